@@ -1,0 +1,73 @@
+# Shared build rules: every library and test gets the same warnings and sanitizer flags.
+
+set(BRENLUX_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+
+function(brenlux_target_defaults target)
+  target_compile_options(${target} PRIVATE ${BRENLUX_WARNINGS})
+  if(BRENLUX_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# brenlux_library(<name> SOURCES ... [DEPENDS ...] [PRIVATE_DEPENDS ...])
+# One static library per source folder; <name> is the folder's name, the target is brenlux_<name>.
+function(brenlux_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;PRIVATE_DEPENDS" ${ARGN})
+  set(target brenlux_${name})
+  add_library(${target} STATIC ${ARG_SOURCES})
+  add_library(brenlux::${name} ALIAS ${target})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${target} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
+  brenlux_target_defaults(${target})
+endfunction()
+
+# brenlux_test(<name> SOURCES ... [DEPENDS ...] [X11] [LABELS ...])
+# A GoogleTest executable. Plain tests run on the offscreen platform; X11 tests get their own
+# Xvfb display with openbox for the whole executable and carry the label "x11".
+function(brenlux_test name)
+  cmake_parse_arguments(ARG "X11" "TIMEOUT" "SOURCES;DEPENDS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock Qt6::Test)
+  if(ARG_X11)
+    target_link_libraries(${name} PRIVATE brenlux_test_x11_main)
+    list(APPEND ARG_LABELS x11)
+  else()
+    target_link_libraries(${name} PRIVATE brenlux_test_main)
+  endif()
+  brenlux_target_defaults(${name})
+  add_test(NAME ${name} COMMAND ${name})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
+    ENVIRONMENT "BRENLUX_SOURCE_DIR=${PROJECT_SOURCE_DIR};BRENLUX_BUILD_DIR=${PROJECT_BINARY_DIR}")
+  if(ARG_LABELS)
+    set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+  endif()
+endfunction()
+
+# Adds every direct subfolder of the current folder that has a CMakeLists.txt.
+function(brenlux_add_subfolders)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# Like brenlux_add_subfolders, skipping the named folders (added by hand before).
+function(brenlux_add_subfolders_except)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(child IN_LIST ARGN)
+      continue()
+    endif()
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace brenlux::test {
+
+// Points HOME and the XDG folders at a private temporary folder before anything runs, so
+// that no test reads or writes the real home. Returns the folder; removed at exit.
+QString installPrivateHome();
+
+// The private home made by installPrivateHome().
+QString privateHome();
+
+// Runs the event loop until `done` answers true or `timeoutMs` passes; answers `done()`.
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+
+// The project's source folder (for fixtures).
+QString sourceDir();
+
+} // namespace brenlux::test

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+#include <cstdint>
+
+struct xcb_connection_t;
+
+namespace brenlux::test {
+
+// A test's own look at an X display through a separate xcb connection: what the window
+// manager says and which windows it manages.
+class X11Probe {
+public:
+    explicit X11Probe(const QString& display);
+    ~X11Probe();
+    X11Probe(const X11Probe&) = delete;
+    X11Probe& operator=(const X11Probe&) = delete;
+
+    bool isConnected() const { return m_connection != nullptr; }
+    xcb_connection_t* connection() const { return m_connection; }
+    std::uint32_t root() const { return m_root; }
+
+    // _NET_WM_NAME of the window named by _NET_SUPPORTING_WM_CHECK; empty when no manager runs.
+    QString windowManagerName() const;
+    // _NET_CLIENT_LIST of the root window.
+    QVector<std::uint32_t> clientList() const;
+    // _NET_ACTIVE_WINDOW of the root window (0 when none).
+    std::uint32_t activeWindow() const;
+    // _NET_WM_NAME, or WM_NAME when that is missing.
+    QString windowTitle(std::uint32_t window) const;
+    // The client window whose title is `title`, or 0.
+    std::uint32_t findClient(const QString& title) const;
+
+    std::uint32_t atom(const char* name) const;
+
+private:
+    QVector<std::uint32_t> windowList(const char* property) const;
+    QString utf8Property(std::uint32_t window, const char* property, const char* type) const;
+
+    xcb_connection_t* m_connection = nullptr;
+    std::uint32_t m_root = 0;
+};
+
+} // namespace brenlux::test
