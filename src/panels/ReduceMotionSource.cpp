@@ -1,0 +1,108 @@
+#include "panels/ReduceMotionSource.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QDBusVariant>
+
+namespace brenlux {
+
+namespace {
+
+constexpr auto kPortalService = "org.freedesktop.portal.Desktop";
+constexpr auto kPortalPath = "/org/freedesktop/portal/desktop";
+constexpr auto kSettingsInterface = "org.freedesktop.portal.Settings";
+constexpr auto kGroup = "org.gnome.desktop.interface";
+constexpr auto kKey = "enable-animations";
+
+// The portal wraps the value in one or two variants, depending on its version.
+QVariant unwrap(QVariant value)
+{
+    while (value.canConvert<QDBusVariant>() && value.userType() == qMetaTypeId<QDBusVariant>()) {
+        value = value.value<QDBusVariant>().variant();
+    }
+    return value;
+}
+
+bool reduceMotionFrom(const QVariant& value)
+{
+    const QVariant inner = unwrap(value);
+    return inner.userType() == QMetaType::Bool && !inner.toBool();
+}
+
+} // namespace
+
+PortalReduceMotionSetting::PortalReduceMotionSetting(QObject* parent)
+    : SystemReduceMotionSetting(parent)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        return;
+    }
+    bus.connect(QString::fromLatin1(kPortalService), QString::fromLatin1(kPortalPath),
+                QString::fromLatin1(kSettingsInterface), QStringLiteral("SettingChanged"), this,
+                SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+    QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kPortalService), QString::fromLatin1(kPortalPath),
+                                                       QString::fromLatin1(kSettingsInterface), QStringLiteral("Read"));
+    call << QString::fromLatin1(kGroup) << QString::fromLatin1(kKey);
+    const QDBusMessage reply = bus.call(call, QDBus::Block, 1000);
+    if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
+        m_reduceMotion = reduceMotionFrom(reply.arguments().constFirst());
+    }
+}
+
+void PortalReduceMotionSetting::onSettingChanged(const QString& group, const QString& key, const QDBusVariant& value)
+{
+    if (group != QLatin1String(kGroup) || key != QLatin1String(kKey)) {
+        return;
+    }
+    const bool reduce = reduceMotionFrom(value.variant());
+    if (reduce != m_reduceMotion) {
+        m_reduceMotion = reduce;
+        emit changed();
+    }
+}
+
+ReduceMotionSource::ReduceMotionSource(SystemReduceMotionSetting* system, QObject* parent)
+    : QObject(parent)
+    , m_system(system)
+{
+    m_isOn = shouldReduceMotion();
+    if (system != nullptr) {
+        connect(system, &SystemReduceMotionSetting::changed, this, &ReduceMotionSource::update);
+    }
+}
+
+bool ReduceMotionSource::shouldReduceMotion() const
+{
+    return (m_system && m_system->reduceMotion()) || m_preference || m_simulated;
+}
+
+std::function<bool()> ReduceMotionSource::query() const
+{
+    QPointer<const ReduceMotionSource> guard(this);
+    return [guard] { return guard ? guard->shouldReduceMotion() : false; };
+}
+
+void ReduceMotionSource::update()
+{
+    const bool value = shouldReduceMotion();
+    if (value != m_isOn) {
+        m_isOn = value;
+        emit isOnChanged(value);
+    }
+}
+
+void ReduceMotionSource::setPreference(bool on)
+{
+    m_preference = on;
+    update();
+}
+
+void ReduceMotionSource::setSimulated(bool on)
+{
+    m_simulated = on;
+    update();
+}
+
+} // namespace brenlux

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QDBusVariant>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+namespace brenlux {
+
+// The system's wish for reduced motion.
+class SystemReduceMotionSetting : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+    virtual bool reduceMotion() const = 0;
+
+signals:
+    void changed();
+};
+
+// The desktop portal's "org.gnome.desktop.interface enable-animations" read over the session
+// bus: animations switched off means reduced motion. No portal, or no such setting, means off.
+class PortalReduceMotionSetting final : public SystemReduceMotionSetting {
+    Q_OBJECT
+
+public:
+    explicit PortalReduceMotionSetting(QObject* parent = nullptr);
+    bool reduceMotion() const override { return m_reduceMotion; }
+
+private slots:
+    void onSettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
+
+private:
+    bool m_reduceMotion = false;
+};
+
+// The app's one answer to whether motion is reduced: on when the system setting, the saved
+// preference or the simulated switch is on.
+class ReduceMotionSource final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool isOn READ isOn NOTIFY isOnChanged)
+
+public:
+    // `system` may be null (then the system never asks for reduced motion).
+    explicit ReduceMotionSource(SystemReduceMotionSetting* system, QObject* parent = nullptr);
+
+    bool isOn() const { return m_isOn; }
+    // Recomputes the combined flag and publishes it when it changed.
+    void update();
+
+    // The saved preference; delivered by the preferences subscription.
+    void setPreference(bool on);
+    bool preference() const { return m_preference; }
+    // The status menu's preview switch.
+    void setSimulated(bool on);
+    bool simulated() const { return m_simulated; }
+
+    // Reads the three inputs afresh (the query handed to the coordinator).
+    bool shouldReduceMotion() const;
+    // The same query as a function that holds the source weakly (false once it is gone).
+    std::function<bool()> query() const;
+
+signals:
+    void isOnChanged(bool isOn);
+
+private:
+    QPointer<SystemReduceMotionSetting> m_system;
+    bool m_preference = false;
+    bool m_simulated = false;
+    bool m_isOn = false;
+};
+
+} // namespace brenlux
