@@ -1,0 +1,221 @@
+#include "persistence/BrenluxStore.h"
+
+#include "core/AppPaths.h"
+#include "persistence/StoreTestSupport.h"
+#include "platform/instance/SingleInstanceLock.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+using namespace brenlux;
+using brenlux::test::RawDatabase;
+
+namespace brenlux {
+void PrintTo(const PinnedAppRecord& pin, std::ostream* out)
+{
+    *out << "{" << pin.bundleIdentifier.toStdString() << ", \"" << pin.name.toStdString() << "\", "
+         << pin.pinnedAt.toString(Qt::ISODate).toStdString() << "}";
+}
+} // namespace brenlux
+
+namespace {
+
+QDateTime at(int minute)
+{
+    return QDateTime(QDate(2026, 3, 2), QTime(10, minute), Qt::UTC);
+}
+
+PinnedAppRecord pin(const QString& id, const QString& name, int minute = 0)
+{
+    return {id, name, at(minute)};
+}
+
+class BrenluxStoreTest : public brenlux::test::StoreFolderFixture {
+protected:
+    QString path() const { return storePath(QStringLiteral("Brenlux.sqlite")); }
+};
+
+struct SaveCase {
+    const char* name;
+    QList<PinnedAppRecord> saved;
+    QList<PinnedAppRecord> loaded;
+    QList<qint64> positions;
+};
+
+TEST_F(BrenluxStoreTest, SaveReplacesTheWholeListInOrder)
+{
+    const auto a = pin("org.gnome.Nautilus", "Files", 1);
+    const auto b = pin("firefox", "Firefox", 2);
+    const auto a2 = pin("org.gnome.Nautilus", "Files again", 3);
+    const auto c = pin("org.kde.kate", "", 4);
+    const QList<SaveCase> cases = {
+        {"in order", {a, b, c}, {a, b, c}, {0, 1, 2}},
+        {"first repeat wins", {a, b, a2}, {a, b}, {0, 1}},
+        {"repeat leaves its index out", {a, a2, b}, {a, b}, {0, 2}},
+        {"empty name kept", {c}, {c}, {0}},
+        {"empty list empties", {}, {}, {}},
+    };
+    for (const SaveCase& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        {
+            BrenluxStore store(StoreLocation::file(path()));
+            ASSERT_FALSE(store.loadError()) << store.loadError()->toStdString();
+            ASSERT_TRUE(store.save({pin("old", "Old")}));
+            EXPECT_TRUE(store.save(testCase.saved));
+            EXPECT_EQ(store.loadAll(), testCase.loaded);
+            EXPECT_FALSE(store.lastSaveError());
+        }
+        // Read back by a fresh store, as the next launch would.
+        BrenluxStore reopened(StoreLocation::file(path()));
+        EXPECT_EQ(reopened.loadAll(), testCase.loaded);
+        RawDatabase raw(path());
+        QList<qint64> positions;
+        for (const QVariantList& row : raw.rows(QStringLiteral("SELECT position FROM PinnedApp ORDER BY position"))) {
+            positions << row.at(0).toLongLong();
+        }
+        EXPECT_EQ(positions, testCase.positions);
+    }
+}
+
+TEST_F(BrenluxStoreTest, FileUsesWalAndRecordsTheModelVersion)
+{
+    {
+        BrenluxStore store(StoreLocation::file(path()));
+        ASSERT_TRUE(store.save({pin("a", "A")}));
+        EXPECT_EQ(store.location(), StoreLocation::file(path()));
+    }
+    RawDatabase raw(path());
+    EXPECT_EQ(raw.rows(QStringLiteral("PRAGMA journal_mode")).value(0).value(0).toString(), QStringLiteral("wal"));
+    EXPECT_EQ(raw.rows(QStringLiteral("SELECT value FROM Z_METADATA WHERE key = 'modelVersion'")).value(0).value(0).toString(),
+              QStringLiteral("BrenluxModelV1"));
+}
+
+TEST_F(BrenluxStoreTest, RowsWithMissingOrWrongValuesAreSkipped)
+{
+    {
+        BrenluxStore store(StoreLocation::file(path()));
+        ASSERT_TRUE(store.save({pin("first", "First")}));
+    }
+    {
+        RawDatabase raw(path());
+        raw.exec(QStringLiteral("INSERT INTO PinnedApp (bundleIdentifier, name, position, pinnedAt) VALUES (?, ?, ?, ?)"),
+                 {QStringLiteral(""), QStringLiteral("No id"), 1, at(0).toMSecsSinceEpoch()});
+        raw.exec(QStringLiteral("INSERT INTO PinnedApp (bundleIdentifier, name, position, pinnedAt) VALUES (?, ?, ?, ?)"),
+                 {QStringLiteral("text-date"), QStringLiteral("Bad date"), 2, QStringLiteral("yesterday")});
+        raw.exec(QStringLiteral("INSERT INTO PinnedApp (bundleIdentifier, name, position, pinnedAt) VALUES (?, ?, ?, ?)"),
+                 {QStringLiteral("blob-name"), QByteArray("Blob"), 3, at(0).toMSecsSinceEpoch()});
+        raw.exec(QStringLiteral("INSERT INTO PinnedApp (bundleIdentifier, name, position, pinnedAt) VALUES (?, ?, ?, ?)"),
+                 {QStringLiteral("empty-name"), QStringLiteral(""), -1, at(5).toMSecsSinceEpoch()});
+    }
+    BrenluxStore store(StoreLocation::file(path()));
+    EXPECT_EQ(store.loadAll(), (QList<PinnedAppRecord>{pin("empty-name", "", 5), pin("first", "First")}));
+}
+
+TEST_F(BrenluxStoreTest, RowsOfAFileMadeElsewhereWithoutAValueAreSkipped)
+{
+    QDir().mkpath(folder());
+    {
+        RawDatabase raw(path());
+        raw.exec(QStringLiteral("CREATE TABLE PinnedApp (bundleIdentifier TEXT, name TEXT, position INTEGER, pinnedAt INTEGER)"));
+        raw.exec(QStringLiteral("INSERT INTO PinnedApp VALUES ('no-date', 'No date', 0, NULL)"));
+        raw.exec(QStringLiteral("INSERT INTO PinnedApp VALUES ('kept', 'Kept', 1, ?)"), {at(7).toMSecsSinceEpoch()});
+    }
+    BrenluxStore store(StoreLocation::file(path()));
+    ASSERT_FALSE(store.loadError());
+    EXPECT_EQ(store.loadAll(), QList<PinnedAppRecord>{pin("kept", "Kept", 7)});
+}
+
+TEST_F(BrenluxStoreTest, AFailedSaveKeepsThePreviousRowsAndItsError)
+{
+    BrenluxStore store(StoreLocation::file(path()));
+    const QList<PinnedAppRecord> good = {pin("a", "A"), pin("b", "B")};
+    ASSERT_TRUE(store.save(good));
+    {
+        RawDatabase raw(path());
+        raw.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON PinnedApp WHEN NEW.name = 'refused' "
+                                "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END"));
+    }
+    EXPECT_FALSE(store.save({pin("c", "C"), pin("d", "refused")}));
+    ASSERT_TRUE(store.lastSaveError());
+    EXPECT_TRUE(store.lastSaveError()->contains(QStringLiteral("refused by the test")));
+    EXPECT_EQ(store.loadAll(), good);
+    EXPECT_EQ(BrenluxStore(StoreLocation::file(path())).loadAll(), good);
+
+    EXPECT_TRUE(store.save({pin("c", "C")}));
+    EXPECT_FALSE(store.lastSaveError());
+    EXPECT_EQ(store.loadAll(), QList<PinnedAppRecord>{pin("c", "C")});
+}
+
+TEST_F(BrenluxStoreTest, AFolderThatCannotBeMadeLeavesTheStoreUnusable)
+{
+    QFile blocker(root() + QStringLiteral("/blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    BrenluxStore store(StoreLocation::file(root() + QStringLiteral("/blocker/Brenlux/Brenlux.sqlite")));
+    ASSERT_TRUE(store.loadError());
+    EXPECT_TRUE(store.loadError()->startsWith(QStringLiteral("couldn't create the store's folder: "))) << store.loadError()->toStdString();
+    EXPECT_FALSE(store.isUsable());
+    EXPECT_TRUE(store.loadAll().isEmpty());
+    EXPECT_FALSE(store.save({pin("a", "A")}));
+    EXPECT_FALSE(store.lastSaveError());
+}
+
+TEST_F(BrenluxStoreTest, InMemoryKeepsPinsOnlyForItsOwnLife)
+{
+    {
+        BrenluxStore store(StoreLocation::inMemory());
+        ASSERT_TRUE(store.isUsable());
+        ASSERT_TRUE(store.save({pin("a", "A"), pin("b", "B")}));
+        EXPECT_EQ(store.loadAll(), (QList<PinnedAppRecord>{pin("a", "A"), pin("b", "B")}));
+        EXPECT_EQ(store.loadAll().size(), 2);
+    }
+    BrenluxStore next(StoreLocation::inMemory());
+    EXPECT_TRUE(next.loadAll().isEmpty());
+    EXPECT_TRUE(QDir(folder()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(BrenluxStoreTest, OnlyTheHolderOfTheInstanceLockOpensTheDefaultStore)
+{
+    const QString defaultPath = AppPaths::dataDir() + QStringLiteral("/Brenlux.sqlite");
+    QFile::remove(defaultPath);
+    SingleInstanceLock holder(root() + QStringLiteral("/instance.lock"));
+    SingleInstanceLock second(root() + QStringLiteral("/instance.lock"));
+    ASSERT_EQ(holder.tryAcquire(), SingleInstanceLock::Status::acquired);
+    ASSERT_EQ(second.tryAcquire(), SingleInstanceLock::Status::heldElsewhere);
+
+    auto refused = BrenluxStore::makeDefault(second);
+    EXPECT_FALSE(refused->isUsable());
+    EXPECT_TRUE(refused->loadError());
+    EXPECT_FALSE(refused->save({pin("a", "A")}));
+    EXPECT_FALSE(QFileInfo::exists(defaultPath));
+
+    auto owned = BrenluxStore::makeDefault(holder);
+    EXPECT_EQ(owned->location(), StoreLocation::file(defaultPath));
+    EXPECT_TRUE(owned->save({pin("a", "A")}));
+    EXPECT_TRUE(QFileInfo::exists(defaultPath));
+}
+
+TEST_F(BrenluxStoreTest, AFileOfAnotherModelVersionIsLeftAlone)
+{
+    {
+        BrenluxStore store(StoreLocation::file(path()));
+        ASSERT_TRUE(store.save({pin("a", "A")}));
+    }
+    {
+        RawDatabase raw(path());
+        raw.exec(QStringLiteral("UPDATE Z_METADATA SET value = 'BrenluxModelV9' WHERE key = 'modelVersion'"));
+    }
+    BrenluxStore store(StoreLocation::file(path()));
+    ASSERT_TRUE(store.loadError());
+    EXPECT_TRUE(store.loadError()->contains(QStringLiteral("BrenluxModelV9")));
+    EXPECT_TRUE(store.loadAll().isEmpty());
+    EXPECT_FALSE(store.save({}));
+    EXPECT_TRUE(store.damagedCopyPath().isEmpty());
+    RawDatabase raw(path());
+    EXPECT_EQ(raw.rows(QStringLiteral("SELECT count(*) FROM PinnedApp")).value(0).value(0).toInt(), 1);
+}
+
+} // namespace
