@@ -43,13 +43,11 @@ TEST_F(SingleInstanceLockTest, AKilledHolderLeavesNoStaleLock)
 {
     QProcess holder;
     // The shell takes the lock on descriptor 9 and becomes `sleep`, which then holds it alone.
-    holder.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exec 9>\"$0\"; flock -n 9 || exit 1; exec sleep 30"), lockPath()});
+    holder.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exec 9>\"$0\"; flock -n 9 || exit 1; echo locked; exec sleep 30"), lockPath()});
     ASSERT_TRUE(holder.waitForStarted());
+    ASSERT_TRUE(brenlux::test::waitUntil([&] { return holder.readAllStandardOutput().contains("locked"); }))
+        << holder.readAllStandardError().toStdString();
     SingleInstanceLock lock(lockPath());
-    ASSERT_TRUE(brenlux::test::waitUntil([&] {
-        SingleInstanceLock probe(lockPath());
-        return probe.tryAcquire() == Status::heldElsewhere;
-    }));
     EXPECT_EQ(lock.tryAcquire(), Status::heldElsewhere);
     ::kill(pid_t(holder.processId()), SIGKILL);
     holder.waitForFinished();
