@@ -1,6 +1,7 @@
 # Shared build rules: every library and test gets the same warnings and sanitizer flags.
 
-set(BRENLUX_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+# GCC 12 reports false "maybe uninitialized" warnings inside std::optional of Qt types.
+set(BRENLUX_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers -Wno-maybe-uninitialized)
 
 function(brenlux_target_defaults target)
   target_compile_options(${target} PRIVATE ${BRENLUX_WARNINGS})

@@ -26,7 +26,11 @@ std::optional<qint64> integer(const QJsonValue& value)
     if (variant.typeId() == QMetaType::LongLong || variant.typeId() == QMetaType::Int) {
         return variant.toLongLong();
     }
-    const double number = value.toDouble();
+    return wholeNumber(value.toDouble());
+}
+
+std::optional<qint64> wholeNumber(double number)
+{
     if (!std::isfinite(number) || std::trunc(number) != number) {
         return std::nullopt;
     }

@@ -23,6 +23,10 @@ std::optional<QString> string(const QJsonValue& value);
 std::optional<QJsonObject> object(const QJsonValue& value);
 std::optional<QJsonArray> array(const QJsonValue& value);
 
+// The whole number a double holds exactly, within the signed 64-bit range; none for a fraction,
+// an infinity or NaN.
+std::optional<qint64> wholeNumber(double number);
+
 // Follows a path of object keys: at(root, {"rate_limits", "primary"}).
 QJsonValue at(const QJsonObject& root, std::initializer_list<QLatin1StringView> path);
 

@@ -1,0 +1,291 @@
+#include "preferences/UserDefaultsPreferenceStore.h"
+
+#include "core/AppPaths.h"
+#include "core/Log.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+#include <cmath>
+
+BRENLUX_LOG(lcPreferences, "preferences")
+
+namespace brenlux {
+
+namespace {
+
+const QString kTypeKey = QStringLiteral("$type");
+const QString kValueKey = QStringLiteral("value");
+
+QJsonValue tagged(const char* type, const QJsonValue& value)
+{
+    return QJsonObject {{kTypeKey, QString::fromLatin1(type)}, {kValueKey, value}};
+}
+
+QJsonValue toJson(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool();
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return QJsonValue(value.toLongLong());
+    case QMetaType::ULong:
+    case QMetaType::ULongLong: {
+        const auto number = value.toULongLong();
+        if (number <= static_cast<qulonglong>(std::numeric_limits<qint64>::max())) {
+            return QJsonValue(static_cast<qint64>(number));
+        }
+        return tagged("real", static_cast<double>(number));
+    }
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double number = value.toDouble();
+        if (!std::isfinite(number) || std::trunc(number) == number) {
+            return tagged("real", number);
+        }
+        return number;
+    }
+    case QMetaType::QString:
+        return value.toString();
+    case QMetaType::QByteArray:
+        return tagged("data", QString::fromLatin1(value.toByteArray().toBase64()));
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList: {
+        QJsonArray array;
+        for (const auto& element : value.toList()) {
+            array.append(toJson(element));
+        }
+        return array;
+    }
+    case QMetaType::QVariantMap: {
+        QJsonObject object;
+        const auto map = value.toMap();
+        for (auto it = map.begin(); it != map.end(); ++it) {
+            object.insert(it.key(), toJson(it.value()));
+        }
+        if (object.contains(kTypeKey)) {
+            return tagged("dictionary", object);
+        }
+        return object;
+    }
+    default:
+        // Anything else is stored as its text, the nearest plain kind.
+        return value.toString();
+    }
+}
+
+std::optional<QVariant> fromJson(const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::Bool:
+        return QVariant(value.toBool());
+    case QJsonValue::Double: {
+        const QVariant number = value.toVariant();
+        if (number.typeId() == QMetaType::LongLong || number.typeId() == QMetaType::Int) {
+            return QVariant(number.toLongLong());
+        }
+        return QVariant(value.toDouble());
+    }
+    case QJsonValue::String:
+        return QVariant(value.toString());
+    case QJsonValue::Array: {
+        QVariantList list;
+        for (const auto& element : value.toArray()) {
+            auto decoded = fromJson(element);
+            if (!decoded) {
+                return std::nullopt;
+            }
+            list.append(*decoded);
+        }
+        return QVariant(list);
+    }
+    case QJsonValue::Object: {
+        const QJsonObject object = value.toObject();
+        if (object.contains(kTypeKey)) {
+            const QString type = object.value(kTypeKey).toString();
+            const QJsonValue inner = object.value(kValueKey);
+            if (object.size() != 2 || !object.contains(kValueKey)) {
+                return std::nullopt;
+            }
+            if (type == QStringLiteral("real") && inner.isDouble()) {
+                return QVariant(inner.toDouble());
+            }
+            if (type == QStringLiteral("data") && inner.isString()) {
+                auto result = QByteArray::fromBase64Encoding(inner.toString().toLatin1(),
+                                                             QByteArray::AbortOnBase64DecodingErrors);
+                if (!result) {
+                    return std::nullopt;
+                }
+                return QVariant(*result);
+            }
+            if (type == QStringLiteral("dictionary") && inner.isObject()) {
+                QVariantMap map;
+                const QJsonObject members = inner.toObject();
+                for (auto it = members.begin(); it != members.end(); ++it) {
+                    auto decoded = fromJson(it.value());
+                    if (!decoded) {
+                        return std::nullopt;
+                    }
+                    map.insert(it.key(), *decoded);
+                }
+                return QVariant(map);
+            }
+            return std::nullopt;
+        }
+        QVariantMap map;
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            auto decoded = fromJson(it.value());
+            if (!decoded) {
+                return std::nullopt;
+            }
+            map.insert(it.key(), *decoded);
+        }
+        return QVariant(map);
+    }
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+UserDefaultsPreferenceStore::UserDefaultsPreferenceStore()
+    : UserDefaultsPreferenceStore(standardFilePath())
+{
+}
+
+UserDefaultsPreferenceStore::UserDefaultsPreferenceStore(QString filePath)
+    : m_filePath(std::move(filePath))
+{
+    load();
+}
+
+QString UserDefaultsPreferenceStore::standardFilePath()
+{
+    return AppPaths::configDir() + QStringLiteral("/defaults.json");
+}
+
+QByteArray UserDefaultsPreferenceStore::encode(const QVariantMap& values)
+{
+    QJsonObject root;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        root.insert(it.key(), toJson(it.value()));
+    }
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+std::optional<QVariantMap> UserDefaultsPreferenceStore::decode(const QByteArray& bytes)
+{
+    QJsonParseError error {};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        return std::nullopt;
+    }
+    // The top level is always the plain key table, never a tagged value.
+    QVariantMap values;
+    const QJsonObject root = document.object();
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        auto decoded = fromJson(it.value());
+        if (!decoded) {
+            return std::nullopt;
+        }
+        values.insert(it.key(), *decoded);
+    }
+    return values;
+}
+
+void UserDefaultsPreferenceStore::load()
+{
+    QFile file(m_filePath);
+    if (!file.exists()) {
+        return;
+    }
+    std::optional<QVariantMap> values;
+    if (file.open(QIODevice::ReadOnly)) {
+        values = decode(file.readAll());
+        file.close();
+    }
+    if (values) {
+        m_values = std::move(*values);
+        return;
+    }
+    // Keep the file for the user and start on the defaults.
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss"));
+    QString aside = m_filePath + QStringLiteral(".unreadable-") + stamp;
+    for (int n = 2; QFileInfo::exists(aside); ++n) {
+        aside = m_filePath + QStringLiteral(".unreadable-") + stamp + QLatin1Char('-') + QString::number(n);
+    }
+    if (QFile::rename(m_filePath, aside)) {
+        m_setAsidePath = aside;
+        qCWarning(lcPreferences).noquote() << "the preferences file" << m_filePath
+                                           << "could not be read; it was kept as" << aside
+                                           << "and the defaults are used";
+    } else {
+        // Without the rename, never write over the user's file in this run.
+        m_refuseWrites = true;
+        m_lastWriteError = QStringLiteral("the unreadable file could not be set aside");
+        qCWarning(lcPreferences).noquote() << "the preferences file" << m_filePath
+                                           << "could not be read nor set aside; the defaults are used"
+                                           << "and changes are not saved";
+    }
+}
+
+QVariant UserDefaultsPreferenceStore::object(const QString& key) const
+{
+    return m_values.value(key);
+}
+
+void UserDefaultsPreferenceStore::setObject(const QString& key, const QVariant& value)
+{
+    if (!value.isValid()) {
+        removeObject(key);
+        return;
+    }
+    m_values.insert(key, value);
+    save();
+}
+
+void UserDefaultsPreferenceStore::removeObject(const QString& key)
+{
+    if (m_values.remove(key) > 0) {
+        save();
+    }
+}
+
+void UserDefaultsPreferenceStore::save()
+{
+    if (m_refuseWrites) {
+        return;
+    }
+    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+    QSaveFile file(m_filePath);
+    QString error;
+    if (!file.open(QIODevice::WriteOnly)) {
+        error = file.errorString();
+    } else {
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        file.write(encode(m_values));
+        if (!file.commit()) {
+            error = file.errorString();
+        }
+    }
+    if (!error.isEmpty() && error != m_lastWriteError) {
+        qCWarning(lcPreferences).noquote() << "the preferences could not be saved to" << m_filePath << ":" << error;
+    }
+    m_lastWriteError = error;
+}
+
+} // namespace brenlux

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "preferences/PreferenceStore.h"
+
+#include <QVariantMap>
+
+namespace brenlux {
+
+// The app's preference store: one typed JSON file, by default
+// $XDG_CONFIG_HOME/brenlux/defaults.json, read once at creation and rewritten atomically
+// after every change.
+//
+// Booleans, texts, lists and dictionaries are plain JSON. Whole numbers are JSON integers.
+// A real number is a plain JSON number when it has a fraction, and {"$type":"real","value":n}
+// when it is whole (so 1.0 stays a real). Data is {"$type":"data","value":"<base64>"}; a
+// dictionary that itself has a "$type" key is wrapped as {"$type":"dictionary","value":{...}}.
+//
+// A file that cannot be understood is never overwritten: it is renamed to
+// "defaults.json.unreadable-<time>" beside it, one warning is logged, and the store starts empty.
+class UserDefaultsPreferenceStore final : public PreferenceStore {
+public:
+    // The standard location.
+    UserDefaultsPreferenceStore();
+    explicit UserDefaultsPreferenceStore(QString filePath);
+
+    QVariant object(const QString& key) const override;
+    void setObject(const QString& key, const QVariant& value) override;
+    void removeObject(const QString& key) override;
+
+    const QString& filePath() const { return m_filePath; }
+    // Where an unreadable file was moved at creation; empty when none was.
+    const QString& setAsidePath() const { return m_setAsidePath; }
+    // The last write failure, empty after a good write.
+    const QString& lastWriteError() const { return m_lastWriteError; }
+
+    static QString standardFilePath();
+
+    // The file format, exposed for tests and tools.
+    static QByteArray encode(const QVariantMap& values);
+    static std::optional<QVariantMap> decode(const QByteArray& bytes);
+
+private:
+    void load();
+    void save();
+
+    QString m_filePath;
+    QString m_setAsidePath;
+    QString m_lastWriteError;
+    QVariantMap m_values;
+    bool m_refuseWrites = false;
+};
+
+} // namespace brenlux

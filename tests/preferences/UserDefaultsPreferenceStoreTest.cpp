@@ -1,0 +1,142 @@
+#include "preferences/UserDefaultsPreferenceStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using brenlux::UserDefaultsPreferenceStore;
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+TEST(UserDefaultsPreferenceStore, StandardPathIsUnderTheConfigFolder)
+{
+    EXPECT_TRUE(UserDefaultsPreferenceStore::standardFilePath().endsWith(QStringLiteral("/.config/brenlux/defaults.json")));
+}
+
+TEST(UserDefaultsPreferenceStore, EveryKindSurvivesASaveAndALoad)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("nested/defaults.json"));
+    const QVariantMap nested {{QStringLiteral("keyCode"), qint64(49)}, {QStringLiteral("$type"), QStringLiteral("x")}};
+    const QList<std::pair<QString, QVariant>> values {
+        {QStringLiteral("bool"), true},
+        {QStringLiteral("false"), false},
+        {QStringLiteral("integer"), qint64(-42)},
+        {QStringLiteral("big"), qint64(9007199254740993LL)},
+        {QStringLiteral("real"), 0.25},
+        {QStringLiteral("wholeReal"), 1.0},
+        {QStringLiteral("text"), QStringLiteral("caf\u00e9 \"quoted\"")},
+        {QStringLiteral("list"), QVariantList {qint64(1), QStringLiteral("two"), 3.5, false}},
+        {QStringLiteral("dictionary"), QVariantMap {{QStringLiteral("a"), qint64(1)}, {QStringLiteral("b"), QVariantList {}}}},
+        {QStringLiteral("taggedLooking"), nested},
+        {QStringLiteral("data"), QByteArray("\x00\x01\xff bytes", 10)},
+        {QStringLiteral("emptyData"), QByteArray()},
+    };
+    {
+        UserDefaultsPreferenceStore store(path);
+        for (const auto& [key, value] : values) {
+            store.setObject(key, value);
+        }
+        EXPECT_TRUE(store.lastWriteError().isEmpty());
+    }
+    UserDefaultsPreferenceStore reopened(path);
+    for (const auto& [key, value] : values) {
+        const QVariant read = reopened.object(key);
+        EXPECT_EQ(read.typeId(), value.typeId()) << qPrintable(key);
+        EXPECT_EQ(read, value) << qPrintable(key);
+    }
+    EXPECT_FALSE(reopened.object(QStringLiteral("absent")).isValid());
+    // No temporary files are left beside the file.
+    EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files), QStringList {QStringLiteral("defaults.json")});
+}
+
+TEST(UserDefaultsPreferenceStore, RemoveAndOverwrite)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("defaults.json"));
+    {
+        UserDefaultsPreferenceStore store(path);
+        store.setObject(QStringLiteral("a"), qint64(1));
+        store.setObject(QStringLiteral("a"), QStringLiteral("now text"));
+        store.setObject(QStringLiteral("b"), true);
+        store.removeObject(QStringLiteral("b"));
+    }
+    UserDefaultsPreferenceStore reopened(path);
+    EXPECT_EQ(reopened.object(QStringLiteral("a")), QVariant(QStringLiteral("now text")));
+    EXPECT_FALSE(reopened.contains(QStringLiteral("b")));
+}
+
+struct CorruptCase {
+    const char* name;
+    QByteArray content;
+};
+
+TEST(UserDefaultsPreferenceStore, UnreadableFileIsSetAsideNeverOverwritten)
+{
+    const CorruptCase cases[] = {
+        {"not JSON", "{\"screenEdge\": \"left\", oops"},
+        {"top level is a list", "[1, 2, 3]"},
+        {"unknown tag", R"({"a": {"$type": "mystery", "value": 1}})"},
+        {"data tag with bad base64", R"({"a": {"$type": "data", "value": "***"}})"},
+        {"real tag holding text", R"({"a": {"$type": "real", "value": "1"}})"},
+        {"null value", R"({"a": null})"},
+        {"binary junk", QByteArray("\xff\xfe\x00garbage", 10)},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("defaults.json"));
+        writeAll(path, c.content);
+        UserDefaultsPreferenceStore store(path);
+        EXPECT_FALSE(store.object(QStringLiteral("a")).isValid()) << c.name;
+        ASSERT_FALSE(store.setAsidePath().isEmpty()) << c.name;
+        EXPECT_EQ(readAll(store.setAsidePath()), c.content) << c.name;
+        EXPECT_FALSE(QFile::exists(path)) << c.name;
+
+        // New values go to a fresh file; the kept copy is untouched.
+        store.setObject(QStringLiteral("fresh"), true);
+        EXPECT_EQ(UserDefaultsPreferenceStore(path).object(QStringLiteral("fresh")), QVariant(true)) << c.name;
+        EXPECT_EQ(readAll(store.setAsidePath()), c.content) << c.name;
+    }
+}
+
+TEST(UserDefaultsPreferenceStore, ValueOfTheWrongKindIsKeptAsStored)
+{
+    // A value readers cannot use is the readers' business: the file stays as it is.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("defaults.json"));
+    writeAll(path, R"({"screenEdgeActivationDelay": true, "closeDelay": "soon"})");
+    UserDefaultsPreferenceStore store(path);
+    EXPECT_TRUE(store.setAsidePath().isEmpty());
+    EXPECT_EQ(store.object(QStringLiteral("screenEdgeActivationDelay")), QVariant(true));
+    EXPECT_EQ(store.object(QStringLiteral("closeDelay")), QVariant(QStringLiteral("soon")));
+}
+
+TEST(UserDefaultsPreferenceStore, WriteFailureIsReportedAndValueKeptInMemory)
+{
+    QTemporaryDir dir;
+    // The parent "folder" is a file, so the store cannot write.
+    writeAll(dir.filePath(QStringLiteral("blocker")), "x");
+    UserDefaultsPreferenceStore store(dir.filePath(QStringLiteral("blocker/defaults.json")));
+    store.setObject(QStringLiteral("a"), true);
+    EXPECT_FALSE(store.lastWriteError().isEmpty());
+    EXPECT_EQ(store.object(QStringLiteral("a")), QVariant(true));
+}
+
+} // namespace
