@@ -1,0 +1,406 @@
+#include "ai_usage/CursorUsage.h"
+
+#include "ai_usage/CLIUsage.h"
+#include "ai_usage/UsageLog.h"
+#include "core/Clock.h"
+
+#include <QAtomicInteger>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QPointer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QUrlQuery>
+
+#include <algorithm>
+#include <cmath>
+
+namespace brenlux {
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("CursorUsage", text);
+}
+
+// A JSON number or Boolean (counted as 1 and 0) as a whole number, any fraction dropped.
+std::optional<qint64> wholeNumber(const QJsonValue& value)
+{
+    if (value.isBool()) {
+        return value.toBool() ? 1 : 0;
+    }
+    if (!value.isDouble() || !std::isfinite(value.toDouble())) {
+        return std::nullopt;
+    }
+    const double whole = std::trunc(value.toDouble());
+    return static_cast<qint64>(std::clamp(whole, -9.2e18, 9.2e18));
+}
+
+QString trimmedToken(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    const auto trimmable = [](QChar c) { return c == u'"' || c == u' ' || c == u'\n'; };
+    while (begin < end && trimmable(text[begin])) {
+        ++begin;
+    }
+    while (end > begin && trimmable(text[end - 1])) {
+        --end;
+    }
+    return text.mid(begin, end - begin);
+}
+
+} // namespace
+
+CursorUsageReading CursorUsageReading::parse(const QByteArray& body, const QDateTime& checkedAt)
+{
+    QJsonParseError error {};
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        return of(Kind::unavailable);
+    }
+    const QJsonObject root = document.object();
+    const QJsonValue usage = root.value(QLatin1StringView("gpt-4"));
+    if (!usage.isObject()) {
+        return of(Kind::unavailable);
+    }
+    const auto count = wholeNumber(usage.toObject().value(QLatin1StringView("numRequests")));
+    if (!count) {
+        return of(Kind::unavailable);
+    }
+    const qint64 requests = std::max<qint64>(*count, 0);
+    std::optional<QDateTime> monthStart;
+    if (const QJsonValue start = root.value(QLatin1StringView("startOfMonth")); start.isString()) {
+        monthStart = parseInternetDateTime(start.toString());
+    }
+    const auto limit = wholeNumber(usage.toObject().value(QLatin1StringView("maxRequestUsage")));
+    if (limit && *limit > 0) {
+        return reported(requests, *limit, monthStart, checkedAt);
+    }
+    return noLimit(requests, checkedAt);
+}
+
+QString CursorUsageReading::statusText() const
+{
+    switch (kind) {
+    case Kind::noLimit:
+        return tr("%1 requests this month (no request limit)").arg(requests);
+    case Kind::reported:
+        return tr("%1 of %2 requests this month").arg(requests).arg(limit);
+    case Kind::notConnected:
+        return tr("Not connected");
+    case Kind::folderUnavailable:
+        return tr("Can't open the folder: connect again");
+    case Kind::notSignedIn:
+        return tr("Sign in to Cursor first");
+    case Kind::signInExpired:
+        return tr("Sign in to Cursor again");
+    case Kind::checking:
+        return tr("Checking\u2026");
+    case Kind::unavailable:
+        return tr("Usage unavailable right now");
+    }
+    return {};
+}
+
+QString cursorMonthTitle()
+{
+    return tr("This month");
+}
+
+std::optional<UsageRing> CursorUsageReading::usageRing() const
+{
+    if (kind == Kind::notConnected) {
+        return std::nullopt;
+    }
+    UsageRing ring;
+    ring.id = QStringLiteral("live.ring.cursor");
+    ring.logo = {QStringLiteral("icon/cursor"), QSizeF(14.6536, 16.7014)};
+    ring.accent = RingAccent::violet;
+    AIUsageDetails details;
+    details.serviceName = QStringLiteral("Cursor");
+    details.sessionTitle = cursorMonthTitle();
+    details.lastUsed = statusText();
+    if (kind == Kind::reported) {
+        ring.fraction = std::min(static_cast<double>(requests) / static_cast<double>(limit), 1.0);
+        ring.isUnknown = false;
+        details.statusOnly = false;
+    } else {
+        ring.fraction = 0;
+        ring.isUnknown = true;
+        details.statusOnly = true;
+    }
+    ring.details = details;
+    return ring;
+}
+
+namespace CursorAuth {
+
+std::optional<Credentials> credentials(const QString& token)
+{
+    if (!isSafeHeaderValue(token)) {
+        return std::nullopt;
+    }
+    const QStringList parts = token.split(u'.', Qt::SkipEmptyParts);
+    if (parts.size() != 3) {
+        return std::nullopt;
+    }
+    QByteArray payload = parts[1].toLatin1();
+    payload.replace('-', '+').replace('_', '/');
+    while (payload.size() % 4 != 0) {
+        payload.append('=');
+    }
+    const auto decoded = QByteArray::fromBase64Encoding(payload, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded) {
+        return std::nullopt;
+    }
+    QJsonParseError error {};
+    const QJsonDocument document = QJsonDocument::fromJson(*decoded, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        return std::nullopt;
+    }
+    const QJsonValue sub = document.object().value(QLatin1StringView("sub"));
+    if (!sub.isString() || sub.toString().isEmpty()) {
+        return std::nullopt;
+    }
+    const QStringList subParts = sub.toString().split(u'|', Qt::SkipEmptyParts);
+    const QString userID = subParts.isEmpty() ? sub.toString() : subParts.last();
+    if (userID.isEmpty()) {
+        return std::nullopt;
+    }
+    for (const QChar c : userID) {
+        if (!c.isLetterOrNumber() && c != u'_' && c != u'-') {
+            return std::nullopt;
+        }
+    }
+    return Credentials {token, userID};
+}
+
+} // namespace CursorAuth
+
+QString cursorDatabaseUri(const QString& databasePath)
+{
+    QUrl url = QUrl::fromLocalFile(databasePath);
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("mode"), QStringLiteral("ro"));
+    query.addQueryItem(QStringLiteral("immutable"), QStringLiteral("1"));
+    url.setQuery(query);
+    return url.toString(QUrl::FullyEncoded);
+}
+
+CursorTokenRead readCursorAccessToken(const QString& folder)
+{
+    const QString path = folder + QStringLiteral("/state.vscdb");
+    if (!QFileInfo::exists(path)) {
+        return std::monostate {};
+    }
+    static QAtomicInteger<quint64> counter;
+    const QString connection = QStringLiteral("brenlux-cursor-state-%1").arg(counter.fetchAndAddRelaxed(1));
+    CursorTokenRead result = std::monostate {};
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+        database.setDatabaseName(cursorDatabaseUri(path));
+        if (!database.open()) {
+            result = CursorDatabaseError::cannotOpen;
+        } else {
+            QSqlQuery query(database);
+            if (!query.prepare(QStringLiteral("SELECT value FROM ItemTable WHERE key = ? LIMIT 1"))) {
+                result = CursorDatabaseError::cannotQuery;
+            } else {
+                query.addBindValue(QStringLiteral("cursorAuth/accessToken"));
+                if (!query.exec()) {
+                    result = CursorDatabaseError::cannotQuery;
+                } else if (query.next() && !query.value(0).isNull()) {
+                    const QString token = trimmedToken(query.value(0).toString());
+                    if (!token.isEmpty()) {
+                        result = token;
+                    }
+                }
+            }
+            query.finish();
+        }
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return result;
+}
+
+NetworkCursorUsageFetcher::NetworkCursorUsageFetcher(QUrl host, std::chrono::milliseconds timeout)
+    : m_host(std::move(host))
+    , m_timeout(timeout)
+{
+}
+
+std::optional<QUrl> NetworkCursorUsageFetcher::usageURL(const QString& userID) const
+{
+    QUrl url = m_host.resolved(QUrl(QStringLiteral("/api/usage")));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("user"), QString::fromLatin1(QUrl::toPercentEncoding(userID)));
+    url.setQuery(query);
+    if (!url.isValid()) {
+        return std::nullopt;
+    }
+    return url;
+}
+
+std::optional<UsageHttpRequest> NetworkCursorUsageFetcher::request(const QString& accessToken,
+                                                                   const QString& userID) const
+{
+    const auto url = usageURL(userID);
+    if (!url) {
+        return std::nullopt;
+    }
+    UsageHttpRequest request;
+    request.url = *url;
+    request.timeout = m_timeout;
+    request.headers.append(
+        {QByteArrayLiteral("Cookie"), "WorkosCursorSessionToken=" + userID.toUtf8() + "%3A%3A" + accessToken.toUtf8()});
+    request.headers.append({QByteArrayLiteral("User-Agent"), QByteArrayLiteral("Brenlux")});
+    request.headers.append({QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json")});
+    return request;
+}
+
+QCoro::Task<UsageFetchResult> NetworkCursorUsageFetcher::fetch(QString accessToken, QString userID)
+{
+    auto built = request(accessToken, userID);
+    if (!built || !isSafeHeaderValue(accessToken) || !isSafeHeaderValue(userID)) {
+        co_return UsageFetchResult::failed();
+    }
+    const UsageHttpResponse response = co_await m_client.send(std::move(*built));
+    qCDebug(lcUsageHttp) << "Cursor usage answered with status" << response.status;
+    co_return toFetchResult(response, SuccessStatuses::exactly200);
+}
+
+CursorUsageController::CursorUsageController(FolderBookmarkStore store, std::shared_ptr<CursorUsageFetching> fetcher,
+                                             const Clock& clock, QObject* parent)
+    : QObject(parent)
+    , m_store(std::move(store))
+    , m_fetcher(std::move(fetcher))
+    , m_clock(&clock)
+{
+    if (const auto bookmark = m_store.bookmark()) {
+        m_folder = resolveFolderBookmark(*bookmark);
+        if (!m_folder) {
+            m_reading = CursorUsageReading::of(CursorUsageReading::Kind::folderUnavailable);
+        }
+    }
+    refresh();
+}
+
+QString CursorUsageController::defaultFolder()
+{
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (config.isEmpty() || !QDir::isAbsolutePath(config)) {
+        config = userHomeFolder() + QStringLiteral("/.config");
+    }
+    return QDir::cleanPath(config + QStringLiteral("/Cursor/User/globalStorage"));
+}
+
+void CursorUsageController::connectFolder(const QString& folder)
+{
+    if (QFileInfo(folder).fileName() != QLatin1StringView("globalStorage")) {
+        setSetupMessage(tr("Choose the folder named globalStorage inside Cursor's User folder."));
+        return;
+    }
+    const auto bookmark = makeFolderBookmark(folder);
+    if (!bookmark) {
+        setReading(CursorUsageReading::of(CursorUsageReading::Kind::folderUnavailable));
+        return;
+    }
+    setSetupMessage(std::nullopt);
+    m_store.save(*bookmark);
+    m_folder = QString::fromUtf8(*bookmark);
+    refresh();
+}
+
+void CursorUsageController::disconnectFolder()
+{
+    ++m_generation;
+    m_store.save(std::nullopt);
+    m_folder.reset();
+    setSetupMessage(std::nullopt);
+    m_fetching = false;
+    setReading(CursorUsageReading::of(CursorUsageReading::Kind::notConnected));
+}
+
+void CursorUsageController::refresh()
+{
+    using Kind = CursorUsageReading::Kind;
+    if (!m_store.bookmark()) {
+        setReading(CursorUsageReading::of(Kind::notConnected));
+        return;
+    }
+    if (!m_folder) {
+        setReading(CursorUsageReading::of(Kind::folderUnavailable));
+        return;
+    }
+    const CursorTokenRead read = readCursorAccessToken(*m_folder);
+    if (std::holds_alternative<CursorDatabaseError>(read)) {
+        setReading(CursorUsageReading::of(Kind::folderUnavailable));
+        return;
+    }
+    const QString* token = std::get_if<QString>(&read);
+    const auto credentials = token ? CursorAuth::credentials(*token) : std::nullopt;
+    if (!credentials) {
+        setReading(CursorUsageReading::of(Kind::notSignedIn));
+        return;
+    }
+    if (m_fetching) {
+        return;
+    }
+    m_fetching = true;
+    if (!m_reading.showsAnswer()) {
+        setReading(CursorUsageReading::of(Kind::checking));
+    }
+    const auto run = [](QPointer<CursorUsageController> self, std::shared_ptr<CursorUsageFetching> fetcher,
+                        CursorAuth::Credentials credentials, qint64 generation) -> QCoro::Task<> {
+        const UsageFetchResult result = co_await fetcher->fetch(credentials.accessToken, credentials.userID);
+        if (self) {
+            self->apply(result, generation);
+        }
+    };
+    run(this, m_fetcher, *credentials, m_generation);
+}
+
+void CursorUsageController::apply(const UsageFetchResult& result, qint64 generation)
+{
+    if (generation != m_generation) {
+        return;
+    }
+    m_fetching = false;
+    switch (result.kind) {
+    case UsageFetchResult::Kind::failed:
+        if (!m_reading.showsAnswer()) {
+            setReading(CursorUsageReading::of(CursorUsageReading::Kind::unavailable));
+        }
+        return;
+    case UsageFetchResult::Kind::unauthorized:
+        setReading(CursorUsageReading::of(CursorUsageReading::Kind::signInExpired));
+        return;
+    case UsageFetchResult::Kind::body:
+        setReading(CursorUsageReading::parse(result.body, m_clock->now()));
+        return;
+    }
+}
+
+void CursorUsageController::setReading(CursorUsageReading reading)
+{
+    m_reading = std::move(reading);
+    emit readingChanged();
+}
+
+void CursorUsageController::setSetupMessage(std::optional<QString> message)
+{
+    if (message != m_setupMessage) {
+        m_setupMessage = std::move(message);
+        emit setupMessageChanged();
+    }
+}
+
+} // namespace brenlux
