@@ -1,0 +1,124 @@
+#include "persistence/RecentsStore.h"
+
+#include "persistence/StoreTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace brenlux;
+
+namespace {
+
+QList<RecentVisitRecord> manyVisits(int count)
+{
+    QList<RecentVisitRecord> visits;
+    for (int i = 0; i < count; ++i) {
+        visits.append({QStringLiteral("visit.%1").arg(i), QStringLiteral("app.number%1").arg(i), QStringLiteral("App %1 ").arg(i).repeated(8),
+                       QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC).addSecs(i)});
+    }
+    return visits;
+}
+
+bool rewrite(const QString& path, const std::function<void(QByteArray&)>& change)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    QByteArray bytes = file.readAll();
+    file.close();
+    change(bytes);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        return false;
+    }
+    return file.write(bytes) == bytes.size();
+}
+
+class StoreDamageTest : public brenlux::test::StoreFolderFixture {
+protected:
+    QString path() const { return storePath(QStringLiteral("Recents.sqlite")); }
+
+    // A store file of several pages, checkpointed so that all rows sit in the main file.
+    void writeGoodStore()
+    {
+        RecentsStore store(StoreLocation::file(path()));
+        ASSERT_TRUE(store.save(manyVisits(300)));
+    }
+};
+
+TEST_F(StoreDamageTest, ADamagedFileIsReportedAndKeptAsideNeverDeleted)
+{
+    const struct {
+        const char* name;
+        std::function<void(QByteArray&)> damage;
+    } cases[] = {
+        {"not a database", [](QByteArray& bytes) { bytes = QByteArray("these are not the rows you are looking for\n").repeated(200); }},
+        {"header torn", [](QByteArray& bytes) { bytes.replace(0, 16, QByteArray(16, 'x')); }},
+        {"truncated to half", [](QByteArray& bytes) { bytes.truncate(bytes.size() / 2); }},
+        {"truncated inside the header", [](QByteArray& bytes) { bytes.truncate(60); }},
+        {"a page overwritten", [](QByteArray& bytes) { bytes.replace(4096 * 2, 4096, QByteArray(4096, char(0xA5))); }},
+    };
+    const QRegularExpression errorForm(QStringLiteral("^SQLite \\d+: .+"));
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        QDir(folder()).removeRecursively();
+        writeGoodStore();
+        ASSERT_FALSE(QFileInfo::exists(path() + QStringLiteral("-wal")));
+        ASSERT_TRUE(rewrite(path(), testCase.damage));
+        QFile original(path());
+        ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+        const QByteArray damagedBytes = original.readAll();
+        original.close();
+
+        QString keptAs;
+        {
+            RecentsStore store(StoreLocation::file(path()));
+            ASSERT_TRUE(store.loadError());
+            EXPECT_TRUE(errorForm.match(*store.loadError()).hasMatch()) << store.loadError()->toStdString();
+            EXPECT_FALSE(store.isUsable());
+            EXPECT_TRUE(store.loadAll().isEmpty());
+            EXPECT_FALSE(store.save(manyVisits(1)));
+            keptAs = store.damagedCopyPath();
+        }
+        ASSERT_FALSE(keptAs.isEmpty());
+        QFile kept(keptAs);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), damagedBytes);
+        EXPECT_FALSE(QFileInfo::exists(path()));
+
+        // The next launch starts a fresh store.
+        RecentsStore next(StoreLocation::file(path()));
+        EXPECT_FALSE(next.loadError());
+        EXPECT_TRUE(next.loadAll().isEmpty());
+        EXPECT_TRUE(next.save(manyVisits(2)));
+    }
+}
+
+TEST_F(StoreDamageTest, AStoreThatCannotBeOpenedIsNotTakenForDamage)
+{
+    QDir().mkpath(path()); // a folder where the file should be
+    RecentsStore store(StoreLocation::file(path()));
+    ASSERT_TRUE(store.loadError());
+    EXPECT_TRUE(store.damagedCopyPath().isEmpty());
+    EXPECT_TRUE(QFileInfo(path()).isDir());
+}
+
+TEST_F(StoreDamageTest, AnEmptyFileIsAFreshStore)
+{
+    QDir().mkpath(folder());
+    QFile empty(path());
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    RecentsStore store(StoreLocation::file(path()));
+    EXPECT_FALSE(store.loadError());
+    EXPECT_TRUE(store.save(manyVisits(3)));
+    EXPECT_EQ(store.loadAll().size(), 3);
+}
+
+} // namespace
