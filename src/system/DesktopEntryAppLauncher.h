@@ -1,0 +1,37 @@
+#pragma once
+
+#include "system/AppOpeners.h"
+
+#include <QList>
+#include <QUrl>
+
+#include <functional>
+
+namespace brenlux {
+
+class DesktopEntryIndex;
+
+// Launches apps from their desktop entries: Exec expanded to an argument list and started as
+// a detached process (never through a shell), or D-Bus activation for an entry that has no
+// Exec but declares DBusActivatable. Only ids that pass the desktop-file-id grammar and are in
+// the index are launched.
+class DesktopEntryAppLauncher : public AppLaunching {
+public:
+    // Starts a program detached; answers whether it started (and says why not).
+    using Starter = std::function<bool(const QString& program, const QStringList& arguments,
+                                       const QString& workingDirectory, QString* error)>;
+
+    explicit DesktopEntryAppLauncher(const DesktopEntryIndex& index, Starter starter = {});
+
+    bool launch(const QString& bundleIdentifier) override;
+    // Opens `urls` with the app; an address without a scheme is dropped.
+    bool launch(const QString& bundleIdentifier, const QList<QUrl>& urls);
+
+private:
+    void reportFailure(const QString& bundleIdentifier, const QString& error) const;
+
+    const DesktopEntryIndex& m_index;
+    Starter m_starter;
+};
+
+} // namespace brenlux
