@@ -36,7 +36,7 @@ double contentOpacity(double progress);
 
 // The silhouette for QML: an SVG path of the outline for a side, progress and size, drawn by
 // a Shape in the panel surface.
-class PanelSilhouettePath final : public QObject {
+class PanelSilhouettePath : public QObject {
     Q_OBJECT
     Q_PROPERTY(int side READ side WRITE setSide NOTIFY changed)
     Q_PROPERTY(double progress READ progress WRITE setProgress NOTIFY changed)

@@ -1,0 +1,323 @@
+#include "panels/PanelKeyboardHandoff.h"
+
+#include "core/Clock.h"
+#include "panels/SidePanelController.h"
+#include "platform/x11/X11Focus.h"
+
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+namespace brenlux {
+
+namespace {
+constexpr auto kPanelWindowProperty = "brenluxPanelWindow";
+}
+
+// ---- X11KeyWindowSystem
+
+X11KeyWindowSystem::X11KeyWindowSystem(QObject* parent)
+    : KeyWindowSystem(parent)
+    , m_focus(QGuiApplication::focusWindow())
+{
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
+        QWindow* previous = m_focus;
+        m_focus = now;
+        emit keyWindowChanged(previous, now);
+    });
+}
+
+X11KeyWindowSystem& X11KeyWindowSystem::shared()
+{
+    static X11KeyWindowSystem* system = new X11KeyWindowSystem(qGuiApp);
+    return *system;
+}
+
+void X11KeyWindowSystem::markAsPanelWindow(QWindow* window)
+{
+    window->setProperty(kPanelWindowProperty, true);
+}
+
+QWindow* X11KeyWindowSystem::keyWindow() const
+{
+    return QGuiApplication::focusWindow();
+}
+
+bool X11KeyWindowSystem::isVisible(const QWindow* window) const
+{
+    return window != nullptr && window->isVisible();
+}
+
+bool X11KeyWindowSystem::canBecomeKey(const QWindow* window) const
+{
+    if (window == nullptr || window->flags().testFlag(Qt::WindowDoesNotAcceptFocus)) {
+        return false;
+    }
+    if (const auto* panel = qobject_cast<const SidePanel*>(window)) {
+        return panel->acceptsKeyboardInput();
+    }
+    return true;
+}
+
+bool X11KeyWindowSystem::isOwnWindow(std::uint32_t id)
+{
+    const auto windows = QGuiApplication::allWindows();
+    return std::any_of(windows.begin(), windows.end(), [id](const QWindow* window) {
+        return window->handle() != nullptr && static_cast<std::uint32_t>(window->winId()) == id;
+    });
+}
+
+void X11KeyWindowSystem::makeKey(QWindow* window)
+{
+    if (window == nullptr) {
+        return;
+    }
+    // A window manager may forget its active window once an unmanaged panel has the focus;
+    // remember the other application's window to hand the keyboard back to.
+    const std::uint32_t active = x11::activeWindow();
+    if (active != 0 && !isOwnWindow(active)) {
+        m_otherAppWindow = active;
+    }
+    window->requestActivate();
+}
+
+void X11KeyWindowSystem::clearFirstResponder(QWindow* window)
+{
+    if (auto* quick = qobject_cast<QQuickWindow*>(window)) {
+        quick->contentItem()->forceActiveFocus();
+    }
+}
+
+bool X11KeyWindowSystem::appIsFrontmost() const
+{
+    const std::uint32_t active = x11::activeWindow();
+    return active != 0 && isOwnWindow(active);
+}
+
+void X11KeyWindowSystem::deactivateApp()
+{
+    std::uint32_t target = x11::activeWindow();
+    if (target == 0 || isOwnWindow(target)) {
+        target = m_otherAppWindow;
+    }
+    if (target != 0 && !isOwnWindow(target) && x11::isViewable(target)) {
+        x11::activateWindow(target);
+    }
+}
+
+bool X11KeyWindowSystem::isPanelWindow(const QWindow* window) const
+{
+    return window != nullptr
+        && (qobject_cast<const SidePanel*>(window) != nullptr || window->property(kPanelWindowProperty).toBool());
+}
+
+// ---- PanelKeyboardHandoff
+
+PanelKeyboardHandoff::PanelKeyboardHandoff(QWindow* panel, KeyWindowSystem& system)
+    : m_panel(panel)
+    , m_system(system)
+{
+}
+
+void PanelKeyboardHandoff::takeKey(std::optional<QWindow*> prior)
+{
+    takeKeyRecording(prior ? *prior : m_system.keyWindow());
+}
+
+void PanelKeyboardHandoff::takeKeyRecording(QWindow* prior)
+{
+    if (!m_panel || !m_system.isVisible(m_panel) || m_system.isKey(m_panel)) {
+        return;
+    }
+    m_prior = prior;
+    m_tookKey = true;
+    m_system.makeKey(m_panel);
+}
+
+void PanelKeyboardHandoff::adopt(QWindow* prior)
+{
+    m_prior = prior;
+    m_tookKey = true;
+}
+
+void PanelKeyboardHandoff::returnKey(bool deactivateWhenOtherAppFrontmost)
+{
+    if (m_tookKey && m_panel && m_system.isKey(m_panel)) {
+        m_system.clearFirstResponder(m_panel);
+        QWindow* prior = m_prior;
+        if (prior != nullptr && prior != m_panel && m_system.isVisible(prior) && m_system.canBecomeKey(prior)) {
+            m_system.makeKey(prior);
+        } else if (deactivateWhenOtherAppFrontmost && !m_system.appIsFrontmost()) {
+            m_system.deactivateApp();
+        }
+    }
+    m_tookKey = false;
+    m_prior = nullptr;
+}
+
+// ---- LeftPanelKeyboard
+
+LeftPanelKeyboard::LeftPanelKeyboard(SidePanelController& controller, KeyWindowSystem& system, const Clock& clock,
+                                     QObject* parent)
+    : QObject(parent)
+    , m_panel(controller.panel())
+    , m_system(system)
+    , m_clock(clock)
+    , m_keyboard(controller.panel(), system)
+{
+    connect(&system, &KeyWindowSystem::keyWindowChanged, this, &LeftPanelKeyboard::onKeyWindowChanged);
+    QPointer<LeftPanelKeyboard> guard(this);
+    controller.addOpeningObserver([guard](bool) {
+        if (guard) {
+            guard->applyPendingShortcutFocus();
+        }
+    });
+    controller.addPhaseObserver([guard](SidePanelController::Phase phase) {
+        if (!guard) {
+            return;
+        }
+        switch (phase) {
+        case SidePanelController::Phase::opened:
+            guard->applyPendingShortcutFocus();
+            break;
+        case SidePanelController::Phase::closing:
+            guard->giveBack(QStringLiteral("closing"));
+            break;
+        case SidePanelController::Phase::hidden:
+            guard->m_pending.reset();
+            break;
+        }
+    });
+    controller.addOrderOutObserver([guard] {
+        if (guard) {
+            guard->giveBack(QStringLiteral("ordered out"));
+        }
+    });
+}
+
+double LeftPanelKeyboard::uptime() const
+{
+    return static_cast<double>(m_clock.uptimeNanoseconds()) / 1e9;
+}
+
+void LeftPanelKeyboard::armShortcutFocus(const PanelCoordinator::OpeningTicket& ticket)
+{
+    m_pending = PendingFocus {ticket, uptime() + kPendingLapseSeconds};
+    applyPendingShortcutFocus();
+}
+
+void LeftPanelKeyboard::applyPendingShortcutFocus()
+{
+    if (!m_pending) {
+        return;
+    }
+    if (!m_isCurrentOpening || !m_isCurrentOpening(m_pending->ticket)) {
+        m_pending.reset();
+        log(QStringLiteral("shortcut focus superseded"));
+        return;
+    }
+    if (uptime() > m_pending->deadline) {
+        m_pending.reset();
+        log(QStringLiteral("shortcut focus lapsed"));
+        return;
+    }
+    if (!m_system.isVisible(m_panel)) {
+        return;
+    }
+    m_pending.reset();
+    if (!m_system.isKey(m_panel)) {
+        takeKeyForLeftPanel();
+        log(QStringLiteral("shortcut took key (prior %1)").arg(describe(m_keyboard.priorKeyWindow())));
+    }
+    if (m_requestSearchFocus) {
+        m_requestSearchFocus();
+    }
+}
+
+void LeftPanelKeyboard::takeKeyForLeftPanel()
+{
+    QWindow* prior = nullptr;
+    if (m_system.appIsFrontmost()) {
+        QWindow* key = m_system.keyWindow();
+        if (key != m_panel && !m_system.isPanelWindow(key)) {
+            prior = key;
+        }
+    }
+    m_keyboard.takeKeyRecording(prior);
+}
+
+void LeftPanelKeyboard::focusSearchNow()
+{
+    if (!m_system.isVisible(m_panel)) {
+        return;
+    }
+    if (!m_system.isKey(m_panel)) {
+        takeKeyForLeftPanel();
+    }
+    if (m_requestSearchFocus) {
+        m_requestSearchFocus();
+    }
+}
+
+void LeftPanelKeyboard::adoptKeyFromClick()
+{
+    if (m_keyboard.tookKey()) {
+        return;
+    }
+    QWindow* candidate = m_system.appIsFrontmost() ? m_lastResignedKey.data() : nullptr;
+    if (m_system.isKey(m_panel)) {
+        m_keyboard.adopt(candidate);
+    }
+    log(QStringLiteral("adopted key from a click (prior %1)").arg(describe(m_keyboard.priorKeyWindow())));
+}
+
+bool LeftPanelKeyboard::holdsKey() const
+{
+    return m_keyboard.tookKey() && m_system.isKey(m_panel);
+}
+
+void LeftPanelKeyboard::giveBack(const QString& reason)
+{
+    m_pending.reset();
+    if (!m_keyboard.tookKey()) {
+        return;
+    }
+    log(QStringLiteral("panel %1: giving back (holds key %2)").arg(reason, holdsKey() ? "true" : "false"));
+    m_keyboard.returnKey(true);
+}
+
+void LeftPanelKeyboard::releaseSearchFocus()
+{
+    m_system.clearFirstResponder(m_panel);
+    log(QStringLiteral("Escape released Search (holds key %1)").arg(holdsKey() ? "true" : "false"));
+    m_keyboard.returnKey(true);
+}
+
+void LeftPanelKeyboard::onKeyWindowChanged(QWindow* previous, QWindow* now)
+{
+    if (previous != nullptr && previous != m_panel && !m_system.isPanelWindow(previous)) {
+        m_lastResignedKey = previous;
+    }
+    if (now != nullptr && now == m_panel) {
+        adoptKeyFromClick();
+    }
+}
+
+void LeftPanelKeyboard::log(const QString& text) const
+{
+    if (m_log) {
+        m_log(text);
+    }
+}
+
+QString LeftPanelKeyboard::describe(const QWindow* window) const
+{
+    if (window == nullptr) {
+        return QStringLiteral("none");
+    }
+    QString type = QString::fromLatin1(window->metaObject()->className());
+    type = type.mid(type.lastIndexOf(QLatin1Char(':')) + 1);
+    return QStringLiteral("%1 \"%2\"").arg(type, window->title());
+}
+
+} // namespace brenlux

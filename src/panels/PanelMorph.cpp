@@ -1,0 +1,64 @@
+#include "panels/PanelMorph.h"
+
+#include "panels/PanelSilhouette.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+
+namespace brenlux {
+
+namespace {
+constexpr auto kPresentationProperty = "brenluxPanelPresentation";
+}
+
+PanelMorphAttached::PanelMorphAttached(QObject* object)
+    : QObject(object)
+    , m_item(qobject_cast<QQuickItem*>(object))
+{
+    if (m_item) {
+        connect(m_item, &QQuickItem::windowChanged, this, [this](QQuickWindow* window) { bindTo(window); });
+        bindTo(m_item->window());
+    }
+}
+
+void PanelMorphAttached::setPresentation(QQuickWindow* window, PanelPresentation* presentation)
+{
+    window->setProperty(kPresentationProperty, QVariant::fromValue(static_cast<QObject*>(presentation)));
+}
+
+PanelPresentation* PanelMorphAttached::presentation(const QQuickWindow* window)
+{
+    return window != nullptr ? qobject_cast<PanelPresentation*>(window->property(kPresentationProperty).value<QObject*>())
+                             : nullptr;
+}
+
+void PanelMorphAttached::bindTo(QQuickWindow* window)
+{
+    PanelPresentation* next = presentation(window);
+    if (next == m_presentation) {
+        return;
+    }
+    disconnect(m_connection);
+    m_presentation = next;
+    if (next != nullptr) {
+        m_connection = connect(next, &PanelPresentation::changed, this, &PanelMorphAttached::changed);
+    }
+    emit changed();
+}
+
+void registerPanelQmlTypes()
+{
+    static bool registered = false;
+    if (registered) {
+        return;
+    }
+    registered = true;
+    constexpr auto uri = "Brenlux.Panels";
+    qmlRegisterUncreatableType<PanelMorph>(uri, 1, 0, "PanelMorph", QStringLiteral("PanelMorph is an attached property"));
+    qmlRegisterType<PanelSilhouettePath>(uri, 1, 0, "PanelSilhouettePath");
+    qmlRegisterUncreatableType<PanelRenderObserver>(uri, 1, 0, "PanelRenderObserver",
+                                                    QStringLiteral("made by a panel presentation"));
+    qmlRegisterType(QUrl(QStringLiteral("qrc:/brenlux/panels/PanelSurface.qml")), uri, 1, 0, "PanelSurface");
+}
+
+} // namespace brenlux

@@ -1,0 +1,437 @@
+#include "panels/SidePanelController.h"
+
+#include "panels/PanelGeometry.h"
+#include "panels/PanelMorph.h"
+#include "panels/PanelSilhouette.h"
+#include "platform/x11/X11Shape.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QScreen>
+#include <QSurfaceFormat>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace brenlux {
+
+namespace {
+
+Qt::WindowFlags panelFlags(bool acceptsKeyboardInput)
+{
+    Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint
+        | Qt::WindowStaysOnTopHint | Qt::NoDropShadowWindowHint;
+    if (!acceptsKeyboardInput) {
+        flags |= Qt::WindowDoesNotAcceptFocus;
+    }
+    return flags;
+}
+
+// The length of one display frame of the main screen, at least 30 frames per second.
+int oneFrameMs()
+{
+    double hz = 60.0;
+    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen != nullptr) {
+        hz = std::max(30.0, screen->refreshRate());
+    }
+    return std::max(1, static_cast<int>(std::lround(1000.0 / hz)));
+}
+
+} // namespace
+
+SidePanel::SidePanel(PanelSide side, bool acceptsKeyboardInput)
+    : m_side(side)
+    , m_acceptsKeyboardInput(acceptsKeyboardInput)
+{
+    setFlags(panelFlags(acceptsKeyboardInput));
+    QSurfaceFormat surface = format();
+    surface.setAlphaBufferSize(8);
+    setFormat(surface);
+    setColor(Qt::transparent);
+    setTitle(side == PanelSide::left ? QStringLiteral("Brenlux left panel") : QStringLiteral("Brenlux right panel"));
+}
+
+SidePanelController::DisplayPlacement SidePanelController::DisplayPlacement::live()
+{
+    return {
+        .displays = [] { return currentDisplays(); },
+        .cursor = [] { return screen_space::fromQt(QPointF(QCursor::pos())); },
+    };
+}
+
+SidePanelController::SidePanelController(PanelSide side, bool acceptsKeyboardInput, PanelPresentation* presentation,
+                                         QQmlEngine* engine, const QUrl& content, QSizeF size, QObject* parent)
+    : QObject(parent)
+    , m_side(side)
+    , m_size(size)
+    , m_presentation(presentation)
+    , m_panel(std::make_unique<SidePanel>(side, acceptsKeyboardInput))
+{
+    registerPanelQmlTypes();
+    PanelMorphAttached::setPresentation(m_panel.get(), presentation);
+    m_panel->resize(size.toSize());
+
+    QQmlComponent component(engine);
+    if (content.isEmpty()) {
+        component.setData(QStringLiteral("import QtQuick\nimport Brenlux.Panels\nPanelSurface { side: %1 }\n")
+                              .arg(side == PanelSide::right ? 1 : 0)
+                              .toUtf8(),
+                          QUrl());
+    } else {
+        component.loadUrl(content, QQmlComponent::PreferSynchronous);
+    }
+    QObject* created = component.beginCreate(engine->rootContext());
+    m_content = qobject_cast<QQuickItem*>(created);
+    if (m_content != nullptr) {
+        m_content->setParentItem(m_panel->contentItem());
+        m_content->setSize(m_panel->size());
+        component.completeCreate();
+        connect(m_panel.get(), &QWindow::widthChanged, m_content, [this] { m_content->setSize(m_panel->size()); });
+        connect(m_panel.get(), &QWindow::heightChanged, m_content, [this] { m_content->setSize(m_panel->size()); });
+    } else {
+        if (created != nullptr) {
+            component.completeCreate();
+            delete created;
+        }
+        qWarning("side panel content failed to load: %s", qPrintable(component.errorString()));
+    }
+
+    if (presentation != nullptr) {
+        QPointer<SidePanelController> guard(this);
+        presentation->renderObserver()->setOnRender([guard](const PanelRenderState& state) {
+            if (guard) {
+                guard->handleRender(state);
+            }
+        });
+        QPointer<SidePanel> window(m_panel.get());
+        presentation->setCurrentDisplay([window]() -> std::optional<QString> {
+            if (window && window->screen() != nullptr) {
+                return window->screen()->name();
+            }
+            return std::nullopt;
+        });
+    }
+    connect(m_panel.get(), &QWindow::screenChanged, this, [this](QScreen* screen) {
+        if (m_presentation && screen != nullptr) {
+            m_presentation->retargetDriver(screen->name());
+        }
+    });
+    m_panel->create();
+}
+
+SidePanelController::~SidePanelController()
+{
+    if (m_presentation) {
+        m_presentation->renderObserver()->setOnRender(nullptr);
+        m_presentation->setCurrentDisplay(nullptr);
+    }
+    delete m_content;
+}
+
+bool SidePanelController::isVisible() const
+{
+    return m_panel->isVisible();
+}
+
+QRectF SidePanelController::windowFrame() const
+{
+    return screen_space::fromQt(QRectF(m_panel->geometry()));
+}
+
+QRectF SidePanelController::displayFrame(PanelSide side, const PanelDisplay& display, QSizeF size)
+{
+    const QRectF& v = display.visibleFrame;
+    const double w = std::min(v.width(), size.width());
+    const double h = std::min(v.height(), size.height());
+    const double x = side == PanelSide::left ? minX(v) : maxX(v) - w;
+    double y = roundPoint(midY(v) - h / 2);
+    y = std::max(y, minY(v));
+    y = std::min(y, maxY(v) - h);
+    return {x, y, w, h};
+}
+
+QRectF SidePanelController::mainDisplayFrame(PanelSide side, const PanelDisplay& mainScreen, QSizeF size)
+{
+    const QRectF& v = mainScreen.visibleFrame;
+    const QRectF& f = mainScreen.frame;
+    const double h = std::min(v.height(), size.height());
+    const double w = size.width();
+    const double y = roundPoint(midY(v) - h / 2);
+    const double x = side == PanelSide::left ? minX(f) : maxX(f) - w;
+    return {x, y, w, h};
+}
+
+std::optional<QRectF> SidePanelController::targetFrame()
+{
+    if (m_displayPlacement) {
+        if (isVisible() && m_placedDisplay) {
+            return windowFrame();
+        }
+        const QList<PanelDisplay> displays = m_displayPlacement->displays ? m_displayPlacement->displays() : QList<PanelDisplay> {};
+        const QPointF cursor = m_displayPlacement->cursor ? m_displayPlacement->cursor() : QPointF();
+        std::optional<PanelDisplay> display = displayContaining(displays, cursor);
+        if (!display) {
+            display = nearestDisplay(displays, cursor);
+        }
+        if (!display) {
+            return std::nullopt;
+        }
+        m_placedDisplay = display;
+        return displayFrame(m_side, *display, m_size);
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr && !QGuiApplication::screens().isEmpty()) {
+        screen = QGuiApplication::screens().constFirst();
+    }
+    if (screen == nullptr) {
+        return std::nullopt;
+    }
+    return mainDisplayFrame(m_side, panelDisplay(screen), m_size);
+}
+
+void SidePanelController::setWindowFrame(const QRectF& frame)
+{
+    m_panel->setGeometry(screen_space::toQt(frame).toRect());
+}
+
+void SidePanelController::orderFront()
+{
+    m_shaped = x11::isAvailable() && !x11::compositorRunning();
+    updateShapes({});
+    m_panel->show();
+    m_panel->raise();
+}
+
+void SidePanelController::open(std::function<void()> completion)
+{
+    const std::optional<QRectF> target = targetFrame();
+    if (!target) {
+        completion();
+        return;
+    }
+    if (!isVisible()) {
+        if (m_presentation) {
+            m_presentation->snapTo(0);
+        }
+        setWindowFrame(*target);
+        orderFront();
+        for (const auto& observer : m_openingObservers) {
+            observer(true);
+        }
+    }
+    if (!m_presentation) {
+        completion();
+        notifyPhase(Phase::opened);
+        return;
+    }
+    const std::uint64_t id = m_presentation->animateTo(1);
+    QPointer<SidePanelController> guard(this);
+    setPendingCompletion([id](const PanelRenderState& state) { return state.morphID == id && state.progress >= 1; }, false,
+                         [guard, completion = std::move(completion)] {
+                             completion();
+                             if (guard) {
+                                 guard->notifyPhase(Phase::opened);
+                             }
+                         });
+}
+
+void SidePanelController::close(std::function<void()> completion)
+{
+    if (!isVisible() || !m_presentation) {
+        completion();
+        return;
+    }
+    notifyPhase(Phase::closing);
+    const std::uint64_t id = m_presentation->animateTo(PanelPresentation::kClosedProgress);
+    setPendingCompletion(
+        [id](const PanelRenderState& state) {
+            return state.morphID == id && state.settled
+                && PanelSilhouette::outlinePath(state.side, state.progress, QRectF(QPointF(0, 0), state.frame.size())).isEmpty();
+        },
+        true, std::move(completion));
+}
+
+void SidePanelController::showImmediately()
+{
+    const std::optional<QRectF> target = targetFrame();
+    if (!target) {
+        return;
+    }
+    m_pending.reset();
+    const bool wasVisible = isVisible();
+    if (!wasVisible) {
+        for (const auto& observer : m_openingObservers) {
+            observer(false);
+        }
+    }
+    if (m_presentation) {
+        m_presentation->snapTo(1);
+    }
+    setWindowFrame(*target);
+    orderFront();
+    notifyPhase(Phase::opened);
+}
+
+void SidePanelController::hideImmediately()
+{
+    m_pending.reset();
+    if (isVisible()) {
+        for (const auto& observer : m_orderOutObservers) {
+            observer();
+        }
+    }
+    m_panel->hide();
+    if (m_presentation) {
+        m_presentation->snapTo(0);
+    }
+    m_placedDisplay.reset();
+    notifyPhase(Phase::hidden);
+}
+
+void SidePanelController::suspend()
+{
+    m_hiddenBySuspension = true;
+    hideImmediately();
+    m_hiddenBySuspension = false;
+}
+
+void SidePanelController::setPendingCompletion(std::function<bool(const PanelRenderState&)> isDone, bool confirm,
+                                               std::function<void()> completion)
+{
+    const int id = ++m_nextCompletionId;
+    m_pending = PendingCompletion {id, std::move(isDone), confirm, std::move(completion)};
+    QTimer::singleShot(0, this, [this, id] {
+        if (m_presentation) {
+            if (const auto& latest = m_presentation->renderObserver()->latest()) {
+                check(id, *latest);
+            }
+        }
+    });
+}
+
+void SidePanelController::handleRender(const PanelRenderState& state)
+{
+    updateShapes(state);
+    for (const auto& observer : m_renderObservers) {
+        observer(state);
+    }
+    if (m_pending) {
+        const int id = m_pending->id;
+        QTimer::singleShot(0, this, [this, id, state] { check(id, state); });
+    }
+}
+
+void SidePanelController::check(int id, const PanelRenderState& state)
+{
+    if (!m_pending || m_pending->id != id || !m_pending->isDone(state)) {
+        return;
+    }
+    if (!m_pending->confirmOnNextFrame) {
+        auto completion = std::move(m_pending->completion);
+        m_pending.reset();
+        completion();
+        return;
+    }
+    QTimer::singleShot(oneFrameMs(), this, [this, id] { confirm(id); });
+}
+
+void SidePanelController::confirm(int id)
+{
+    if (!m_pending || m_pending->id != id || !m_presentation) {
+        return;
+    }
+    const auto& latest = m_presentation->renderObserver()->latest();
+    if (!latest || !m_pending->isDone(*latest)) {
+        return;
+    }
+    auto completion = std::move(m_pending->completion);
+    m_pending.reset();
+    completion();
+}
+
+void SidePanelController::updateShapes(const PanelRenderState&)
+{
+    if (!x11::isAvailable()) {
+        return;
+    }
+    const double progress = m_presentation ? m_presentation->progress() : 1.0;
+    const QPainterPath outline =
+        PanelSilhouette::outlinePath(m_side, progress, QRectF(QPointF(0, 0), QSizeF(m_panel->size())));
+    const QRegion region(outline.toFillPolygon().toPolygon(), Qt::WindingFill);
+    x11::setInputShape(m_panel.get(), region);
+    if (m_shaped) {
+        x11::setBoundingShape(m_panel.get(), region);
+    }
+}
+
+PanelDisplayChange SidePanelController::displaysChanged(const QList<PanelDisplay>& displays)
+{
+    if (!isVisible() || !m_placedDisplay) {
+        return PanelDisplayChange::unaffected;
+    }
+    const auto found = std::find_if(displays.begin(), displays.end(),
+                                    [this](const PanelDisplay& display) { return display.id == m_placedDisplay->id; });
+    if (found == displays.end()) {
+        return PanelDisplayChange::removed;
+    }
+    m_placedDisplay = *found;
+    const QRectF frame = displayFrame(m_side, *found, m_size);
+    if (frame != windowFrame()) {
+        setWindowFrame(frame);
+        updateShapes({});
+        if (m_presentation) {
+            if (const auto& latest = m_presentation->renderObserver()->latest()) {
+                for (const auto& observer : m_renderObservers) {
+                    observer(*latest);
+                }
+            }
+        }
+    }
+    for (const auto& observer : m_placementObservers) {
+        observer();
+    }
+    return PanelDisplayChange::replaced;
+}
+
+bool SidePanelController::shapeContains(const QPointF& point) const
+{
+    if (!isVisible() || !m_presentation) {
+        return false;
+    }
+    const auto& latest = m_presentation->renderObserver()->latest();
+    if (!latest) {
+        return false;
+    }
+    const QRectF& frame = latest->frame;
+    if (point.x() < minX(frame) || point.x() > maxX(frame) || point.y() < minY(frame) || point.y() > maxY(frame)) {
+        return false;
+    }
+    const QPointF local(point.x() - minX(frame), maxY(frame) - point.y());
+    return PanelSilhouette::outlinePath(latest->side, latest->progress, QRectF(QPointF(0, 0), frame.size())).contains(local);
+}
+
+void SidePanelController::notifyPhase(Phase phase)
+{
+    for (const auto& observer : m_phaseObservers) {
+        observer(phase);
+    }
+}
+
+QString toText(SidePanelController::Phase phase)
+{
+    switch (phase) {
+    case SidePanelController::Phase::opened:
+        return QStringLiteral("opened");
+    case SidePanelController::Phase::closing:
+        return QStringLiteral("closing");
+    case SidePanelController::Phase::hidden:
+        return QStringLiteral("hidden");
+    }
+    return {};
+}
+
+} // namespace brenlux

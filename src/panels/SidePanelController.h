@@ -1,0 +1,146 @@
+#pragma once
+
+#include "panels/PanelDisplay.h"
+#include "panels/PanelPresentation.h"
+#include "panels/PanelSide.h"
+#include "panels/SidePanelPresenting.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickWindow>
+#include <QSizeF>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QQmlEngine;
+class QQuickItem;
+
+namespace brenlux {
+
+// A side panel's window: frameless, always on top and bypassing the window manager
+// (override-redirect on X11). It takes the keyboard only when made key on purpose.
+class SidePanel final : public QQuickWindow {
+    Q_OBJECT
+
+public:
+    SidePanel(PanelSide side, bool acceptsKeyboardInput);
+
+    bool acceptsKeyboardInput() const { return m_acceptsKeyboardInput; }
+    PanelSide side() const { return m_side; }
+
+private:
+    PanelSide m_side;
+    bool m_acceptsKeyboardInput;
+};
+
+// Owns one edge panel window: places it on a display, drives its animated open and close
+// through the panel's presentation, reports completion once the drawn morph has really
+// reached its end, lets pointer events through outside the drawn silhouette (X input
+// shapes), re-places it when the displays change and tells its observers about every step.
+class SidePanelController final : public QObject, public SidePanelPresenting, public DisplayPlacedPanel {
+    Q_OBJECT
+
+public:
+    enum class Phase { opened, closing, hidden };
+
+    // How the display is chosen: the one with the pointer (else the nearest); without a
+    // placement panels open on the main screen. Both queries work in y-up global points.
+    struct DisplayPlacement {
+        std::function<QList<PanelDisplay>()> displays;
+        std::function<QPointF()> cursor;
+
+        // The live screens and pointer.
+        static DisplayPlacement live();
+    };
+
+    static constexpr QSizeF kLeftSize {317, 832};
+    static constexpr QSizeF kRightSize {317, 675};
+    static constexpr QSizeF kOnboardingSize {317, 720};
+
+    // `content` is a QML file whose root item is laid over the whole panel (it wraps itself in
+    // PanelSurface); an empty URL shows an empty surface. The presentation is not owned.
+    SidePanelController(PanelSide side, bool acceptsKeyboardInput, PanelPresentation* presentation, QQmlEngine* engine,
+                        const QUrl& content, QSizeF size, QObject* parent = nullptr);
+    ~SidePanelController() override;
+
+    // SidePanelPresenting
+    void open(std::function<void()> completion) override;
+    void close(std::function<void()> completion) override;
+    void showImmediately() override;
+    void hideImmediately() override;
+    void suspend() override;
+
+    // DisplayPlacedPanel
+    PanelDisplayChange displaysChanged(const QList<PanelDisplay>& displays) override;
+
+    // Whether a y-up global point lies inside the silhouette as last drawn.
+    bool shapeContains(const QPointF& point) const;
+
+    void setDisplayPlacement(std::optional<DisplayPlacement> placement) { m_displayPlacement = std::move(placement); }
+    const std::optional<PanelDisplay>& placedDisplay() const { return m_placedDisplay; }
+    bool hiddenBySuspension() const { return m_hiddenBySuspension; }
+
+    void addPhaseObserver(std::function<void(Phase)> observer) { m_phaseObservers.push_back(std::move(observer)); }
+    void addOpeningObserver(std::function<void(bool animated)> observer) { m_openingObservers.push_back(std::move(observer)); }
+    void addOrderOutObserver(std::function<void()> observer) { m_orderOutObservers.push_back(std::move(observer)); }
+    void addRenderObserver(std::function<void(const PanelRenderState&)> observer) { m_renderObservers.push_back(std::move(observer)); }
+    void addPlacementObserver(std::function<void()> observer) { m_placementObservers.push_back(std::move(observer)); }
+
+    SidePanel* panel() const { return m_panel.get(); }
+    PanelPresentation* presentation() const { return m_presentation; }
+    QQuickItem* contentItem() const { return m_content; }
+    QSizeF size() const { return m_size; }
+    PanelSide side() const { return m_side; }
+    bool isVisible() const;
+    // The window's frame in y-up global points.
+    QRectF windowFrame() const;
+    // Whether a completion is waiting for the morph to reach its end.
+    bool hasPendingCompletion() const { return m_pending.has_value(); }
+
+    // The frame rules (y-up), public for the tests.
+    static QRectF displayFrame(PanelSide side, const PanelDisplay& display, QSizeF size);
+    static QRectF mainDisplayFrame(PanelSide side, const PanelDisplay& mainScreen, QSizeF size);
+
+private:
+    struct PendingCompletion {
+        int id = 0;
+        std::function<bool(const PanelRenderState&)> isDone;
+        bool confirmOnNextFrame = false;
+        std::function<void()> completion;
+    };
+
+    std::optional<QRectF> targetFrame();
+    void setWindowFrame(const QRectF& frame);
+    void orderFront();
+    void setPendingCompletion(std::function<bool(const PanelRenderState&)> isDone, bool confirm,
+                              std::function<void()> completion);
+    void handleRender(const PanelRenderState& state);
+    void check(int id, const PanelRenderState& state);
+    void confirm(int id);
+    void updateShapes(const PanelRenderState& state);
+    void notifyPhase(Phase phase);
+
+    PanelSide m_side;
+    QSizeF m_size;
+    QPointer<PanelPresentation> m_presentation;
+    std::unique_ptr<SidePanel> m_panel;
+    QQuickItem* m_content = nullptr;
+    std::vector<std::function<void(Phase)>> m_phaseObservers;
+    std::vector<std::function<void(bool)>> m_openingObservers;
+    std::vector<std::function<void()>> m_orderOutObservers;
+    std::vector<std::function<void(const PanelRenderState&)>> m_renderObservers;
+    std::vector<std::function<void()>> m_placementObservers;
+    std::optional<PendingCompletion> m_pending;
+    int m_nextCompletionId = 0;
+    std::optional<DisplayPlacement> m_displayPlacement;
+    std::optional<PanelDisplay> m_placedDisplay;
+    bool m_hiddenBySuspension = false;
+    bool m_shaped = false;
+};
+
+QString toText(SidePanelController::Phase phase);
+
+} // namespace brenlux

@@ -1,0 +1,72 @@
+import QtQuick
+import QtQuick.Shapes
+import Brenlux.Panels
+
+// A side panel's content, drawn inside the panel's morphing silhouette. The content gets
+// 16 points of padding, and 48 more at the top and bottom where the flares meet the edge.
+Item {
+    id: surface
+
+    // 0 for the left panel, 1 for the right one.
+    property int side: 0
+    property color fillColor: "#1e1f24"
+    property real surfaceOpacity: 1.0
+    default property alias content: contentArea.data
+
+    readonly property real progress: PanelMorph.progress
+
+    anchors.fill: parent
+
+    PanelSilhouettePath {
+        id: outline
+        side: surface.side
+        progress: surface.progress
+        width: surface.width
+        height: surface.height
+    }
+
+    Shape {
+        anchors.fill: parent
+        opacity: surface.surfaceOpacity
+        ShapePath {
+            fillColor: surface.fillColor
+            fillRule: ShapePath.WindingFill
+            strokeWidth: -1
+            PathSvg { path: outline.svgPath }
+        }
+    }
+
+    // The content, clipped to the silhouette's extent and faded in with the morph.
+    Item {
+        id: clipper
+        x: outline.bounds.x
+        y: outline.bounds.y
+        width: outline.bounds.width
+        height: outline.bounds.height
+        clip: true
+        opacity: outline.contentOpacity
+        visible: opacity > 0
+
+        Item {
+            id: contentArea
+            x: 16 - clipper.x
+            y: 16 + 48 - clipper.y
+            width: Math.max(0, surface.width - 32)
+            height: Math.max(0, surface.height - 32 - 96)
+        }
+    }
+
+    function report() {
+        const observer = PanelMorph.renderObserver
+        if (!observer || !surface.Window.window)
+            return
+        const origin = surface.mapToGlobal(0, 0)
+        observer.reportFromView(surface.side, surface.progress, Qt.rect(origin.x, origin.y, surface.width, surface.height),
+                                PanelMorph.morphId, PanelMorph.settled)
+    }
+
+    PanelMorph.onChanged: report()
+    onWidthChanged: report()
+    onHeightChanged: report()
+    Component.onCompleted: report()
+}

@@ -1,0 +1,100 @@
+#include "platform/x11/X11Shape.h"
+
+#include <QGuiApplication>
+
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace brenlux::x11 {
+
+namespace {
+
+xcb_connection_t* connection()
+{
+    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+std::vector<xcb_rectangle_t> deviceRectangles(const QRegion& region, qreal ratio)
+{
+    std::vector<xcb_rectangle_t> rects;
+    for (const QRect& r : region) {
+        const QRect scaled(QPoint(qRound(r.x() * ratio), qRound(r.y() * ratio)),
+                           QPoint(qRound((r.x() + r.width()) * ratio) - 1, qRound((r.y() + r.height()) * ratio) - 1));
+        if (scaled.isEmpty()) {
+            continue;
+        }
+        rects.push_back({static_cast<int16_t>(scaled.x()), static_cast<int16_t>(scaled.y()),
+                         static_cast<uint16_t>(scaled.width()), static_cast<uint16_t>(scaled.height())});
+    }
+    return rects;
+}
+
+bool setShape(QWindow* window, xcb_shape_kind_t kind, const QRegion& region)
+{
+    xcb_connection_t* c = connection();
+    if (c == nullptr || window == nullptr) {
+        return false;
+    }
+    const auto rects = deviceRectangles(region, window->devicePixelRatio());
+    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_UNSORTED, static_cast<xcb_window_t>(window->winId()),
+                         0, 0, static_cast<uint32_t>(rects.size()), rects.data());
+    xcb_flush(c);
+    return true;
+}
+
+bool resetShape(QWindow* window, xcb_shape_kind_t kind)
+{
+    xcb_connection_t* c = connection();
+    if (c == nullptr || window == nullptr) {
+        return false;
+    }
+    xcb_shape_mask(c, XCB_SHAPE_SO_SET, kind, static_cast<xcb_window_t>(window->winId()), 0, 0, XCB_NONE);
+    xcb_flush(c);
+    return true;
+}
+
+} // namespace
+
+bool isAvailable()
+{
+    return connection() != nullptr;
+}
+
+bool compositorRunning()
+{
+    xcb_connection_t* c = connection();
+    if (c == nullptr) {
+        return false;
+    }
+    const QByteArray name = QByteArrayLiteral("_NET_WM_CM_S0");
+    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(c, 0, static_cast<uint16_t>(name.size()), name.constData());
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(xcb_intern_atom_reply(c, cookie, nullptr), &std::free);
+    if (!atom) {
+        return false;
+    }
+    std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr), &std::free);
+    return owner && owner->owner != XCB_NONE;
+}
+
+bool setInputShape(QWindow* window, const QRegion& region)
+{
+    return setShape(window, XCB_SHAPE_SK_INPUT, region);
+}
+
+bool clearInputShape(QWindow* window)
+{
+    return resetShape(window, XCB_SHAPE_SK_INPUT);
+}
+
+bool setBoundingShape(QWindow* window, const std::optional<QRegion>& region)
+{
+    return region ? setShape(window, XCB_SHAPE_SK_BOUNDING, *region) : resetShape(window, XCB_SHAPE_SK_BOUNDING);
+}
+
+} // namespace brenlux::x11

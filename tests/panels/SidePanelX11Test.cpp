@@ -1,0 +1,366 @@
+#include "panels/PanelCoordinator.h"
+#include "panels/PanelDisplay.h"
+#include "panels/PanelKeyboardHandoff.h"
+#include "panels/PanelPresentation.h"
+#include "panels/SidePanelController.h"
+
+#include "core/Clock.h"
+#include "support/TestEnvironment.h"
+#include "support/X11Probe.h"
+#include "support/XvfbSession.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+
+using namespace brenlux;
+using Phase = PanelCoordinator::Phase;
+using brenlux::test::waitUntil;
+
+namespace {
+
+template <typename T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+// What the X server says about a window, through the test's own connection.
+struct XWindowInfo {
+    bool viewable = false;
+    QRect geometry; // in root coordinates
+};
+
+XWindowInfo windowInfo(const brenlux::test::X11Probe& probe, std::uint32_t window)
+{
+    xcb_connection_t* c = probe.connection();
+    XWindowInfo info;
+    Reply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr), &std::free);
+    info.viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr), &std::free);
+    Reply<xcb_translate_coordinates_reply_t> origin(
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, probe.root(), 0, 0), nullptr), &std::free);
+    if (geometry && origin) {
+        info.geometry = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+    }
+    return info;
+}
+
+QRegion inputShape(const brenlux::test::X11Probe& probe, std::uint32_t window)
+{
+    xcb_connection_t* c = probe.connection();
+    Reply<xcb_shape_get_rectangles_reply_t> reply(
+        xcb_shape_get_rectangles_reply(c, xcb_shape_get_rectangles(c, window, XCB_SHAPE_SK_INPUT), nullptr), &std::free);
+    QRegion region;
+    if (reply) {
+        const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(reply.get());
+        for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(reply.get()); ++i) {
+            region += QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height);
+        }
+    }
+    return region;
+}
+
+std::uint32_t inputFocus(const brenlux::test::X11Probe& probe)
+{
+    Reply<xcb_get_input_focus_reply_t> reply(
+        xcb_get_input_focus_reply(probe.connection(), xcb_get_input_focus(probe.connection()), nullptr), &std::free);
+    return reply ? reply->focus : 0;
+}
+
+class SidePanels : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(probe.isConnected());
+        left = std::make_unique<SidePanelController>(PanelSide::left, true, &leftPresentation, &engine, sampleContent(),
+                                                     SidePanelController::kLeftSize);
+        right = std::make_unique<SidePanelController>(PanelSide::right, true, &rightPresentation, &engine, QUrl(),
+                                                      SidePanelController::kRightSize);
+        coordinator = std::make_unique<PanelCoordinator>(left.get(), right.get(), nullptr, [this] { return reduceMotion; });
+        left->addOrderOutObserver([this] { ++leftOrderOuts; });
+    }
+
+    static QUrl sampleContent()
+    {
+        return QUrl::fromLocalFile(brenlux::test::sourceDir() + QStringLiteral("/tests/panels/fixtures/SampleContent.qml"));
+    }
+
+    std::uint32_t leftWindow() const { return static_cast<std::uint32_t>(left->panel()->winId()); }
+    std::uint32_t rightWindow() const { return static_cast<std::uint32_t>(right->panel()->winId()); }
+
+    bool waitForPhase(PanelSide side, Phase phase, int ms = 4000)
+    {
+        return waitUntil([&] { return coordinator->phase(side) == phase; }, ms);
+    }
+
+    QRect expectedFrame(PanelSide side, QSizeF size) const
+    {
+        const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+        const int w = static_cast<int>(size.width());
+        const int h = std::min(avail.height(), static_cast<int>(size.height()));
+        const int x = side == PanelSide::left ? avail.x() : avail.x() + avail.width() - w;
+        return {x, avail.y() + (avail.height() - h) / 2, w, h};
+    }
+
+    brenlux::test::X11Probe probe {brenlux::test::x11Session().display()};
+    QQmlEngine engine;
+    PanelPresentation leftPresentation;
+    PanelPresentation rightPresentation;
+    std::unique_ptr<SidePanelController> left;
+    std::unique_ptr<SidePanelController> right;
+    std::unique_ptr<PanelCoordinator> coordinator;
+    bool reduceMotion = false;
+    int leftOrderOuts = 0;
+};
+
+TEST_F(SidePanels, LeftPanelOpensAtTheLeftEdgeMorphsToItsEndAndCloses)
+{
+    ASSERT_TRUE(left->contentItem() != nullptr) << "the sample content loads";
+    std::vector<double> progressSeen;
+    left->addRenderObserver([&](const PanelRenderState& state) { progressSeen.push_back(state.progress); });
+
+    ASSERT_TRUE(coordinator->open(PanelSide::left));
+    EXPECT_TRUE(left->panel()->isVisible()) << "ordered in within the call";
+    ASSERT_TRUE(waitUntil([&] { return windowInfo(probe, leftWindow()).viewable; }));
+    EXPECT_EQ(windowInfo(probe, leftWindow()).geometry, expectedFrame(PanelSide::left, SidePanelController::kLeftSize));
+
+    ASSERT_TRUE(waitForPhase(PanelSide::left, Phase::shown));
+    ASSERT_TRUE(waitUntil([&] { return leftPresentation.settled(); }));
+    EXPECT_EQ(leftPresentation.progress(), 1.0);
+    ASSERT_GT(progressSeen.size(), 10u) << "the morph was drawn frame by frame";
+    EXPECT_LT(progressSeen.front(), 0.1);
+    const auto latest = leftPresentation.renderObserver()->latest();
+    ASSERT_TRUE(latest);
+    EXPECT_EQ(latest->frame, left->windowFrame()) << "the surface reports its frame in y-up points";
+
+    // Pointer events reach the panel only inside the drawn silhouette.
+    const QRegion shape = inputShape(probe, leftWindow());
+    EXPECT_TRUE(shape.contains(QPoint(150, 416)));
+    EXPECT_FALSE(shape.contains(QPoint(314, 3))) << "the far corner is rounded away";
+    EXPECT_FALSE(shape.contains(QPoint(40, 8))) << "the flare's hollow lets clicks through";
+    const QRectF frame = left->windowFrame();
+    EXPECT_TRUE(left->shapeContains(frame.center()));
+    EXPECT_FALSE(left->shapeContains(QPointF(frame.right() - 2, frame.bottom() - 2)));
+
+    coordinator->close(PanelSide::left);
+    ASSERT_TRUE(waitForPhase(PanelSide::left, Phase::hidden));
+    EXPECT_FALSE(left->panel()->isVisible());
+    EXPECT_TRUE(waitUntil([&] { return !windowInfo(probe, leftWindow()).viewable; }));
+    EXPECT_EQ(leftOrderOuts, 1);
+    EXPECT_EQ(leftPresentation.progress(), 0.0);
+}
+
+TEST_F(SidePanels, RightPanelOpensAtTheRightEdge)
+{
+    ASSERT_TRUE(coordinator->open(PanelSide::right));
+    ASSERT_TRUE(waitForPhase(PanelSide::right, Phase::shown));
+    EXPECT_EQ(windowInfo(probe, rightWindow()).geometry, expectedFrame(PanelSide::right, SidePanelController::kRightSize));
+    const QRegion shape = inputShape(probe, rightWindow());
+    EXPECT_TRUE(shape.contains(QPoint(310, 337))) << "the right silhouette grows from the right edge";
+    coordinator->close(PanelSide::right);
+    ASSERT_TRUE(waitForPhase(PanelSide::right, Phase::hidden));
+}
+
+TEST_F(SidePanels, ReopeningWhileClosingTurnsTheMorphAround)
+{
+    ASSERT_TRUE(coordinator->open(PanelSide::left));
+    ASSERT_TRUE(waitForPhase(PanelSide::left, Phase::shown));
+    ASSERT_TRUE(waitUntil([&] { return leftPresentation.settled(); }));
+    coordinator->close(PanelSide::left);
+    ASSERT_TRUE(waitUntil([&] { return leftPresentation.progress() < 0.8; }));
+    EXPECT_EQ(coordinator->phase(PanelSide::left), Phase::hiding);
+    const auto ticket = coordinator->open(PanelSide::left);
+    ASSERT_TRUE(ticket);
+    ASSERT_TRUE(waitForPhase(PanelSide::left, Phase::shown));
+    ASSERT_TRUE(waitUntil([&] { return leftPresentation.settled(); }));
+    EXPECT_EQ(leftPresentation.progress(), 1.0);
+    EXPECT_EQ(leftOrderOuts, 0) << "the window never left the screen";
+    EXPECT_TRUE(windowInfo(probe, leftWindow()).viewable);
+    EXPECT_TRUE(coordinator->isCurrent(*ticket));
+    coordinator->close(PanelSide::left);
+    ASSERT_TRUE(waitForPhase(PanelSide::left, Phase::hidden));
+}
+
+TEST_F(SidePanels, ReduceMotionShowsAndHidesAtOnce)
+{
+    reduceMotion = true;
+    ASSERT_TRUE(coordinator->open(PanelSide::left));
+    EXPECT_EQ(coordinator->phase(PanelSide::left), Phase::shown);
+    EXPECT_EQ(leftPresentation.progress(), 1.0);
+    ASSERT_TRUE(waitUntil([&] { return windowInfo(probe, leftWindow()).viewable; }));
+    coordinator->close(PanelSide::left);
+    EXPECT_EQ(coordinator->phase(PanelSide::left), Phase::hidden);
+    EXPECT_TRUE(waitUntil([&] { return !windowInfo(probe, leftWindow()).viewable; }));
+}
+
+TEST_F(SidePanels, OpensOnTheDisplayWithThePointerAndLeavesWithIt)
+{
+    // Two displays side by side over the test screen; the pointer is on the second one.
+    const QRectF screen = currentDisplays().constFirst().frame;
+    const double half = screen.width() / 2;
+    QList<PanelDisplay> displays {
+        {"A", QRectF(0, 0, half, screen.height()), QRectF(0, 0, half, screen.height())},
+        {"B", QRectF(half, 0, half, screen.height()), QRectF(half, 0, half, screen.height() - 40)},
+    };
+    QPointF pointer(half + 300, 500);
+    left->setDisplayPlacement(SidePanelController::DisplayPlacement {[&] { return displays; }, [&] { return pointer; }});
+    std::vector<bool> suspendedHides;
+    left->addPhaseObserver([&](SidePanelController::Phase phase) {
+        if (phase == SidePanelController::Phase::hidden) {
+            suspendedHides.push_back(left->hiddenBySuspension());
+        }
+    });
+
+    ASSERT_TRUE(coordinator->open(PanelSide::left));
+    ASSERT_TRUE(waitForPhase(PanelSide::left, Phase::shown));
+    EXPECT_EQ(left->placedDisplay()->id, "B");
+    const XWindowInfo info = windowInfo(probe, leftWindow());
+    EXPECT_EQ(info.geometry.x(), static_cast<int>(half));
+    EXPECT_EQ(info.geometry.size(), QSize(317, 832));
+
+    // The pointer moving to the other display does not move an open panel.
+    pointer = QPointF(100, 100);
+    EXPECT_FALSE(coordinator->open(PanelSide::left));
+    EXPECT_EQ(left->windowFrame().x(), half);
+
+    // Display B shrinks: the panel is re-placed on it; then B goes away: the panel is suspended.
+    PanelDisplayChangeHandler handler;
+    handler.add(PanelSide::left, left.get());
+    handler.add(PanelSide::right, right.get());
+    handler.setSuspend([&](PanelDisplayChangeHandler::Slot slot) { coordinator->suspendPanel(std::get<PanelSide>(slot)); });
+    int placements = 0;
+    left->addPlacementObserver([&] { ++placements; });
+    displays[1].visibleFrame = QRectF(half, 100, half, 700);
+    handler.displaysChanged(displays);
+    EXPECT_EQ(handler.log().back().second, PanelDisplayChange::unaffected) << "the hidden right panel";
+    EXPECT_EQ(handler.log().front().second, PanelDisplayChange::replaced);
+    EXPECT_EQ(placements, 1);
+    EXPECT_EQ(left->windowFrame(), QRectF(half, 100, 317, 700));
+    ASSERT_TRUE(waitUntil([&] { return windowInfo(probe, leftWindow()).geometry.height() == 700; }));
+
+    displays.removeLast();
+    handler.displaysChanged(displays);
+    EXPECT_EQ(handler.log()[2].second, PanelDisplayChange::removed);
+    EXPECT_EQ(coordinator->phase(PanelSide::left), Phase::hidden);
+    EXPECT_EQ(suspendedHides, (std::vector<bool> {true}));
+    EXPECT_FALSE(left->placedDisplay());
+    EXPECT_TRUE(waitUntil([&] { return !windowInfo(probe, leftWindow()).viewable; }));
+}
+
+// A window of another X client, managed by the window manager.
+struct OtherAppWindow {
+    const brenlux::test::X11Probe& probe;
+    xcb_window_t id;
+
+    explicit OtherAppWindow(const brenlux::test::X11Probe& p) : probe(p), id(xcb_generate_id(p.connection()))
+    {
+        xcb_connection_t* c = probe.connection();
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, id, probe.root(), 600, 200, 400, 300, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        const QByteArray title = "other-app-window";
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                            static_cast<uint32_t>(title.size()), title.constData());
+        xcb_map_window(c, id);
+        xcb_flush(c);
+    }
+    ~OtherAppWindow()
+    {
+        xcb_destroy_window(probe.connection(), id);
+        xcb_flush(probe.connection());
+    }
+};
+
+TEST_F(SidePanels, ShortcutFocusGoesBackToTheOtherApplication)
+{
+    OtherAppWindow other(probe);
+    ASSERT_TRUE(waitUntil([&] { return probe.activeWindow() == other.id && inputFocus(probe) == other.id; }))
+        << "the window manager activates the new window";
+
+    X11KeyWindowSystem system;
+    LeftPanelKeyboard keeper(*left, system, SystemClock::shared());
+    keeper.setIsCurrentOpening([this](const PanelCoordinator::OpeningTicket& t) { return coordinator->isCurrent(t); });
+    int searchFocusRequests = 0;
+    keeper.setRequestSearchFocus([&] { ++searchFocusRequests; });
+    QStringList log;
+    keeper.setLog([&](const QString& text) { log << text; });
+
+    const auto ticket = coordinator->open(PanelSide::left);
+    ASSERT_TRUE(ticket);
+    keeper.armShortcutFocus(*ticket);
+    EXPECT_EQ(log, QStringList {"shortcut took key (prior none)"});
+    EXPECT_EQ(searchFocusRequests, 1);
+    ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == left->panel(); }));
+    EXPECT_EQ(inputFocus(probe), leftWindow());
+
+    coordinator->close(PanelSide::left);
+    EXPECT_EQ(log.last(), "panel closing: giving back (holds key true)");
+    ASSERT_TRUE(waitUntil([&] { return inputFocus(probe) == other.id; })) << "the other application has the keyboard again";
+    ASSERT_TRUE(waitForPhase(PanelSide::left, Phase::hidden));
+    EXPECT_FALSE(keeper.keyboard().tookKey());
+}
+
+TEST_F(SidePanels, ShortcutFocusGoesBackToThisApplicationsWindow)
+{
+    QQuickWindow library;
+    library.setTitle(QStringLiteral("Library"));
+    library.resize(500, 400);
+    library.show();
+    library.requestActivate();
+    ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == &library && probe.activeWindow() == library.winId(); }));
+
+    X11KeyWindowSystem system;
+    LeftPanelKeyboard keeper(*left, system, SystemClock::shared());
+    keeper.setIsCurrentOpening([this](const PanelCoordinator::OpeningTicket& t) { return coordinator->isCurrent(t); });
+    QStringList log;
+    keeper.setLog([&](const QString& text) { log << text; });
+
+    keeper.armShortcutFocus(*coordinator->open(PanelSide::left));
+    EXPECT_EQ(log, QStringList {"shortcut took key (prior QQuickWindow \"Library\")"});
+    ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == left->panel(); }));
+
+    coordinator->close(PanelSide::left);
+    ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == &library; }));
+    ASSERT_TRUE(waitForPhase(PanelSide::left, Phase::hidden));
+}
+
+TEST_F(SidePanels, ScreenshotOfAnOpenPanel)
+{
+    // A desktop colour, so that the dark panels stand out in the picture.
+    xcb_connection_t* c = probe.connection();
+    const std::uint32_t desktop = 0x3d6a8c;
+    xcb_change_window_attributes(c, probe.root(), XCB_CW_BACK_PIXEL, &desktop);
+    xcb_clear_area(c, 0, probe.root(), 0, 0, 0, 0);
+    xcb_flush(c);
+
+    ASSERT_TRUE(coordinator->open(PanelSide::left));
+    ASSERT_TRUE(coordinator->open(PanelSide::right));
+    ASSERT_TRUE(waitForPhase(PanelSide::left, Phase::shown));
+    ASSERT_TRUE(waitForPhase(PanelSide::right, Phase::shown));
+    ASSERT_TRUE(waitUntil([&] { return leftPresentation.settled() && rightPresentation.settled(); }));
+    waitUntil([] { return false; }, 300); // let the last frames reach the screen
+
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+    ASSERT_FALSE(shot.isNull());
+    const QImage image = shot.toImage();
+    const QRect frame = expectedFrame(PanelSide::left, SidePanelController::kLeftSize);
+    const QColor inside = image.pixelColor(frame.x() + 150, frame.y() + 400);
+    EXPECT_NE(inside, image.pixelColor(frame.x() + 150, frame.y() - 20)) << "the panel is drawn over the desktop";
+
+    const QString folder = qEnvironmentVariable("BRENLUX_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(shot.save(folder + QStringLiteral("/side-panels-open.png")));
+}
+
+} // namespace
