@@ -1,6 +1,7 @@
 #include "panels/PanelMorph.h"
 
 #include "panels/PanelSilhouette.h"
+#include "panels/ReduceMotionSource.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -56,6 +57,7 @@ void registerPanelQmlTypes()
     constexpr auto uri = "Brenlux.Panels";
     qmlRegisterUncreatableType<PanelMorph>(uri, 1, 0, "PanelMorph", QStringLiteral("PanelMorph is an attached property"));
     qmlRegisterType<PanelSilhouettePath>(uri, 1, 0, "PanelSilhouettePath");
+    qmlRegisterUncreatableType<ReduceMotion>(uri, 1, 0, "ReduceMotion", QStringLiteral("ReduceMotion is an attached property"));
     qmlRegisterUncreatableType<PanelRenderObserver>(uri, 1, 0, "PanelRenderObserver",
                                                     QStringLiteral("made by a panel presentation"));
     qmlRegisterType(QUrl(QStringLiteral("qrc:/brenlux/panels/PanelSurface.qml")), uri, 1, 0, "PanelSurface");

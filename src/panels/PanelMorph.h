@@ -56,8 +56,8 @@ public:
     static PanelMorphAttached* qmlAttachedProperties(QObject* object) { return new PanelMorphAttached(object); }
 };
 
-// Registers the panel engine's QML types under "Brenlux.Panels": PanelSurface, PanelMorph
-// (attached) and PanelSilhouettePath. Safe to call more than once.
+// Registers the panel engine's QML types under "Brenlux.Panels": PanelSurface, PanelMorph and
+// ReduceMotion (attached) and PanelSilhouettePath. Safe to call more than once.
 void registerPanelQmlTypes();
 
 } // namespace brenlux

@@ -73,3 +73,50 @@ private:
 };
 
 } // namespace brenlux
+
+#include <QtQml/qqml.h>
+
+class QQuickItem;
+class QQuickWindow;
+
+namespace brenlux {
+
+// Puts a reduce-motion source into a window's views: they read `ReduceMotion.isOn` (attached
+// to any item). Outside such a window the value is the system setting.
+class ReduceMotionRoot {
+public:
+    static void install(QQuickWindow* window, ReduceMotionSource* source);
+    static ReduceMotionSource* source(const QQuickWindow* window);
+    // The system setting read by views outside any root (none: reduced motion is off).
+    static void setSystemSetting(SystemReduceMotionSetting* setting);
+    static SystemReduceMotionSetting* systemSetting();
+};
+
+class ReduceMotionAttached final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool isOn READ isOn NOTIFY isOnChanged)
+
+public:
+    explicit ReduceMotionAttached(QObject* object);
+    bool isOn() const;
+
+signals:
+    void isOnChanged();
+
+private:
+    void bindTo(QQuickWindow* window);
+
+    QPointer<ReduceMotionSource> m_source;
+    QMetaObject::Connection m_connection;
+};
+
+class ReduceMotion final : public QObject {
+    Q_OBJECT
+    QML_ATTACHED(ReduceMotionAttached)
+
+public:
+    using QObject::QObject;
+    static ReduceMotionAttached* qmlAttachedProperties(QObject* object) { return new ReduceMotionAttached(object); }
+};
+
+} // namespace brenlux
