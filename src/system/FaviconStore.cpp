@@ -1,0 +1,303 @@
+#include "system/FaviconStore.h"
+
+#include "core/AppPaths.h"
+#include "core/Log.h"
+#include "system/FaviconLinks.h"
+
+#include <QBuffer>
+#include <QCoroFuture>
+#include <QCoroNetworkReply>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+BRENLUX_LOG(lcFavicons, "favicons")
+
+namespace brenlux {
+
+namespace {
+
+constexpr int kMaxIconSide = 4096;
+constexpr int kMaxIconFrames = 16;
+constexpr qint64 kCacheFileMaxAgeDays = 30;
+
+// A cookie jar that keeps nothing and offers nothing.
+class NoCookies : public QNetworkCookieJar {
+public:
+    using QNetworkCookieJar::QNetworkCookieJar;
+    QList<QNetworkCookie> cookiesForUrl(const QUrl&) const override { return {}; }
+    bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
+};
+
+int longerSide(const QImage& image)
+{
+    return std::max(image.width(), image.height());
+}
+
+} // namespace
+
+FaviconStore::FaviconStore(std::shared_ptr<FaviconFetching> fetcher, int limit, int capacity, QString cacheFolder,
+                           QObject* parent)
+    : QObject(parent)
+    , m_fetcher(std::move(fetcher))
+    , m_limit(std::max(1, limit))
+    , m_capacity(std::max(1, capacity))
+    , m_cacheFolder(std::move(cacheFolder))
+{
+}
+
+FaviconStore::~FaviconStore()
+{
+    *m_alive = false;
+    // Waiting fetches wake up to a cancelled future and find the store gone.
+    m_waiting.clear();
+}
+
+FaviconStore& FaviconStore::shared()
+{
+    static FaviconStore* store = new FaviconStore(std::make_shared<NetworkFaviconFetcher>(), 4, 600,
+                                                  AppPaths::cacheDir() + QStringLiteral("/favicons"));
+    return *store;
+}
+
+std::optional<QImage> FaviconStore::icon(const QString& host) const
+{
+    const auto found = m_icons.constFind(host);
+    if (found == m_icons.constEnd()) {
+        return std::nullopt;
+    }
+    return *found;
+}
+
+QString FaviconStore::cacheFile(const QString& host) const
+{
+    if (m_cacheFolder.isEmpty() || !isCacheableFaviconHost(host)) {
+        return {};
+    }
+    return m_cacheFolder + QLatin1Char('/') + host + QStringLiteral(".png");
+}
+
+void FaviconStore::request(const QString& host)
+{
+    if (host.isEmpty() || m_icons.contains(host) || m_failed.contains(host) || m_inFlight.contains(host)) {
+        return;
+    }
+    // An icon kept from an earlier run stands for a fetch.
+    const QString file = cacheFile(host);
+    if (!file.isEmpty()) {
+        const QFileInfo info(file);
+        if (info.isFile() && info.lastModified().daysTo(QDateTime::currentDateTime()) <= kCacheFileMaxAgeDays) {
+            QImage image;
+            if (image.load(file, "PNG") && !image.isNull()) {
+                m_inFlight.insert(host);
+                finish(host, image);
+                return;
+            }
+        }
+    }
+    m_inFlight.insert(host);
+    fetch(host);
+}
+
+QCoro::Task<void> FaviconStore::fetch(QString host)
+{
+    std::weak_ptr<bool> alive = m_alive;
+    co_await acquire();
+    if (alive.expired()) {
+        co_return;
+    }
+    std::shared_ptr<FaviconFetching> fetcher = m_fetcher;
+    const std::optional<QImage> image = co_await fetcher->fetchIcon(host);
+    if (alive.expired()) {
+        co_return;
+    }
+    release();
+    finish(host, image);
+}
+
+QCoro::Task<void> FaviconStore::acquire()
+{
+    if (m_running < m_limit) {
+        ++m_running;
+        m_peakRunning = std::max(m_peakRunning, m_running);
+        co_return;
+    }
+    std::weak_ptr<bool> alive = m_alive;
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    QFuture<void> future = promise->future();
+    m_waiting.push_back(std::move(promise));
+    co_await future;
+    if (!alive.expired()) {
+        // The releasing fetch handed its slot over; `running` stayed the same.
+        m_peakRunning = std::max(m_peakRunning, m_running);
+    }
+}
+
+void FaviconStore::release()
+{
+    if (!m_waiting.empty()) {
+        std::shared_ptr<QPromise<void>> next = std::move(m_waiting.front());
+        m_waiting.pop_front();
+        next->finish();
+        return;
+    }
+    m_running = std::max(0, m_running - 1);
+}
+
+void FaviconStore::finish(const QString& host, const std::optional<QImage>& image)
+{
+    m_inFlight.remove(host);
+    if (!image || image->isNull()) {
+        m_failed.insert(host);
+        return;
+    }
+    m_icons.insert(host, *image);
+    m_finished.append(host);
+    const QString file = cacheFile(host);
+    if (!file.isEmpty() && !QFileInfo::exists(file) && QDir().mkpath(m_cacheFolder)) {
+        QSaveFile out(file);
+        if (out.open(QIODevice::WriteOnly) && image->save(&out, "PNG")) {
+            out.commit();
+        }
+    }
+    if (m_finished.size() > m_capacity) {
+        const QString evicted = m_finished.takeFirst();
+        m_icons.remove(evicted);
+        if (const QString evictedFile = cacheFile(evicted); !evictedFile.isEmpty()) {
+            QFile::remove(evictedFile);
+        }
+    }
+    emit iconsChanged();
+}
+
+NetworkFaviconFetcher::NetworkFaviconFetcher(QString scheme, int port, QObject* parent)
+    : QObject(parent)
+    , m_scheme(std::move(scheme))
+    , m_port(port)
+    , m_network(std::make_unique<QNetworkAccessManager>())
+{
+    m_network->setCookieJar(new NoCookies(m_network.get()));
+    m_network->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+    m_network->setTransferTimeout(kTimeoutMs);
+}
+
+NetworkFaviconFetcher::~NetworkFaviconFetcher() = default;
+
+std::optional<QImage> NetworkFaviconFetcher::decodeIcon(const QByteArray& data)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    std::optional<QImage> best;
+    for (int frame = 0; frame < kMaxIconFrames; ++frame) {
+        const QSize declared = reader.size();
+        if (declared.width() > kMaxIconSide || declared.height() > kMaxIconSide) {
+            return std::nullopt; // a picture this large is no icon (and may be a decompression bomb)
+        }
+        QImage image = reader.read();
+        if (!image.isNull() && image.width() > 0 && image.height() > 0
+            && longerSide(image) <= kMaxIconSide && (!best || longerSide(image) > longerSide(*best))) {
+            best = std::move(image);
+        }
+        if (!reader.jumpToNextImage()) {
+            break;
+        }
+    }
+    return best;
+}
+
+QCoro::Task<NetworkFaviconFetcher::Body> NetworkFaviconFetcher::get(QUrl url, qint64 maxBytes)
+{
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setTransferTimeout(kTimeoutMs);
+    QNetworkReply* reply = m_network->get(request);
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(reply, [](QNetworkReply* r) { r->deleteLater(); });
+    bool tooLarge = false;
+    // The cap holds while the body streams in: a large body is cut off, not read whole.
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, maxBytes, &tooLarge](qint64 received, qint64 total) {
+        if (received > maxBytes || total > maxBytes) {
+            tooLarge = true;
+            reply->abort();
+        }
+    });
+    co_await qCoro(reply).waitForFinished();
+    Body body;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (tooLarge || reply->error() != QNetworkReply::NoError || status != 200) {
+        co_return body;
+    }
+    body.data = reply->readAll();
+    if (body.data.size() > maxBytes) {
+        co_return Body {};
+    }
+    body.ok = true;
+    body.finalURL = reply->url();
+    co_return body;
+}
+
+QCoro::Task<std::optional<QImage>> NetworkFaviconFetcher::loadImage(QUrl url)
+{
+    const Body body = co_await get(url, kMaxImageBytes);
+    if (!body.ok) {
+        co_return std::nullopt;
+    }
+    co_return decodeIcon(body.data);
+}
+
+QCoro::Task<std::optional<QImage>> NetworkFaviconFetcher::fetchIcon(QString host)
+{
+    QUrl page;
+    page.setScheme(m_scheme);
+    page.setHost(host, QUrl::StrictMode);
+    if (m_port > 0) {
+        page.setPort(m_port);
+    }
+    page.setPath(QStringLiteral("/"));
+    if (!page.isValid() || page.host().isEmpty()) {
+        co_return std::nullopt;
+    }
+    QUrl iconURL = page;
+    iconURL.setPath(QStringLiteral("/favicon.ico"));
+    const std::optional<QImage> first = co_await loadImage(iconURL);
+    if (first && longerSide(*first) >= 32) {
+        co_return first;
+    }
+
+    const Body body = co_await get(page, kMaxPageBytes);
+    if (!body.ok) {
+        co_return first;
+    }
+    const QUrl base = body.finalURL.isValid() ? body.finalURL : page;
+    QString text;
+    {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        text = utf8(body.data);
+        if (utf8.hasError()) {
+            QStringDecoder latin1(QStringDecoder::Latin1);
+            text = latin1(body.data);
+        }
+    }
+    const std::optional<QUrl> link = bestIconLink(text, base);
+    if (!link) {
+        co_return first;
+    }
+    const std::optional<QImage> better = co_await loadImage(*link);
+    co_return better ? better : first;
+}
+
+} // namespace brenlux

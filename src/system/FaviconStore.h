@@ -1,0 +1,116 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QPromise>
+#include <QSet>
+#include <QStringList>
+#include <QUrl>
+
+#include <deque>
+#include <memory>
+#include <optional>
+
+class QNetworkAccessManager;
+
+namespace brenlux {
+
+// Fetches the icon of a site host.
+class FaviconFetching {
+public:
+    virtual ~FaviconFetching() = default;
+    virtual QCoro::Task<std::optional<QImage>> fetchIcon(QString host) = 0;
+};
+
+// The favicon cache: one icon per site host, fetched once, at most `limit` fetches at a time
+// and `capacity` icons kept (the oldest stored goes first). A host whose fetch failed is not
+// tried again while the app runs. Icons are also kept as PNG files in a cache folder, so that
+// the next run finds them without the network. Main thread only.
+class FaviconStore : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int iconCount READ iconCount NOTIFY iconsChanged)
+public:
+    // `cacheFolder` empty: no files.
+    FaviconStore(std::shared_ptr<FaviconFetching> fetcher, int limit, int capacity, QString cacheFolder,
+                 QObject* parent = nullptr);
+    ~FaviconStore() override;
+
+    // The app's one store: a network fetcher, 4 fetches at once, 600 icons, files under the
+    // cache folder's "favicons".
+    static FaviconStore& shared();
+
+    std::optional<QImage> icon(const QString& host) const;
+    // Starts a fetch unless the host has an icon, failed before or is being fetched.
+    void request(const QString& host);
+    void load(const QString& host) { request(host); }
+
+    int iconCount() const { return static_cast<int>(m_icons.size()); }
+    int running() const { return m_running; }
+    int peakRunning() const { return m_peakRunning; }
+    bool hasFailed(const QString& host) const { return m_failed.contains(host); }
+    bool isInFlight(const QString& host) const { return m_inFlight.contains(host); }
+    const QStringList& finished() const { return m_finished; }
+
+signals:
+    void iconsChanged();
+
+private:
+    QCoro::Task<void> fetch(QString host);
+    QCoro::Task<void> acquire();
+    void release();
+    void finish(const QString& host, const std::optional<QImage>& image);
+    QString cacheFile(const QString& host) const;
+
+    std::shared_ptr<FaviconFetching> m_fetcher;
+    int m_limit;
+    int m_capacity;
+    QString m_cacheFolder;
+    QHash<QString, QImage> m_icons;
+    QStringList m_finished;
+    QSet<QString> m_failed;
+    QSet<QString> m_inFlight;
+    int m_running = 0;
+    std::deque<std::shared_ptr<QPromise<void>>> m_waiting;
+    int m_peakRunning = 0;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+// The live fetcher: "favicon.ico" at the site's root, then, when that gives nothing of at
+// least 32 pixels, the best icon that the home page's link tags declare. Requests carry no
+// cookies and use no cache, follow same-origin redirects only, give up after 6 s, and stop
+// reading past 400,000 bytes for a page and 1,000,000 bytes for an image.
+class NetworkFaviconFetcher : public QObject, public FaviconFetching {
+    Q_OBJECT
+public:
+    static constexpr qint64 kMaxPageBytes = 400000;
+    static constexpr qint64 kMaxImageBytes = 1000000;
+    static constexpr int kTimeoutMs = 6000;
+
+    // `scheme` and `port` say how a host is reached ("https" and the default port in the app;
+    // tests point them at a local server).
+    explicit NetworkFaviconFetcher(QString scheme = QStringLiteral("https"), int port = -1, QObject* parent = nullptr);
+    ~NetworkFaviconFetcher() override;
+
+    QCoro::Task<std::optional<QImage>> fetchIcon(QString host) override;
+
+    // Decodes an icon, taking the largest image of a multi-image file; none when the data is
+    // not an image, is empty, or declares more than 4096 pixels on a side.
+    static std::optional<QImage> decodeIcon(const QByteArray& data);
+
+private:
+    struct Body {
+        bool ok = false;
+        QByteArray data;
+        QUrl finalURL;
+    };
+    QCoro::Task<Body> get(QUrl url, qint64 maxBytes);
+    QCoro::Task<std::optional<QImage>> loadImage(QUrl url);
+
+    QString m_scheme;
+    int m_port;
+    std::unique_ptr<QNetworkAccessManager> m_network;
+};
+
+} // namespace brenlux

@@ -1,0 +1,320 @@
+#include "system/FaviconLinks.h"
+#include "system/FaviconStore.h"
+
+#include "fakes/LoopbackHttpServer.h"
+#include "support/TestEnvironment.h"
+
+#include <QBuffer>
+#include <QCoroFuture>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace brenlux;
+using brenlux::test::LoopbackHttpServer;
+using brenlux::test::waitUntil;
+
+namespace {
+
+QByteArray png(int side)
+{
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QImage image(int side)
+{
+    QImage out(side, side, QImage::Format_ARGB32);
+    out.fill(Qt::blue);
+    return out;
+}
+
+TEST(FaviconLinks, Host)
+{
+    const std::vector<std::pair<QString, std::optional<QString>>> cases {
+        {"HTTPS://Example.ORG/path?q=1", "example.org"},
+        {"http://sub.Example.com:8080/", "sub.example.com"},
+        {"ftp://example.org/", std::nullopt},
+        {"file:///etc/passwd", std::nullopt},
+        {"mailto:someone@example.org", std::nullopt},
+        {"not a url", std::nullopt},
+        {"https://", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [url, host] : cases) {
+        EXPECT_EQ(faviconHost(url), host) << qPrintable(url);
+    }
+    EXPECT_TRUE(isCacheableFaviconHost("example.org"));
+    EXPECT_TRUE(isCacheableFaviconHost("127.0.0.1"));
+    EXPECT_FALSE(isCacheableFaviconHost("../etc"));
+    EXPECT_FALSE(isCacheableFaviconHost(".hidden"));
+    EXPECT_FALSE(isCacheableFaviconHost("a/b"));
+    EXPECT_FALSE(isCacheableFaviconHost(""));
+}
+
+TEST(FaviconLinks, BestLinkChoice)
+{
+    const QUrl base("https://example.org/section/page.html");
+    struct Case {
+        const char* what;
+        QString page;
+        std::optional<QString> expected;
+    };
+    const std::vector<Case> cases {
+        {"no links", "<html><head></head></html>", std::nullopt},
+        {"relative link resolves against the base", "<link rel=\"icon\" href=\"img/i.png\">",
+         "https://example.org/section/img/i.png"},
+        {"larger declared size wins", "<LINK rel='icon' sizes='16x16 32x32' href='/a.png'><link rel=icon sizes=48x48 href=/b.png>",
+         "https://example.org/b.png"},
+        {"equal sizes: first wins", "<link rel=icon sizes=32x32 href=/a.png><link rel=icon sizes=32x32 href=/b.png>",
+         "https://example.org/a.png"},
+        {"apple-touch without sizes counts 180", "<link rel=icon sizes=64x64 href=/a.png><link rel=apple-touch-icon href=/t.png>",
+         "https://example.org/t.png"},
+        {"plain icon without sizes counts 16", "<link rel=icon href=/a.png><link rel=icon sizes=17x17 href=/b.png>",
+         "https://example.org/b.png"},
+        {"svg by extension or type is skipped",
+         "<link rel=icon href=/a.SVG sizes=512x512><link rel=icon type=image/svg+xml href=/b><link rel=icon href=/c.png>",
+         "https://example.org/c.png"},
+        {"mask icons are skipped", "<link rel=mask-icon href=/m.png>", std::nullopt},
+        {"only svg and mask icons", "<link rel=icon href=/a.svg><link rel=mask-icon href=/m.png>", std::nullopt},
+        {"other rels and schemes are skipped",
+         "<link rel=stylesheet href=/s.css><link rel=icon href=javascript:alert(1)><link rel=icon href=data:image/png;base64,AA>",
+         std::nullopt},
+        {"empty href", "<link rel=icon href=\"\">", std::nullopt},
+        {"unterminated tag stops the scan", "<link rel=icon href=/a.png><link rel=icon sizes=99x99 href=/b.png", "https://example.org/a.png"},
+        {"spaces around = and quotes", "<link  rel = \"shortcut icon\"  href = ' /x.png ' >", "https://example.org/x.png"},
+        {"sizes any gives 16", "<link rel=icon sizes=any href=/a.png><link rel=icon sizes=20x20 href=/b.png>", "https://example.org/b.png"},
+    };
+    for (const Case& c : cases) {
+        const auto link = bestIconLink(c.page, base);
+        EXPECT_EQ(link ? std::optional<QString>(link->toString()) : std::nullopt, c.expected) << c.what;
+    }
+}
+
+// A fetcher whose fetches finish when the test says so.
+class ManualFetcher : public FaviconFetching {
+public:
+    QCoro::Task<std::optional<QImage>> fetchIcon(QString host) override
+    {
+        auto promise = std::make_shared<QPromise<std::optional<QImage>>>();
+        promise->start();
+        pending.insert(host, promise);
+        calls << host;
+        QFuture<std::optional<QImage>> future = promise->future();
+        co_return co_await future;
+    }
+    void complete(const QString& host, std::optional<QImage> result)
+    {
+        auto promise = pending.take(host);
+        ASSERT_TRUE(promise) << qPrintable(host);
+        promise->addResult(std::move(result));
+        promise->finish();
+    }
+
+    QHash<QString, std::shared_ptr<QPromise<std::optional<QImage>>>> pending;
+    QStringList calls;
+};
+
+TEST(FaviconStore, LimitQueueFailureAndEviction)
+{
+    auto fetcher = std::make_shared<ManualFetcher>();
+    FaviconStore store(fetcher, 2, 3, QString());
+
+    for (const char* host : {"a", "b", "c", "d"}) {
+        store.request(host);
+    }
+    store.request("a"); // already in flight
+    ASSERT_TRUE(waitUntil([&] { return fetcher->calls.size() == 2; }));
+    EXPECT_EQ(fetcher->calls, (QStringList {"a", "b"}));
+    EXPECT_EQ(store.running(), 2);
+
+    // A finished fetch hands its slot to the first waiting one.
+    fetcher->complete("a", image(16));
+    ASSERT_TRUE(waitUntil([&] { return fetcher->calls.size() == 3; }));
+    EXPECT_EQ(fetcher->calls.last(), "c");
+    EXPECT_TRUE(store.icon("a"));
+    fetcher->complete("b", std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return fetcher->calls.size() == 4; }));
+    EXPECT_TRUE(store.hasFailed("b"));
+    fetcher->complete("c", image(16));
+    fetcher->complete("d", image(16));
+    ASSERT_TRUE(waitUntil([&] { return store.running() == 0; }));
+    EXPECT_EQ(store.peakRunning(), 2);
+
+    // A failed host is never fetched again; a stored one is not either.
+    store.request("b");
+    store.request("a");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fetcher->calls.size(), 4);
+
+    // The fourth stored icon evicts the first; the evicted host can be fetched again.
+    EXPECT_EQ(store.finished(), (QStringList {"a", "c", "d"}));
+    store.request("e");
+    ASSERT_TRUE(waitUntil([&] { return fetcher->pending.contains("e"); }));
+    fetcher->complete("e", image(16));
+    ASSERT_TRUE(waitUntil([&] { return store.iconCount() == 3 && !store.isInFlight("e"); }));
+    EXPECT_EQ(store.finished(), (QStringList {"c", "d", "e"}));
+    EXPECT_FALSE(store.icon("a"));
+    store.request("a");
+    EXPECT_TRUE(waitUntil([&] { return fetcher->calls.last() == "a"; }));
+    fetcher->complete("a", std::nullopt);
+    waitUntil([&] { return store.hasFailed("a"); });
+}
+
+TEST(FaviconStore, KeepsIconsAsFilesForTheNextRun)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/favicons";
+    {
+        auto fetcher = std::make_shared<ManualFetcher>();
+        FaviconStore store(fetcher, 4, 1, folder);
+        store.request("example.org");
+        ASSERT_TRUE(waitUntil([&] { return fetcher->pending.contains("example.org"); }));
+        fetcher->complete("example.org", image(32));
+        ASSERT_TRUE(waitUntil([&] { return store.icon("example.org").has_value(); }));
+        EXPECT_TRUE(QFileInfo::exists(folder + "/example.org.png"));
+    }
+    auto fetcher = std::make_shared<ManualFetcher>();
+    FaviconStore store(fetcher, 4, 1, folder);
+    store.request("example.org");
+    ASSERT_TRUE(store.icon("example.org"));
+    EXPECT_EQ(store.icon("example.org")->width(), 32);
+    EXPECT_TRUE(fetcher->calls.isEmpty());
+
+    // Eviction removes the file too.
+    store.request("other.org");
+    ASSERT_TRUE(waitUntil([&] { return fetcher->pending.contains("other.org"); }));
+    fetcher->complete("other.org", image(16));
+    ASSERT_TRUE(waitUntil([&] { return store.icon("other.org").has_value(); }));
+    EXPECT_FALSE(QFileInfo::exists(folder + "/example.org.png"));
+}
+
+class FaviconNetworkTest : public ::testing::Test {
+protected:
+    std::optional<QImage> fetch()
+    {
+        NetworkFaviconFetcher fetcher(QStringLiteral("http"), server.port());
+        std::optional<std::optional<QImage>> result;
+        auto task = [&]() -> QCoro::Task<void> { result = co_await fetcher.fetchIcon(QStringLiteral("127.0.0.1")); };
+        task();
+        EXPECT_TRUE(waitUntil([&] { return result.has_value(); }, 10000));
+        return result.value_or(std::nullopt);
+    }
+    QStringList paths() const
+    {
+        QStringList out;
+        for (const auto& request : server.requests()) {
+            out << QString::fromUtf8(request.path());
+        }
+        return out;
+    }
+    void serve(QHash<QByteArray, LoopbackHttpServer::Response> routes)
+    {
+        server.setHandler([routes](const LoopbackHttpServer::Request& request) {
+            return routes.value(request.path(), LoopbackHttpServer::Response {404, {}, "missing"});
+        });
+    }
+    static LoopbackHttpServer::Response body(QByteArray bytes, QByteArray type = "image/png")
+    {
+        return LoopbackHttpServer::Response {200, {{"Content-Type", type}}, std::move(bytes)};
+    }
+
+    LoopbackHttpServer server;
+};
+
+TEST_F(FaviconNetworkTest, LargeFaviconAnswersWithoutThePage)
+{
+    serve({{"/favicon.ico", body(png(64))}});
+    const auto icon = fetch();
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->width(), 64);
+    EXPECT_EQ(paths(), QStringList {"/favicon.ico"});
+    EXPECT_FALSE(server.requests().first().hasHeader("Cookie"));
+}
+
+TEST_F(FaviconNetworkTest, SmallFaviconLosesToTheDeclaredTouchIcon)
+{
+    const QByteArray page = "<html><head><link rel=\"apple-touch-icon\" href=\"/touch.png\">"
+                            "<link rel=\"icon\" href=\"/small.png\"></head></html>";
+    serve({{"/favicon.ico", body(png(16))}, {"/", body(page, "text/html")}, {"/touch.png", body(png(180))}});
+    const auto icon = fetch();
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->width(), 180);
+    EXPECT_EQ(paths(), (QStringList {"/favicon.ico", "/", "/touch.png"}));
+}
+
+TEST_F(FaviconNetworkTest, FallsBackToTheSmallFaviconWhenTheBetterOneFails)
+{
+    struct Case {
+        const char* what;
+        QHash<QByteArray, LoopbackHttpServer::Response> routes;
+    };
+    const QByteArray page = "<link rel=apple-touch-icon href=/touch.png>";
+    LoopbackHttpServer::Response endless = body({});
+    endless.endless = true;
+    LoopbackHttpServer::Response hugeLength {200, {{"Content-Type", "image/png"}}, QByteArray(1000001, 'x')};
+    const std::vector<Case> cases {
+        {"touch icon missing", {{"/favicon.ico", body(png(16))}, {"/", body(page, "text/html")}}},
+        {"touch icon malformed", {{"/favicon.ico", body(png(16))}, {"/", body(page, "text/html")}, {"/touch.png", body("GIF89a garbage")}}},
+        {"touch icon endless", {{"/favicon.ico", body(png(16))}, {"/", body(page, "text/html")}, {"/touch.png", endless}}},
+        {"touch icon over the size cap", {{"/favicon.ico", body(png(16))}, {"/", body(page, "text/html")}, {"/touch.png", hugeLength}}},
+        {"page over the size cap", {{"/favicon.ico", body(png(16))}, {"/", body(page + QByteArray(400001, ' '), "text/html")}}},
+        {"page is an error", {{"/favicon.ico", body(png(16))}, {"/", LoopbackHttpServer::Response {500, {}, page}}}},
+        {"page offers only svg", {{"/favicon.ico", body(png(16))}, {"/", body("<link rel=icon href=/i.svg>", "text/html")}}},
+    };
+    for (const Case& c : cases) {
+        serve(c.routes);
+        const auto icon = fetch();
+        ASSERT_TRUE(icon) << c.what;
+        EXPECT_EQ(icon->width(), 16) << c.what;
+    }
+}
+
+TEST_F(FaviconNetworkTest, MalformedOrOversizedIconsGiveNone)
+{
+    // A picture that declares a huge size is refused before it is decoded.
+    QImage big(5000, 10, QImage::Format_RGB32);
+    big.fill(Qt::green);
+    QByteArray bigBytes;
+    QBuffer buffer(&bigBytes);
+    buffer.open(QIODevice::WriteOnly);
+    big.save(&buffer, "PNG");
+
+    const std::vector<std::pair<const char*, LoopbackHttpServer::Response>> cases {
+        {"malformed", body("\x89PNG\r\n\x1a\n not really")},
+        {"too many pixels", body(bigBytes)},
+        {"empty", body({})},
+    };
+    for (const auto& [what, favicon] : cases) {
+        serve({{"/favicon.ico", favicon}, {"/", body("<html></html>", "text/html")}});
+        EXPECT_FALSE(fetch()) << what;
+    }
+    EXPECT_FALSE(NetworkFaviconFetcher::decodeIcon(QByteArray(2000, '\0')));
+    EXPECT_EQ(NetworkFaviconFetcher::decodeIcon(png(48))->width(), 48);
+}
+
+TEST_F(FaviconNetworkTest, RedirectsStayOnTheSameOrigin)
+{
+    LoopbackHttpServer other;
+    other.setHandler([](const LoopbackHttpServer::Request&) {
+        return LoopbackHttpServer::Response {200, {{"Content-Type", "image/png"}}, png(64)};
+    });
+    serve({{"/favicon.ico", LoopbackHttpServer::Response::redirect(other.url("/favicon.ico").toEncoded())},
+           {"/", body("<link rel=icon sizes=64x64 href=/moved.png>", "text/html")},
+           {"/moved.png", LoopbackHttpServer::Response::redirect("/real.png")},
+           {"/real.png", body(png(40))}});
+    const auto icon = fetch();
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->width(), 40);
+    EXPECT_EQ(other.requestCount(), 0);
+}
+
+} // namespace
