@@ -1,0 +1,314 @@
+#include "app/AppDelegate.h"
+
+#include "app/AppMenuCommands.h"
+#include "app/AppWindowPresenter.h"
+#include "app/AppearanceMotion.h"
+#include "app/DockPresence.h"
+#include "app/StatusItemController.h"
+#include "app/WindowCoordinator.h"
+#include "app/X11ActiveApplication.h"
+#include "app/login/LaunchAtLoginController.h"
+#include "app/updates/UpdateCenter.h"
+#include "app/updates/Updater.h"
+#include "core/AppPaths.h"
+#include "core/Log.h"
+#include "core/Observe.h"
+#include "core/Scheduler.h"
+#include "panels/ReduceMotionSource.h"
+#include "preferences/AppPreferences.h"
+#include "preferences/SettingsModel.h"
+#include "preferences/SettingsPersistence.h"
+#include "preferences/SettingsServices.h"
+#include "preferences/UserDefaultsPreferenceStore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <unistd.h>
+
+namespace brenlux {
+
+BRENLUX_LOG(lcApp, "app")
+
+namespace {
+
+double clampUnit(double value)
+{
+    return std::min(value, 1.0);
+}
+
+} // namespace
+
+double AppearanceMotion::surfaceOpacity(double transparency)
+{
+    return transparency <= 0 ? 1.0 : 1.0 - 0.35 * clampUnit(transparency);
+}
+
+double AppearanceMotion::motionFactor(double animationSpeed)
+{
+    return animationSpeed <= 0 ? 1.45 : 1.45 - 0.9 * clampUnit(animationSpeed);
+}
+
+AppDelegate::AppDelegate(QObject* parent)
+    : QObject(parent)
+{
+}
+
+AppDelegate::~AppDelegate() = default;
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    // Menu commands: the Ctrl shortcuts of the app windows, filled in below.
+    m_menuCommands = std::make_unique<AppMenuCommands>();
+
+    // Folders and identity: the stores live in AppPaths::dataDir(), the preferences in
+    // AppPaths::configDir(), the home folder is AppPaths::homeDir().
+    // The move of stores from an older data folder, with its "migration" log lines, comes here.
+
+    // Settings model and reduce motion.
+    m_simulatedReduceMotion = std::make_unique<SimulatedReduceMotion>();
+    m_settings = std::make_unique<SettingsModel>();
+    m_systemReduceMotion = std::make_unique<PortalReduceMotionSetting>();
+    m_reduceMotion = std::make_unique<ReduceMotionSource>(m_systemReduceMotion.get());
+    const std::function<bool()> reduceMotionQuery = m_reduceMotion->query();
+
+    // Preferences and settings services.
+    m_store = std::make_unique<UserDefaultsPreferenceStore>();
+    buildSettingsServices();
+    QPointer<ReduceMotionSource> reduceMotion(m_reduceMotion.get());
+    m_simulatedReduceMotion->onChange = [reduceMotion](bool on) {
+        if (reduceMotion) {
+            reduceMotion->setSimulated(on);
+            reduceMotion->update();
+        }
+    };
+
+    // Pinned apps, workspaces and the library model over their stores come here.
+    // Recent visits over the recents stores come here.
+    // The browser front-tab watcher comes here.
+    // The library's tab opening and the day-change observer come here.
+    // The left and right panel models with the semantic tab search come here.
+    // The left side panel with its presentation, toast and error preview comes here.
+    // The right side panel with its presentation, toasts, details and calendar card comes here.
+    // The onboarding model and controller come here.
+    // The panel coordinator over the left, right and onboarding panels comes here.
+    // The panels' display placement and the display-change handler come here.
+    // The onboarding's close and finish actions come here.
+
+    // Windows.
+    m_windowPresenter = std::make_unique<AppWindowPresenter>(m_settings.get(), m_reduceMotion.get(),
+                                                             m_settingsServices.get(), reduceMotionQuery);
+    QPointer<AppMenuCommands> commands(m_menuCommands.get());
+    m_windowPresenter->onWindowMade = [commands](AppWindow, QQuickWindow* window) {
+        if (commands) {
+            commands->install(window);
+        }
+    };
+    m_windowCoordinator = std::make_unique<WindowCoordinator>(*m_windowPresenter, nullptr);
+
+    // The left panel's keyboard keeper and the hand-over between the panels come here.
+    // The global hot keys and their controller come here.
+    // The screen edges with the auto-closer, the menu and keyboard trackers, the screen-edge
+    // preferences subscription and the hot keys' attachment to the shortcut recorder come here.
+    // The quick switch and its hot key come here.
+
+    // Dock presence, reopen and window actions.
+    const auto ownProcess = static_cast<DockPresence::ProcessId>(::getpid());
+    m_activeApplication = std::make_unique<X11ActiveApplication>();
+    QPointer<X11ActiveApplication> activeApplication(m_activeApplication.get());
+    m_dockPresence = std::make_unique<DockPresence>(
+        [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; },
+        [activeApplication](DockPresence::ProcessId process) {
+            if (activeApplication) {
+                activeApplication->activate(process);
+            }
+        },
+        ownProcess);
+    if (const auto front = m_activeApplication->frontmost()) {
+        m_dockPresence->applicationActivated(front->process, front->regular);
+    }
+    QPointer<DockPresence> dockPresence(m_dockPresence.get());
+    m_dockObserver = Subscription(connect(m_activeApplication.get(), &X11ActiveApplication::activated,
+                                          m_dockPresence.get(), &DockPresence::applicationActivated));
+    m_windowCoordinator->onOpenWindowsChange = [dockPresence](const std::set<AppWindow>& windows) {
+        if (dockPresence) {
+            dockPresence->openWindowsChanged(windows);
+        }
+    };
+    QPointer<WindowCoordinator> windows(m_windowCoordinator.get());
+    m_bringOpenWindowsForward = [windows] { return windows ? windows->bringOpenWindowsForward() : false; };
+    QPointer<SettingsModel> settings(m_settings.get());
+    m_reopenSettings = [settings, windows] {
+        if (settings && !settings->general().showMenuBarIcon) {
+            settings->setSelectedPage(SettingsPage::general);
+        }
+        if (windows) {
+            windows->open(AppWindow::settings, false);
+        }
+    };
+    m_menuCommands->isAvailable = [dockPresence] { return dockPresence ? dockPresence->isShown() : false; };
+    m_menuCommands->openSettings = [windows] {
+        if (windows) {
+            windows->open(AppWindow::settings, false);
+        }
+    };
+    QPointer<AppWindowPresenter> presenter(m_windowPresenter.get());
+    m_menuCommands->appWindow = [presenter]() -> QWindow* {
+        QWindow* focused = QGuiApplication::focusWindow();
+        if (presenter && focused != nullptr && presenter->windowKind(focused)) {
+            return focused;
+        }
+        return nullptr;
+    };
+    // The panel models' settings and library actions come here.
+
+    // Status item.
+    m_statusItemController = std::make_unique<StatusItemController>(nullptr, m_windowCoordinator.get());
+    // The onboarding preview of the status menu comes here.
+
+    // Running apps, their tabs, the browser-tabs controller and the pinned-app opener come here.
+    // The live calendar with its subscriptions, observers and refresh timer comes here.
+    m_settings->setCalendar(CalendarSettings::standard());
+    // The AI usage controllers, the ring windows and the usage-ring subscription come here.
+    m_settings->setAIUsage(AIUsageSettings::standard());
+
+    // Standard settings and the saver.
+    m_settings->setWidgets(WidgetSettings::normalized(
+        {SettingsWidget::aiUsage, SettingsWidget::activity, SettingsWidget::calendar, SettingsWidget::music},
+        {SettingsWidget::aiUsage, SettingsWidget::activity, SettingsWidget::calendar, SettingsWidget::music}));
+    m_settings->setActivity(ActivitySettings::standard());
+    ShortcutSettings shortcuts = m_settings->shortcuts();
+    shortcuts.quickSwitch = true;
+    shortcuts.selectOnKeyRelease = true;
+    m_settings->setShortcuts(shortcuts);
+    AppearanceSettings appearance = m_settings->appearance();
+    appearance.transparency = 0.0;
+    appearance.animationSpeed = 0.5;
+    m_settings->setAppearance(appearance);
+    m_settingsSaver = std::make_unique<SettingsSaver>(*m_store);
+    m_settingsSaver->attach(*m_settings);
+    m_settings->quitApp = [] { QCoreApplication::quit(); };
+
+    // Settings subscriptions.
+    QPointer<StatusItemController> statusItem(m_statusItemController.get());
+    auto lastIconFlag = std::make_shared<std::optional<bool>>();
+    m_menuBarIconSubscription = observe(m_settings.get(), &SettingsModel::general, &SettingsModel::generalChanged,
+                                        [statusItem, lastIconFlag](const GeneralSettings& general) {
+                                            if (*lastIconFlag == general.showMenuBarIcon) {
+                                                return;
+                                            }
+                                            *lastIconFlag = general.showMenuBarIcon;
+                                            if (statusItem) {
+                                                statusItem->setVisible(general.showMenuBarIcon);
+                                            }
+                                        });
+    // The default section's subscription to the left panel comes here.
+    auto lastMotion = std::make_shared<std::optional<std::pair<double, double>>>();
+    QPointer<AppDelegate> self(this);
+    m_appearanceSubscription = observe(m_settings.get(), &SettingsModel::appearance, &SettingsModel::appearanceChanged,
+                                       [self, lastMotion](const AppearanceSettings& value) {
+                                           const std::pair<double, double> motion {value.transparency,
+                                                                                  value.animationSpeed};
+                                           if (*lastMotion == motion) {
+                                               return;
+                                           }
+                                           *lastMotion = motion;
+                                           if (self) {
+                                               self->applyAppearance(motion.first, motion.second);
+                                           }
+                                       });
+    // The calendar section's subscriptions to the live calendar come here.
+
+    // The permission statuses and their refresh triggers come here.
+    // The activity recorder and its subscription come here.
+    // The media services, the now-playing stream and the sound-output menu come here.
+    // The installed desktop AI apps and the set-up cards come here.
+    // The usage refresh timers come here.
+    // The access setup on its own queue comes here.
+    // The onboarding's wiring and the first window (onboarding or grant access) come here.
+    // The onboarding's settings subscription comes here.
+    // The workspace launcher comes here.
+
+    // Updates.
+    m_updateCenter = std::make_unique<UpdateCenter>();
+    if (auto started = startUpdater(*m_updateCenter, std::make_unique<PackageManagerUpdater>(), QtScheduler::shared(), {})) {
+        m_updater = std::make_unique<StartedUpdater>(std::move(*started));
+    }
+    QPointer<UpdateCenter> center(m_updateCenter.get());
+    m_updateSubscription = Subscription(connect(m_updateCenter.get(), &UpdateCenter::changed, this, [center, statusItem] {
+        QTimer::singleShot(0, statusItem.data(), [center, statusItem] {
+            if (!center || !statusItem) {
+                return;
+            }
+            // The right panel's update card follows the centre here too, once the panel exists.
+            statusItem->setAvailableUpdate(center->availableVersion(), [center] {
+                if (center) {
+                    center->install();
+                }
+            });
+        });
+    }));
+
+    // The last-session controller and its offer come here.
+    // The 600-second tab prefetch timer comes here.
+    qCInfo(lcApp) << "started";
+}
+
+void AppDelegate::buildSettingsServices()
+{
+    m_preferences = std::make_unique<AppPreferences>(*m_store);
+    QPointer<ReduceMotionSource> reduceMotion(m_reduceMotion.get());
+    auto lastPreference = std::make_shared<std::optional<bool>>();
+    m_reduceMotionPreference = observe(m_preferences.get(), &AppPreferences::reduceMotion,
+                                       &AppPreferences::reduceMotionChanged, [reduceMotion, lastPreference](bool on) {
+                                           if (*lastPreference == on) {
+                                               return;
+                                           }
+                                           *lastPreference = on;
+                                           if (reduceMotion) {
+                                               reduceMotion->setPreference(on);
+                                           }
+                                       });
+    auto service = std::make_shared<XdgAutostartLoginItemService>(XdgAutostartLoginItemService::standardAutostartDir(),
+                                                                  XdgAutostartLoginItemService::standardDesktopId(),
+                                                                  XdgAutostartLoginItemService::standardCommand());
+    m_launchAtLogin = std::make_unique<LaunchAtLoginController>(service, LaunchAtLoginController::kOperationTimeout,
+                                                                QtScheduler::shared());
+    m_launchAtLogin->refresh();
+    m_shortcutRecorder = std::make_unique<ShortcutRecorder>();
+    m_settingsServices = std::make_unique<SettingsServices>(*m_preferences, m_launchAtLogin.get(), *m_shortcutRecorder);
+}
+
+void AppDelegate::applyAppearance(double transparency, double animationSpeed)
+{
+    PanelAppearance::shared().setSurfaceOpacity(AppearanceMotion::surfaceOpacity(transparency));
+    // The side panels' spring response (AppearanceMotion::panelSpringResponse) and the panel
+    // models' layout response are set here once the side panels exist.
+    Q_UNUSED(animationSpeed);
+}
+
+bool AppDelegate::applicationShouldHandleReopen()
+{
+    if (m_bringOpenWindowsForward && m_bringOpenWindowsForward()) {
+        return false;
+    }
+    if (m_reopenSettings) {
+        m_reopenSettings();
+    }
+    return false;
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    // The activity recorder stops here.
+    // The screen edges are switched off here.
+    // The side hot keys are unregistered here.
+    // The accessibility flags set on other apps are put back here.
+    // The now-playing adapter process is ended here.
+    qCInfo(lcApp) << "quitting";
+}
+
+} // namespace brenlux

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "core/Subscription.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace brenlux {
+
+class AppMenuCommands;
+class AppPreferences;
+class AppWindowPresenter;
+class DockPresence;
+class LaunchAtLoginController;
+class PortalReduceMotionSetting;
+class ReduceMotionSource;
+class SettingsModel;
+class SettingsSaver;
+class SettingsServices;
+class ShortcutRecorder;
+class StatusItemController;
+class UpdateCenter;
+class UserDefaultsPreferenceStore;
+class WindowCoordinator;
+class X11ActiveApplication;
+struct StartedUpdater;
+
+// The status menu's preview switch for reduced motion.
+class SimulatedReduceMotion final : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+    bool isOn = false;
+    std::function<void(bool)> onChange;
+};
+
+// The composition root: builds every long-lived object once at start-up, wires them together,
+// answers a reopen and stops the services that hold outside resources at quit.
+class AppDelegate final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit AppDelegate(QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    void applicationDidFinishLaunching();
+    // Always false: the platform adds nothing of its own.
+    bool applicationShouldHandleReopen();
+    void applicationWillTerminate();
+
+    // For the tests and the benchmark.
+    StatusItemController* statusItemController() const { return m_statusItemController.get(); }
+    WindowCoordinator* windowCoordinator() const { return m_windowCoordinator.get(); }
+    AppWindowPresenter* windowPresenter() const { return m_windowPresenter.get(); }
+    SettingsModel* settingsModel() const { return m_settings.get(); }
+    UpdateCenter* updateCenter() const { return m_updateCenter.get(); }
+
+private:
+    void buildSettingsServices();
+    void applyAppearance(double transparency, double animationSpeed);
+
+    // Objects without a field of their own in the start-up's description are kept here too,
+    // so that each has one owner for the whole run.
+    std::unique_ptr<AppMenuCommands> m_menuCommands;
+    std::unique_ptr<SimulatedReduceMotion> m_simulatedReduceMotion;
+    std::unique_ptr<SettingsModel> m_settings;
+    std::unique_ptr<PortalReduceMotionSetting> m_systemReduceMotion;
+    std::unique_ptr<UserDefaultsPreferenceStore> m_store;
+    std::unique_ptr<AppPreferences> m_preferences;
+    std::unique_ptr<LaunchAtLoginController> m_launchAtLogin;
+    std::unique_ptr<ShortcutRecorder> m_shortcutRecorder;
+    std::unique_ptr<SettingsServices> m_settingsServices;
+    std::unique_ptr<AppWindowPresenter> m_windowPresenter;
+    std::unique_ptr<WindowCoordinator> m_windowCoordinator;
+    std::unique_ptr<X11ActiveApplication> m_activeApplication;
+
+    // The delegate's fields.
+    std::unique_ptr<StatusItemController> m_statusItemController;
+    std::function<void()> m_reopenSettings;
+    std::unique_ptr<DockPresence> m_dockPresence;
+    Subscription m_dockObserver;
+    std::function<bool()> m_bringOpenWindowsForward;
+    std::unique_ptr<ReduceMotionSource> m_reduceMotion;
+    Subscription m_reduceMotionPreference;
+    std::unique_ptr<UpdateCenter> m_updateCenter;
+    Subscription m_updateSubscription;
+    std::unique_ptr<StartedUpdater> m_updater;
+    std::unique_ptr<SettingsSaver> m_settingsSaver;
+    Subscription m_appearanceSubscription;
+    Subscription m_menuBarIconSubscription;
+};
+
+} // namespace brenlux

@@ -1,0 +1,200 @@
+#include "app/AppWindowPresenter.h"
+
+#include "app/login/LaunchAtLoginController.h"
+#include "panels/ReduceMotionSource.h"
+#include "preferences/SettingsModel.h"
+#include "preferences/SettingsServices.h"
+
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QTimer>
+
+namespace brenlux {
+
+namespace {
+// The windows' dark background.
+const QColor kWindowBackground(0x1f, 0x1f, 0x22);
+} // namespace
+
+AppWindowPresenter::AppWindowPresenter(SettingsModel* settings, ReduceMotionSource* reduceMotionSource,
+                                       SettingsServices* settingsServices, std::function<bool()> libraryReduceMotion,
+                                       QObject* parent)
+    : QObject(parent)
+    , m_settings(settings)
+    , m_libraryReduceMotion(std::move(libraryReduceMotion))
+    , m_reduceMotionSource(reduceMotionSource)
+    , m_settingsServices(settingsServices)
+{
+}
+
+AppWindowPresenter::~AppWindowPresenter() = default;
+
+QQuickWindow* AppWindowPresenter::existingWindow(AppWindow window) const
+{
+    const auto found = m_windows.find(window);
+    return found == m_windows.end() ? nullptr : found->second.get();
+}
+
+std::optional<AppWindow> AppWindowPresenter::windowKind(const QWindow* window) const
+{
+    for (const auto& [kind, made] : m_windows) {
+        if (made.get() == window) {
+            return kind;
+        }
+    }
+    return std::nullopt;
+}
+
+QQuickWindow* AppWindowPresenter::makeWindow(AppWindow window)
+{
+    if (QQuickWindow* existing = existingWindow(window)) {
+        return existing;
+    }
+    auto made = window == AppWindow::library ? makeLibraryWindow() : makeSettingsWindow();
+    prepare(*made, window);
+    QQuickWindow* result = made.get();
+    m_windows.emplace(window, std::move(made));
+    if (onWindowMade) {
+        onWindowMade(window, result);
+    }
+    return result;
+}
+
+void AppWindowPresenter::prepare(QQuickWindow& window, AppWindow kind)
+{
+    window.setTitle(windowTitle(kind));
+    window.setColor(kWindowBackground);
+    window.setMinimumSize(kMinimumSize);
+    QPointer<QQuickWindow> guard(&window);
+    connect(&window, &QWindow::activeChanged, this, [this, guard, kind] {
+        if (!guard) {
+            return;
+        }
+        if (guard->isActive()) {
+            windowDidBecomeKey(kind);
+        } else {
+            windowDidResignKey(kind);
+        }
+    });
+    // A closed window is hidden, never destroyed: the next open shows the same window.
+    window.installEventFilter(this);
+}
+
+bool AppWindowPresenter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Close) {
+        auto* window = qobject_cast<QQuickWindow*>(watched);
+        if (const auto kind = windowKind(window)) {
+            windowWillClose(*kind, window);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+std::unique_ptr<QQuickWindow> AppWindowPresenter::makeSettingsWindow()
+{
+    auto window = std::make_unique<QQuickWindow>();
+    window->resize(kSettingsSize);
+    // The settings pages become this window's content when they are built.
+    return window;
+}
+
+QSize AppWindowPresenter::librarySize(std::optional<QSize> availableSize)
+{
+    if (!availableSize) {
+        return {840, 795};
+    }
+    return {std::max(std::min(availableSize->width(), 840), 700), std::max(std::min(availableSize->height(), 795), 420)};
+}
+
+std::unique_ptr<QQuickWindow> AppWindowPresenter::makeLibraryWindow()
+{
+    auto window = std::make_unique<QQuickWindow>();
+    std::optional<QSize> available;
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        available = screen->availableSize();
+    }
+    window->resize(librarySize(available));
+    // The library view becomes this window's content when it is built.
+    return window;
+}
+
+void AppWindowPresenter::showWindow(AppWindow kind)
+{
+    QQuickWindow* window = makeWindow(kind);
+    QScreen* screen = window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
+    if (screen != nullptr) {
+        const QRect area = screen->availableGeometry();
+        window->setPosition(area.center() - QPoint(window->width() / 2, window->height() / 2));
+    }
+    window->show();
+    window->raise();
+    window->requestActivate();
+    QPointer<QQuickWindow> guard(window);
+    QTimer::singleShot(0, this, [this, guard] { clearInitialFocus(guard.data()); });
+}
+
+void AppWindowPresenter::clearInitialFocus(QQuickWindow* window)
+{
+    if (window == nullptr) {
+        return;
+    }
+    // The root item takes the focus, so no field of the page starts focused.
+    window->contentItem()->forceActiveFocus(Qt::OtherFocusReason);
+}
+
+void AppWindowPresenter::focusWindow(AppWindow kind)
+{
+    QQuickWindow* window = makeWindow(kind);
+    if (window->windowStates().testFlag(Qt::WindowMinimized)) {
+        window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
+    }
+    window->show();
+    window->raise();
+    window->requestActivate();
+}
+
+void AppWindowPresenter::windowDidBecomeKey(AppWindow kind)
+{
+    if (kind != AppWindow::settings || !m_settingsServices) {
+        return;
+    }
+    if (LaunchAtLoginController* launchAtLogin = m_settingsServices->launchAtLogin()) {
+        launchAtLogin->refresh();
+    }
+}
+
+void AppWindowPresenter::windowDidResignKey(AppWindow kind)
+{
+    if (kind == AppWindow::settings) {
+        stopShortcutRecording();
+    }
+}
+
+void AppWindowPresenter::stopShortcutRecording()
+{
+    if (!m_settingsServices) {
+        return;
+    }
+    ShortcutRecorder& recorder = m_settingsServices->shortcutRecorder();
+    if (recorder.isRecording()) {
+        recorder.stopRecording();
+    }
+}
+
+void AppWindowPresenter::windowWillClose(AppWindow kind, QQuickWindow* window)
+{
+    clearInitialFocus(window);
+    if (kind == AppWindow::settings) {
+        stopShortcutRecording();
+    }
+    // Closing the library window also drops its workspace draft and Clear Recents selection,
+    // once the library model exists.
+    if (onClose) {
+        onClose(kind);
+    }
+}
+
+} // namespace brenlux

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "app/WindowCoordinator.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class QQuickWindow;
+class QScreen;
+class QWindow;
+
+namespace brenlux {
+
+class ReduceMotionSource;
+class SettingsModel;
+class SettingsServices;
+
+// Makes the settings and library windows the first time they are needed and keeps them for
+// the rest of the run: closing only hides a window, and the next open shows the same one.
+class AppWindowPresenter final : public QObject, public AppWindowPresenting {
+    Q_OBJECT
+
+public:
+    AppWindowPresenter(SettingsModel* settings, ReduceMotionSource* reduceMotionSource, SettingsServices* settingsServices,
+                       std::function<bool()> libraryReduceMotion, QObject* parent = nullptr);
+    ~AppWindowPresenter() override;
+
+    void showWindow(AppWindow window) override;
+    void focusWindow(AppWindow window) override;
+
+    QQuickWindow* existingWindow(AppWindow window) const;
+    QQuickWindow* makeWindow(AppWindow window);
+    // Which window `window` is, when the presenter made it.
+    std::optional<AppWindow> windowKind(const QWindow* window) const;
+
+    // Called for each window right after it is made (the menu commands use it).
+    std::function<void(AppWindow, QQuickWindow*)> onWindowMade;
+
+    // The library window's size on a screen with that available size (840 × 795 without one).
+    static QSize librarySize(std::optional<QSize> availableSize);
+    static constexpr QSize kSettingsSize {870, 586};
+    static constexpr QSize kMinimumSize {700, 420};
+
+private:
+    std::unique_ptr<QQuickWindow> makeSettingsWindow();
+    std::unique_ptr<QQuickWindow> makeLibraryWindow();
+    void prepare(QQuickWindow& window, AppWindow kind);
+    void clearInitialFocus(QQuickWindow* window);
+    void windowDidBecomeKey(AppWindow kind);
+    void windowDidResignKey(AppWindow kind);
+    void windowWillClose(AppWindow kind, QQuickWindow* window);
+    void stopShortcutRecording();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    std::map<AppWindow, std::unique_ptr<QQuickWindow>> m_windows;
+    QPointer<SettingsModel> m_settings;
+    std::function<bool()> m_libraryReduceMotion;
+    QPointer<ReduceMotionSource> m_reduceMotionSource;
+    QPointer<SettingsServices> m_settingsServices;
+};
+
+} // namespace brenlux

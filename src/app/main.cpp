@@ -1,0 +1,37 @@
+#include "app/AppDelegate.h"
+#include "app/UnixSignalQuitter.h"
+#include "platform/instance/SingleInstance.h"
+
+#include <QApplication>
+
+#include <csignal>
+#include <memory>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Brenlux"));
+    QApplication::setOrganizationDomain(QStringLiteral("dorvalmenkite.com"));
+    QApplication::setDesktopFileName(QStringLiteral("com.dorvalmenkite.brenlux"));
+    // The app lives in the tray: closing its last window does not end it.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    brenlux::SingleInstance instance;
+    if (instance.start() == brenlux::SingleInstance::Role::secondary) {
+        return 0;
+    }
+
+    brenlux::UnixSignalQuitter quitter;
+    quitter.install({SIGTERM, SIGINT, SIGHUP});
+
+    auto delegate = std::make_unique<brenlux::AppDelegate>();
+    QObject::connect(&instance, &brenlux::SingleInstance::reopenRequested, delegate.get(),
+                     [&delegate] { delegate->applicationShouldHandleReopen(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, delegate.get(),
+                     [&delegate] { delegate->applicationWillTerminate(); });
+    delegate->applicationDidFinishLaunching();
+
+    const int status = QApplication::exec();
+    delegate.reset();
+    return status;
+}

@@ -1,0 +1,116 @@
+// Starts the real brenlux executable on the test's X display, with a tray host, and checks
+// what a person sees: the tray icon, one instance, and a clean end on SIGTERM.
+#include "app/TrayProbe.h"
+#include "support/TestEnvironment.h"
+#include "support/X11Probe.h"
+#include "support/XvfbSession.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+namespace {
+
+using namespace brenlux;
+using brenlux::test::X11Probe;
+using brenlux::test::selectionOwner;
+using brenlux::test::trayHoldsIconOf;
+
+class BrenluxExecutable : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.isValid());
+        const QString home = m_home.path();
+        for (const char* sub : {"config", "data", "cache", "runtime"}) {
+            QDir().mkpath(home + QLatin1Char('/') + QLatin1String(sub));
+        }
+        QFile::setPermissions(home + QStringLiteral("/runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                                     | QFileDevice::ExeOwner);
+        m_environment = QProcessEnvironment::systemEnvironment();
+        m_environment.insert(QStringLiteral("HOME"), home);
+        m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+        m_environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+        m_environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+        m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
+        m_environment.insert(QStringLiteral("DISPLAY"), test::x11Session().display());
+        m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        // No session bus: the tray icon takes the XEmbed path and nothing autolaunches a bus.
+        m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + home
+                                                                           + QStringLiteral("/runtime/no-bus"));
+
+        m_tray.setProcessEnvironment(m_environment);
+        m_tray.setProgram(QStringLiteral("trayer"));
+        m_tray.setArguments({QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
+                             QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("pixel"),
+                             QStringLiteral("--width"), QStringLiteral("120"), QStringLiteral("--heighttype"),
+                             QStringLiteral("pixel"), QStringLiteral("--height"), QStringLiteral("28")});
+        m_tray.start();
+        ASSERT_TRUE(m_tray.waitForStarted(5000)) << "trayer is missing (scripts/setup installs it)";
+        ASSERT_TRUE(test::waitUntil([&] { return selectionOwner(m_probe, "_NET_SYSTEM_TRAY_S0") != 0; }, 10000));
+    }
+
+    void TearDown() override
+    {
+        for (QProcess* process : {&m_app, &m_tray}) {
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(3000);
+            }
+        }
+    }
+
+    void startApp(QProcess& process)
+    {
+        process.setProcessEnvironment(m_environment);
+        process.setProgram(QStringLiteral(BRENLUX_EXECUTABLE));
+        process.start();
+    }
+
+    QTemporaryDir m_home;
+    QProcessEnvironment m_environment;
+    X11Probe m_probe {test::x11Session().display()};
+    QProcess m_tray;
+    QProcess m_app;
+};
+
+TEST_F(BrenluxExecutable, StartsIntoTheTrayRunsOnceAndEndsCleanlyOnSigterm)
+{
+    QElapsedTimer clock;
+    clock.start();
+    startApp(m_app);
+    ASSERT_TRUE(m_app.waitForStarted(5000));
+    const qint64 pid = m_app.processId();
+    const bool trayReady = test::waitUntil(
+        [&] { return trayHoldsIconOf(m_probe, m_tray.processId(), pid); }, 10000);
+    const qint64 startMs = clock.elapsed();
+    ASSERT_TRUE(trayReady) << qPrintable(QString::fromLocal8Bit(m_app.readAllStandardError()));
+    EXPECT_LT(startMs, 2000) << "from launch to the tray icon";
+
+    QProcess second;
+    startApp(second);
+    ASSERT_TRUE(second.waitForFinished(5000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    test::waitUntil([] { return false; }, 300);
+    EXPECT_EQ(m_app.state(), QProcess::Running);
+    // The reopen opened the settings window.
+    EXPECT_TRUE(test::waitUntil([&] { return m_probe.findClient(QStringLiteral("Settings")) != 0; }, 5000));
+
+    ::kill(static_cast<pid_t>(pid), SIGTERM);
+    ASSERT_TRUE(m_app.waitForFinished(5000));
+    EXPECT_EQ(m_app.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(m_app.exitCode(), 0);
+    const QString errors = QString::fromLocal8Bit(m_app.readAllStandardError());
+    EXPECT_TRUE(errors.contains(QStringLiteral("quitting"))) << qPrintable(errors);
+}
+
+} // namespace

@@ -1,0 +1,196 @@
+#include "app/login/LaunchAtLoginController.h"
+#include "app/login/LoginItemService.h"
+#include "core/Scheduler.h"
+#include "support/TestEnvironment.h"
+
+#include <QCoroSignal>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace brenlux;
+using namespace std::chrono_literals;
+
+// A login-item service whose commands wait until the test releases them.
+class FakeLoginItemService final : public QObject, public LoginItemService {
+    Q_OBJECT
+
+public:
+    LoginItemStatus current = LoginItemStatus::notRegistered;
+    // What a register turns the status into.
+    LoginItemStatus afterRegister = LoginItemStatus::enabled;
+    std::optional<int> error;
+    bool holdCommands = false;
+    QStringList commands;
+
+    QCoro::Task<LoginItemStatus> status() override { co_return current; }
+
+    QCoro::Task<std::optional<int>> perform(LoginItemCommand command) override
+    {
+        commands << (command == LoginItemCommand::registerItem ? QStringLiteral("register") : QStringLiteral("unregister"));
+        if (holdCommands) {
+            co_await qCoro(this, &FakeLoginItemService::released);
+        }
+        if (!error) {
+            current = command == LoginItemCommand::registerItem ? afterRegister : LoginItemStatus::notRegistered;
+        }
+        co_return error;
+    }
+
+Q_SIGNALS:
+    void released();
+};
+
+struct Fixture {
+    std::shared_ptr<FakeLoginItemService> service = std::make_shared<FakeLoginItemService>();
+    ManualScheduler scheduler;
+    LaunchAtLoginController controller {service, LaunchAtLoginController::kOperationTimeout, scheduler};
+};
+
+TEST(LaunchAtLoginController, TurningOnShowsProgressThenTheNewStatus)
+{
+    Fixture f;
+    EXPECT_EQ(f.controller.statusLabel(), QStringLiteral("Checking"));
+    f.controller.setEnabled(true); // status not read yet: nothing
+    EXPECT_TRUE(f.service->commands.isEmpty());
+
+    f.controller.refresh();
+    ASSERT_EQ(f.controller.status(), LoginItemStatus::notRegistered);
+    EXPECT_TRUE(f.controller.canToggle());
+
+    f.service->holdCommands = true;
+    f.controller.setEnabled(true);
+    EXPECT_EQ(f.controller.busy(), LoginItemCommand::registerItem);
+    EXPECT_EQ(f.controller.statusLabel(), QStringLiteral("Turning on"));
+    EXPECT_FALSE(f.controller.canToggle());
+    f.controller.refresh(); // ignored while a command runs
+    f.controller.setEnabled(false);
+    EXPECT_EQ(f.service->commands.size(), 1);
+
+    emit f.service->released();
+    EXPECT_TRUE(test::waitUntil([&] { return !f.controller.busy().has_value(); }, 2000));
+    EXPECT_EQ(f.controller.status(), LoginItemStatus::enabled);
+    EXPECT_EQ(f.controller.statusLabel(), QStringLiteral("On"));
+    EXPECT_TRUE(f.controller.noticeMessage().isEmpty());
+}
+
+TEST(LaunchAtLoginController, ACommandWithoutAnAnswerTimesOutAndTheLateAnswerIsDropped)
+{
+    Fixture f;
+    f.controller.refresh();
+    f.service->holdCommands = true;
+    f.controller.setEnabled(true);
+    f.scheduler.advance(9999ms);
+    EXPECT_TRUE(f.controller.busy().has_value());
+    f.scheduler.advance(1ms);
+    EXPECT_FALSE(f.controller.busy().has_value());
+    EXPECT_EQ(f.controller.failure(), (LoginItemFailure {LoginItemFailure::Kind::timedOut, 0}));
+    EXPECT_TRUE(f.controller.showsSettingsButton());
+    const auto generation = f.controller.generation();
+    f.service->afterRegister = LoginItemStatus::enabled;
+    emit f.service->released();
+    test::waitUntil([] { return false; }, 50);
+    EXPECT_EQ(f.controller.generation(), generation);
+    EXPECT_EQ(f.controller.failure(), (LoginItemFailure {LoginItemFailure::Kind::timedOut, 0}));
+}
+
+TEST(LaunchAtLoginController, FailuresAreKeptAndStatesGateTheSwitch)
+{
+    Fixture f;
+    f.service->error = 13;
+    f.controller.refresh();
+    f.controller.setEnabled(true);
+    EXPECT_EQ(f.controller.failure(), (LoginItemFailure {LoginItemFailure::Kind::failed, 13}));
+    EXPECT_TRUE(f.controller.noticeMessage().contains(QStringLiteral("error 13")));
+    EXPECT_EQ(f.controller.status(), LoginItemStatus::notRegistered);
+
+    f.service->error.reset();
+    for (auto status : {LoginItemStatus::unavailable, LoginItemStatus::requiresApproval}) {
+        f.service->current = status;
+        f.controller.refresh();
+        f.service->commands.clear();
+        f.controller.setEnabled(true);
+        f.controller.setEnabled(false);
+        EXPECT_TRUE(f.service->commands.isEmpty());
+        EXPECT_FALSE(f.controller.canToggle());
+    }
+    EXPECT_TRUE(f.controller.isAwaitingApproval());
+    f.controller.cancelRequest();
+    EXPECT_EQ(f.service->commands, QStringList {QStringLiteral("unregister")});
+}
+
+TEST(XdgAutostartLoginItemService, WritesAndRemovesTheAutostartEntry)
+{
+    QTemporaryDir dir;
+    const QString executable = dir.filePath(QStringLiteral("my apps/brenlux"));
+    QDir().mkpath(dir.filePath(QStringLiteral("my apps")));
+    QFile(executable).open(QIODevice::WriteOnly);
+    auto shared = std::make_shared<XdgAutostartLoginItemService>(dir.filePath(QStringLiteral("autostart")),
+                                                                 QStringLiteral("com.example.app"), QStringList {executable});
+    ManualScheduler scheduler;
+    LaunchAtLoginController controller(shared, 10s, scheduler);
+    controller.refresh();
+    EXPECT_EQ(controller.status(), LoginItemStatus::notRegistered);
+    controller.setEnabled(true);
+    EXPECT_EQ(controller.status(), LoginItemStatus::enabled);
+
+    QFile entry(shared->entryPath());
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(entry.readAll());
+    EXPECT_TRUE(text.startsWith(QStringLiteral("[Desktop Entry]\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Exec=\"") + executable + QStringLiteral("\"\n"))) << qPrintable(text);
+    entry.close();
+
+    controller.setEnabled(false);
+    EXPECT_EQ(controller.status(), LoginItemStatus::notRegistered);
+    EXPECT_FALSE(QFile::exists(shared->entryPath()));
+
+    auto gone = std::make_shared<XdgAutostartLoginItemService>(dir.filePath(QStringLiteral("autostart")), QStringLiteral("x"),
+                                                               QStringList {dir.filePath(QStringLiteral("gone"))});
+    LaunchAtLoginController goneController(gone, 10s, scheduler);
+    goneController.refresh();
+    EXPECT_EQ(goneController.status(), LoginItemStatus::notFound);
+}
+
+TEST(XdgAutostartLoginItemService, HiddenEntriesCountAsOff)
+{
+    QTemporaryDir dir;
+    const QString executable = dir.filePath(QStringLiteral("brenlux"));
+    QFile(executable).open(QIODevice::WriteOnly);
+    auto service = std::make_shared<XdgAutostartLoginItemService>(dir.path(), QStringLiteral("id"), QStringList {executable});
+    QFile entry(service->entryPath());
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nExec=brenlux\nHidden=true\n");
+    entry.close();
+    ManualScheduler scheduler;
+    LaunchAtLoginController controller(service, 10s, scheduler);
+    controller.refresh();
+    EXPECT_EQ(controller.status(), LoginItemStatus::notRegistered);
+}
+
+TEST(ExecQuoting, QuotesByTheDesktopEntryRules)
+{
+    struct Case {
+        QStringList command;
+        QString expected;
+    };
+    const std::vector<Case> cases {
+        {{QStringLiteral("/usr/bin/brenlux")}, QStringLiteral("/usr/bin/brenlux")},
+        {{QStringLiteral("/opt/My Apps/brenlux")}, QStringLiteral("\"/opt/My Apps/brenlux\"")},
+        {{QStringLiteral("/opt/a$b`c\"d/x")}, QStringLiteral("\"/opt/a\\\\$b\\\\`c\\\\\"d/x\"")},
+        {{QStringLiteral("/opt/back\\slash")}, QStringLiteral("\"/opt/back\\\\\\\\slash\"")},
+        {{QStringLiteral("/opt/100%/b")}, QStringLiteral("/opt/100%%/b")},
+        {{QStringLiteral("/b"), QStringLiteral("")}, QStringLiteral("/b \"\"")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(execValue(c.command), c.expected) << qPrintable(c.command.join(QLatin1Char('|')));
+    }
+}
+
+} // namespace
+
+#include "LaunchAtLoginTest.moc"

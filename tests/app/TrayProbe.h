@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <cstdint>
+#include <optional>
+
+namespace brenlux::test {
+
+class X11Probe;
+
+// The owner of a selection (for example "_NET_SYSTEM_TRAY_S0", the tray host), or 0.
+std::uint32_t selectionOwner(const X11Probe& probe, const char* selection);
+// _NET_WM_PID of a window.
+std::optional<std::uint32_t> windowProcess(const X11Probe& probe, std::uint32_t window);
+// Whether a window of process `appPid` sits inside a window of the tray host's process
+// `trayPid`: the embedded tray icon.
+bool trayHoldsIconOf(const X11Probe& probe, qint64 trayPid, qint64 appPid);
+
+} // namespace brenlux::test

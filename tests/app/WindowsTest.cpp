@@ -1,0 +1,160 @@
+#include "app/AppMenuCommands.h"
+#include "app/AppWindowPresenter.h"
+#include "app/AppearanceMotion.h"
+#include "app/DockPresence.h"
+#include "fakes/InMemoryPreferenceStore.h"
+#include "preferences/SettingsModel.h"
+#include "preferences/SettingsServices.h"
+#include "support/TestEnvironment.h"
+
+#include <QQuickWindow>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace brenlux;
+
+TEST(AppWindowPresenter, MakesEachWindowOnceAndShowsTheSameOneAfterClose)
+{
+    SettingsModel settings;
+    AppWindowPresenter presenter(&settings, nullptr, nullptr, [] { return false; });
+    std::vector<AppWindow> closed;
+    presenter.onClose = [&](AppWindow window) { closed.push_back(window); };
+    int made = 0;
+    presenter.onWindowMade = [&](AppWindow, QQuickWindow*) { ++made; };
+
+    EXPECT_EQ(presenter.existingWindow(AppWindow::settings), nullptr);
+    presenter.showWindow(AppWindow::settings);
+    QQuickWindow* first = presenter.existingWindow(AppWindow::settings);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->title(), QStringLiteral("Settings"));
+    EXPECT_EQ(first->size(), AppWindowPresenter::kSettingsSize);
+    EXPECT_EQ(first->minimumSize(), AppWindowPresenter::kMinimumSize);
+
+    first->close();
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_EQ(closed, std::vector<AppWindow> {AppWindow::settings});
+
+    presenter.showWindow(AppWindow::settings);
+    presenter.focusWindow(AppWindow::settings);
+    EXPECT_EQ(presenter.existingWindow(AppWindow::settings), first);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(presenter.windowKind(first), AppWindow::settings);
+
+    presenter.focusWindow(AppWindow::library);
+    EXPECT_NE(presenter.existingWindow(AppWindow::library), nullptr);
+    EXPECT_EQ(presenter.existingWindow(AppWindow::library)->title(), QStringLiteral("Library"));
+    EXPECT_EQ(made, 2);
+}
+
+TEST(AppWindowPresenter, ClosingTheSettingsWindowStopsShortcutRecording)
+{
+    test::InMemoryPreferenceStore store;
+    AppPreferences preferences(store);
+    ShortcutRecorder recorder;
+    SettingsServices services(preferences, nullptr, recorder);
+    SettingsModel settings;
+    AppWindowPresenter presenter(&settings, nullptr, &services, [] { return false; });
+    presenter.showWindow(AppWindow::settings);
+    recorder.startRecording(PanelSide::left);
+    ASSERT_TRUE(recorder.isRecording());
+    presenter.existingWindow(AppWindow::settings)->close();
+    EXPECT_FALSE(recorder.isRecording());
+}
+
+TEST(AppWindowPresenter, LibrarySizeFollowsTheScreenWithinItsLimits)
+{
+    struct Case {
+        std::optional<QSize> available;
+        QSize expected;
+    };
+    const std::vector<Case> cases {
+        {QSize(1280, 700), QSize(840, 700)},
+        {QSize(600, 400), QSize(700, 420)},
+        {QSize(2560, 1400), QSize(840, 795)},
+        {std::nullopt, QSize(840, 795)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(AppWindowPresenter::librarySize(c.available), c.expected);
+    }
+}
+
+TEST(DockPresence, HandsTheFocusBackToTheLastRegularAppWhenTheLastWindowCloses)
+{
+    bool active = true;
+    std::vector<qint64> activated;
+    DockPresence presence([&] { return active; }, [&](qint64 pid) { activated.push_back(pid); }, 100);
+
+    presence.applicationActivated(200, true);  // a browser
+    presence.applicationActivated(300, false); // a panel or dock: never remembered
+    presence.applicationActivated(100, true);  // this app itself: never remembered
+    EXPECT_EQ(presence.previousApp(), 200);
+
+    presence.openWindowsChanged({AppWindow::settings});
+    EXPECT_TRUE(presence.isShown());
+    presence.openWindowsChanged({AppWindow::settings, AppWindow::library});
+    presence.openWindowsChanged({AppWindow::library});
+    EXPECT_TRUE(activated.empty());
+    // The user switched to a file manager while the window was open.
+    presence.applicationActivated(400, true);
+    presence.openWindowsChanged({});
+    EXPECT_FALSE(presence.isShown());
+    EXPECT_EQ(activated, std::vector<qint64> {400});
+
+    // Not active when the last window closes: nothing is activated.
+    presence.openWindowsChanged({AppWindow::library});
+    active = false;
+    presence.openWindowsChanged({});
+    EXPECT_EQ(activated.size(), 1u);
+}
+
+TEST(DockPresence, NoPreviousAppActivatesNothing)
+{
+    int calls = 0;
+    DockPresence presence([] { return true; }, [&](qint64) { ++calls; }, 100);
+    presence.openWindowsChanged({AppWindow::settings});
+    presence.openWindowsChanged({});
+    EXPECT_EQ(calls, 0);
+}
+
+TEST(AppMenuCommands, CommandsActOnlyWhileShownAndWindowCommandsNeedAnAppWindow)
+{
+    AppMenuCommands commands;
+    int settingsOpened = 0;
+    int quits = 0;
+    commands.openSettings = [&] { ++settingsOpened; };
+    commands.quit = [&] { ++quits; };
+    bool shown = false;
+    commands.isAvailable = [&] { return shown; };
+
+    EXPECT_FALSE(commands.perform(AppMenuCommands::Command::showSettings));
+    EXPECT_FALSE(commands.perform(AppMenuCommands::Command::quitApp));
+    EXPECT_EQ(settingsOpened + quits, 0);
+
+    shown = true;
+    EXPECT_TRUE(commands.perform(AppMenuCommands::Command::showSettings));
+    EXPECT_TRUE(commands.perform(AppMenuCommands::Command::quitApp));
+    EXPECT_FALSE(commands.validate(AppMenuCommands::Command::closeWindow));
+    QWindow window;
+    commands.appWindow = [&] { return &window; };
+    EXPECT_TRUE(commands.validate(AppMenuCommands::Command::minimizeWindow));
+    EXPECT_EQ(settingsOpened, 1);
+    EXPECT_EQ(quits, 1);
+}
+
+TEST(AppearanceMotion, MapsTransparencyAndSpeed)
+{
+    EXPECT_DOUBLE_EQ(AppearanceMotion::surfaceOpacity(0.5), 0.825);
+    EXPECT_DOUBLE_EQ(AppearanceMotion::surfaceOpacity(0.0), 1.0);
+    EXPECT_DOUBLE_EQ(AppearanceMotion::surfaceOpacity(-1.0), 1.0);
+    EXPECT_DOUBLE_EQ(AppearanceMotion::surfaceOpacity(3.0), 0.65);
+    EXPECT_NEAR(AppearanceMotion::panelSpringResponse(0.0), 0.6525, 1e-12);
+    EXPECT_NEAR(AppearanceMotion::layoutAnimationResponse(0.0), 0.5075, 1e-12);
+    EXPECT_NEAR(AppearanceMotion::panelSpringResponse(1.0), 0.2475, 1e-12);
+    EXPECT_NEAR(AppearanceMotion::layoutAnimationResponse(1.0), 0.1925, 1e-12);
+    EXPECT_NEAR(AppearanceMotion::panelSpringResponse(4.0), 0.2475, 1e-12);
+}
+
+} // namespace
