@@ -14,7 +14,13 @@
 #include "core/Log.h"
 #include "core/Observe.h"
 #include "core/Scheduler.h"
+#include "panels/PanelCoordinator.h"
+#include "panels/PanelDisplay.h"
+#include "panels/PanelKeyboardHandoff.h"
+#include "panels/PanelPresentation.h"
 #include "panels/ReduceMotionSource.h"
+#include "panels/SidePanelController.h"
+#include "persistence/SandboxMigration.h"
 #include "preferences/AppPreferences.h"
 #include "preferences/SettingsModel.h"
 #include "preferences/SettingsPersistence.h"
@@ -24,6 +30,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QQmlEngine>
+#include <QScreen>
 #include <QQuickWindow>
 #include <QTimer>
 
@@ -32,6 +40,7 @@
 namespace brenlux {
 
 BRENLUX_LOG(lcApp, "app")
+BRENLUX_LOG(lcMigration, "migration")
 
 namespace {
 
@@ -64,9 +73,8 @@ void AppDelegate::applicationDidFinishLaunching()
     // Menu commands: the Ctrl shortcuts of the app windows, filled in below.
     m_menuCommands = std::make_unique<AppMenuCommands>();
 
-    // Folders and identity: the stores live in AppPaths::dataDir(), the preferences in
-    // AppPaths::configDir(), the home folder is AppPaths::homeDir().
-    // The move of stores from an older data folder, with its "migration" log lines, comes here.
+    // Folders and identity, then the one-time move of a former installation's data.
+    migrateOldInstallation();
 
     // Settings model and reduce motion.
     m_simulatedReduceMotion = std::make_unique<SimulatedReduceMotion>();
@@ -75,8 +83,7 @@ void AppDelegate::applicationDidFinishLaunching()
     m_reduceMotion = std::make_unique<ReduceMotionSource>(m_systemReduceMotion.get());
     const std::function<bool()> reduceMotionQuery = m_reduceMotion->query();
 
-    // Preferences and settings services.
-    m_store = std::make_unique<UserDefaultsPreferenceStore>();
+    // Preferences and settings services, over the preference store opened for the migration.
     buildSettingsServices();
     QPointer<ReduceMotionSource> reduceMotion(m_reduceMotion.get());
     m_simulatedReduceMotion->onChange = [reduceMotion](bool on) {
@@ -91,11 +98,10 @@ void AppDelegate::applicationDidFinishLaunching()
     // The browser front-tab watcher comes here.
     // The library's tab opening and the day-change observer come here.
     // The left and right panel models with the semantic tab search come here.
-    // The left side panel with its presentation, toast and error preview comes here.
-    // The right side panel with its presentation, toasts, details and calendar card comes here.
-    // The onboarding model and controller come here.
-    // The panel coordinator over the left, right and onboarding panels comes here.
-    // The panels' display placement and the display-change handler come here.
+    // Side panels and their coordinator; the onboarding panel joins the coordinator once the
+    // onboarding model and controller exist.
+    buildSidePanels(reduceMotionQuery);
+    watchDisplays();
     // The onboarding's close and finish actions come here.
 
     // Windows.
@@ -107,12 +113,30 @@ void AppDelegate::applicationDidFinishLaunching()
             commands->install(window);
         }
     };
-    m_windowCoordinator = std::make_unique<WindowCoordinator>(*m_windowPresenter, nullptr);
+    m_windowCoordinator = std::make_unique<WindowCoordinator>(*m_windowPresenter, m_panelCoordinator.get());
 
-    // The left panel's keyboard keeper and the hand-over between the panels come here.
+    // The left panel's keyboard keeper; the hand-over between the panels and the panel models'
+    // keyboard actions join it with the panel models.
+    m_leftKeyboard = std::make_unique<LeftPanelKeyboard>(*m_leftPanel, X11KeyWindowSystem::shared(),
+                                                         SystemClock::shared());
+    QPointer<PanelCoordinator> coordinator(m_panelCoordinator.get());
+    m_leftKeyboard->setIsCurrentOpening([coordinator](const PanelCoordinator::OpeningTicket& ticket) {
+        return coordinator && coordinator->isCurrent(ticket);
+    });
     // The global hot keys and their controller come here.
-    // The screen edges with the auto-closer, the menu and keyboard trackers, the screen-edge
-    // preferences subscription and the hot keys' attachment to the shortcut recorder come here.
+    // The screen edges with the auto-closer and the menu and keyboard trackers come here.
+    QPointer<AppDelegate> self(this);
+    m_screenEdgeSettings = observe(m_preferences.get(), &AppPreferences::screenEdges, &AppPreferences::screenEdgesChanged,
+                                   [self](const ScreenEdgePreferences& value) {
+                                       if (self) {
+                                           applyScreenEdgePreferences(value, nullptr, [self](DisplayChoice choice) {
+                                               if (self) {
+                                                   self->applyDisplayChoice(choice);
+                                               }
+                                           });
+                                       }
+                                   });
+    // The hot keys' attachment to the shortcut recorder comes here.
     // The quick switch and its hot key come here.
 
     // Dock presence, reopen and window actions.
@@ -166,7 +190,7 @@ void AppDelegate::applicationDidFinishLaunching()
     // The panel models' settings and library actions come here.
 
     // Status item.
-    m_statusItemController = std::make_unique<StatusItemController>(nullptr, m_windowCoordinator.get());
+    m_statusItemController = std::make_unique<StatusItemController>(m_panelCoordinator.get(), m_windowCoordinator.get());
     // The onboarding preview of the status menu comes here.
 
     // Running apps, their tabs, the browser-tabs controller and the pinned-app opener come here.
@@ -207,7 +231,6 @@ void AppDelegate::applicationDidFinishLaunching()
                                         });
     // The default section's subscription to the left panel comes here.
     auto lastMotion = std::make_shared<std::optional<std::pair<double, double>>>();
-    QPointer<AppDelegate> self(this);
     m_appearanceSubscription = observe(m_settings.get(), &SettingsModel::appearance, &SettingsModel::appearanceChanged,
                                        [self, lastMotion](const AppearanceSettings& value) {
                                            const std::pair<double, double> motion {value.transparency,
@@ -282,12 +305,105 @@ void AppDelegate::buildSettingsServices()
     m_settingsServices = std::make_unique<SettingsServices>(*m_preferences, m_launchAtLogin.get(), *m_shortcutRecorder);
 }
 
+void AppDelegate::migrateOldInstallation()
+{
+    // The stores' folder (AppPaths::dataDir()) always has a place here, so the move always runs;
+    // it does nothing once it has completed.
+    m_store = std::make_unique<UserDefaultsPreferenceStore>();
+    LocalMigrationFileOperations files;
+    const SandboxMigrationReport report = migrateFromSandboxIfNeeded(
+        *m_store, SandboxMigrationPaths::flatpak(AppPaths::homeDir(), QString::fromLatin1(kBrenluxAppId), AppPaths::dataDir()),
+        files, SystemClock::shared());
+    const QStringList pending = m_store->object(QString::fromLatin1(kMigrationPendingStoresKey)).toStringList();
+    if (!pending.isEmpty()) {
+        qCCritical(lcMigration).noquote() << "sandbox migration incomplete, retried next launch:"
+                                          << pending.join(QStringLiteral("; "));
+    }
+    if (!report.keptNewer.isEmpty()) {
+        qCInfo(lcMigration).noquote() << "kept stores with newer data, the old ones stay in the container:"
+                                      << report.keptNewer.join(QStringLiteral("; "));
+    }
+}
+
+void AppDelegate::buildSidePanels(const std::function<bool()>& reduceMotionQuery)
+{
+    m_qmlEngine = std::make_unique<QQmlEngine>();
+    // The panel views over the left and right panel models become the panels' content when
+    // the models exist; until then each panel shows its bare surface.
+    m_leftPresentation = std::make_unique<PanelPresentation>();
+    m_leftPanel = std::make_unique<SidePanelController>(PanelSide::left, true, m_leftPresentation.get(),
+                                                        m_qmlEngine.get(), QUrl(), SidePanelController::kLeftSize);
+    m_rightPresentation = std::make_unique<PanelPresentation>();
+    m_rightPanel = std::make_unique<SidePanelController>(PanelSide::right, true, m_rightPresentation.get(),
+                                                         m_qmlEngine.get(), QUrl(), SidePanelController::kRightSize);
+    m_panelCoordinator = std::make_unique<PanelCoordinator>(m_leftPanel.get(), m_rightPanel.get(), nullptr,
+                                                            reduceMotionQuery);
+}
+
+void AppDelegate::watchDisplays()
+{
+    const auto placement = SidePanelController::DisplayPlacement::live();
+    m_leftPanel->setDisplayPlacement(placement);
+    m_rightPanel->setDisplayPlacement(placement);
+
+    m_displayChanges = std::make_unique<PanelDisplayChangeHandler>();
+    m_displayChanges->add(PanelSide::left, m_leftPanel.get());
+    m_displayChanges->add(PanelSide::right, m_rightPanel.get());
+    QPointer<PanelCoordinator> coordinator(m_panelCoordinator.get());
+    m_displayChanges->setSuspend([coordinator](PanelDisplayChangeHandler::Slot slot) {
+        if (!coordinator) {
+            return;
+        }
+        if (const auto* side = std::get_if<PanelSide>(&slot)) {
+            coordinator->suspendPanel(*side);
+        } else {
+            coordinator->suspendOnboarding();
+        }
+    });
+
+    // Any change of the screens, their geometry or their work areas.
+    PanelDisplayChangeHandler* handler = m_displayChanges.get();
+    auto changed = [handler] { handler->displaysChanged(currentDisplays()); };
+    auto watchScreen = [this, changed](QScreen* screen) {
+        m_displayObserver << Subscription(connect(screen, &QScreen::geometryChanged, this, changed));
+        m_displayObserver << Subscription(connect(screen, &QScreen::availableGeometryChanged, this, changed));
+    };
+    for (QScreen* screen : QGuiApplication::screens()) {
+        watchScreen(screen);
+    }
+    auto* app = qGuiApp;
+    m_displayObserver << Subscription(connect(app, &QGuiApplication::screenAdded, this, [watchScreen, changed](QScreen* screen) {
+        watchScreen(screen);
+        changed();
+    }));
+    m_displayObserver << Subscription(connect(app, &QGuiApplication::screenRemoved, this, changed));
+    m_displayObserver << Subscription(connect(app, &QGuiApplication::primaryScreenChanged, this, changed));
+}
+
+void AppDelegate::applyDisplayChoice(DisplayChoice choice)
+{
+    std::optional<SidePanelController::DisplayPlacement> placement;
+    if (choice == DisplayChoice::displayWithCursor) {
+        placement = SidePanelController::DisplayPlacement::live();
+    }
+    for (SidePanelController* panel : {m_leftPanel.get(), m_rightPanel.get()}) {
+        if (panel != nullptr) {
+            panel->setDisplayPlacement(placement);
+        }
+    }
+}
+
 void AppDelegate::applyAppearance(double transparency, double animationSpeed)
 {
     PanelAppearance::shared().setSurfaceOpacity(AppearanceMotion::surfaceOpacity(transparency));
-    // The side panels' spring response (AppearanceMotion::panelSpringResponse) and the panel
-    // models' layout response are set here once the side panels exist.
-    Q_UNUSED(animationSpeed);
+    const double response = AppearanceMotion::panelSpringResponse(animationSpeed);
+    for (PanelPresentation* presentation : {m_leftPresentation.get(), m_rightPresentation.get()}) {
+        if (presentation != nullptr) {
+            presentation->applySpringResponse(response);
+        }
+    }
+    // The panel models' layout response (AppearanceMotion::layoutAnimationResponse) is set here
+    // once the panel models exist.
 }
 
 bool AppDelegate::applicationShouldHandleReopen()

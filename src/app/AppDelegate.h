@@ -2,6 +2,8 @@
 
 #include "core/Subscription.h"
 
+#include "preferences/SettingsEnums.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -9,9 +11,16 @@
 #include <memory>
 #include <optional>
 
+class QQmlEngine;
+
 namespace brenlux {
 
 class AppMenuCommands;
+class LeftPanelKeyboard;
+class PanelCoordinator;
+class PanelDisplayChangeHandler;
+class PanelPresentation;
+class SidePanelController;
 class AppPreferences;
 class AppWindowPresenter;
 class DockPresence;
@@ -28,6 +37,7 @@ class UserDefaultsPreferenceStore;
 class WindowCoordinator;
 class X11ActiveApplication;
 struct StartedUpdater;
+struct ScreenEdgePreferences;
 
 // The status menu's preview switch for reduced motion.
 class SimulatedReduceMotion final : public QObject {
@@ -59,9 +69,14 @@ public:
     AppWindowPresenter* windowPresenter() const { return m_windowPresenter.get(); }
     SettingsModel* settingsModel() const { return m_settings.get(); }
     UpdateCenter* updateCenter() const { return m_updateCenter.get(); }
+    PanelCoordinator* panelCoordinator() const { return m_panelCoordinator.get(); }
 
 private:
     void buildSettingsServices();
+    void migrateOldInstallation();
+    void buildSidePanels(const std::function<bool()>& reduceMotionQuery);
+    void watchDisplays();
+    void applyDisplayChoice(DisplayChoice choice);
     void applyAppearance(double transparency, double animationSpeed);
 
     // Objects without a field of their own in the start-up's description are kept here too,
@@ -78,6 +93,12 @@ private:
     std::unique_ptr<AppWindowPresenter> m_windowPresenter;
     std::unique_ptr<WindowCoordinator> m_windowCoordinator;
     std::unique_ptr<X11ActiveApplication> m_activeApplication;
+    std::unique_ptr<QQmlEngine> m_qmlEngine;
+    std::unique_ptr<PanelPresentation> m_leftPresentation;
+    std::unique_ptr<PanelPresentation> m_rightPresentation;
+    std::unique_ptr<SidePanelController> m_leftPanel;
+    std::unique_ptr<SidePanelController> m_rightPanel;
+    std::unique_ptr<PanelCoordinator> m_panelCoordinator;
 
     // The delegate's fields.
     std::unique_ptr<StatusItemController> m_statusItemController;
@@ -86,6 +107,10 @@ private:
     Subscription m_dockObserver;
     std::function<bool()> m_bringOpenWindowsForward;
     std::unique_ptr<ReduceMotionSource> m_reduceMotion;
+    std::unique_ptr<LeftPanelKeyboard> m_leftKeyboard;
+    std::unique_ptr<PanelDisplayChangeHandler> m_displayChanges;
+    SubscriptionBag m_displayObserver;
+    Subscription m_screenEdgeSettings;
     Subscription m_reduceMotionPreference;
     std::unique_ptr<UpdateCenter> m_updateCenter;
     Subscription m_updateSubscription;

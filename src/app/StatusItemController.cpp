@@ -228,16 +228,20 @@ QIcon StatusItemController::makeIcon(bool withDot)
         QPainter painter(&pixmap);
         painter.setRenderHint(QPainter::Antialiasing);
         const qreal unit = size / 22.0;
-        // A rounded rectangle split in three columns: the two side panels and the screen.
+        // A rounded rectangle split in three columns: the two side panels and the screen. A
+        // dark halo under the light strokes keeps it visible on light and dark trays alike.
         const QRectF frame(2.5 * unit, 5 * unit, 17 * unit, 12 * unit);
-        QPen pen(QColor(0xe8, 0xe8, 0xea), 1.6 * unit);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(frame, 2.5 * unit, 2.5 * unit);
         const qreal third = frame.width() / 3.0;
-        painter.drawLine(QPointF(frame.left() + third, frame.top()), QPointF(frame.left() + third, frame.bottom()));
-        painter.drawLine(QPointF(frame.left() + 2 * third, frame.top()),
-                         QPointF(frame.left() + 2 * third, frame.bottom()));
+        const std::pair<QColor, qreal> strokes[] {{QColor(0x20, 0x20, 0x24, 0xc0), 3.0 * unit},
+                                                  {QColor(0xf2, 0xf2, 0xf4), 1.5 * unit}};
+        for (const auto& [color, width] : strokes) {
+            painter.setPen(QPen(color, width));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(frame, 2.5 * unit, 2.5 * unit);
+            painter.drawLine(QPointF(frame.left() + third, frame.top()), QPointF(frame.left() + third, frame.bottom()));
+            painter.drawLine(QPointF(frame.left() + 2 * third, frame.top()),
+                             QPointF(frame.left() + 2 * third, frame.bottom()));
+        }
         if (withDot) {
             // A 6-point dot, 2 points in from the top and right edges (scaled with the icon).
             const qreal dot = 6 * unit;

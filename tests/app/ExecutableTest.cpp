@@ -28,6 +28,7 @@ class BrenluxExecutable : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(test::x11Session().restartWindowManager(QStringLiteral(BRENLUX_TRAY_OPENBOX_CONFIG)));
         ASSERT_TRUE(m_home.isValid());
         const QString home = m_home.path();
         for (const char* sub : {"config", "data", "cache", "runtime"}) {
@@ -66,6 +67,7 @@ protected:
                 process->waitForFinished(3000);
             }
         }
+        test::x11Session().restartWindowManager(QString());
     }
 
     void startApp(QProcess& process)
@@ -73,6 +75,21 @@ protected:
         process.setProcessEnvironment(m_environment);
         process.setProgram(QStringLiteral(BRENLUX_EXECUTABLE));
         process.start();
+    }
+
+    // Clicks the tray icon, which pops the status menu up, and chooses "Toggle Left Panel".
+    static void toggleLeftPanelFromTray(QPoint icon)
+    {
+        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(icon.x()),
+                                                      QString::number(icon.y()), QStringLiteral("click"),
+                                                      QStringLiteral("1")});
+        test::waitUntil([] { return false; }, 600);
+        if (qEnvironmentVariableIsSet("BRENLUX_TEST_SHOTS")) {
+            QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+                                                         QStringLiteral("/tmp/brenlux-tray-menu.png")});
+        }
+        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Down"),
+                                                      QStringLiteral("Return")});
     }
 
     QTemporaryDir m_home;
@@ -102,6 +119,20 @@ TEST_F(BrenluxExecutable, StartsIntoTheTrayRunsOnceAndEndsCleanlyOnSigterm)
     EXPECT_LT(startMs, 2000) << "from launch to the end of the start-up sequence";
     const bool trayReady = test::waitUntil([&] { return trayHoldsIconOf(m_probe, m_tray.processId(), pid); }, 10000);
     ASSERT_TRUE(trayReady) << "no tray icon: " << errors.constData();
+
+    // The left panel opens and closes again from the tray menu's first item.
+    test::waitUntil([] { return false; }, 300); // the tray host lays its icons out
+    const auto icon = test::trayIconCenter(m_probe, m_tray.processId(), pid);
+    ASSERT_TRUE(icon.has_value());
+    const QString leftPanel = QStringLiteral("Brenlux left panel");
+    toggleLeftPanelFromTray(*icon);
+    ASSERT_TRUE(test::waitUntil([&] { return test::viewableWindowFrame(m_probe, leftPanel).has_value(); }, 5000))
+        << errors.constData();
+    EXPECT_EQ(test::viewableWindowFrame(m_probe, leftPanel)->left(), 0) << "at the left edge";
+    EXPECT_EQ(test::viewableWindowFrame(m_probe, leftPanel)->width(), 317);
+    test::waitUntil([] { return false; }, 800); // the opening morph settles
+    toggleLeftPanelFromTray(*icon);
+    EXPECT_TRUE(test::waitUntil([&] { return !test::viewableWindowFrame(m_probe, leftPanel).has_value(); }, 5000));
 
     QProcess second;
     startApp(second);

@@ -15,29 +15,30 @@ struct FreeDeleter {
     void operator()(void* pointer) const { std::free(pointer); }
 };
 
-bool embedded(const X11Probe& probe, std::uint32_t parent, qint64 trayPid, qint64 appPid, bool insideTray, int depth)
+std::uint32_t embedded(const X11Probe& probe, std::uint32_t parent, qint64 trayPid, qint64 appPid, bool insideTray,
+                       int depth)
 {
     if (depth > 8) {
-        return false;
+        return 0;
     }
     std::unique_ptr<xcb_query_tree_reply_t, FreeDeleter> tree(
         xcb_query_tree_reply(probe.connection(), xcb_query_tree(probe.connection(), parent), nullptr));
     if (!tree) {
-        return false;
+        return 0;
     }
     const xcb_window_t* children = xcb_query_tree_children(tree.get());
     const int count = xcb_query_tree_children_length(tree.get());
     for (int i = 0; i < count; ++i) {
         const auto pid = windowProcess(probe, children[i]);
         if (insideTray && pid == static_cast<std::uint32_t>(appPid)) {
-            return true;
+            return children[i];
         }
         const bool tray = insideTray || pid == static_cast<std::uint32_t>(trayPid);
-        if (embedded(probe, children[i], trayPid, appPid, tray, depth + 1)) {
-            return true;
+        if (const std::uint32_t found = embedded(probe, children[i], trayPid, appPid, tray, depth + 1)) {
+            return found;
         }
     }
-    return false;
+    return 0;
 }
 
 } // namespace
@@ -62,7 +63,48 @@ std::optional<std::uint32_t> windowProcess(const X11Probe& probe, std::uint32_t 
 
 bool trayHoldsIconOf(const X11Probe& probe, qint64 trayPid, qint64 appPid)
 {
-    return embedded(probe, probe.root(), trayPid, appPid, false, 0);
+    return embedded(probe, probe.root(), trayPid, appPid, false, 0) != 0;
+}
+
+std::optional<QPoint> trayIconCenter(const X11Probe& probe, qint64 trayPid, qint64 appPid)
+{
+    const std::uint32_t icon = embedded(probe, probe.root(), trayPid, appPid, false, 0);
+    if (icon == 0) {
+        return std::nullopt;
+    }
+    xcb_connection_t* c = probe.connection();
+    std::unique_ptr<xcb_get_geometry_reply_t, FreeDeleter> geometry(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, icon), nullptr));
+    std::unique_ptr<xcb_translate_coordinates_reply_t, FreeDeleter> origin(
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, icon, probe.root(), 0, 0), nullptr));
+    if (!geometry || !origin) {
+        return std::nullopt;
+    }
+    return QPoint(origin->dst_x + geometry->width / 2, origin->dst_y + geometry->height / 2);
+}
+
+std::optional<QRect> viewableWindowFrame(const X11Probe& probe, const QString& title)
+{
+    xcb_connection_t* c = probe.connection();
+    std::unique_ptr<xcb_query_tree_reply_t, FreeDeleter> tree(
+        xcb_query_tree_reply(c, xcb_query_tree(c, probe.root()), nullptr));
+    if (!tree) {
+        return std::nullopt;
+    }
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        if (probe.windowTitle(children[i]) != title) {
+            continue;
+        }
+        std::unique_ptr<xcb_get_window_attributes_reply_t, FreeDeleter> attributes(
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr));
+        std::unique_ptr<xcb_get_geometry_reply_t, FreeDeleter> geometry(
+            xcb_get_geometry_reply(c, xcb_get_geometry(c, children[i]), nullptr));
+        if (attributes && geometry && attributes->map_state == XCB_MAP_STATE_VIEWABLE) {
+            return QRect(geometry->x, geometry->y, geometry->width, geometry->height);
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace brenlux::test

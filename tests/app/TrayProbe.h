@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QPoint>
+#include <QRect>
+#include <QString>
 #include <QtGlobal>
 
 #include <cstdint>
@@ -16,5 +19,10 @@ std::optional<std::uint32_t> windowProcess(const X11Probe& probe, std::uint32_t 
 // Whether a window of process `appPid` sits inside a window of the tray host's process
 // `trayPid`: the embedded tray icon.
 bool trayHoldsIconOf(const X11Probe& probe, qint64 trayPid, qint64 appPid);
+// The centre of that embedded icon in root coordinates.
+std::optional<QPoint> trayIconCenter(const X11Probe& probe, qint64 trayPid, qint64 appPid);
+// The root-relative frame of the viewable top-level window titled `title`, override-redirect
+// windows (panels) included.
+std::optional<QRect> viewableWindowFrame(const X11Probe& probe, const QString& title);
 
 } // namespace brenlux::test
