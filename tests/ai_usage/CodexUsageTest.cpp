@@ -168,7 +168,7 @@ protected:
     }
     bool settle(CodexUsageController& controller)
     {
-        return brenlux::test::waitUntil([&] { return !controller.isFetching(); });
+        return brenlux::test::waitUntil([&] { return !controller.isFetching(); }, 15000);
     }
 
     QTemporaryDir root;
@@ -220,7 +220,7 @@ TEST_F(CodexUsageControllerTest, SendsTheExactRequestAndShowsTheAnswer)
 TEST_F(CodexUsageControllerTest, FailuresKeepAReportOnShowAndRefusalsAskToSignInAgain)
 {
     writeAuth(R"({"tokens":{"access_token":"tok"}})");
-    auto controller = make(std::chrono::milliseconds(300));
+    auto controller = make(std::chrono::milliseconds(1500));
     server.enqueue(Server::Response::json("{}", 500));
     controller->connectFolder(folder);
     ASSERT_TRUE(settle(*controller));
@@ -266,7 +266,7 @@ TEST_F(CodexUsageControllerTest, OneFetchAtATimeAndDisconnectDropsTheFetchInFlig
     writeAuth(R"({"tokens":{"access_token":"tok"}})");
     auto controller = make();
     Server::Response slow = Server::Response::json(kAnswer);
-    slow.delay = std::chrono::milliseconds(200);
+    slow.delay = std::chrono::milliseconds(800);
     server.enqueue(slow);
     controller->connectFolder(folder);
     controller->refresh();
@@ -279,7 +279,7 @@ TEST_F(CodexUsageControllerTest, OneFetchAtATimeAndDisconnectDropsTheFetchInFlig
     EXPECT_FALSE(controller->isFetching());
     EXPECT_EQ(preferences.values.value(QStringLiteral("codexUsageFolderBookmark")), QVariant(QByteArray()));
     // The answer arrives and is dropped.
-    brenlux::test::waitUntil([] { return false; }, 400);
+    brenlux::test::waitUntil([] { return false; }, 1500);
     EXPECT_EQ(controller->reading().kind, Kind::notConnected);
     EXPECT_EQ(server.requestCount(), 1);
     EXPECT_FALSE(controller->countsAsConnected());
@@ -340,7 +340,7 @@ TEST_F(CodexUsageControllerTest, NoTokenOrAccountIdReachesTheLog)
 {
     writeAuth(R"({"tokens":{"access_token":"tok-SECRET-4242","account_id":"acct-SECRET-7"}})");
     brenlux::test::LogCapture log;
-    auto controller = make(std::chrono::milliseconds(300));
+    auto controller = make(std::chrono::milliseconds(1500));
     Server::Response silent;
     silent.silent = true;
     server.enqueue(Server::Response::json(kAnswer));

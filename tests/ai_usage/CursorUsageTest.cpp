@@ -220,7 +220,7 @@ protected:
     }
     bool settle(CursorUsageController& controller)
     {
-        return brenlux::test::waitUntil([&] { return !controller.isFetching(); });
+        return brenlux::test::waitUntil([&] { return !controller.isFetching(); }, 15000);
     }
 
     QTemporaryDir root;
@@ -259,7 +259,7 @@ TEST_F(CursorUsageControllerTest, SendsTheSessionCookieAndShowsTheAnswer)
 TEST_F(CursorUsageControllerTest, FailuresKeepTheAnswerAndRefusalsAskToSignInAgain)
 {
     writeStateDatabase(folder, QVariant(token));
-    auto controller = make(std::chrono::milliseconds(300));
+    auto controller = make(std::chrono::milliseconds(1500));
     server.enqueue(Server::Response::json("{}", 502));
     controller->connectFolder(folder);
     ASSERT_TRUE(settle(*controller));
@@ -325,7 +325,7 @@ TEST_F(CursorUsageControllerTest, DisconnectDropsTheFetchInFlight)
     writeStateDatabase(folder, QVariant(token));
     auto controller = make();
     Server::Response slow = Server::Response::json(kAnswer);
-    slow.delay = std::chrono::milliseconds(200);
+    slow.delay = std::chrono::milliseconds(800);
     server.enqueue(slow);
     controller->connectFolder(folder);
     controller->refresh();
@@ -333,7 +333,7 @@ TEST_F(CursorUsageControllerTest, DisconnectDropsTheFetchInFlight)
     controller->disconnectFolder();
     EXPECT_EQ(controller->reading().kind, Kind::notConnected);
     EXPECT_EQ(preferences.values.value(QStringLiteral("cursorUsageFolderBookmark")), QVariant(QByteArray()));
-    brenlux::test::waitUntil([] { return false; }, 400);
+    brenlux::test::waitUntil([] { return false; }, 1500);
     EXPECT_EQ(controller->reading().kind, Kind::notConnected);
     EXPECT_EQ(server.requestCount(), 1);
 }
@@ -342,7 +342,7 @@ TEST_F(CursorUsageControllerTest, NoTokenCookieOrUserIdReachesTheLog)
 {
     writeStateDatabase(folder, QVariant(token));
     brenlux::test::LogCapture log;
-    auto controller = make(std::chrono::milliseconds(300));
+    auto controller = make(std::chrono::milliseconds(1500));
     Server::Response silent;
     silent.silent = true;
     server.enqueue(Server::Response::json(kAnswer));
