@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -327,6 +328,59 @@ TEST_F(ClaudeCodeSetupTest, HookWithoutAFormerCommandPrintsNothing)
     QFile report(odd + QStringLiteral("/claude-rate-limits.json"));
     ASSERT_TRUE(report.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QJsonDocument::fromJson(report.readAll()).isObject());
+}
+
+// The hook reads JSON with awk. Against Qt's reader, on inputs mutated from status-line input:
+// the report is always valid JSON, and whenever Qt reads the input as an object, the report holds
+// its "rate_limits" exactly (an empty object when that is no object or array).
+TEST_F(ClaudeCodeSetupTest, HookReaderAgreesWithQtOnMutatedInput)
+{
+    ASSERT_EQ(Setup::install(folder), Setup::Outcome::installed);
+    const QByteArray samples[] = {
+        R"({"session_id":"abc","model":{"id":"m","display_name":"M"},"rate_limits":{"five_hour":{"used_percentage":12.5,"resets_at":1767700000},"seven_day":{"used_percentage":40,"resets_at":1768000000}},"cost":{"total":0.25}})",
+        "{\n  \"rate_limits\": {\n    \"five_hour\": null,\n    \"seven_day\": {\"used_percentage\": 1e2, \"resets_at\": -0.5E-3}\n  },\n  \"list\": [1, [2, {\"x\": \"y\\\\\\\"z\"}], true, false]\n}\n",
+    };
+    // No raw tab or line feed: Qt's reader takes them inside strings, where JSON forbids them.
+    const QByteArray alphabet = "{}[]\",:\\ 0123456789eE.-+tfnulr_ax";
+    QRandomGenerator random(20260105);
+    int compared = 0;
+    for (int round = 0; round < 40; ++round) {
+        QByteArray input = samples[round % 2];
+        const int mutations = round < 2 ? 0 : 1 + int(random.bounded(3));
+        for (int m = 0; m < mutations && !input.isEmpty(); ++m) {
+            const int at = int(random.bounded(int(input.size())));
+            const char c = alphabet[int(random.bounded(int(alphabet.size())))];
+            switch (random.bounded(4)) {
+            case 0:
+                input[at] = c;
+                break;
+            case 1:
+                input.insert(at, c);
+                break;
+            case 2:
+                input.remove(at, 1);
+                break;
+            default:
+                input.truncate(at);
+                break;
+            }
+        }
+        runHook(input);
+        QJsonParseError error {};
+        const QJsonDocument report = QJsonDocument::fromJson(read(Setup::kReportFile), &error);
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << input.constData();
+        const QJsonValue limits = report.object().value(QLatin1StringView("rate_limits"));
+        ASSERT_TRUE(limits.isObject() || limits.isArray()) << input.constData();
+
+        const QJsonDocument parsed = QJsonDocument::fromJson(input, &error);
+        if (error.error == QJsonParseError::NoError && parsed.isObject()) {
+            const QJsonValue expected = parsed.object().value(QLatin1StringView("rate_limits"));
+            const QJsonValue wanted = expected.isObject() || expected.isArray() ? expected : QJsonValue(QJsonObject());
+            EXPECT_EQ(limits, wanted) << input.constData();
+            ++compared;
+        }
+    }
+    EXPECT_GE(compared, 4);
 }
 
 } // namespace
