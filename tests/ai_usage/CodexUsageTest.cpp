@@ -285,6 +285,23 @@ TEST_F(CodexUsageControllerTest, OneFetchAtATimeAndDisconnectDropsTheFetchInFlig
     EXPECT_FALSE(controller->countsAsConnected());
 }
 
+TEST_F(CodexUsageControllerTest, AControllerGoneBeforeTheAnswerIsLeftAlone)
+{
+    writeAuth(R"({"tokens":{"access_token":"tok"}})");
+    auto controller = make();
+    Server::Response slow = Server::Response::json(kAnswer);
+    slow.delay = std::chrono::milliseconds(300);
+    server.enqueue(slow);
+    controller->connectFolder(folder);
+    ASSERT_TRUE(brenlux::test::waitUntil([&] { return server.requestCount() == 1; }));
+    std::weak_ptr<NetworkCodexUsageFetcher> watch = fetcher;
+    controller.reset();
+    fetcher.reset();
+    // The fetch in flight keeps its fetcher until the answer comes, then lets go of it.
+    EXPECT_FALSE(watch.expired());
+    EXPECT_TRUE(brenlux::test::waitUntil([&] { return watch.expired(); }, 15000));
+}
+
 TEST_F(CodexUsageControllerTest, SignInFileStates)
 {
     auto controller = make();
