@@ -6,7 +6,8 @@
 #include "app/DockPresence.h"
 #include "app/StatusItemController.h"
 #include "app/WindowCoordinator.h"
-#include "app/X11ActiveApplication.h"
+#include "app/X11ActiveWindowWatcher.h"
+#include "platform/x11/X11ClientWindows.h"
 #include "app/login/LaunchAtLoginController.h"
 #include "app/updates/UpdateCenter.h"
 #include "app/updates/Updater.h"
@@ -141,22 +142,45 @@ void AppDelegate::applicationDidFinishLaunching()
 
     // Dock presence, reopen and window actions.
     const auto ownProcess = static_cast<DockPresence::ProcessId>(::getpid());
-    m_activeApplication = std::make_unique<X11ActiveApplication>();
-    QPointer<X11ActiveApplication> activeApplication(m_activeApplication.get());
+    m_clientWindows = std::make_unique<X11ClientWindows>();
+    m_activeWindowWatcher = std::make_unique<X11ActiveWindowWatcher>();
+    QPointer<X11ClientWindows> clientWindows(m_clientWindows.get());
     m_dockPresence = std::make_unique<DockPresence>(
         [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; },
-        [activeApplication](DockPresence::ProcessId process) {
-            if (activeApplication) {
-                activeApplication->activate(process);
+        [clientWindows](DockPresence::ProcessId process) {
+            if (!clientWindows) {
+                return;
+            }
+            // The process's topmost managed window.
+            clientWindows->sync();
+            const auto stacking = clientWindows->stackingOrder();
+            for (auto it = stacking.rbegin(); it != stacking.rend(); ++it) {
+                for (const X11ClientWindow& window : clientWindows->windows()) {
+                    if (window.window == *it && window.pid == process) {
+                        clientWindows->activate(window.window);
+                        return;
+                    }
+                }
             }
         },
         ownProcess);
-    if (const auto front = m_activeApplication->frontmost()) {
-        m_dockPresence->applicationActivated(front->process, front->regular);
-    }
     QPointer<DockPresence> dockPresence(m_dockPresence.get());
-    m_dockObserver = Subscription(connect(m_activeApplication.get(), &X11ActiveApplication::activated,
-                                          m_dockPresence.get(), &DockPresence::applicationActivated));
+    auto reportFrontmost = [clientWindows, dockPresence] {
+        if (!clientWindows || !dockPresence) {
+            return;
+        }
+        clientWindows->sync();
+        const std::uint32_t active = clientWindows->activeWindow();
+        for (const X11ClientWindow& window : clientWindows->windows()) {
+            if (window.window == active) {
+                dockPresence->applicationActivated(window.pid, window.isAppWindow);
+                return;
+            }
+        }
+    };
+    reportFrontmost();
+    m_dockObserver = Subscription(connect(m_activeWindowWatcher.get(), &X11ActiveWindowWatcher::activeWindowChanged,
+                                          m_dockPresence.get(), reportFrontmost));
     m_windowCoordinator->onOpenWindowsChange = [dockPresence](const std::set<AppWindow>& windows) {
         if (dockPresence) {
             dockPresence->openWindowsChanged(windows);

@@ -35,7 +35,8 @@ class StatusItemController;
 class UpdateCenter;
 class UserDefaultsPreferenceStore;
 class WindowCoordinator;
-class X11ActiveApplication;
+class X11ActiveWindowWatcher;
+class X11ClientWindows;
 struct StartedUpdater;
 struct ScreenEdgePreferences;
 
@@ -92,7 +93,8 @@ private:
     std::unique_ptr<SettingsServices> m_settingsServices;
     std::unique_ptr<AppWindowPresenter> m_windowPresenter;
     std::unique_ptr<WindowCoordinator> m_windowCoordinator;
-    std::unique_ptr<X11ActiveApplication> m_activeApplication;
+    std::unique_ptr<X11ClientWindows> m_clientWindows;
+    std::unique_ptr<X11ActiveWindowWatcher> m_activeWindowWatcher;
     std::unique_ptr<QQmlEngine> m_qmlEngine;
     std::unique_ptr<PanelPresentation> m_leftPresentation;
     std::unique_ptr<PanelPresentation> m_rightPresentation;
