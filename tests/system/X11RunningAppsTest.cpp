@@ -5,6 +5,7 @@
 #include "system/DesktopEntryAppLauncher.h"
 #include "system/X11RunningApps.h"
 
+#include "platform/x11/X11TestClients.h"
 #include "support/TestEnvironment.h"
 #include "support/X11Probe.h"
 #include "support/XvfbSession.h"
@@ -60,25 +61,14 @@ protected:
     }
     void TearDown() override
     {
-        for (QProcess* process : processes) {
-            process->kill();
-            process->waitForFinished(2000);
-            delete process;
-        }
+        clients.reset();
         for (qint64 pid : detached) {
             ::kill(static_cast<pid_t>(pid), SIGKILL);
         }
         waitUntil([&] { return probe.clientList().isEmpty(); }, 3000);
     }
 
-    QProcess* spawn(const QStringList& arguments)
-    {
-        auto* process = new QProcess;
-        process->start(kClient, arguments);
-        EXPECT_TRUE(process->waitForStarted(3000));
-        processes.push_back(process);
-        return process;
-    }
+    QProcess* spawn(const QStringList& arguments) { return clients->spawn(arguments); }
     const AppListItem* row(const QString& name) const
     {
         for (const AppListItem& item : panel->rows) {
@@ -108,7 +98,7 @@ protected:
     std::unique_ptr<DesktopEntryIndex> index;
     std::shared_ptr<X11RunningApps> source;
     std::unique_ptr<RunningAppsInventory> inventory;
-    std::vector<QProcess*> processes;
+    std::unique_ptr<X11TestClients> clients = std::make_unique<X11TestClients>(kClient);
     std::vector<qint64> detached;
 };
 
@@ -165,6 +155,22 @@ TEST_F(X11RunningAppsTest, SeesAppsAppearHideAndQuit)
     EXPECT_EQ(inventory->liveInstance(mailID), nullptr);
     ASSERT_TRUE(waitUntil([&] { return row("Test Mail") == nullptr; }));
     EXPECT_EQ(panel->rowNames(), (QStringList {"Test Editor", "UnknownThing"}));
+}
+
+TEST_F(X11RunningAppsTest, ANewDesktopEntryNamesARunningApp)
+{
+    inventory->start();
+    spawn({"--title", "Late window", "--class", "lateapp,LateApp"});
+    ASSERT_TRUE(waitUntil([&] { return row("LateApp") != nullptr; }));
+    EXPECT_EQ(row("LateApp")->pinID, std::nullopt);
+    const QString id = row("LateApp")->id;
+
+    // Installing its entry renames the row in place (same row id) once the index has rebuilt.
+    writeEntry("lateapp", "Late App", "--title \"Late window\"");
+    ASSERT_TRUE(waitUntil([&] { return row("Late App") != nullptr; }, 5000)) << panel->rowNames().join(", ").toStdString();
+    EXPECT_EQ(row("Late App")->pinID, "app:lateapp");
+    EXPECT_EQ(row("Late App")->id, id);
+    QFile::remove(applicationsFolder() + "/lateapp.desktop");
 }
 
 TEST_F(X11RunningAppsTest, ActivatingARowMakesItsWindowActive)

@@ -5,6 +5,8 @@
 #include <QHashFunctions>
 #include <QRegularExpression>
 
+#include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace brenlux {
@@ -70,7 +72,20 @@ std::optional<ProcessIdentity> identity(qint32 pid)
     if (pid <= 0) {
         return std::nullopt;
     }
-    const auto ticks = startTicksFromStat(readSmallFile(QStringLiteral("/proc/%1/stat").arg(pid)));
+    // Asked often (every refresh and every live test), so read with plain system calls.
+    char path[32];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    char buffer[1024];
+    const ssize_t length = ::read(fd, buffer, sizeof buffer);
+    ::close(fd);
+    if (length <= 0) {
+        return std::nullopt;
+    }
+    const auto ticks = startTicksFromStat(QByteArray::fromRawData(buffer, static_cast<qsizetype>(length)));
     const auto boot = bootTime();
     static const long hertz = sysconf(_SC_CLK_TCK);
     if (!ticks || !boot || hertz <= 0) {

@@ -183,8 +183,8 @@ void X11ClientWindows::sync()
     if (!isConnected()) {
         return;
     }
-    // A round trip makes sure every event the server sent before now has arrived.
-    free(xcb_get_input_focus_reply(m_x->connection, xcb_get_input_focus(m_x->connection), nullptr));
+    // Takes what the server has sent so far without a round trip: a refresh must not wait on
+    // a busy server. (A process that quit is caught by the instance's own procfs test.)
     readEvents();
     if (applyPending()) {
         m_changedPending = true;

@@ -51,8 +51,8 @@ public:
     // _NET_ACTIVE_WINDOW, read from the server now (0 when none).
     std::uint32_t activeWindow() const;
 
-    // Applies the events already received, so that windows() is as fresh as the connection
-    // allows; changed() still follows when something changed.
+    // Applies the events that have arrived, without waiting on the server; changed() still
+    // follows when something changed.
     void sync();
 
     // Asks the window manager to activate `window` (the _NET_ACTIVE_WINDOW client message, as
