@@ -2,7 +2,8 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusReply>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDBusVariant>
 
 namespace brenlux {
@@ -33,9 +34,13 @@ bool reduceMotionFrom(const QVariant& value)
 } // namespace
 
 PortalReduceMotionSetting::PortalReduceMotionSetting(QObject* parent)
+    : PortalReduceMotionSetting(QDBusConnection::sessionBus(), parent)
+{
+}
+
+PortalReduceMotionSetting::PortalReduceMotionSetting(QDBusConnection bus, QObject* parent)
     : SystemReduceMotionSetting(parent)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         return;
     }
@@ -45,10 +50,15 @@ PortalReduceMotionSetting::PortalReduceMotionSetting(QObject* parent)
     QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kPortalService), QString::fromLatin1(kPortalPath),
                                                        QString::fromLatin1(kSettingsInterface), QStringLiteral("Read"));
     call << QString::fromLatin1(kGroup) << QString::fromLatin1(kKey);
-    const QDBusMessage reply = bus.call(call, QDBus::Block, 1000);
-    if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
-        m_reduceMotion = reduceMotionFrom(reply.arguments().constFirst());
-    }
+    // Asked without blocking: the setting counts as off until the answer arrives.
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 2000), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finished) {
+        finished->deleteLater();
+        const QDBusMessage reply = QDBusPendingReply<>(*finished).reply();
+        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
+            apply(reduceMotionFrom(reply.arguments().constFirst()));
+        }
+    });
 }
 
 void PortalReduceMotionSetting::onSettingChanged(const QString& group, const QString& key, const QDBusVariant& value)
@@ -56,7 +66,11 @@ void PortalReduceMotionSetting::onSettingChanged(const QString& group, const QSt
     if (group != QLatin1String(kGroup) || key != QLatin1String(kKey)) {
         return;
     }
-    const bool reduce = reduceMotionFrom(value.variant());
+    apply(reduceMotionFrom(value.variant()));
+}
+
+void PortalReduceMotionSetting::apply(bool reduce)
+{
     if (reduce != m_reduceMotion) {
         m_reduceMotion = reduce;
         emit changed();

@@ -56,11 +56,11 @@ XWindowInfo windowInfo(const brenlux::test::X11Probe& probe, std::uint32_t windo
     return info;
 }
 
-QRegion inputShape(const brenlux::test::X11Probe& probe, std::uint32_t window)
+QRegion shapeOf(const brenlux::test::X11Probe& probe, std::uint32_t window, xcb_shape_kind_t kind)
 {
     xcb_connection_t* c = probe.connection();
     Reply<xcb_shape_get_rectangles_reply_t> reply(
-        xcb_shape_get_rectangles_reply(c, xcb_shape_get_rectangles(c, window, XCB_SHAPE_SK_INPUT), nullptr), &std::free);
+        xcb_shape_get_rectangles_reply(c, xcb_shape_get_rectangles(c, window, kind), nullptr), &std::free);
     QRegion region;
     if (reply) {
         const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(reply.get());
@@ -69,6 +69,11 @@ QRegion inputShape(const brenlux::test::X11Probe& probe, std::uint32_t window)
         }
     }
     return region;
+}
+
+QRegion inputShape(const brenlux::test::X11Probe& probe, std::uint32_t window)
+{
+    return shapeOf(probe, window, XCB_SHAPE_SK_INPUT);
 }
 
 std::uint32_t inputFocus(const brenlux::test::X11Probe& probe)
@@ -149,6 +154,8 @@ TEST_F(SidePanels, LeftPanelOpensAtTheLeftEdgeMorphsToItsEndAndCloses)
     EXPECT_TRUE(shape.contains(QPoint(150, 416)));
     EXPECT_FALSE(shape.contains(QPoint(314, 3))) << "the far corner is rounded away";
     EXPECT_FALSE(shape.contains(QPoint(40, 8))) << "the flare's hollow lets clicks through";
+    EXPECT_EQ(shapeOf(probe, leftWindow(), XCB_SHAPE_SK_BOUNDING), shape)
+        << "without a compositor the window itself takes the silhouette's shape";
     const QRectF frame = left->windowFrame();
     EXPECT_TRUE(left->shapeContains(frame.center()));
     EXPECT_FALSE(left->shapeContains(QPointF(frame.right() - 2, frame.bottom() - 2)));
