@@ -52,10 +52,16 @@ QCoro::Task<void> checkOnQueue(std::weak_ptr<bool> alive, std::vector<QString> t
     };
     auto task = accessQueue().run(std::move(work));
     Results results = co_await std::move(task);
-    if (alive.expired()) {
-        co_return; // the model is gone: the results are dropped and no completion runs
-    }
-    apply(std::move(results));
+    // Applied in a later turn of the main event loop, even when the work was already done by
+    // the time it was awaited; a model that is gone by then drops the results.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [alive, apply = std::move(apply), results = std::move(results)]() mutable {
+            if (!alive.expired()) {
+                apply(std::move(results));
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace

@@ -41,10 +41,16 @@ QCoro::Task<void> runRefresh(PermissionStatusController* self, std::weak_ptr<boo
     };
     auto task = SerialQueue::named(SerialQueue::labelFor(QStringLiteral("permission-statuses"))).run(std::move(work));
     Pairs pairs = co_await std::move(task);
-    if (alive.expired() || self->generation() != generation) {
-        co_return; // a newer refresh owns the result
-    }
-    apply(std::move(pairs));
+    // Applied in a later turn of the main event loop, even when the work was already done by
+    // the time it was awaited, and only by the newest refresh.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [self, alive, generation, apply = std::move(apply), pairs = std::move(pairs)]() mutable {
+            if (!alive.expired() && self->generation() == generation) {
+                apply(std::move(pairs));
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace

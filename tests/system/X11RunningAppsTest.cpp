@@ -27,6 +27,8 @@ using namespace brenlux::test;
 
 namespace {
 
+// Generous: the conditions usually hold within milliseconds, but a loaded machine is slow.
+constexpr int kWaitMs = 15000;
 const QString kClient = QStringLiteral(BRENLUX_X11_TEST_CLIENT);
 
 QString applicationsFolder()
@@ -109,20 +111,20 @@ TEST_F(X11RunningAppsTest, SeesAppsAppearHideAndQuit)
     own.setWindowTitle("own window");
     own.show();
     inventory->start();
-    ASSERT_TRUE(waitUntil([&] { return probe.findClient("own window") != 0; })) << clientTitles().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return probe.findClient("own window") != 0; }, kWaitMs)) << clientTitles().toStdString();
 
     QProcess* mail = spawn({"--title", "Mail window", "--class", "mail,TestMail", "--gtk-id", "org.brenlux.TestMail"});
-    ASSERT_TRUE(waitUntil([&] { return row("Test Mail") != nullptr; })) << panel->rowNames().join(", ").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return row("Test Mail") != nullptr; }, kWaitMs)) << panel->rowNames().join(", ").toStdString();
     QProcess* editor = spawn({"--title", "Editor window", "--class", "testeditor,Editor", "--windows", "2"});
     spawn({"--title", "Panel-like", "--class", "dock,Dock", "--dock"});
     spawn({"--title", "Skipped", "--class", "skipped,Skipped", "--skip-taskbar"});
     spawn({"--title", "Unknown window", "--class", "unknownthing,UnknownThing"});
-    ASSERT_TRUE(waitUntil([&] { return row("Test Editor") != nullptr && row("UnknownThing") != nullptr; }))
+    ASSERT_TRUE(waitUntil([&] { return row("Test Editor") != nullptr && row("UnknownThing") != nullptr; }, kWaitMs))
         << panel->rowNames().join(", ").toStdString();
     ASSERT_TRUE(waitUntil([&] {
         return probe.findClient("Skipped") != 0 && probe.findClient("Panel-like") != 0
             && instanceOf("Test Editor")->windows().size() == 2;
-    }));
+    }, kWaitMs));
     QCoreApplication::processEvents();
 
     // Oldest launch first; docks and task-bar-less windows are not apps; the own process is left out.
@@ -145,7 +147,7 @@ TEST_F(X11RunningAppsTest, SeesAppsAppearHideAndQuit)
     const QString mailID = mailRow.id;
     const std::uint32_t mailWindow = probe.findClient("Mail window");
     QProcess::execute("xdotool", {"windowminimize", QString::number(mailWindow)});
-    ASSERT_TRUE(waitUntil([&] { return mailInstance->isHidden(); })) << "the minimize never arrived";
+    ASSERT_TRUE(waitUntil([&] { return mailInstance->isHidden(); }, kWaitMs)) << "the minimize never arrived";
     EXPECT_EQ(row("Test Mail")->id, mailID);
 
     // Quitting removes the row; the live test fails at once, before any refresh.
@@ -153,7 +155,7 @@ TEST_F(X11RunningAppsTest, SeesAppsAppearHideAndQuit)
     mail->waitForFinished(2000);
     EXPECT_TRUE(mailInstance->isTerminated());
     EXPECT_EQ(inventory->liveInstance(mailID), nullptr);
-    ASSERT_TRUE(waitUntil([&] { return row("Test Mail") == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return row("Test Mail") == nullptr; }, kWaitMs));
     EXPECT_EQ(panel->rowNames(), (QStringList {"Test Editor", "UnknownThing"}));
 }
 
@@ -161,13 +163,13 @@ TEST_F(X11RunningAppsTest, ANewDesktopEntryNamesARunningApp)
 {
     inventory->start();
     spawn({"--title", "Late window", "--class", "lateapp,LateApp"});
-    ASSERT_TRUE(waitUntil([&] { return row("LateApp") != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return row("LateApp") != nullptr; }, kWaitMs));
     EXPECT_EQ(row("LateApp")->pinID, std::nullopt);
     const QString id = row("LateApp")->id;
 
     // Installing its entry renames the row in place (same row id) once the index has rebuilt.
     writeEntry("lateapp", "Late App", "--title \"Late window\"");
-    ASSERT_TRUE(waitUntil([&] { return row("Late App") != nullptr; }, 5000)) << panel->rowNames().join(", ").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return row("Late App") != nullptr; }, kWaitMs)) << panel->rowNames().join(", ").toStdString();
     EXPECT_EQ(row("Late App")->pinID, "app:lateapp");
     EXPECT_EQ(row("Late App")->id, id);
     QFile::remove(applicationsFolder() + "/lateapp.desktop");
@@ -178,24 +180,24 @@ TEST_F(X11RunningAppsTest, ActivatingARowMakesItsWindowActive)
     inventory->start();
     spawn({"--title", "Mail window", "--class", "mail,TestMail"});
     spawn({"--title", "Editor window", "--class", "testeditor,Editor"});
-    ASSERT_TRUE(waitUntil([&] { return row("Test Mail") && row("Test Editor"); }));
+    ASSERT_TRUE(waitUntil([&] { return row("Test Mail") && row("Test Editor"); }, kWaitMs));
     const std::uint32_t mailWindow = probe.findClient("Mail window");
     const std::uint32_t editorWindow = probe.findClient("Editor window");
     int closed = 0;
     inventory->opener().closePanel = [&] { ++closed; };
 
     panel->actions.activateApp(row("Test Mail")->id);
-    ASSERT_TRUE(waitUntil([&] { return probe.activeWindow() == mailWindow; })) << probe.activeWindow();
+    ASSERT_TRUE(waitUntil([&] { return probe.activeWindow() == mailWindow; }, kWaitMs)) << probe.activeWindow();
     EXPECT_EQ(closed, 1);
     panel->actions.activateApp(row("Test Editor")->id);
-    ASSERT_TRUE(waitUntil([&] { return probe.activeWindow() == editorWindow; }));
+    ASSERT_TRUE(waitUntil([&] { return probe.activeWindow() == editorWindow; }, kWaitMs));
 
     // A minimized app comes back.
     const auto mail = instanceOf("Test Mail");
     QProcess::execute("xdotool", {"windowminimize", QString::number(mailWindow)});
-    ASSERT_TRUE(waitUntil([&] { return mail->isHidden(); }));
+    ASSERT_TRUE(waitUntil([&] { return mail->isHidden(); }, kWaitMs));
     EXPECT_TRUE(mail->activate());
-    EXPECT_TRUE(waitUntil([&] { return probe.activeWindow() == mailWindow && !mail->isHidden(); }));
+    EXPECT_TRUE(waitUntil([&] { return probe.activeWindow() == mailWindow && !mail->isHidden(); }, kWaitMs));
     EXPECT_EQ(inventory->opener().diagnostics.lines(),
               (QStringList {row("Test Mail")->id + ": open opened", row("Test Editor")->id + ": open opened"}));
 }
@@ -217,14 +219,14 @@ TEST_F(X11RunningAppsTest, PinnedOpenerLaunchesFromTheDesktopEntryThenActivates)
     opener.open("org.brenlux.Launchable");
     EXPECT_EQ(opener.diagnostics.lines(), QStringList {"org.brenlux.Launchable: launch requested"});
     EXPECT_EQ(closed, 1);
-    ASSERT_TRUE(waitUntil([&] { return row("Launchable") != nullptr; })) << panel->rowNames().join(", ").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return row("Launchable") != nullptr; }, kWaitMs)) << panel->rowNames().join(", ").toStdString();
     EXPECT_EQ(row("Launchable")->pinID, "app:org.brenlux.Launchable");
 
     // Running now: the second open activates it and launches nothing.
     const std::uint32_t window = probe.findClient("Launched window");
     opener.open("org.brenlux.Launchable");
     EXPECT_EQ(opener.diagnostics.lines().last(), "org.brenlux.Launchable: activated");
-    EXPECT_TRUE(waitUntil([&] { return probe.activeWindow() == window; }));
+    EXPECT_TRUE(waitUntil([&] { return probe.activeWindow() == window; }, kWaitMs));
     EXPECT_EQ(detached.size(), 1u);
 
     // Ids outside the index or the grammar are not installed.

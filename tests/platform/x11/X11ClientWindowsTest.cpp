@@ -22,6 +22,8 @@ using namespace brenlux::test;
 
 namespace {
 
+// Generous: the conditions usually hold within milliseconds, but a loaded machine is slow.
+constexpr int kWaitMs = 15000;
 const QString kClient = QStringLiteral(BRENLUX_X11_TEST_CLIENT);
 
 class X11ClientWindowsTest : public ::testing::Test {
@@ -52,12 +54,12 @@ TEST_F(X11ClientWindowsTest, ReadsHintsAndTheProcessFromTheServer)
     X11ClientWindows windows;
     ASSERT_TRUE(windows.isConnected());
     QProcess* plain = spawn({"--title", "hinted", "--class", "inst,Klass", "--gtk-id", "org.example.Hinted"});
-    ASSERT_TRUE(waitUntil([&] { return windows.windows().size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return windows.windows().size() == 1; }, kWaitMs));
     // Without _NET_WM_PID the X-Resource extension still names the process.
     QProcess* quiet = spawn({"--title", "pidless", "--class", "quiet,Quiet", "--no-pid"});
     spawn({"--title", "dock", "--dock"});
     spawn({"--title", "skipper", "--skip-taskbar"});
-    ASSERT_TRUE(waitUntil([&] { return windows.windows().size() == 4; }));
+    ASSERT_TRUE(waitUntil([&] { return windows.windows().size() == 4; }, kWaitMs));
 
     const auto hinted = titled(windows, "hinted");
     ASSERT_EQ(hinted.size(), 1u);
@@ -79,7 +81,7 @@ TEST_F(X11ClientWindowsTest, ABurstOfChangesGivesOneChangeSignal)
 {
     spawn({"--title", "burst", "--class", "burst,Burst", "--windows", "40"});
     X11ClientWindows windows;
-    ASSERT_TRUE(waitUntil([&] { return titled(windows, "burst").size() == 40; }));
+    ASSERT_TRUE(waitUntil([&] { return titled(windows, "burst").size() == 40; }, kWaitMs));
     waitUntil([] { return false; }, 200); // let the mapping settle
     QSignalSpy changed(&windows, &X11ClientWindows::changed);
 
@@ -93,7 +95,7 @@ TEST_F(X11ClientWindowsTest, ABurstOfChangesGivesOneChangeSignal)
     }
     std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     QThread::msleep(300);
-    ASSERT_TRUE(waitUntil([&] { return changed.count() > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return changed.count() > 0; }, kWaitMs));
     waitUntil([] { return false; }, 200);
     EXPECT_EQ(changed.count(), 1);
     const auto renamed = titled(windows, "burst");
@@ -105,11 +107,11 @@ TEST_F(X11ClientWindowsTest, ABurstOfChangesGivesOneChangeSignal)
     EXPECT_TRUE(waitUntil([&] {
         const auto now = titled(windows, "burst");
         return std::any_of(now.begin(), now.end(), [&](const X11ClientWindow& w) { return w.window == first && w.isHidden; });
-    }));
+    }, kWaitMs));
 
     // Activation raises and focuses it again.
     EXPECT_TRUE(windows.activate(first));
-    EXPECT_TRUE(waitUntil([&] { return windows.activeWindow() == first; }));
+    EXPECT_TRUE(waitUntil([&] { return windows.activeWindow() == first; }, kWaitMs));
     EXPECT_FALSE(windows.activate(0));
 }
 
