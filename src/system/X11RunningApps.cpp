@@ -4,7 +4,10 @@
 #include "platform/xdg/DesktopEntryIndex.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QSet>
+
+#include <unistd.h>
 
 namespace brenlux {
 
@@ -232,6 +235,19 @@ std::vector<RunningAppInstancePtr> X11RunningApps::snapshot()
     }
 
     return std::vector<RunningAppInstancePtr>(order.begin(), order.end());
+}
+
+std::unique_ptr<RunningAppsInventory> makeRunningAppsInventory(std::shared_ptr<LeftPanelAppRows> model,
+                                                               const DesktopEntryIndex& index)
+{
+    const QString own = QGuiApplication::desktopFileName();
+    std::optional<QString> ownBundleIdentifier;
+    if (!own.isEmpty()) {
+        ownBundleIdentifier = own.endsWith(QLatin1String(".desktop")) ? own.chopped(8) : own;
+    }
+    return std::make_unique<RunningAppsInventory>(std::move(model), std::make_shared<X11RunningApps>(index),
+                                                  &ProcessInfo::identity, static_cast<qint32>(getpid()),
+                                                  ownBundleIdentifier);
 }
 
 } // namespace brenlux

@@ -81,4 +81,10 @@ private:
     bool m_started = false;
 };
 
+// The app's inventory over the X display: an X11RunningApps source on $DISPLAY, procfs for the
+// process identities, the app's own process left out, and its own desktop-file id
+// (QGuiApplication::desktopFileName(), when set) too.
+std::unique_ptr<RunningAppsInventory> makeRunningAppsInventory(std::shared_ptr<LeftPanelAppRows> model,
+                                                               const DesktopEntryIndex& index);
+
 } // namespace brenlux

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QWidget>
@@ -60,6 +61,10 @@ protected:
         ASSERT_TRUE(source->isConnected());
         inventory = std::make_unique<RunningAppsInventory>(panel, source, &ProcessInfo::identity,
                                                            static_cast<qint32>(getpid()), std::nullopt);
+        // The app's own factory builds the same over the test's display.
+        QGuiApplication::setDesktopFileName(QStringLiteral("org.brenlux.TestMail.desktop"));
+        ownInventory = makeRunningAppsInventory(ownPanel, *index);
+        QGuiApplication::setDesktopFileName(QString());
     }
     void TearDown() override
     {
@@ -100,6 +105,8 @@ protected:
     std::unique_ptr<DesktopEntryIndex> index;
     std::shared_ptr<X11RunningApps> source;
     std::unique_ptr<RunningAppsInventory> inventory;
+    std::shared_ptr<FakeLeftPanel> ownPanel = std::make_shared<FakeLeftPanel>();
+    std::unique_ptr<RunningAppsInventory> ownInventory;
     std::unique_ptr<X11TestClients> clients = std::make_unique<X11TestClients>(kClient);
     std::vector<qint64> detached;
 };
@@ -129,6 +136,9 @@ TEST_F(X11RunningAppsTest, SeesAppsAppearHideAndQuit)
 
     // Oldest launch first; docks and task-bar-less windows are not apps; the own process is left out.
     EXPECT_EQ(panel->rowNames(), (QStringList {"Test Mail", "Test Editor", "UnknownThing"}));
+    // An app whose own desktop id is Test Mail's leaves Test Mail out too.
+    ownInventory->start();
+    EXPECT_EQ(ownPanel->rowNames(), (QStringList {"Test Editor", "UnknownThing"}));
     const AppListItem& mailRow = *row("Test Mail");
     EXPECT_EQ(mailRow.pinID, "app:org.brenlux.TestMail");
     EXPECT_EQ(mailRow.icon->bundlePath, applicationsFolder() + "/org.brenlux.TestMail.desktop");
