@@ -54,9 +54,10 @@ QString applicationObjectPath(const QString& id)
 
 } // namespace
 
-DesktopEntryAppLauncher::DesktopEntryAppLauncher(const DesktopEntryIndex& index, Starter starter)
+DesktopEntryAppLauncher::DesktopEntryAppLauncher(const DesktopEntryIndex& index, Starter starter, QDBusConnection bus)
     : m_index(index)
     , m_starter(starter ? std::move(starter) : Starter(&startDetached))
+    , m_bus(std::move(bus))
 {
 }
 
@@ -99,7 +100,7 @@ bool DesktopEntryAppLauncher::launch(const QString& bundleIdentifier, const QLis
         } else {
             call << addresses << QVariantMap();
         }
-        auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call));
+        auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call));
         QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
                          [this, bundleIdentifier](QDBusPendingCallWatcher* w) {
                              if (w->isError()) {

@@ -2,6 +2,7 @@
 
 #include "system/AppOpeners.h"
 
+#include <QDBusConnection>
 #include <QList>
 #include <QUrl>
 
@@ -21,7 +22,9 @@ public:
     using Starter = std::function<bool(const QString& program, const QStringList& arguments,
                                        const QString& workingDirectory, QString* error)>;
 
-    explicit DesktopEntryAppLauncher(const DesktopEntryIndex& index, Starter starter = {});
+    // `bus` is where D-Bus activatable apps are asked (the session bus in the app).
+    explicit DesktopEntryAppLauncher(const DesktopEntryIndex& index, Starter starter = {},
+                                     QDBusConnection bus = QDBusConnection::sessionBus());
 
     bool launch(const QString& bundleIdentifier) override;
     // Opens `urls` with the app; an address without a scheme is dropped.
@@ -32,6 +35,7 @@ private:
 
     const DesktopEntryIndex& m_index;
     Starter m_starter;
+    QDBusConnection m_bus;
 };
 
 } // namespace brenlux

@@ -1,5 +1,7 @@
 #include "system/AtSpiAccessibility.h"
 
+#include "PrivateBus.h"
+
 #include "support/TestEnvironment.h"
 
 #include <QDBusConnection>
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 using namespace brenlux;
+using brenlux::test::PrivateBus;
 
 namespace {
 
@@ -24,35 +27,6 @@ public:
     bool isEnabled() const { return enabled; }
     void setEnabled(bool value) { enabled = value; }
     bool enabled = false;
-};
-
-// A private session bus for this test, ended with it.
-class PrivateBus {
-public:
-    PrivateBus()
-    {
-        // No service directories: nothing installed on the machine gets activated on this bus.
-        m_config.open();
-        m_config.write("<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen><auth>EXTERNAL</auth>"
-                       "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-                       "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>");
-        m_config.flush();
-        m_daemon.start("dbus-daemon", {"--config-file=" + m_config.fileName(), "--nofork", "--print-address"});
-        if (m_daemon.waitForStarted(3000) && m_daemon.waitForReadyRead(3000)) {
-            m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-        }
-    }
-    ~PrivateBus()
-    {
-        m_daemon.terminate();
-        m_daemon.waitForFinished(2000);
-    }
-    QString address() const { return m_address; }
-
-private:
-    QTemporaryFile m_config;
-    QProcess m_daemon;
-    QString m_address;
 };
 
 TEST(AtSpiAccessibility, TrustFollowsTheAccessibilityBusSwitch)
