@@ -126,14 +126,7 @@ void ScreenEdgeController::configure(const ScreenEdgeConfiguration& configuratio
 
 void ScreenEdgeController::setEnabled(bool enabled)
 {
-    if (enabled == m_isEnabled) {
-        return;
-    }
     m_isEnabled = enabled;
-    if (enabled) {
-        m_log.clear();
-    }
-    refresh(true);
 }
 
 ScreenEdgeController::Evaluation ScreenEdgeController::evaluate(std::optional<QPointF> point)

@@ -80,6 +80,7 @@ public:
     // ScreenEdgeControlling
     void configure(const ScreenEdgeConfiguration& configuration) override;
     bool isEnabled() const override { return m_isEnabled; }
+    // Only sets the flag; the caller refreshes with force (and empties the log when enabling).
     void setEnabled(bool enabled) override;
     void clearLog() override { m_log.clear(); }
     void refresh(bool force) override;

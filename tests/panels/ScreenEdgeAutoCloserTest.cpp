@@ -3,6 +3,8 @@
 #include "core/Clock.h"
 #include "core/Scheduler.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -167,6 +169,25 @@ TEST(NativeMenuTracker, CountsOpenPopups)
     QWindow plain;
     plain.show();
     EXPECT_EQ(tracker.tracking(), 0);
+}
+
+TEST(KeyboardActivityTracker, RemembersTheWindowOfTheLastKeyPress)
+{
+    KeyboardActivityTracker tracker;
+    double now = 12.5;
+    tracker.clock = [&] { return now; };
+    EXPECT_FALSE(tracker.last().has_value());
+    QWindow window;
+    window.create();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QCoreApplication::sendEvent(&window, &press);
+    ASSERT_TRUE(tracker.last().has_value());
+    EXPECT_EQ(tracker.last()->window, static_cast<std::uint64_t>(window.winId()));
+    EXPECT_EQ(tracker.last()->time, 12.5);
+    now = 20;
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QCoreApplication::sendEvent(&window, &release);
+    EXPECT_EQ(tracker.last()->time, 12.5) << "releases do not count";
 }
 
 } // namespace

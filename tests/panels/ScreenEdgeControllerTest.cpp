@@ -92,6 +92,7 @@ struct Fixture {
         controller->panelPhase = [this](PanelSide side) { return phases[side]; };
         controller->frontmostApp = [this] { return frontmost; };
         controller->setEnabled(true);
+        controller->refresh(true);
         move(pointer); // both sides start disarmed; a sample away from the edges arms them
     }
     // A pointer move without an event time, as the local monitor may give.
@@ -126,6 +127,7 @@ TEST(ScreenEdgeController, WatchesWhenEnabledAndStartsDisarmed)
     EXPECT_EQ(f.controller->handOff(), (std::set<PanelSide> {PanelSide::left}));
 
     f.controller->setEnabled(false);
+    f.controller->refresh(true);
     EXPECT_EQ(f.controller->status().kind, Kind::off);
     EXPECT_FALSE(f.source->installed);
 }
@@ -220,9 +222,8 @@ TEST(ScreenEdgeController, ConfigurationAndDock)
 TEST(ScreenEdgeController, MonitorsThatCannotBeInstalled)
 {
     Fixture f;
-    f.controller->setEnabled(false);
     f.source->answer = {true, false};
-    f.controller->setEnabled(true);
+    f.controller->refresh(true);
     EXPECT_EQ(f.controller->status(), ScreenEdgeController::Status::unavailable({true, false}));
     EXPECT_FALSE(f.controller->rules().has_value());
 }

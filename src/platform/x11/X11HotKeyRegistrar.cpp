@@ -145,6 +145,7 @@ std::int32_t X11HotKeyRegistrar::grab(Grab& entry)
             free(error);
         }
     }
+    scheduleDrain();
     if (result != 0) {
         // Release the variants that did succeed; an ungrab never touches other clients' grabs.
         ungrab(entry);
@@ -174,6 +175,19 @@ void X11HotKeyRegistrar::unregisterHotKey(std::uint32_t id)
         xcb_flush(m_connection.get());
     }
     m_grabs.erase(it);
+}
+
+void X11HotKeyRegistrar::scheduleDrain()
+{
+    // Waiting for a reply may read events into the connection's queue, where the socket
+    // notifier no longer sees them.
+    if (!m_drainPending) {
+        m_drainPending = true;
+        QMetaObject::invokeMethod(this, [this] {
+            m_drainPending = false;
+            readEvents();
+        }, Qt::QueuedConnection);
+    }
 }
 
 void X11HotKeyRegistrar::readEvents()

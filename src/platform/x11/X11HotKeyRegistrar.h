@@ -64,6 +64,7 @@ private:
     std::int32_t grab(Grab& grab);
     void ungrab(const Grab& grab);
     void readEvents();
+    void scheduleDrain();
     void handleEvent(const void* event);
     void keymapChanged();
 
@@ -74,6 +75,7 @@ private:
     HotKeyRepeatFilter m_repeats;
     std::uint8_t m_xkbEventBase = 0;
     bool m_reloadPending = false;
+    bool m_drainPending = false;
     int m_keymapReloads = 0;
 };
 

@@ -153,6 +153,15 @@ std::optional<X11PointerMonitors::PointerState> X11PointerMonitors::queryPointer
     const double ratio = pixelRatio();
     PointerState state {QPointF(reply->root_x / ratio, reply->root_y / ratio), (reply->mask & kButtonMask) != 0};
     free(reply);
+    // Waiting for the reply may have read events into the connection's queue, where the socket
+    // notifier no longer sees them.
+    if (!m_draining) {
+        m_draining = true;
+        QMetaObject::invokeMethod(this, [this] {
+            m_draining = false;
+            readEvents();
+        }, Qt::QueuedConnection);
+    }
     return state;
 }
 
@@ -175,6 +184,7 @@ void X11PointerMonitors::readEvents()
     xcb_connection_t* c = m_connection.get();
     while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
         const std::uint8_t type = event->response_type & 0x7F;
+
         if (type == XCB_GE_GENERIC && !m_global.empty()) {
             const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
             const auto* raw = reinterpret_cast<const xcb_input_raw_button_press_event_t*>(event);

@@ -76,6 +76,7 @@ private:
     std::map<Token, Handler> m_global;
     std::map<Token, Handler> m_local;
     bool m_filterInstalled = false;
+    bool m_draining = false;
 };
 
 } // namespace brenlux
