@@ -159,7 +159,7 @@ ScreenEdgeController::Evaluation ScreenEdgeController::evaluate(std::optional<QP
     geometry.suspendedSides = everywhere;
     if (reading.side) {
         geometry.suspendedSides.insert(*reading.side);
-        if (reading.source == QLatin1String("the Dock preference")) {
+        if (reading.source == QLatin1String("the dock preference")) {
             everywhere.insert(*reading.side);
         }
     }

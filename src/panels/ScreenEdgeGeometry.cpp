@@ -138,7 +138,7 @@ namespace ScreenEdgeDock {
 
 Reading read(const std::optional<QString>& preference, const PanelDisplay& display)
 {
-    const QString fromPreference = QStringLiteral("the Dock preference");
+    const QString fromPreference = QStringLiteral("the dock preference");
     if (preference) {
         if (*preference == QLatin1String("left")) {
             return {PanelSide::left, fromPreference};
@@ -157,7 +157,7 @@ Reading read(const std::optional<QString>& preference, const PanelDisplay& displ
     if (maxX(display.visibleFrame) < maxX(display.frame) - 0.5) {
         return {PanelSide::right, fromFrame};
     }
-    return {std::nullopt, QStringLiteral("the visible frame; a hidden side Dock isn't detected")};
+    return {std::nullopt, QStringLiteral("the visible frame; a hidden side dock isn't detected")};
 }
 
 } // namespace ScreenEdgeDock

@@ -91,7 +91,7 @@ TEST(ScreenEdgeDock, PreferenceOrVisibleFrame)
     const PanelDisplay leftDock = display(QStringLiteral("A"), QRectF(0, 0, 1920, 1080), QRectF(60, 0, 1860, 1080));
     const PanelDisplay rightDock = display(QStringLiteral("A"), QRectF(0, 0, 1920, 1080), QRectF(0, 0, 1860, 1080));
     const PanelDisplay nearly = display(QStringLiteral("A"), QRectF(0, 0, 1920, 1080), QRectF(0.4, 0, 1919.6, 1080));
-    const QString pref = QStringLiteral("the Dock preference");
+    const QString pref = QStringLiteral("the dock preference");
     const QString frame = QStringLiteral("the visible frame");
     EXPECT_EQ(ScreenEdgeDock::read(QStringLiteral("left"), plain), (ScreenEdgeDock::Reading {PanelSide::left, pref}));
     EXPECT_EQ(ScreenEdgeDock::read(QStringLiteral("right"), plain), (ScreenEdgeDock::Reading {PanelSide::right, pref}));
@@ -100,7 +100,7 @@ TEST(ScreenEdgeDock, PreferenceOrVisibleFrame)
     EXPECT_EQ(ScreenEdgeDock::read(QStringLiteral("top"), rightDock), (ScreenEdgeDock::Reading {PanelSide::right, frame}));
     EXPECT_EQ(ScreenEdgeDock::read(std::nullopt, nearly).side, std::nullopt);
     EXPECT_EQ(ScreenEdgeDock::read(std::nullopt, nearly).source,
-              QStringLiteral("the visible frame; a hidden side Dock isn't detected"));
+              QStringLiteral("the visible frame; a hidden side dock isn't detected"));
 }
 
 std::vector<ScreenEdgeFastArrival::Sample> towardRight(int count, double step, double dy = 0)
