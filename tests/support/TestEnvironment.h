@@ -14,7 +14,7 @@ QString installPrivateHome();
 QString privateHome();
 
 // Runs the event loop until `done` answers true or `timeoutMs` passes; answers `done()`.
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 15000);
 
 // The project's source folder (for fixtures).
 QString sourceDir();

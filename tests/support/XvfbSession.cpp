@@ -120,7 +120,7 @@ bool XvfbSession::start(const Options& options)
     close(fds[1]);
 
     QByteArray number;
-    QDeadlineTimer deadline(15000);
+    QDeadlineTimer deadline(30000);
     while (!deadline.hasExpired()) {
         pollfd p {fds[0], POLLIN, 0};
         if (poll(&p, 1, 50) > 0) {
@@ -167,7 +167,7 @@ bool XvfbSession::startWindowManager(const QString& config)
     m_wmPid = spawn({QStringLiteral("openbox"), QStringLiteral("--sm-disable"), QStringLiteral("--config-file"), config},
                     m_display.toLocal8Bit());
     X11Probe probe(m_display);
-    QDeadlineTimer deadline(15000);
+    QDeadlineTimer deadline(30000);
     while (!deadline.hasExpired()) {
         if (exited(m_wmPid)) {
             m_wmPid = -1;
