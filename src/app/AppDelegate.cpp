@@ -7,7 +7,18 @@
 #include "app/StatusItemController.h"
 #include "app/WindowCoordinator.h"
 #include "app/X11ActiveWindowWatcher.h"
+#include "app/PanelGuards.h"
+#include "panels/PanelShortcutController.h"
+#include "panels/ScreenEdgeAutoCloser.h"
+#include "panels/ScreenEdgeController.h"
+#include "panels/ScreenEdgeStripWindows.h"
+#include "panels/PanelGeometry.h"
+#include "platform/proc/ProcessInfo.h"
 #include "platform/x11/X11ClientWindows.h"
+#include "platform/x11/X11HotKeyRegistrar.h"
+#include "platform/x11/X11KeyCapture.h"
+#include "platform/x11/X11PointerMonitors.h"
+#include "platform/xdg/DesktopEntryIndex.h"
 #include "app/login/LaunchAtLoginController.h"
 #include "app/updates/UpdateCenter.h"
 #include "app/updates/Updater.h"
@@ -29,12 +40,15 @@
 #include "preferences/UserDefaultsPreferenceStore.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QScreen>
 #include <QQuickWindow>
 #include <QTimer>
+
+#include <limits>
 
 #include <unistd.h>
 
@@ -124,20 +138,38 @@ void AppDelegate::applicationDidFinishLaunching()
     m_leftKeyboard->setIsCurrentOpening([coordinator](const PanelCoordinator::OpeningTicket& ticket) {
         return coordinator && coordinator->isCurrent(ticket);
     });
-    // The global hot keys and their controller come here.
-    // The screen edges with the auto-closer and the menu and keyboard trackers come here.
+    // Global hot keys; the stored shortcuts are registered when the recorder attaches them below.
+    m_hotKeyRegistrar = std::make_unique<X11HotKeyRegistrar>();
+    m_panelShortcuts = std::make_unique<PanelShortcutController>(*m_hotKeyRegistrar, &SystemShortcuts::read);
+    QPointer<LeftPanelKeyboard> keeper(m_leftKeyboard.get());
+    m_panelShortcuts->connect(m_panelCoordinator.get(),
+                              LeftPanelShortcutFocus {
+                                  [keeper](const PanelCoordinator::OpeningTicket& ticket) {
+                                      if (keeper) {
+                                          keeper->armShortcutFocus(ticket);
+                                      }
+                                  },
+                                  [keeper] {
+                                      if (keeper) {
+                                          keeper->focusSearchNow();
+                                      }
+                                  },
+                              });
+
+    buildScreenEdges(reduceMotionQuery);
     QPointer<AppDelegate> self(this);
     m_screenEdgeSettings = observe(m_preferences.get(), &AppPreferences::screenEdges, &AppPreferences::screenEdgesChanged,
                                    [self](const ScreenEdgePreferences& value) {
                                        if (self) {
-                                           applyScreenEdgePreferences(value, nullptr, [self](DisplayChoice choice) {
+                                           applyScreenEdgePreferences(value, self->m_screenEdges.get(),
+                                                                      [self](DisplayChoice choice) {
                                                if (self) {
                                                    self->applyDisplayChoice(choice);
                                                }
                                            });
                                        }
                                    });
-    // The hot keys' attachment to the shortcut recorder comes here.
+    m_shortcutSettings = m_settingsServices->attachShortcutController(*m_panelShortcuts);
     // The quick switch and its hot key come here.
 
     // Dock presence, reopen and window actions.
@@ -326,6 +358,8 @@ void AppDelegate::buildSettingsServices()
                                                                 QtScheduler::shared());
     m_launchAtLogin->refresh();
     m_shortcutRecorder = std::make_unique<ShortcutRecorder>();
+    m_keyCapture = std::make_unique<X11KeyCapture>();
+    m_keyCapture->attach(m_shortcutRecorder->installMonitor, m_shortcutRecorder->removeMonitor);
     m_settingsServices = std::make_unique<SettingsServices>(*m_preferences, m_launchAtLogin.get(), *m_shortcutRecorder);
 }
 
@@ -362,6 +396,95 @@ void AppDelegate::buildSidePanels(const std::function<bool()>& reduceMotionQuery
                                                          m_qmlEngine.get(), QUrl(), SidePanelController::kRightSize);
     m_panelCoordinator = std::make_unique<PanelCoordinator>(m_leftPanel.get(), m_rightPanel.get(), nullptr,
                                                             reduceMotionQuery);
+}
+
+void AppDelegate::buildScreenEdges(const std::function<bool()>& reduceMotionQuery)
+{
+    auto uptime = [] { return SystemClock::shared().uptimeNanoseconds(); };
+    m_pointerMonitors = std::make_shared<X11PointerMonitors>([](const QPointF& p) { return screen_space::fromQt(p); },
+                                                             uptime);
+    std::weak_ptr<X11PointerMonitors> monitors = m_pointerMonitors;
+    auto sample = [monitors] {
+        const auto live = monitors.lock();
+        return live ? live->currentSample() : ScreenEdgeSample {};
+    };
+    m_screenEdges = ScreenEdgeController::makeDefault(m_pointerMonitors, sample, QtScheduler::shared());
+    QPointer<PanelCoordinator> coordinator(m_panelCoordinator.get());
+    m_screenEdges->open = [coordinator](PanelSide side) {
+        return coordinator ? coordinator->open(side) : std::nullopt;
+    };
+    auto phase = [coordinator](PanelSide side) {
+        return coordinator ? coordinator->phase(side) : PanelCoordinator::Phase::hidden;
+    };
+    m_screenEdges->panelPhase = phase;
+    m_screenEdges->onboardingPresent = [coordinator] {
+        return coordinator && coordinator->onboardingPhase() != PanelCoordinator::Phase::hidden;
+    };
+    m_screenEdges->frontmostApp = [this]() -> std::optional<QString> { return frontmostAppId(); };
+    // There is no dock whose side could hide an edge.
+    m_screenEdges->dockPreference = [] { return std::optional<QString>(); };
+    m_screenEdges->reduceMotion = reduceMotionQuery;
+    m_edgeStrips = std::make_unique<ScreenEdgeStripWindows>([](const QRectF& r) { return screen_space::toQt(r); });
+    m_screenEdges->strips = m_edgeStrips.get();
+    QPointer<ScreenEdgeController> edges(m_screenEdges.get());
+    m_panelCoordinator->setOnboardingPresenceChanged([edges](bool) {
+        if (edges) {
+            edges->refresh(false);
+        }
+    });
+
+    m_menuTracker = std::make_unique<NativeMenuTracker>();
+    m_keyboardActivity = std::make_unique<KeyboardActivityTracker>();
+    auto seconds = [] { return static_cast<double>(SystemClock::shared().uptimeNanoseconds()) / 1e9; };
+    m_keyboardActivity->clock = seconds;
+    m_panelGuards = std::make_unique<PanelGuards>(m_leftPanel.get(), m_rightPanel.get(), m_menuTracker.get(),
+                                                  m_keyboardActivity.get());
+    m_panelGuards->buttonsHeld = [sample] { return sample().buttonsHeld; };
+    m_panelGuards->uptimeSeconds = seconds;
+    PanelGuards* guards = m_panelGuards.get();
+    m_screenEdges->panelSpan = [guards](PanelSide side, const QRectF& visibleFrame) {
+        return guards->panelSpan(side, visibleFrame);
+    };
+
+    m_autoCloser = std::make_unique<ScreenEdgeAutoCloser>(QtScheduler::shared());
+    m_autoCloser->isCurrent = [coordinator](const PanelCoordinator::OpeningTicket& ticket) {
+        return coordinator && coordinator->isCurrent(ticket);
+    };
+    m_autoCloser->showRequests = [coordinator](PanelSide side) {
+        const auto count = coordinator ? coordinator->showRequestCount(side) : std::nullopt;
+        return count.value_or(std::numeric_limits<std::int64_t>::max());
+    };
+    m_autoCloser->hide = [coordinator](PanelSide side) {
+        if (coordinator) {
+            coordinator->close(side);
+        }
+    };
+    m_autoCloser->phase = phase;
+    m_autoCloser->pointer = [] { return screen_space::fromQt(QPointF(QCursor::pos())); };
+    m_autoCloser->inside = [guards](PanelSide side, const QPointF& point) { return guards->pointerInside(side, point); };
+    m_autoCloser->protection = [guards](PanelSide side) { return guards->protection(side); };
+    m_screenEdges->autoCloser = m_autoCloser.get();
+}
+
+std::optional<QString> AppDelegate::frontmostAppId() const
+{
+    if (!m_clientWindows) {
+        return std::nullopt;
+    }
+    m_clientWindows->sync();
+    const std::uint32_t active = m_clientWindows->activeWindow();
+    for (const X11ClientWindow& window : m_clientWindows->windows()) {
+        if (window.window != active) {
+            continue;
+        }
+        if (!m_desktopEntries) {
+            m_desktopEntries = std::make_unique<DesktopEntryIndex>();
+        }
+        return m_desktopEntries->resolve(AppHints {window.gtkApplicationId, window.kdeDesktopFile,
+                                                   ProcessInfo::sandboxAppId(window.pid), window.wmClassInstance,
+                                                   window.wmClassClass, ProcessInfo::executableName(window.pid)});
+    }
+    return std::nullopt;
 }
 
 void AppDelegate::watchDisplays()
@@ -444,8 +567,13 @@ bool AppDelegate::applicationShouldHandleReopen()
 void AppDelegate::applicationWillTerminate()
 {
     // The activity recorder stops here.
-    // The screen edges are switched off here.
-    // The side hot keys are unregistered here.
+    if (m_screenEdges && m_screenEdges->isEnabled()) {
+        m_screenEdges->setEnabled(false);
+        m_screenEdges->refresh(true);
+    }
+    if (m_panelShortcuts && m_panelShortcuts->isEnabled()) {
+        m_panelShortcuts->setCombos({});
+    }
     // The accessibility flags set on other apps are put back here.
     // The now-playing adapter process is ended here.
     qCInfo(lcApp) << "quitting";

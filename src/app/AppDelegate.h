@@ -35,7 +35,18 @@ class StatusItemController;
 class UpdateCenter;
 class UserDefaultsPreferenceStore;
 class WindowCoordinator;
+class DesktopEntryIndex;
+class KeyboardActivityTracker;
+class NativeMenuTracker;
+class PanelGuards;
+class PanelShortcutController;
+class ScreenEdgeAutoCloser;
+class ScreenEdgeController;
+class ScreenEdgeStripWindows;
 class X11ActiveWindowWatcher;
+class X11HotKeyRegistrar;
+class X11KeyCapture;
+class X11PointerMonitors;
 class X11ClientWindows;
 struct StartedUpdater;
 struct ScreenEdgePreferences;
@@ -77,6 +88,9 @@ private:
     void migrateOldInstallation();
     void buildSidePanels(const std::function<bool()>& reduceMotionQuery);
     void watchDisplays();
+    void buildScreenEdges(const std::function<bool()>& reduceMotionQuery);
+    // The desktop-file id of the application whose window is active.
+    std::optional<QString> frontmostAppId() const;
     void applyDisplayChoice(DisplayChoice choice);
     void applyAppearance(double transparency, double animationSpeed);
 
@@ -101,6 +115,13 @@ private:
     std::unique_ptr<SidePanelController> m_leftPanel;
     std::unique_ptr<SidePanelController> m_rightPanel;
     std::unique_ptr<PanelCoordinator> m_panelCoordinator;
+    std::unique_ptr<X11KeyCapture> m_keyCapture;
+    std::unique_ptr<X11HotKeyRegistrar> m_hotKeyRegistrar;
+    std::shared_ptr<X11PointerMonitors> m_pointerMonitors;
+    std::unique_ptr<ScreenEdgeStripWindows> m_edgeStrips;
+    std::unique_ptr<PanelGuards> m_panelGuards;
+    std::unique_ptr<ScreenEdgeAutoCloser> m_autoCloser;
+    mutable std::unique_ptr<DesktopEntryIndex> m_desktopEntries;
 
     // The delegate's fields.
     std::unique_ptr<StatusItemController> m_statusItemController;
@@ -110,6 +131,11 @@ private:
     std::function<bool()> m_bringOpenWindowsForward;
     std::unique_ptr<ReduceMotionSource> m_reduceMotion;
     std::unique_ptr<LeftPanelKeyboard> m_leftKeyboard;
+    std::unique_ptr<PanelShortcutController> m_panelShortcuts;
+    Subscription m_shortcutSettings;
+    std::unique_ptr<ScreenEdgeController> m_screenEdges;
+    std::unique_ptr<NativeMenuTracker> m_menuTracker;
+    std::unique_ptr<KeyboardActivityTracker> m_keyboardActivity;
     std::unique_ptr<PanelDisplayChangeHandler> m_displayChanges;
     SubscriptionBag m_displayObserver;
     Subscription m_screenEdgeSettings;

@@ -134,6 +134,15 @@ TEST_F(BrenluxExecutable, StartsIntoTheTrayRunsOnceAndEndsCleanlyOnSigterm)
     toggleLeftPanelFromTray(*icon);
     EXPECT_TRUE(test::waitUntil([&] { return !test::viewableWindowFrame(m_probe, leftPanel).has_value(); }, 5000));
 
+    // The default left-panel shortcut (Alt+Space) opens the left panel, and again closes it.
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+space")});
+    ASSERT_TRUE(test::waitUntil([&] { return test::viewableWindowFrame(m_probe, leftPanel).has_value(); }, 5000))
+        << "the hot key opens the left panel";
+    test::waitUntil([] { return false; }, 800);
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+space")});
+    EXPECT_TRUE(test::waitUntil([&] { return !test::viewableWindowFrame(m_probe, leftPanel).has_value(); }, 5000))
+        << "the hot key closes it again";
+
     QProcess second;
     startApp(second);
     ASSERT_TRUE(second.waitForFinished(5000));

@@ -158,3 +158,29 @@ TEST(AppearanceMotion, MapsTransparencyAndSpeed)
 }
 
 } // namespace
+
+#include "app/PanelGuards.h"
+
+namespace {
+
+TEST(PanelGuards, TheSpanIsTheEstimateCentredOnTheVisibleFrame)
+{
+    const auto tall = brenlux::PanelGuards::centredSpan(443, QRectF(0, 0, 1440, 900));
+    EXPECT_DOUBLE_EQ(tall.lower, 228.5);
+    EXPECT_DOUBLE_EQ(tall.upper, 671.5);
+    const auto low = brenlux::PanelGuards::centredSpan(443, QRectF(0, 100, 1440, 400));
+    EXPECT_DOUBLE_EQ(low.lower, 100);
+    EXPECT_DOUBLE_EQ(low.upper, 500);
+}
+
+TEST(PanelGuards, GoneObjectsMakeTheAnswersCareful)
+{
+    brenlux::PanelGuards guards(nullptr, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(guards.pointerInside(brenlux::PanelSide::left, QPointF(900, 500)));
+    EXPECT_FALSE(guards.panelSpan(brenlux::PanelSide::right, QRectF(0, 0, 100, 100)).has_value());
+    const auto protection = guards.protection(brenlux::PanelSide::left);
+    EXPECT_EQ(protection.kind, brenlux::ScreenEdgeProtection::Kind::uncertain);
+    EXPECT_EQ(protection.reason, QStringLiteral("a panel, companion or the menu tracker is gone"));
+}
+
+} // namespace

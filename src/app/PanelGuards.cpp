@@ -1,0 +1,108 @@
+#include "app/PanelGuards.h"
+
+#include "panels/SidePanelController.h"
+
+#include <QScreen>
+
+namespace brenlux {
+
+PanelGuards::PanelGuards(SidePanelController* left, SidePanelController* right, NativeMenuTracker* menus,
+                         KeyboardActivityTracker* keyboard)
+    : m_left(left)
+    , m_right(right)
+    , m_menus(menus)
+    , m_keyboard(keyboard)
+{
+}
+
+SidePanelController* PanelGuards::controller(PanelSide side) const
+{
+    return side == PanelSide::left ? m_left.data() : m_right.data();
+}
+
+VerticalRange PanelGuards::centredSpan(double estimate, const QRectF& visibleFrame)
+{
+    const double height = std::min(visibleFrame.height(), estimate);
+    const double middle = visibleFrame.center().y();
+    return {middle - height / 2, middle + height / 2};
+}
+
+std::optional<VerticalRange> PanelGuards::panelSpan(PanelSide side, const QRectF& visibleFrame) const
+{
+    const SidePanelController* panel = controller(side);
+    if (panel == nullptr) {
+        return std::nullopt;
+    }
+    // The panel models' estimate of their drawn height takes this place once they exist; until
+    // then the panel fills its window.
+    return centredSpan(panel->size().height(), visibleFrame);
+}
+
+bool PanelGuards::pointerInside(PanelSide side, const QPointF& point) const
+{
+    const SidePanelController* panel = controller(side);
+    if (panel == nullptr) {
+        return true;
+    }
+    QRectF frame;
+    QRectF visibleFrame;
+    if (const auto& placed = panel->placedDisplay()) {
+        frame = placed->frame;
+        visibleFrame = placed->visibleFrame;
+    } else if (const QScreen* screen = panel->panel()->screen()) {
+        const PanelDisplay display = panelDisplay(screen);
+        frame = display.frame;
+        visibleFrame = display.visibleFrame;
+    } else {
+        return true;
+    }
+    const auto span = panelSpan(side, visibleFrame);
+    if (!span) {
+        return true;
+    }
+    QPointer<const SidePanelController> weak(panel);
+    const std::vector<std::function<bool(const QPointF&)>> regions {
+        [side, frame, span](const QPointF& p) { return isPointInEdgeBand(side, p, frame, 1.0, span->lower, span->upper); },
+        [weak](const QPointF& p) { return weak && weak->shapeContains(p); },
+        // The toasts, the details card and the calendar card join these regions with their panels.
+    };
+    return isPointerNearRegions(regions, point, kPointerRadius);
+}
+
+bool PanelGuards::isBeingTypedIn(const QWindow* window) const
+{
+    if (window == nullptr || !window->isActive() || !m_keyboard || !m_keyboard->last()) {
+        return false;
+    }
+    const auto& last = *m_keyboard->last();
+    return last.window == static_cast<std::uint64_t>(window->winId())
+        && uptimeSeconds() - last.time < kTypingWindowSeconds;
+}
+
+ScreenEdgeProtection PanelGuards::protection(PanelSide side) const
+{
+    if (!m_left || !m_right || !m_menus || !m_keyboard) {
+        return ScreenEdgeProtection::uncertainBecause(QStringLiteral("a panel, companion or the menu tracker is gone"));
+    }
+    if (buttonsHeld()) {
+        return ScreenEdgeProtection::protectedBy(QStringLiteral("a mouse button is held"));
+    }
+    if (m_menus->tracking() > 0) {
+        return ScreenEdgeProtection::protectedBy(QStringLiteral("a menu is open"));
+    }
+    if (side == PanelSide::left) {
+        if (isBeingTypedIn(m_left->panel())) {
+            return ScreenEdgeProtection::protectedBy(QStringLiteral("the panel is being typed in"));
+        }
+        // A workspace being created in the left panel protects it here once the panel model exists.
+        return ScreenEdgeProtection::none();
+    }
+    if (isBeingTypedIn(m_right->panel())) {
+        return ScreenEdgeProtection::protectedBy(QStringLiteral("the panel or a companion is being typed in"));
+    }
+    // Customize, a selected widget, the Calendar flow and a pinned day card protect the right
+    // panel here once the right panel model exists.
+    return ScreenEdgeProtection::none();
+}
+
+} // namespace brenlux

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "panels/PanelDisplay.h"
+#include "panels/PanelSide.h"
+#include "panels/ScreenEdgeAutoCloser.h"
+
+#include <QPointF>
+#include <QPointer>
+#include <QRectF>
+#include <QWindow>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace brenlux {
+
+class SidePanelController;
+
+// The answers about panel content that the screen edges and the auto-closer ask for: where a
+// panel lies on its display, whether the pointer is still over a panel, and whether something
+// in a panel keeps it open. Every object is held weakly; a gone one gives the careful answer.
+class PanelGuards {
+public:
+    PanelGuards(SidePanelController* left, SidePanelController* right, NativeMenuTracker* menus,
+                KeyboardActivityTracker* keyboard);
+
+    // The pointer's buttons (true while one is held); the keyboard tracker's clock in seconds.
+    std::function<bool()> buttonsHeld = [] { return false; };
+    std::function<double()> uptimeSeconds = [] { return 0.0; };
+
+    static constexpr double kTypingWindowSeconds = 3.0;
+    static constexpr double kPointerRadius = 8.0;
+
+    // The vertical span of the side's panel, centred on `visibleFrame` (y-up points).
+    std::optional<VerticalRange> panelSpan(PanelSide side, const QRectF& visibleFrame) const;
+    bool pointerInside(PanelSide side, const QPointF& point) const;
+    ScreenEdgeProtection protection(PanelSide side) const;
+
+    // The span rule: the estimate (capped to the frame's height) centred on the frame.
+    static VerticalRange centredSpan(double estimate, const QRectF& visibleFrame);
+
+private:
+    SidePanelController* controller(PanelSide side) const;
+    bool isBeingTypedIn(const QWindow* window) const;
+
+    QPointer<SidePanelController> m_left;
+    QPointer<SidePanelController> m_right;
+    QPointer<NativeMenuTracker> m_menus;
+    QPointer<KeyboardActivityTracker> m_keyboard;
+};
+
+} // namespace brenlux
