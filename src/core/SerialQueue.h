@@ -36,6 +36,10 @@ public:
     void post(std::function<void()> work);
 
     // Queues `work` and hands its result back to the awaiting coroutine.
+    //
+    // run() itself is a plain function: the work object is moved into the queue before any
+    // coroutine frame exists, so it never lives in a coroutine parameter. (GCC 12 destroys
+    // by-value coroutine parameters built from a temporary twice.)
     template <typename Work>
     auto run(Work work) -> QCoro::Task<std::invoke_result_t<Work>>
     {
@@ -51,6 +55,13 @@ public:
             }
             promise->finish();
         });
+        return awaitResult<Result>(std::move(future));
+    }
+
+private:
+    template <typename Result>
+    static QCoro::Task<Result> awaitResult(QFuture<Result> future)
+    {
         if constexpr (std::is_void_v<Result>) {
             co_await future;
         } else {
@@ -58,7 +69,6 @@ public:
         }
     }
 
-private:
     QString m_label;
     std::unique_ptr<QThread> m_thread;
     std::unique_ptr<QObject> m_worker;

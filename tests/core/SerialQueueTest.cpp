@@ -84,3 +84,31 @@ TEST(SerialQueue, NamedQueuesAreSharedPerLabel)
 }
 
 } // namespace
+
+namespace {
+
+// Counts live copies; a copy destroyed twice drives the count below zero.
+struct Tracked {
+    static inline std::atomic<int> live {0};
+    Tracked() { ++live; }
+    Tracked(const Tracked&) { ++live; }
+    Tracked(Tracked&&) noexcept { ++live; }
+    ~Tracked() { --live; }
+};
+
+QCoro::Task<int> runWithCapturingTemporary(brenlux::SerialQueue& queue)
+{
+    const QString text = QStringLiteral("captured");
+    const int result = co_await queue.run([text, tracked = Tracked()] { return static_cast<int>(text.size()); });
+    co_return result;
+}
+
+TEST(SerialQueue, TemporaryWorkCapturesAreDestroyedExactlyOnce)
+{
+    brenlux::SerialQueue queue(QStringLiteral("captures"));
+    Tracked::live = 0;
+    EXPECT_EQ(QCoro::waitFor(runWithCapturingTemporary(queue)), 8);
+    EXPECT_EQ(Tracked::live.load(), 0);
+}
+
+} // namespace
