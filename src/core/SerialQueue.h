@@ -37,9 +37,12 @@ public:
 
     // Queues `work` and hands its result back to the awaiting coroutine.
     //
-    // run() itself is a plain function: the work object is moved into the queue before any
-    // coroutine frame exists, so it never lives in a coroutine parameter. (GCC 12 destroys
-    // by-value coroutine parameters built from a temporary twice.)
+    // GCC 12 destroys a temporary that has a destructor twice when it stands inside a co_await
+    // expression, so never write `co_await queue.run([capture] {...})`. Name both first:
+    //
+    //   auto work = [path] { return readFile(path); };
+    //   auto task = queue.run(std::move(work));
+    //   const auto bytes = co_await std::move(task);
     template <typename Work>
     auto run(Work work) -> QCoro::Task<std::invoke_result_t<Work>>
     {

@@ -14,10 +14,12 @@ namespace {
 
 QCoro::Task<std::pair<int, QThread*>> computeOn(brenlux::SerialQueue& queue, QThread** workThread)
 {
-    const int value = co_await queue.run([workThread] {
+    auto work = [workThread] {
         *workThread = QThread::currentThread();
         return 6 * 7;
-    });
+    };
+    auto task = queue.run(std::move(work));
+    const int value = co_await std::move(task);
     co_return std::make_pair(value, QThread::currentThread());
 }
 
@@ -96,18 +98,23 @@ struct Tracked {
     ~Tracked() { --live; }
 };
 
-QCoro::Task<int> runWithCapturingTemporary(brenlux::SerialQueue& queue)
+QCoro::Task<int> runWithCapturingWork(brenlux::SerialQueue& queue)
 {
     const QString text = QStringLiteral("captured");
-    const int result = co_await queue.run([text, tracked = Tracked()] { return static_cast<int>(text.size()); });
+    auto work = [text, tracked = Tracked()] { return static_cast<int>(text.size()); };
+    auto task = queue.run(std::move(work));
+    const int result = co_await std::move(task);
     co_return result;
 }
 
-TEST(SerialQueue, TemporaryWorkCapturesAreDestroyedExactlyOnce)
+TEST(SerialQueue, WorkCapturesAreDestroyedExactlyOnce)
 {
-    brenlux::SerialQueue queue(QStringLiteral("captures"));
     Tracked::live = 0;
-    EXPECT_EQ(QCoro::waitFor(runWithCapturingTemporary(queue)), 8);
+    {
+        brenlux::SerialQueue queue(QStringLiteral("captures"));
+        EXPECT_EQ(QCoro::waitFor(runWithCapturingWork(queue)), 8);
+    }
+    // The queue is gone, so the worker has dropped its copy too.
     EXPECT_EQ(Tracked::live.load(), 0);
 }
 

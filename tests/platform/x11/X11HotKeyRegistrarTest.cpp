@@ -175,7 +175,7 @@ TEST(X11HotKeyRegistrar, KeymapChangeGrabsAgain)
     ASSERT_EQ(f.controller.status(PanelSide::left), Status::registered());
     // Rewriting the space bar's own mapping sends a keymap change to every client.
     ASSERT_EQ(QProcess::execute(QStringLiteral("xmodmap"), {QStringLiteral("-e"), QStringLiteral("keycode 65 = space")}), 0);
-    ASSERT_TRUE(brenlux::test::waitUntil([&] { return f.registrar.keymapReloads() > 0; }, 3000));
+    ASSERT_TRUE(brenlux::test::waitUntil([&] { return f.registrar.keymapReloads() > 0; }));
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("alt+space")}));
     EXPECT_TRUE(f.waitForTriggers(1));
 }

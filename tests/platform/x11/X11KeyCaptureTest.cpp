@@ -45,7 +45,7 @@ protected:
 
 bool focus(FocusedWindow& window)
 {
-    return brenlux::test::waitUntil([&] { return QGuiApplication::focusWindow() == &window; }, 3000);
+    return brenlux::test::waitUntil([&] { return QGuiApplication::focusWindow() == &window; });
 }
 
 TEST(X11KeyCapture, ModifierFlagsOfQtModifiers)
@@ -70,7 +70,7 @@ TEST(X11KeyCapture, TurnsKeyPressesIntoStoredKeyCodes)
 
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("alt+k"), QStringLiteral("ctrl+F5"),
                          QStringLiteral("super+shift+space")}));
-    ASSERT_TRUE(brenlux::test::waitUntil([&] { return seen.size() >= 3; }, 3000));
+    ASSERT_TRUE(brenlux::test::waitUntil([&] { return seen.size() >= 3; }));
     EXPECT_EQ(seen[0], std::make_pair(std::uint16_t(40), KeyEventFlag::option));
     EXPECT_EQ(seen[1], std::make_pair(std::uint16_t(96), KeyEventFlag::control));
     EXPECT_EQ(seen[2], std::make_pair(KeyCode::space, KeyEventFlag::command | KeyEventFlag::shift));
@@ -79,7 +79,7 @@ TEST(X11KeyCapture, TurnsKeyPressesIntoStoredKeyCodes)
 
     capture.remove(*token);
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("x")}));
-    EXPECT_TRUE(brenlux::test::waitUntil([&] { return window.keys == QList<int> {Qt::Key_X}; }, 3000));
+    EXPECT_TRUE(brenlux::test::waitUntil([&] { return window.keys == QList<int> {Qt::Key_X}; }));
     EXPECT_EQ(seen.size(), 3u);
 }
 
@@ -96,13 +96,13 @@ TEST(X11KeyCapture, RecordsAShortcutThroughTheRecorder)
     recorder.startRecording(PanelSide::right);
     ASSERT_TRUE(recorder.hasMonitor());
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("super+k")}));
-    ASSERT_TRUE(brenlux::test::waitUntil([&] { return !recorder.isRecording(); }, 3000));
+    ASSERT_TRUE(brenlux::test::waitUntil([&] { return !recorder.isRecording(); }));
     EXPECT_FALSE(saved.has_value());
     EXPECT_TRUE(recorder.rejection().count(PanelSide::right) > 0) << "Command alone is refused";
 
     recorder.startRecording(PanelSide::right);
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+k")}));
-    ASSERT_TRUE(brenlux::test::waitUntil([&] { return saved.has_value(); }, 3000));
+    ASSERT_TRUE(brenlux::test::waitUntil([&] { return saved.has_value(); }));
     EXPECT_EQ(saved->keyCode, 40u);
     EXPECT_EQ(saved->carbonModifiers, CarbonModifier::control | CarbonModifier::option);
     EXPECT_EQ(saved->id, HotKeyId::rightPanel);
