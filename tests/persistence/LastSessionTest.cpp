@@ -1,0 +1,211 @@
+#include "persistence/LastSession.h"
+
+#include "core/Clock.h"
+#include "fakes/InMemoryPreferenceStore.h"
+#include "platform/dbus/SessionEndWatcher.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+using namespace brenlux;
+using brenlux::test::InMemoryPreferenceStore;
+
+namespace {
+
+class RecordingTabOpener : public SessionTabOpening {
+public:
+    void open(const QList<QUrl>& urls, const QString& bundleIdentifier) override
+    {
+        QStringList texts;
+        for (const QUrl& url : urls) {
+            texts << url.toString();
+        }
+        requests << bundleIdentifier + QStringLiteral(": ") + texts.join(QLatin1Char(' '));
+    }
+    QStringList requests;
+};
+
+using RunningApp = LastSessionController::RunningApp;
+using BrowserTab = LastSessionController::BrowserTab;
+
+class LastSessionTest : public ::testing::Test {
+protected:
+    LastSessionTest()
+        : controller(store, opener, clock)
+    {
+        controller.setLastSessionWorkspace = [this](const LastSessionWorkspace& workspace) { shown << workspace; };
+    }
+
+    void setRunning(QList<RunningApp> apps, QMap<QString, QList<BrowserTab>> tabs = {})
+    {
+        controller.runningApps = [apps] { return apps; };
+        controller.browserTabs = [tabs](const QString& id) -> std::optional<QList<BrowserTab>> {
+            if (!tabs.contains(id)) {
+                return std::nullopt;
+            }
+            return tabs.value(id);
+        };
+    }
+
+    void storeSession(const QByteArray& json) { store.setObject(QStringLiteral("lastSession"), json); }
+
+    InMemoryPreferenceStore store;
+    RecordingTabOpener opener;
+    ManualClock clock{QDateTime(QDate(2026, 3, 2), QTime(18, 0), Qt::UTC)};
+    LastSessionController controller;
+    QList<LastSessionWorkspace> shown;
+};
+
+TEST_F(LastSessionTest, CaptureStoresTheRunningAppsAndTheirTabs)
+{
+    setRunning({{"firefox", "Firefox"}, {"org.gnome.Nautilus", "Files"}, {"firefox", "Firefox (2)"}, {"../../bin/sh", "Sneaky"}},
+               {{"firefox",
+                 {{"News", "https://news.example/today"}, {"", ""}, {"Not a URL", "http://exa mple.org/"},
+                  {"No scheme", "example.org/page"}, {"", "about:blank"}}}});
+    SessionEndNotifying source;
+    controller.start(source);
+    emit source.sessionEnding();
+
+    const QVariant stored = store.object(QStringLiteral("lastSession"));
+    ASSERT_EQ(stored.typeId(), QMetaType::QByteArray);
+    const QJsonObject root = QJsonDocument::fromJson(stored.toByteArray()).object();
+    EXPECT_DOUBLE_EQ(root.value("savedAt").toDouble(), double(QDateTime(QDate(2026, 3, 2), QTime(18, 0), Qt::UTC).toSecsSinceEpoch() - 978307200));
+    const QJsonArray apps = root.value("apps").toArray();
+    ASSERT_EQ(apps.size(), 2);
+    EXPECT_EQ(apps.at(0).toObject().value("name").toString(), QStringLiteral("Firefox"));
+    const QJsonArray tabs = apps.at(0).toObject().value("tabs").toArray();
+    ASSERT_EQ(tabs.size(), 2);
+    EXPECT_EQ(tabs.at(0).toObject(), (QJsonObject{{"title", "News"}, {"url", "https://news.example/today"}}));
+    EXPECT_EQ(tabs.at(1).toObject().value("url").toString(), QStringLiteral("about:blank"));
+    EXPECT_EQ(apps.at(1).toObject().value("bundleIdentifier").toString(), QStringLiteral("org.gnome.Nautilus"));
+    EXPECT_TRUE(apps.at(1).toObject().value("tabs").isArray());
+    EXPECT_TRUE(apps.at(1).toObject().value("tabs").toArray().isEmpty());
+
+    EXPECT_EQ(store.object(QStringLiteral("lastSessionOfferPending")), QVariant(true));
+    EXPECT_EQ(controller.pendingOffer(), (LastSessionOffer{2, 2}));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.last().items.size(), 2);
+}
+
+TEST_F(LastSessionTest, NothingRunningKeepsThePreviousSession)
+{
+    storeSession(R"({"savedAt": 10, "apps": [{"bundleIdentifier": "firefox", "name": "Firefox", "tabs": []}]})");
+    store.setBool(QStringLiteral("lastSessionOfferPending"), false);
+    controller.loadStoredSession();
+    store.writes.clear();
+    setRunning({});
+    controller.capture();
+    EXPECT_TRUE(store.writes.isEmpty());
+    EXPECT_FALSE(controller.hasPendingOffer());
+}
+
+TEST_F(LastSessionTest, StoredValuesThatAreNotASessionGiveNone)
+{
+    const struct {
+        const char* name;
+        QVariant value;
+        bool readable;
+    } cases[] = {
+        {"valid", QByteArray(R"({"savedAt": 1.5, "apps": [{"bundleIdentifier": "a", "name": "A", "tabs": [{"title": "", "url": "x:y"}]}], "extra": 1})"), true},
+        {"missing tabs", QByteArray(R"({"savedAt": 1, "apps": [{"bundleIdentifier": "a", "name": "A"}]})"), false},
+        {"title of the wrong type", QByteArray(R"({"savedAt": 1, "apps": [{"bundleIdentifier": "a", "name": "A", "tabs": [{"title": 3, "url": "x:y"}]}]})"), false},
+        {"savedAt as text", QByteArray(R"({"savedAt": "yesterday", "apps": []})"), false},
+        {"not JSON", QByteArray("{apps"), false},
+        {"a string, not data", QStringLiteral(R"({"savedAt": 1, "apps": []})"), false},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        store.setObject(QStringLiteral("lastSession"), testCase.value);
+        store.setBool(QStringLiteral("lastSessionOfferPending"), true);
+        controller.loadStoredSession();
+        EXPECT_EQ(controller.session().has_value(), testCase.readable);
+        EXPECT_EQ(controller.hasPendingOffer(), testCase.readable);
+        EXPECT_EQ(store.object(QStringLiteral("lastSession")), testCase.value);
+    }
+}
+
+TEST_F(LastSessionTest, SessionsSurviveTheirOwnEncoding)
+{
+    LastSession session{QDateTime(QDate(2026, 3, 2), QTime(7, 30, 15, 250), Qt::UTC),
+                        {{"firefox", "Firefox", {{"A \"quoted\" title", "https://example.org/?q=1&r=ü"}}}, {"org.kde.kate", "Kate", {}}}};
+    EXPECT_EQ(LastSession::decode(session.encode()), session);
+    EXPECT_EQ(LastSession::decode(R"({"savedAt": 1.5, "apps": []})")->savedAt, QDateTime(QDate(2001, 1, 1), QTime(0, 0, 1, 500), Qt::UTC));
+}
+
+TEST_F(LastSessionTest, TheOfferFollowsTheFlag)
+{
+    storeSession(R"({"savedAt": 0, "apps": [{"bundleIdentifier": "a", "name": "A", "tabs": [{"title": "t", "url": "https://a.example/"}]}, {"bundleIdentifier": "b", "name": "B", "tabs": []}]})");
+    controller.loadStoredSession();
+    EXPECT_FALSE(controller.hasPendingOffer());
+    store.setObject(QStringLiteral("lastSessionOfferPending"), qint64(1));
+    EXPECT_FALSE(controller.hasPendingOffer());
+    store.setBool(QStringLiteral("lastSessionOfferPending"), true);
+    EXPECT_EQ(controller.pendingOffer(), (LastSessionOffer{2, 1}));
+    controller.showOffer();
+    EXPECT_EQ(shown.size(), 1);
+    controller.dismissOffer();
+    EXPECT_FALSE(controller.hasPendingOffer());
+    EXPECT_TRUE(controller.session());
+}
+
+TEST_F(LastSessionTest, TheLibraryWorkspace)
+{
+    const LastSession session{clock.now().addSecs(-2 * 3600),
+                              {{"firefox", "Firefox", {{"News", "https://news.example/a"}, {"", "https://docs.example/b"}}},
+                               {"org.kde.kate", "Kate", {{"", "notes without a host"}}}}};
+    const auto workspace = lastSessionWorkspace(session, clock.now(), [](const QString& id) -> std::optional<QString> {
+        if (id == QLatin1String("firefox")) {
+            return QStringLiteral("/usr/share/applications/firefox.desktop");
+        }
+        return std::nullopt;
+    });
+    EXPECT_EQ(workspace.id, QStringLiteral("session.last"));
+    EXPECT_EQ(workspace.name, QStringLiteral("Last session"));
+    EXPECT_EQ(workspace.lastOpened, QStringLiteral("Saved 2 hours ago"));
+    EXPECT_EQ(workspace.items,
+              (QList<LastSessionWorkspace::App>{{"app:firefox", "Firefox", QStringLiteral("/usr/share/applications/firefox.desktop")},
+                                                {"app:org.kde.kate", "Kate", std::nullopt}}));
+    EXPECT_EQ(workspace.tabs,
+              (QList<LastSessionWorkspace::Tab>{{"session.tab.0.0", "News", "Firefox - news.example", "app:firefox"},
+                                                {"session.tab.0.1", "docs.example", "Firefox - docs.example", "app:firefox"},
+                                                {"session.tab.1.0", "notes without a host", "Kate - notes without a host", "app:org.kde.kate"}}));
+}
+
+TEST_F(LastSessionTest, ReopenLaunchesCheckedAppsAndOpensCheckedTabs)
+{
+    storeSession(R"({"savedAt": 0, "apps": [
+        {"bundleIdentifier": "firefox", "name": "Firefox", "tabs": [{"title": "a", "url": "https://a.example/"}, {"title": "b", "url": "no scheme"}]},
+        {"bundleIdentifier": "../../../usr/bin/evil", "name": "Evil", "tabs": [{"title": "c", "url": "https://c.example/"}]},
+        {"bundleIdentifier": "org.kde.kate", "name": "Kate", "tabs": []}]})");
+    store.setBool(QStringLiteral("lastSessionOfferPending"), true);
+    controller.loadStoredSession();
+    QList<QStringList> launches;
+    controller.launchApps = [&](const QStringList& ids) {
+        launches << ids;
+        return false;
+    };
+    EXPECT_TRUE(controller.reopen());
+    EXPECT_EQ(store.object(QStringLiteral("lastSessionOfferPending")), QVariant(false));
+    EXPECT_EQ(launches, (QList<QStringList>{{"firefox", "org.kde.kate"}}));
+    EXPECT_EQ(opener.requests, QStringList{QStringLiteral("firefox: https://a.example/")});
+
+    // From the library: only the last session opens tabs, and every time it is opened.
+    controller.openWorkspaceTabs(QStringLiteral("created.workspace.1"));
+    controller.openWorkspaceTabs(QStringLiteral("session.last"));
+    controller.openWorkspaceTabs(QStringLiteral("session.last"));
+    EXPECT_EQ(opener.requests.size(), 3);
+}
+
+TEST_F(LastSessionTest, ReopenWithoutASessionOnlyClearsTheFlag)
+{
+    store.setBool(QStringLiteral("lastSessionOfferPending"), true);
+    controller.loadStoredSession();
+    EXPECT_FALSE(controller.reopen());
+    EXPECT_EQ(store.object(QStringLiteral("lastSessionOfferPending")), QVariant(false));
+    EXPECT_TRUE(opener.requests.isEmpty());
+}
+
+} // namespace
