@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTimeZone>
 
@@ -154,6 +155,16 @@ std::optional<double> parseWholeNumber(QStringView text)
         return std::nullopt;
     }
     return value;
+}
+
+std::optional<QJsonObject> cliJSONObject(const QByteArray& bytes)
+{
+    QJsonParseError error {};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        return std::nullopt;
+    }
+    return document.object();
 }
 
 std::optional<double> cliNumber(const QJsonValue& value)

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QProcessEnvironment>
 #include <QString>
@@ -120,6 +121,9 @@ std::optional<QDateTime> cliDate(const QJsonValue& value);
 
 // An ISO 8601 internet date-time ("2026-01-05T09:00:00Z", "...00.250+01:00"), or none.
 std::optional<QDateTime> parseInternetDateTime(const QString& text);
+
+// The bytes as a JSON object; none when they are not JSON or not an object.
+std::optional<QJsonObject> cliJSONObject(const QByteArray& bytes);
 
 // Parses the whole text as a floating-point number (an optional sign, digits, fraction, exponent).
 std::optional<double> parseWholeNumber(QStringView text);
