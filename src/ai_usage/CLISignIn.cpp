@@ -293,7 +293,7 @@ std::function<void()> LoginShellProcessRunner::run(const QString& program, const
     const QString shell = m_shell.isEmpty() ? userLoginShell() : m_shell;
     auto* run = new SignInRun(std::move(onLine), std::move(onExit));
     // The tool's name only: its output may carry links with secrets and is never logged.
-    qCInfo(lcUsageHttp) << "Running the sign-in command of" << program;
+    qCDebug(lcUsageHttp) << "Running the sign-in command of" << program;
     run->start(shell, loginShellCommandText(program, arguments), m_timeout);
     QPointer<SignInRun> weak(run);
     return [weak] {

@@ -1,4 +1,5 @@
 #include "ai_usage/CLIUsageController.h"
+#include "ai_usage/CLIUsageSetup.h"
 
 #include "CLITestSupport.h"
 #include "core/Clock.h"
@@ -308,6 +309,31 @@ TEST_F(ControllerFixture, RefreshesRightAwayAndEveryFiveMinutes)
     }
     scheduler.advance(std::chrono::seconds(600));
     EXPECT_EQ(provider->callCount(), 2u);
+}
+
+TEST(CLIUsageSetup, BuildsOneControllerPerToolOverItsFlag)
+{
+    InMemoryPreferenceStore store;
+    ManualClock clock;
+    ManualScheduler scheduler(&clock);
+    QObject parent;
+    const CLIUsageControllers built = makeCLIUsageControllers(store, clock, scheduler, {}, &parent);
+    ASSERT_EQ(built.controllers.size(), 3u);
+    EXPECT_TRUE(built.google);
+    for (const auto& [service, controller] : built.controllers) {
+        EXPECT_EQ(controller->service(), service);
+        EXPECT_EQ(controller->parent(), &parent);
+        controller->refresh();
+        EXPECT_EQ(controller->reading().kind, Kind::notConnected);
+        EXPECT_FALSE(controller->countsAsConnected());
+    }
+    EXPECT_EQ(CLIConnectedFlag::key(AIService::grok), QStringLiteral("grokUsageConnected"));
+    EXPECT_EQ(CLIConnectedFlag::key(AIService::gemini), QStringLiteral("geminiUsageConnected"));
+    EXPECT_EQ(CLIConnectedFlag::key(AIService::kimi), QStringLiteral("kimiUsageConnected"));
+    store.setObject(QStringLiteral("kimiUsageConnected"), QStringLiteral("true"));
+    EXPECT_FALSE(CLIConnectedFlag(store, AIService::kimi).isEnabled());
+    built.controllers.at(AIService::kimi)->disconnect();
+    EXPECT_EQ(store.values.value(QStringLiteral("kimiUsageConnected")), QVariant(false));
 }
 
 TEST(CLIUsagePresentation, StatusTexts)

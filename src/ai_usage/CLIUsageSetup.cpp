@@ -1,0 +1,62 @@
+#include "ai_usage/CLIUsageSetup.h"
+
+#include "ai_usage/GeminiUsage.h"
+#include "ai_usage/GoogleSignIn.h"
+#include "ai_usage/GrokUsage.h"
+#include "ai_usage/KimiUsage.h"
+#include "core/Clock.h"
+
+#include <QUuid>
+
+namespace brenlux {
+
+CLIUsageControllers makeCLIUsageControllers(PreferenceStore& store, const Clock& clock, Scheduler& scheduler,
+                                            std::function<void(const QUrl&)> openURL, QObject* parent)
+{
+    auto files = std::make_shared<LocalCLIFiles>();
+    auto runner = std::make_shared<LoginShellProcessRunner>(std::chrono::seconds(600));
+    const auto findClient = [] {
+        LocalCLIFiles files;
+        return findGeminiCLIOAuthClient(geminiCandidateFolders(), files);
+    };
+
+    GoogleBrowserSignIn::Services googleServices;
+    googleServices.client = findClient;
+    googleServices.loopback = std::make_shared<LocalLoopback>();
+    googleServices.http = std::make_shared<NetworkCLIUsageHTTP>();
+    googleServices.writer = std::make_shared<GeminiCredentialsFile>();
+    googleServices.openURL = openURL;
+    googleServices.makeState = [] { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); };
+    auto google = std::make_shared<GoogleBrowserSignIn>(googleServices, clock, scheduler,
+                                                        GoogleBrowserSignIn::kTimeLimit);
+
+    const std::pair<AIService, std::shared_ptr<CLIUsageProvider>> tools[] = {
+        {AIService::grok, std::make_shared<GrokUsageProvider>(GrokUsageProvider::defaultHome(), files,
+                                                              std::make_shared<NetworkCLIUsageHTTP>())},
+        {AIService::gemini,
+         std::make_shared<GeminiUsageProvider>(GeminiUsageProvider::defaultCredentialsPath(), files,
+                                               std::make_shared<NetworkCLIUsageHTTP>(), findClient,
+                                               std::make_shared<GeminiTokenCache>())},
+        {AIService::kimi, std::make_shared<KimiUsageProvider>(KimiUsageProvider::defaultHome(), files,
+                                                              std::make_shared<NetworkCLIUsageHTTP>())},
+    };
+
+    CLIUsageControllers result;
+    result.google = google;
+    for (const auto& [service, provider] : tools) {
+        auto flag = std::make_shared<CLIConnectedFlag>(store, service);
+        CLIUsageController::Services services;
+        services.isEnabled = [flag] { return flag->isEnabled(); };
+        services.setEnabled = [flag](bool enabled) { flag->setEnabled(enabled); };
+        services.provider = provider;
+        services.runner = runner;
+        if (service == AIService::gemini) {
+            services.google = google;
+        }
+        services.openURL = openURL;
+        result.controllers[service] = new CLIUsageController(service, services, clock, parent);
+    }
+    return result;
+}
+
+} // namespace brenlux
