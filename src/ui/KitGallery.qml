@@ -1,0 +1,185 @@
+import QtQuick
+import Brenlux.Ui
+
+// Every token and control of the kit on one page, in the current appearance. The gallery
+// test renders it in both appearances to PNG files for people to look at.
+Rectangle {
+    id: root
+
+    width: 1180
+    height: column.implicitHeight + 48
+    color: Theme.colors["Window Background"]
+
+    Column {
+        id: column
+        x: 24
+        y: 24
+        width: root.width - 48
+        spacing: 20
+
+        Text {
+            text: "Brenlux interface kit \u2014 " + Theme.appearance
+            font: Theme.fonts.title2Bold
+            color: Theme.colors["Labels/Primary"]
+        }
+
+        // Colour tokens
+        Flow {
+            width: parent.width
+            spacing: 6
+            Repeater {
+                model: Theme.colorNames
+                delegate: Rectangle {
+                    required property string modelData
+                    width: 140
+                    height: 44
+                    radius: 6
+                    color: Theme.colors["color/surface/base"]
+                    border.width: 1
+                    border.color: Theme.colors["color/border/subtle-6"]
+                    Rectangle {
+                        x: 6
+                        y: 6
+                        width: 32
+                        height: 32
+                        radius: 5
+                        color: Theme.colors[modelData]
+                        border.width: 1
+                        border.color: Theme.colors["color/border/subtle-4"]
+                    }
+                    Text {
+                        x: 44
+                        y: 4
+                        width: 92
+                        height: 36
+                        text: modelData.replace("color/", "").replace(" (Use Plus Lighter | Darker)", "")
+                        font: Theme.fonts.caption
+                        color: Theme.colors["color/text/secondary"]
+                        wrapMode: Text.WrapAnywhere
+                        maximumLineCount: 3
+                        elide: Text.ElideRight
+                        verticalAlignment: Text.AlignVCenter
+                    }
+                }
+            }
+        }
+
+        // Icons and symbol images
+        Flow {
+            width: parent.width
+            spacing: 10
+            Repeater {
+                model: Theme.iconNames.concat(Theme.symbolNames.map(function (n) { return "symbol:" + n }))
+                delegate: Column {
+                    required property string modelData
+                    width: 70
+                    spacing: 4
+                    Rectangle {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: 40
+                        height: 40
+                        radius: 10
+                        color: Theme.colors["color/surface/control"]
+                        border.width: 1
+                        border.color: Theme.colors["color/border/control"]
+                        KitIcon {
+                            anchors.centerIn: parent
+                            width: 22
+                            height: 22
+                            name: modelData
+                            tint: Theme.colors["color/icon/primary-2"]
+                        }
+                    }
+                    Text {
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        text: modelData.replace("icon/", "").replace("symbol:", "")
+                        font: Theme.fonts.caption
+                        color: Theme.colors["color/text/secondary"]
+                        elide: Text.ElideRight
+                    }
+                }
+            }
+        }
+
+        // Text styles
+        Flow {
+            width: parent.width
+            spacing: 16
+            Repeater {
+                model: Theme.textStyleNames
+                delegate: Text {
+                    required property string modelData
+                    text: modelData
+                    font: Theme.fonts[modelData]
+                    color: Theme.colors["color/text/primary"]
+                }
+            }
+        }
+
+        // Panel controls
+        Rectangle {
+            width: parent.width
+            height: panelRow.implicitHeight + 32
+            radius: 24
+            color: Theme.colors["color/surface/base-3"]
+
+            Flow {
+                id: panelRow
+                x: 16
+                y: 16
+                width: parent.width - 32
+                spacing: 14
+
+                PanelIconButton { iconName: "icon/settings"; accessibilityLabel: "Settings" }
+                PanelIconButton { iconName: "icon/plus"; iconRotation: 45; accessibilityLabel: "Close" }
+                PanelIconButton { iconName: "icon/plus"; enabled: false; accessibilityLabel: "Add" }
+                PanelSecondaryButton { text: "Use Current Setup" }
+                PanelOutlinedButton { text: "Library" }
+                PanelPrimaryButton { text: "Open Workspace" }
+                PanelPrimaryButton { text: "Disabled"; enabled: false }
+                FilterChip { title: "All"; isSelected: true }
+                FilterChip { title: "Recents" }
+                FilterChip { title: "Pinned" }
+                SettingsPillButton { text: "Reset Order" }
+                SettingsPillButton { text: "Disabled"; enabled: false }
+            }
+        }
+
+        Row {
+            spacing: 20
+            NotificationToast {
+                width: 300
+                message: "Removed \u201CTerminal\u201D from Pinned"
+                actionTitle: "Undo"
+                progress: 0.6
+            }
+            NotificationToast {
+                width: 300
+                message: "A notice that is far too long to fit on its single line"
+                actionTitle: "Undo"
+                track: "light"
+                progress: 0.25
+            }
+            PanelErrorAlertCard {
+                message: "Calendar access is off"
+                destination: "calendar"
+            }
+            PanelErrorAlertCard {
+                message: "Could not read the usage file"
+            }
+        }
+
+        Rectangle {
+            width: 320
+            height: 150
+            radius: 24
+            color: Theme.colors["color/surface/base"]
+            PanelEmptyState {
+                anchors.fill: parent
+                title: "No pinned items"
+                message: "Pin apps and tabs to keep them one click away."
+            }
+        }
+    }
+}

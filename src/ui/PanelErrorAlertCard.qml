@@ -1,0 +1,81 @@
+import QtQuick
+import Brenlux.Ui
+import QtQuick.Templates as T
+
+// The error card of a panel toast. With a destination it is a button that runs `activate`;
+// without one it ignores clicks. 266 by 84 points.
+T.AbstractButton {
+    id: root
+
+    property string message
+    // "", "appsAndPermissions", "calendar", "aiUsage" or "claudeCodeNotFound"
+    property string destination
+
+    readonly property bool hasDestination: destination.length > 0
+    readonly property string cardLabel: Kit.errorCardAccessibilityLabel(message, destination)
+
+    signal activate()
+
+    implicitWidth: 266
+    implicitHeight: 84
+    enabled: hasDestination
+    focusPolicy: hasDestination ? Qt.TabFocus : Qt.NoFocus
+    onClicked: if (hasDestination) root.activate()
+
+    Accessible.role: hasDestination ? Accessible.Button : Accessible.StaticText
+    Accessible.name: cardLabel
+
+    background: Rectangle {
+        radius: 24
+        color: Theme.colors["color/surface/base"]
+    }
+
+    contentItem: Item {
+        Column {
+            x: 16
+            y: 16
+            width: root.width - 32
+            spacing: 12
+
+            Item {
+                x: 1
+                width: parent.width - 2
+                height: 24
+
+                KitIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 21.988
+                    height: 22.002
+                    name: "icon/triangle-alert"
+                }
+                KitIcon {
+                    objectName: "errorCardChevron"
+                    visible: root.hasDestination
+                    anchors.verticalCenter: parent.verticalCenter
+                    anchors.right: parent.right
+                    width: 5.518
+                    height: 9.518
+                    name: "icon/chevron-right"
+                    tint: Theme.colors["color/icon/primary-2"]
+                }
+            }
+            Text {
+                objectName: "errorCardMessage"
+                width: parent.width
+                height: 16
+                text: root.message
+                font: Theme.fonts.body
+                color: Theme.colors["color/text/primary-2"]
+                maximumLineCount: 1
+                elide: Text.ElideRight
+                verticalAlignment: Text.AlignVCenter
+                Accessible.ignored: true
+            }
+        }
+    }
+
+    KitFocusRing {
+        target: root
+        radius: 26
+    }
+}

@@ -1,0 +1,125 @@
+#include "ui/Theme.h"
+
+#include "ui/DesignTokens.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QJSEngine>
+#include <QPalette>
+#include <QQmlEngine>
+
+namespace brenlux {
+
+Theme::Theme()
+    : m_colors(new QQmlPropertyMap(this))
+    , m_fonts(new QQmlPropertyMap(this))
+{
+    if (qGuiApp) {
+        m_appearance = paletteIsDark(QGuiApplication::palette()) ? Appearance::dark : Appearance::light;
+        qGuiApp->installEventFilter(this);
+    }
+    fillColors();
+    fillFonts();
+}
+
+Theme& Theme::instance()
+{
+    // Made once and kept for the life of the process, like the tokens it serves.
+    static Theme* theme = new Theme();
+    return *theme;
+}
+
+Theme* Theme::create(QQmlEngine*, QJSEngine*)
+{
+    Theme* theme = &instance();
+    QJSEngine::setObjectOwnership(theme, QJSEngine::CppOwnership);
+    return theme;
+}
+
+bool Theme::paletteIsDark(const QPalette& palette)
+{
+    return palette.color(QPalette::Window).lightness() < 128;
+}
+
+void Theme::setAppearance(Appearance appearance)
+{
+    m_followsPalette = false;
+    if (appearance == m_appearance) {
+        return;
+    }
+    m_appearance = appearance;
+    fillColors();
+    emit appearanceChanged();
+}
+
+void Theme::followPalette()
+{
+    const Appearance fromPalette = paletteIsDark(QGuiApplication::palette()) ? Appearance::dark : Appearance::light;
+    setAppearance(fromPalette);
+    m_followsPalette = true;
+}
+
+void Theme::setTextScale(qreal scale)
+{
+    scale = qBound(0.5, scale, 3.0);
+    if (qFuzzyCompare(scale, m_textScale)) {
+        return;
+    }
+    m_textScale = scale;
+    fillFonts();
+    emit textScaleChanged();
+}
+
+bool Theme::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == qGuiApp && event->type() == QEvent::ApplicationPaletteChange && m_followsPalette) {
+        followPalette();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void Theme::fillColors()
+{
+    const AssetCatalog& catalog = AssetCatalog::shared();
+    for (const QString& name : catalog.colorNames()) {
+        m_colors->insert(name, catalog.color(name)->resolve(m_appearance));
+    }
+}
+
+void Theme::fillFonts()
+{
+    for (const QString& name : AssetCatalog::shared().textStyleNames()) {
+        m_fonts->insert(name, tokens::font(name, m_textScale));
+    }
+}
+
+QColor Theme::color(const QString& name) const
+{
+    return tokens::color(name, m_appearance);
+}
+
+namespace {
+
+QUrl imageUrl(const QString& name, const QColor& tint)
+{
+    QString path = QStringLiteral("image://brenlux/") + name;
+    if (tint.isValid() && tint.alpha() > 0) {
+        path += QStringLiteral("?tint=") + QString::number(tint.rgba(), 16).rightJustified(8, QLatin1Char('0'));
+    }
+    return QUrl(path);
+}
+
+} // namespace
+
+QUrl Theme::icon(const QString& name, const QColor& tint) const
+{
+    return imageUrl(name, tint);
+}
+
+QUrl Theme::symbol(const QString& name, const QColor& tint) const
+{
+    return imageUrl(QStringLiteral("symbol:") + name, tint);
+}
+
+} // namespace brenlux
