@@ -1,5 +1,6 @@
 #include "ui/Kit.h"
 
+#include "preferences/SettingsEnums.h"
 #include "ui/ControlRules.h"
 #include "ui/PanelErrors.h"
 #include "ui/WidgetControl.h"
@@ -107,6 +108,24 @@ int Kit::stepValue(const QVariant& value, int lower, int upper, int step, int di
 double Kit::sliderValueAt(double x) const { return controls::sliderValueAt(x); }
 double Kit::sliderStepped(double value, double delta) const { return controls::sliderStepped(value, delta); }
 QString Kit::sliderPercentText(double value) const { return controls::sliderPercentText(value); }
+
+QString Kit::settingsPageTitle(const QString& page) const
+{
+    const auto parsed = fromText<SettingsPage>(page);
+    return parsed ? title(*parsed) : QString();
+}
+
+QString Kit::settingsPageSymbol(const QString& page) const
+{
+    const auto parsed = fromText<SettingsPage>(page);
+    return parsed ? symbolName(*parsed) : QString();
+}
+
+QString Kit::serviceStatusTitle(const QString& status) const
+{
+    const auto parsed = fromText<AIServiceStatus>(status);
+    return parsed ? title(*parsed) : QString();
+}
 
 bool Kit::isWidgetControl(QQuickItem* item) const { return brenlux::isWidgetControl(item); }
 

@@ -48,6 +48,11 @@ public:
     Q_INVOKABLE double sliderStepped(double value, double delta) const;
     Q_INVOKABLE QString sliderPercentText(double value) const;
 
+    // Settings pages and service statuses by their names ("appsAndPermissions", "connected").
+    Q_INVOKABLE QString settingsPageTitle(const QString& page) const;
+    Q_INVOKABLE QString settingsPageSymbol(const QString& page) const;
+    Q_INVOKABLE QString serviceStatusTitle(const QString& status) const;
+
     // Whether the item, or one of its ancestors, is a widget control that keeps its clicks
     // when a press layer lies over it (see isWidgetControl in WidgetControl.h).
     Q_INVOKABLE bool isWidgetControl(QQuickItem* item) const;

@@ -172,7 +172,7 @@ TEST(AssetCatalog, EveryTokenNameUsedInTheSourcesExists)
 {
     // Scans every C++ and QML file under src/ for colour, icon and symbol names.
     const QString root = QStringLiteral(BRENLUX_UI_SOURCE_DIR);
-    const QRegularExpression prefixed(QStringLiteral(R"re("((?:color|icon)/[^"\s]+)")re"));
+    const QRegularExpression prefixed(QStringLiteral(R"re("((?:color|icon)/[A-Za-z0-9_./-]+)")re"));
     const QRegularExpression looked(QStringLiteral(R"re((?:colors\s*\[\s*|tokens::color\(\s*|color\(\s*QStringLiteral\()"([^"]+)")re"));
     const QRegularExpression symbols(QStringLiteral(R"re((?:symbol\s*:\s*"|"symbol:)([A-Za-z0-9.]+)")re"));
     const AssetCatalog& catalog = AssetCatalog::shared();

@@ -43,15 +43,22 @@ QQuickItem* QmlHarness::load(const QString& qml, QSize windowSize)
     return item;
 }
 
-QQuickItem* QmlHarness::find(const QString& objectName) const
+QQuickItem* QmlHarness::findIn(QQuickItem* root, const QString& objectName)
 {
-    if (!m_root) {
+    if (!root) {
         return nullptr;
     }
-    if (m_root->objectName() == objectName) {
-        return m_root;
+    // Walks the visual tree: items made by a Repeater or a Loader are not always QObject
+    // children of the item they sit in.
+    QList<QQuickItem*> pending {root};
+    while (!pending.isEmpty()) {
+        QQuickItem* item = pending.takeFirst();
+        if (item->objectName() == objectName) {
+            return item;
+        }
+        pending.append(item->childItems());
     }
-    return m_root->findChild<QQuickItem*>(objectName);
+    return root->findChild<QQuickItem*>(objectName);
 }
 
 QPoint QmlHarness::centreOf(const QQuickItem* item)

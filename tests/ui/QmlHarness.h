@@ -27,7 +27,8 @@ public:
     QString lastError() const { return m_error; }
 
     // The first item below the root with that objectName.
-    QQuickItem* find(const QString& objectName) const;
+    QQuickItem* find(const QString& objectName) const { return findIn(m_root, objectName); }
+    static QQuickItem* findIn(QQuickItem* root, const QString& objectName);
     // The centre of an item in window coordinates.
     static QPoint centreOf(const QQuickItem* item);
     // Renders the window.

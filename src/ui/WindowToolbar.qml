@@ -1,0 +1,42 @@
+import QtQuick
+import Brenlux.Ui
+
+// The bar along the top of a window's content: the title, and the caller's controls at the
+// trailing end, on a translucent strip with a hairline at the bottom.
+Rectangle {
+    id: root
+
+    property string title
+    default property alias trailing: trailingRow.data
+
+    implicitWidth: 600
+    implicitHeight: 52
+    color: Theme.colors["color/window/toolbar"]
+
+    Text {
+        anchors.left: parent.left
+        anchors.leftMargin: 18
+        anchors.verticalCenter: parent.verticalCenter
+        anchors.right: trailingRow.left
+        anchors.rightMargin: 8
+        text: root.title
+        font: Theme.fonts.headline
+        color: Theme.colors["Labels/Primary"]
+        elide: Text.ElideRight
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
+    }
+    Row {
+        id: trailingRow
+        anchors.right: parent.right
+        anchors.rightMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 8
+    }
+    Rectangle {
+        anchors.bottom: parent.bottom
+        width: parent.width
+        height: 0.67
+        color: Theme.colors["color/window/toolbar-hairline"]
+    }
+}
