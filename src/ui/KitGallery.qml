@@ -170,6 +170,167 @@ Rectangle {
             }
         }
 
+        // Panel search, footer and first-click controls
+        Rectangle {
+            width: parent.width
+            height: panelTools.implicitHeight + 32
+            radius: 24
+            color: Theme.colors["color/surface/base"]
+
+            Column {
+                id: panelTools
+                x: 16
+                y: 16
+                width: parent.width - 32
+                spacing: 14
+
+                Row {
+                    spacing: 16
+                    PanelSearchField { width: 280; placeholder: "Search apps and tabs" }
+                    PanelSearchField { width: 280; placeholder: "Search"; query: "term" }
+                    FirstClickButton {
+                        accessibilityLabel: "Play"
+                        anchors.verticalCenter: parent.verticalCenter
+                        Rectangle {
+                            width: 34
+                            height: 34
+                            radius: 17
+                            color: Theme.colors["color/surface/raised-3"]
+                            KitIcon {
+                                anchors.centerIn: parent
+                                width: 16
+                                height: 16
+                                name: "icon/current-arrow"
+                                tint: Theme.colors["color/icon/primary-2"]
+                            }
+                        }
+                    }
+                }
+                PanelFooter { width: 420; addLabel: "New Workspace" }
+                PanelFooter { width: 420; addLabel: "New Workspace"; isAddOpen: true }
+                PanelFooter { width: 420; addLabel: "New Workspace"; showsOpenWorkspace: true; isAddAvailable: false }
+            }
+        }
+
+        // Settings controls
+        Row {
+            spacing: 20
+
+            Rectangle {
+                width: 560
+                height: settingsColumn.implicitHeight + 40
+                radius: 16
+                color: Theme.colors["Window Background"]
+                border.width: 1
+                border.color: Theme.colors["color/border/subtle-3"]
+
+                Column {
+                    id: settingsColumn
+                    x: 20
+                    y: 20
+                    width: parent.width - 40
+                    spacing: 16
+
+                    WindowToolbar {
+                        width: parent.width
+                        title: "Settings"
+                        SettingsPillButton { text: "Reset Order" }
+                    }
+                    SettingsSection {
+                        title: "General"
+                        description: "How the panels open and close."
+                        PreferenceRow {
+                            title: "Launch at login"
+                            description: "Start Brenlux when you log in."
+                            PreferenceToggle { label: "Launch at login"; isOn: true; tint: Theme.colors["color/accent/blue-4"] }
+                        }
+                        PreferenceRow {
+                            title: "Close delay"
+                            DelayField { label: "Close delay"; milliseconds: 350 }
+                        }
+                        PreferenceRow {
+                            title: "Panel opacity"
+                            SettingsSlider { label: "Panel opacity"; value: 0.6; minimumLabel: "Low"; maximumLabel: "High" }
+                        }
+                        PreferenceRow {
+                            title: "Open left panel"
+                            ShortcutKeys { label: "Open left panel"; keys: "Alt+Space"; canRestore: true; canClear: true }
+                        }
+                        PreferenceRow {
+                            title: "Open right panel"
+                            ShortcutKeys { label: "Open right panel"; isRecording: true }
+                        }
+                        PreferenceRow {
+                            titleItem: Component { ServiceStatusHeader { name: "Claude"; status: "connected" } }
+                            description: "Reads the usage of your plan."
+                            Row {
+                                spacing: 8
+                                ComingSoonBadge { anchors.verticalCenter: parent.verticalCenter }
+                                SettingsActionButton { text: "Reset"; anchors.verticalCenter: parent.verticalCenter }
+                                FilledCapsuleButton { text: "Connect"; anchors.verticalCenter: parent.verticalCenter }
+                            }
+                        }
+                    }
+                    Row {
+                        spacing: 24
+                        ServiceStatusHeader { name: "Codex"; status: "installed" }
+                        ServiceStatusHeader { name: "Gemini"; status: "notConnected" }
+                        ActivityIntensityLegend {}
+                    }
+                    SettingsEmptyState {
+                        width: parent.width
+                        title: "No calendars"
+                        message: "Connect a calendar folder to see your events here."
+                    }
+                }
+            }
+
+            Column {
+                spacing: 16
+
+                Rectangle {
+                    width: 220
+                    height: sidebar.implicitHeight + 24
+                    radius: 12
+                    color: Theme.colors["Miscellaneous/Tooltips/Sidebar - BG - Active"]
+                    Column {
+                        id: sidebar
+                        x: 12
+                        y: 12
+                        width: parent.width - 24
+                        spacing: 4
+                        SettingsSidebarItem { width: parent.width; page: "general"; isSelected: true }
+                        SettingsSidebarItem { width: parent.width; page: "shortcuts" }
+                        SettingsSidebarItem { width: parent.width; page: "appearance" }
+                        SettingsSidebarItem { width: parent.width; page: "widgets" }
+                        SettingsSidebarItem { width: parent.width; page: "aiUsage" }
+                        SettingsSidebarItem { width: parent.width; page: "activity" }
+                        SettingsSidebarItem { width: parent.width; page: "calendar" }
+                        SettingsSidebarItem { width: parent.width; page: "appsAndPermissions" }
+                        SettingsSidebarItem { width: parent.width; page: "about" }
+                    }
+                }
+
+                Rectangle {
+                    width: 400
+                    height: reorder.height + 40
+                    radius: 16
+                    color: Theme.colors["color/surface/base"]
+                    ReorderList {
+                        id: reorder
+                        x: 20
+                        y: 20
+                        width: parent.width - 40
+                        items: ["AI Usage", "Activity", "Calendar", "Music"]
+                        rowHeight: 24
+                        spacing: 14
+                        handle: Component { ReorderBarsHandle { height: 24 } }
+                        row: Component { TitledReorderRow { property var item; name: item } }
+                    }
+                }
+            }
+        }
+
         Rectangle {
             width: 320
             height: 150

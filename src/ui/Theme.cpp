@@ -17,6 +17,7 @@ Theme::Theme()
 {
     if (qGuiApp) {
         m_appearance = paletteIsDark(QGuiApplication::palette()) ? Appearance::dark : Appearance::light;
+        m_textScale = textScaleOf(QGuiApplication::font());
         qGuiApp->installEventFilter(this);
     }
     fillColors();
@@ -35,6 +36,14 @@ Theme* Theme::create(QQmlEngine*, QJSEngine*)
     Theme* theme = &instance();
     QJSEngine::setObjectOwnership(theme, QJSEngine::CppOwnership);
     return theme;
+}
+
+qreal Theme::textScaleOf(const QFont& applicationFont)
+{
+    // The text styles are sized for a 10-point desktop font; a larger font chosen by the
+    // user scales them all.
+    const qreal points = applicationFont.pointSizeF();
+    return points > 0 ? qBound(1.0, points / 10.0, 3.0) : 1.0;
 }
 
 bool Theme::paletteIsDark(const QPalette& palette)
@@ -62,6 +71,7 @@ void Theme::followPalette()
 
 void Theme::setTextScale(qreal scale)
 {
+    m_followsFont = false;
     scale = qBound(0.5, scale, 3.0);
     if (qFuzzyCompare(scale, m_textScale)) {
         return;
@@ -75,6 +85,10 @@ bool Theme::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == qGuiApp && event->type() == QEvent::ApplicationPaletteChange && m_followsPalette) {
         followPalette();
+    }
+    if (watched == qGuiApp && event->type() == QEvent::ApplicationFontChange && m_followsFont) {
+        setTextScale(textScaleOf(QGuiApplication::font()));
+        m_followsFont = true;
     }
     return QObject::eventFilter(watched, event);
 }

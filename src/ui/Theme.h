@@ -2,6 +2,7 @@
 
 #include "ui/AssetCatalog.h"
 
+#include <QFont>
 #include <QObject>
 #include <QQmlPropertyMap>
 #include <QUrl>
@@ -45,6 +46,7 @@ public:
     void setDark(bool dark) { setAppearance(dark ? Appearance::dark : Appearance::light); }
     QString appearanceName() const { return toText(m_appearance); }
 
+    // 1 for the standard sizes; follows the application font until set explicitly.
     qreal textScale() const { return m_textScale; }
     void setTextScale(qreal scale);
 
@@ -64,6 +66,9 @@ public:
     Q_INVOKABLE QUrl icon(const QString& name, const QColor& tint = QColor()) const;
     Q_INVOKABLE QUrl symbol(const QString& name, const QColor& tint = QColor()) const;
 
+    // The text scale that follows the application font (its size over 10 points, at least 1).
+    static qreal textScaleOf(const QFont& applicationFont);
+
     // Whether a palette asks for the dark appearance (its window colour is dark).
     static bool paletteIsDark(const QPalette& palette);
 
@@ -81,6 +86,7 @@ private:
 
     Appearance m_appearance = Appearance::light;
     bool m_followsPalette = true;
+    bool m_followsFont = true;
     qreal m_textScale = 1.0;
     QQmlPropertyMap* m_colors;
     QQmlPropertyMap* m_fonts;
