@@ -5,11 +5,9 @@
 #include "core/Clock.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
-#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
@@ -277,18 +275,10 @@ QCoro::Task<UsageFetchResult> NetworkCodexUsageFetcher::fetch(QString accessToke
 
 CodexUsageController::CodexUsageController(FolderBookmarkStore store, std::shared_ptr<CodexUsageFetching> fetcher,
                                            const Clock& clock, QObject* parent)
-    : QObject(parent)
-    , m_store(std::move(store))
+    : FolderUsageController(std::move(store), clock, QStringLiteral(".codex"), parent)
     , m_fetcher(std::move(fetcher))
-    , m_clock(&clock)
 {
-    if (const auto bookmark = m_store.bookmark()) {
-        m_folder = resolveFolderBookmark(*bookmark);
-        if (!m_folder) {
-            m_reading = CodexUsageReading::of(CodexUsageReading::Kind::folderUnavailable);
-        }
-    }
-    refresh();
+    start();
 }
 
 QString CodexUsageController::defaultFolder()
@@ -296,112 +286,51 @@ QString CodexUsageController::defaultFolder()
     return userHomeFolder() + QStringLiteral("/.codex");
 }
 
-void CodexUsageController::connectFolder(const QString& folder)
+QString CodexUsageController::chooseFolderMessage() const
 {
-    if (QFileInfo(folder).fileName() != QLatin1StringView(".codex")) {
-        setSetupMessage(tr("Choose the folder named .codex in your home folder."));
-        return;
-    }
-    const auto bookmark = makeFolderBookmark(folder);
-    if (!bookmark) {
-        setReading(CodexUsageReading::of(CodexUsageReading::Kind::folderUnavailable));
-        return;
-    }
-    setSetupMessage(std::nullopt);
-    m_store.save(*bookmark);
-    m_folder = QString::fromUtf8(*bookmark);
-    refresh();
+    return tr("Choose the folder named .codex in your home folder.");
 }
 
-void CodexUsageController::disconnectFolder()
+void CodexUsageController::showState(FolderUsageState state)
 {
-    ++m_generation;
-    m_store.save(std::nullopt);
-    m_folder.reset();
-    setSetupMessage(std::nullopt);
-    m_fetching = false;
-    setReading(CodexUsageReading::of(CodexUsageReading::Kind::notConnected));
+    setReading(CodexUsageReading::of(folderUsageKind<CodexUsageReading::Kind>(state)));
 }
 
-void CodexUsageController::refresh()
+void CodexUsageController::showAnswer(const QByteArray& body, const QDateTime& checkedAt)
+{
+    setReading(CodexUsageReading::parse(body, checkedAt));
+}
+
+std::optional<FolderUsageController::Fetch> CodexUsageController::readSignIn(const QString& folder)
 {
     using Kind = CodexUsageReading::Kind;
-    if (!m_store.bookmark()) {
-        setReading(CodexUsageReading::of(Kind::notConnected));
-        return;
-    }
-    if (!m_folder) {
-        setReading(CodexUsageReading::of(Kind::folderUnavailable));
-        return;
-    }
-    const auto read = readSmallFile(*m_folder + QStringLiteral("/auth.json"), kMaxAuthFileBytes);
+    const auto read = readSmallFile(folder + QStringLiteral("/auth.json"), kMaxAuthFileBytes);
     if (std::holds_alternative<FileReadError>(read)) {
         setReading(CodexUsageReading::of(Kind::folderUnavailable));
-        return;
+        return std::nullopt;
     }
     if (std::holds_alternative<std::monostate>(read)) {
         setReading(CodexUsageReading::of(Kind::notSignedIn));
-        return;
+        return std::nullopt;
     }
     const CodexAuth::Status status = CodexAuth::read(std::get<QByteArray>(read));
     if (status.kind == CodexAuth::Status::Kind::signedOut) {
         setReading(CodexUsageReading::of(Kind::notSignedIn));
-        return;
+        return std::nullopt;
     }
     if (status.kind == CodexAuth::Status::Kind::apiKeyOnly) {
         setReading(CodexUsageReading::of(Kind::apiKeyOnly));
-        return;
+        return std::nullopt;
     }
-    if (m_fetching) {
-        return;
-    }
-    m_fetching = true;
-    if (m_reading.kind != Kind::reported) {
-        setReading(CodexUsageReading::of(Kind::checking));
-    }
-    const auto run = [](QPointer<CodexUsageController> self, std::shared_ptr<CodexUsageFetching> fetcher,
-                        CodexAuth::Credentials credentials, qint64 generation) -> QCoro::Task<> {
-        const UsageFetchResult result = co_await fetcher->fetch(credentials.accessToken, credentials.accountID);
-        if (self) {
-            self->apply(result, generation);
-        }
+    return [fetcher = m_fetcher, credentials = status.credentials] {
+        return fetcher->fetch(credentials.accessToken, credentials.accountID);
     };
-    run(this, m_fetcher, status.credentials, m_generation);
-}
-
-void CodexUsageController::apply(const UsageFetchResult& result, qint64 generation)
-{
-    if (generation != m_generation) {
-        return;
-    }
-    m_fetching = false;
-    switch (result.kind) {
-    case UsageFetchResult::Kind::failed:
-        if (m_reading.kind != CodexUsageReading::Kind::reported) {
-            setReading(CodexUsageReading::of(CodexUsageReading::Kind::unavailable));
-        }
-        return;
-    case UsageFetchResult::Kind::unauthorized:
-        setReading(CodexUsageReading::of(CodexUsageReading::Kind::signInExpired));
-        return;
-    case UsageFetchResult::Kind::body:
-        setReading(CodexUsageReading::parse(result.body, m_clock->now()));
-        return;
-    }
 }
 
 void CodexUsageController::setReading(CodexUsageReading reading)
 {
     m_reading = std::move(reading);
     emit readingChanged();
-}
-
-void CodexUsageController::setSetupMessage(std::optional<QString> message)
-{
-    if (message != m_setupMessage) {
-        m_setupMessage = std::move(message);
-        emit setupMessageChanged();
-    }
 }
 
 } // namespace brenlux

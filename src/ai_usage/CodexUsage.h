@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai_usage/FolderUsageController.h"
 #include "ai_usage/UsageDates.h"
 #include "ai_usage/UsageFolders.h"
 #include "ai_usage/UsageHttp.h"
@@ -125,10 +126,8 @@ private:
 
 // Shows how much of the plan limits the Codex tool has used: reads the sign-in from the
 // connected ".codex" folder on every refresh and asks the usage service with the tool's token.
-class CodexUsageController : public QObject, public UsageConnectionReporting {
+class CodexUsageController : public FolderUsageController {
     Q_OBJECT
-    Q_PROPERTY(QString statusText READ statusText NOTIFY readingChanged)
-    Q_PROPERTY(QString setupMessage READ setupMessageText NOTIFY setupMessageChanged)
 
 public:
     static constexpr qint64 kMaxAuthFileBytes = 65'536;
@@ -137,39 +136,24 @@ public:
                          QObject* parent = nullptr);
 
     const CodexUsageReading& reading() const { return m_reading; }
-    const std::optional<QString>& setupMessage() const { return m_setupMessage; }
-    void setSetupMessage(std::optional<QString> message);
-    const std::optional<QString>& folder() const { return m_folder; }
-    bool isFetching() const { return m_fetching; }
-    qint64 generation() const { return m_generation; }
-    QString statusText() const { return m_reading.statusText(); }
-    QString setupMessageText() const { return m_setupMessage.value_or(QString()); }
+    QString statusText() const override { return m_reading.statusText(); }
     bool countsAsConnected() const override { return m_reading.kind != CodexUsageReading::Kind::notConnected; }
 
     // The ".codex" folder in the user's home folder.
     static QString defaultFolder();
 
-    void connectFolder(const QString& folder);
-    void disconnectFolder();
-    void refresh();
-    // Applies a fetch's result unless a disconnect happened since it started.
-    void apply(const UsageFetchResult& result, qint64 generation);
-
-signals:
-    void readingChanged();
-    void setupMessageChanged();
+protected:
+    QString chooseFolderMessage() const override;
+    void showState(FolderUsageState state) override;
+    bool showsAnswer() const override { return m_reading.kind == CodexUsageReading::Kind::reported; }
+    void showAnswer(const QByteArray& body, const QDateTime& checkedAt) override;
+    std::optional<Fetch> readSignIn(const QString& folder) override;
 
 private:
     void setReading(CodexUsageReading reading);
 
-    FolderBookmarkStore m_store;
     std::shared_ptr<CodexUsageFetching> m_fetcher;
-    const Clock* m_clock;
     CodexUsageReading m_reading;
-    std::optional<QString> m_setupMessage;
-    std::optional<QString> m_folder;
-    bool m_fetching = false;
-    qint64 m_generation = 0;
 };
 
 } // namespace brenlux

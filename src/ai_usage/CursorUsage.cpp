@@ -11,7 +11,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
-#include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QUrlQuery>
@@ -279,18 +278,10 @@ QCoro::Task<UsageFetchResult> NetworkCursorUsageFetcher::fetch(QString accessTok
 
 CursorUsageController::CursorUsageController(FolderBookmarkStore store, std::shared_ptr<CursorUsageFetching> fetcher,
                                              const Clock& clock, QObject* parent)
-    : QObject(parent)
-    , m_store(std::move(store))
+    : FolderUsageController(std::move(store), clock, QStringLiteral("globalStorage"), parent)
     , m_fetcher(std::move(fetcher))
-    , m_clock(&clock)
 {
-    if (const auto bookmark = m_store.bookmark()) {
-        m_folder = resolveFolderBookmark(*bookmark);
-        if (!m_folder) {
-            m_reading = CursorUsageReading::of(CursorUsageReading::Kind::folderUnavailable);
-        }
-    }
-    refresh();
+    start();
 }
 
 QString CursorUsageController::defaultFolder()
@@ -302,105 +293,44 @@ QString CursorUsageController::defaultFolder()
     return QDir::cleanPath(config + QStringLiteral("/Cursor/User/globalStorage"));
 }
 
-void CursorUsageController::connectFolder(const QString& folder)
+QString CursorUsageController::chooseFolderMessage() const
 {
-    if (QFileInfo(folder).fileName() != QLatin1StringView("globalStorage")) {
-        setSetupMessage(tr("Choose the folder named globalStorage inside Cursor's User folder."));
-        return;
-    }
-    const auto bookmark = makeFolderBookmark(folder);
-    if (!bookmark) {
-        setReading(CursorUsageReading::of(CursorUsageReading::Kind::folderUnavailable));
-        return;
-    }
-    setSetupMessage(std::nullopt);
-    m_store.save(*bookmark);
-    m_folder = QString::fromUtf8(*bookmark);
-    refresh();
+    return tr("Choose the folder named globalStorage inside Cursor's User folder.");
 }
 
-void CursorUsageController::disconnectFolder()
+void CursorUsageController::showState(FolderUsageState state)
 {
-    ++m_generation;
-    m_store.save(std::nullopt);
-    m_folder.reset();
-    setSetupMessage(std::nullopt);
-    m_fetching = false;
-    setReading(CursorUsageReading::of(CursorUsageReading::Kind::notConnected));
+    setReading(CursorUsageReading::of(folderUsageKind<CursorUsageReading::Kind>(state)));
 }
 
-void CursorUsageController::refresh()
+void CursorUsageController::showAnswer(const QByteArray& body, const QDateTime& checkedAt)
+{
+    setReading(CursorUsageReading::parse(body, checkedAt));
+}
+
+std::optional<FolderUsageController::Fetch> CursorUsageController::readSignIn(const QString& folder)
 {
     using Kind = CursorUsageReading::Kind;
-    if (!m_store.bookmark()) {
-        setReading(CursorUsageReading::of(Kind::notConnected));
-        return;
-    }
-    if (!m_folder) {
-        setReading(CursorUsageReading::of(Kind::folderUnavailable));
-        return;
-    }
-    const CursorTokenRead read = readCursorAccessToken(*m_folder);
+    const CursorTokenRead read = readCursorAccessToken(folder);
     if (std::holds_alternative<CursorDatabaseError>(read)) {
         setReading(CursorUsageReading::of(Kind::folderUnavailable));
-        return;
+        return std::nullopt;
     }
     const QString* token = std::get_if<QString>(&read);
     const auto credentials = token ? CursorAuth::credentials(*token) : std::nullopt;
     if (!credentials) {
         setReading(CursorUsageReading::of(Kind::notSignedIn));
-        return;
+        return std::nullopt;
     }
-    if (m_fetching) {
-        return;
-    }
-    m_fetching = true;
-    if (!m_reading.showsAnswer()) {
-        setReading(CursorUsageReading::of(Kind::checking));
-    }
-    const auto run = [](QPointer<CursorUsageController> self, std::shared_ptr<CursorUsageFetching> fetcher,
-                        CursorAuth::Credentials credentials, qint64 generation) -> QCoro::Task<> {
-        const UsageFetchResult result = co_await fetcher->fetch(credentials.accessToken, credentials.userID);
-        if (self) {
-            self->apply(result, generation);
-        }
+    return [fetcher = m_fetcher, credentials = *credentials] {
+        return fetcher->fetch(credentials.accessToken, credentials.userID);
     };
-    run(this, m_fetcher, *credentials, m_generation);
-}
-
-void CursorUsageController::apply(const UsageFetchResult& result, qint64 generation)
-{
-    if (generation != m_generation) {
-        return;
-    }
-    m_fetching = false;
-    switch (result.kind) {
-    case UsageFetchResult::Kind::failed:
-        if (!m_reading.showsAnswer()) {
-            setReading(CursorUsageReading::of(CursorUsageReading::Kind::unavailable));
-        }
-        return;
-    case UsageFetchResult::Kind::unauthorized:
-        setReading(CursorUsageReading::of(CursorUsageReading::Kind::signInExpired));
-        return;
-    case UsageFetchResult::Kind::body:
-        setReading(CursorUsageReading::parse(result.body, m_clock->now()));
-        return;
-    }
 }
 
 void CursorUsageController::setReading(CursorUsageReading reading)
 {
     m_reading = std::move(reading);
     emit readingChanged();
-}
-
-void CursorUsageController::setSetupMessage(std::optional<QString> message)
-{
-    if (message != m_setupMessage) {
-        m_setupMessage = std::move(message);
-        emit setupMessageChanged();
-    }
 }
 
 } // namespace brenlux

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai_usage/FolderUsageController.h"
 #include "ai_usage/UsageDates.h"
 #include "ai_usage/UsageFolders.h"
 #include "ai_usage/UsageHttp.h"
@@ -115,48 +116,32 @@ private:
 
 // Shows how many requests the Cursor user has used this month: reads the editor's token from its
 // connected "globalStorage" folder on every refresh and asks the usage service.
-class CursorUsageController : public QObject, public UsageConnectionReporting {
+class CursorUsageController : public FolderUsageController {
     Q_OBJECT
-    Q_PROPERTY(QString statusText READ statusText NOTIFY readingChanged)
-    Q_PROPERTY(QString setupMessage READ setupMessageText NOTIFY setupMessageChanged)
 
 public:
     CursorUsageController(FolderBookmarkStore store, std::shared_ptr<CursorUsageFetching> fetcher, const Clock& clock,
                           QObject* parent = nullptr);
 
     const CursorUsageReading& reading() const { return m_reading; }
-    const std::optional<QString>& setupMessage() const { return m_setupMessage; }
-    void setSetupMessage(std::optional<QString> message);
-    const std::optional<QString>& folder() const { return m_folder; }
-    bool isFetching() const { return m_fetching; }
-    qint64 generation() const { return m_generation; }
-    QString statusText() const { return m_reading.statusText(); }
-    QString setupMessageText() const { return m_setupMessage.value_or(QString()); }
+    QString statusText() const override { return m_reading.statusText(); }
     bool countsAsConnected() const override { return m_reading.kind != CursorUsageReading::Kind::notConnected; }
 
     // The editor's "globalStorage" folder: $XDG_CONFIG_HOME/Cursor/User/globalStorage.
     static QString defaultFolder();
 
-    void connectFolder(const QString& folder);
-    void disconnectFolder();
-    void refresh();
-    void apply(const UsageFetchResult& result, qint64 generation);
-
-signals:
-    void readingChanged();
-    void setupMessageChanged();
+protected:
+    QString chooseFolderMessage() const override;
+    void showState(FolderUsageState state) override;
+    bool showsAnswer() const override { return m_reading.showsAnswer(); }
+    void showAnswer(const QByteArray& body, const QDateTime& checkedAt) override;
+    std::optional<Fetch> readSignIn(const QString& folder) override;
 
 private:
     void setReading(CursorUsageReading reading);
 
-    FolderBookmarkStore m_store;
     std::shared_ptr<CursorUsageFetching> m_fetcher;
-    const Clock* m_clock;
     CursorUsageReading m_reading;
-    std::optional<QString> m_setupMessage;
-    std::optional<QString> m_folder;
-    bool m_fetching = false;
-    qint64 m_generation = 0;
 };
 
 } // namespace brenlux
