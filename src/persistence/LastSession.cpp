@@ -3,7 +3,7 @@
 #include "core/Clock.h"
 #include "core/Json.h"
 #include "core/RelativeTime.h"
-#include "platform/dbus/SessionEndWatcher.h"
+#include "core/SessionEndNotifying.h"
 #include "platform/xdg/DesktopEntry.h"
 #include "preferences/PreferenceStore.h"
 #include "system/DesktopEntryAppLauncher.h"

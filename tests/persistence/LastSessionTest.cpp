@@ -2,7 +2,7 @@
 
 #include "core/Clock.h"
 #include "fakes/InMemoryPreferenceStore.h"
-#include "platform/dbus/SessionEndWatcher.h"
+#include "core/SessionEndNotifying.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

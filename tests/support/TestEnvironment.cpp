@@ -40,6 +40,8 @@ QString installPrivateHome()
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         // Tests never reach the user's own session bus.
         qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        // Nor the user's X session manager.
+        qunsetenv("SESSION_MANAGER");
     }
     return dir->path();
 }

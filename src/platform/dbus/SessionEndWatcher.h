@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/SessionEndNotifying.h"
+
 #include <QDBusConnection>
 #include <QDBusUnixFileDescriptor>
 #include <QObject>
@@ -8,18 +10,6 @@
 class QDBusPendingCallWatcher;
 
 namespace brenlux {
-
-// Tells when the user's session is ending while the apps still run. Emitted at most once per
-// ending; an ending that is called off arms it again. Receivers must finish their work before
-// returning: the ending goes on once the signal has been handled.
-class SessionEndNotifying : public QObject {
-    Q_OBJECT
-public:
-    using QObject::QObject;
-
-signals:
-    void sessionEnding();
-};
 
 // The live source over D-Bus:
 // - the session manager (org.gnome.SessionManager, on the session bus): Brenlux registers as
