@@ -13,6 +13,7 @@
 #include "panels/ScreenEdgeController.h"
 #include "panels/ScreenEdgeStripWindows.h"
 #include "panels/PanelGeometry.h"
+#include "platform/dbus/DesktopPortalSetting.h"
 #include "platform/proc/ProcessInfo.h"
 #include "platform/x11/X11ClientWindows.h"
 #include "platform/x11/X11HotKeyRegistrar.h"
@@ -38,11 +39,15 @@
 #include "preferences/SettingsPersistence.h"
 #include "preferences/SettingsServices.h"
 #include "preferences/UserDefaultsPreferenceStore.h"
+#include "ui/PanelSearchAnchor.h"
+#include "ui/Theme.h"
+#include "ui/UiModule.h"
 
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QQmlEngine>
 #include <QScreen>
 #include <QQuickWindow>
@@ -90,6 +95,9 @@ void AppDelegate::applicationDidFinishLaunching()
 
     // Folders and identity, then the one-time move of a former installation's data.
     migrateOldInstallation();
+
+    // The desktop's light or dark preference for every view.
+    followDesktopColorScheme();
 
     // Settings model and reduce motion.
     m_simulatedReduceMotion = std::make_unique<SimulatedReduceMotion>();
@@ -386,6 +394,7 @@ void AppDelegate::migrateOldInstallation()
 void AppDelegate::buildSidePanels(const std::function<bool()>& reduceMotionQuery)
 {
     m_qmlEngine = std::make_unique<QQmlEngine>();
+    ui::prepareEngine(*m_qmlEngine);
     // The panel views over the left and right panel models become the panels' content when
     // the models exist; until then each panel shows its bare surface.
     m_leftPresentation = std::make_unique<PanelPresentation>();
@@ -396,6 +405,20 @@ void AppDelegate::buildSidePanels(const std::function<bool()>& reduceMotionQuery
                                                          m_qmlEngine.get(), QUrl(), SidePanelController::kRightSize);
     m_panelCoordinator = std::make_unique<PanelCoordinator>(m_leftPanel.get(), m_rightPanel.get(), nullptr,
                                                             reduceMotionQuery);
+    for (SidePanelController* panel : {m_leftPanel.get(), m_rightPanel.get()}) {
+        panel->panel()->setKeyEquivalentHandler([](const QQuickWindow& window, const QKeyEvent& event) {
+            return PanelSearchAnchor::handleSelectAll(&window, event);
+        });
+    }
+}
+
+void AppDelegate::followDesktopColorScheme()
+{
+    m_colorScheme = std::make_unique<DesktopPortalSetting>(QStringLiteral("org.freedesktop.appearance"),
+                                                           QStringLiteral("color-scheme"));
+    connect(m_colorScheme.get(), &DesktopPortalSetting::changed, this, [](const QVariant& value) {
+        Theme::instance().setSystemAppearance(Theme::appearanceForColorScheme(value));
+    });
 }
 
 void AppDelegate::buildScreenEdges(const std::function<bool()>& reduceMotionQuery)

@@ -26,6 +26,7 @@ class AppWindowPresenter;
 class DockPresence;
 class LaunchAtLoginController;
 class PortalReduceMotionSetting;
+class DesktopPortalSetting;
 class ReduceMotionSource;
 class SettingsModel;
 class SettingsSaver;
@@ -87,6 +88,7 @@ private:
     void buildSettingsServices();
     void migrateOldInstallation();
     void buildSidePanels(const std::function<bool()>& reduceMotionQuery);
+    void followDesktopColorScheme();
     void watchDisplays();
     void buildScreenEdges(const std::function<bool()>& reduceMotionQuery);
     // The desktop-file id of the application whose window is active.
@@ -100,6 +102,7 @@ private:
     std::unique_ptr<SimulatedReduceMotion> m_simulatedReduceMotion;
     std::unique_ptr<SettingsModel> m_settings;
     std::unique_ptr<PortalReduceMotionSetting> m_systemReduceMotion;
+    std::unique_ptr<DesktopPortalSetting> m_colorScheme;
     std::unique_ptr<UserDefaultsPreferenceStore> m_store;
     std::unique_ptr<AppPreferences> m_preferences;
     std::unique_ptr<LaunchAtLoginController> m_launchAtLogin;

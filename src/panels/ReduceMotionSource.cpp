@@ -1,37 +1,8 @@
 #include "panels/ReduceMotionSource.h"
 
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
-#include <QDBusVariant>
+#include "platform/dbus/DesktopPortalSetting.h"
 
 namespace brenlux {
-
-namespace {
-
-constexpr auto kPortalService = "org.freedesktop.portal.Desktop";
-constexpr auto kPortalPath = "/org/freedesktop/portal/desktop";
-constexpr auto kSettingsInterface = "org.freedesktop.portal.Settings";
-constexpr auto kGroup = "org.gnome.desktop.interface";
-constexpr auto kKey = "enable-animations";
-
-// The portal wraps the value in one or two variants, depending on its version.
-QVariant unwrap(QVariant value)
-{
-    while (value.canConvert<QDBusVariant>() && value.userType() == qMetaTypeId<QDBusVariant>()) {
-        value = value.value<QDBusVariant>().variant();
-    }
-    return value;
-}
-
-bool reduceMotionFrom(const QVariant& value)
-{
-    const QVariant inner = unwrap(value);
-    return inner.userType() == QMetaType::Bool && !inner.toBool();
-}
-
-} // namespace
 
 PortalReduceMotionSetting::PortalReduceMotionSetting(QObject* parent)
     : PortalReduceMotionSetting(QDBusConnection::sessionBus(), parent)
@@ -40,33 +11,13 @@ PortalReduceMotionSetting::PortalReduceMotionSetting(QObject* parent)
 
 PortalReduceMotionSetting::PortalReduceMotionSetting(QDBusConnection bus, QObject* parent)
     : SystemReduceMotionSetting(parent)
+    , m_setting(new DesktopPortalSetting(std::move(bus), QStringLiteral("org.gnome.desktop.interface"),
+                                         QStringLiteral("enable-animations"), this))
 {
-    if (!bus.isConnected()) {
-        return;
-    }
-    bus.connect(QString::fromLatin1(kPortalService), QString::fromLatin1(kPortalPath),
-                QString::fromLatin1(kSettingsInterface), QStringLiteral("SettingChanged"), this,
-                SLOT(onSettingChanged(QString, QString, QDBusVariant)));
-    QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kPortalService), QString::fromLatin1(kPortalPath),
-                                                       QString::fromLatin1(kSettingsInterface), QStringLiteral("Read"));
-    call << QString::fromLatin1(kGroup) << QString::fromLatin1(kKey);
-    // Asked without blocking: the setting counts as off until the answer arrives.
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 2000), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finished) {
-        finished->deleteLater();
-        const QDBusMessage reply = QDBusPendingReply<>(*finished).reply();
-        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
-            apply(reduceMotionFrom(reply.arguments().constFirst()));
-        }
+    // Animations switched off means reduced motion; anything else (or nothing) means not.
+    connect(m_setting, &DesktopPortalSetting::changed, this, [this](const QVariant& value) {
+        apply(value.userType() == QMetaType::Bool && !value.toBool());
     });
-}
-
-void PortalReduceMotionSetting::onSettingChanged(const QString& group, const QString& key, const QDBusVariant& value)
-{
-    if (group != QLatin1String(kGroup) || key != QLatin1String(kKey)) {
-        return;
-    }
-    apply(reduceMotionFrom(value.variant()));
 }
 
 void PortalReduceMotionSetting::apply(bool reduce)

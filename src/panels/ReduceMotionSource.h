@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QDBusConnection>
-#include <QDBusVariant>
 #include <QObject>
 #include <QPointer>
 
 #include <functional>
 
 namespace brenlux {
+
+class DesktopPortalSetting;
 
 // The system's wish for reduced motion.
 class SystemReduceMotionSetting : public QObject {
@@ -33,12 +34,10 @@ public:
     PortalReduceMotionSetting(QDBusConnection bus, QObject* parent);
     bool reduceMotion() const override { return m_reduceMotion; }
 
-private slots:
-    void onSettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
-
 private:
     void apply(bool reduce);
 
+    DesktopPortalSetting* m_setting;
     bool m_reduceMotion = false;
 };
 

@@ -6,6 +6,7 @@
 #include "platform/x11/X11Shape.h"
 
 #include <QCursor>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -53,6 +54,16 @@ SidePanel::SidePanel(PanelSide side, bool acceptsKeyboardInput)
     setFormat(surface);
     setColor(Qt::transparent);
     setTitle(side == PanelSide::left ? QStringLiteral("Brenlux left panel") : QStringLiteral("Brenlux right panel"));
+    setProperty(kAcceptsSearchCommandsProperty, true);
+}
+
+void SidePanel::keyPressEvent(QKeyEvent* event)
+{
+    if (m_keyEquivalents && m_keyEquivalents(*this, *event)) {
+        event->accept();
+        return;
+    }
+    QQuickWindow::keyPressEvent(event);
 }
 
 SidePanelController::DisplayPlacement SidePanelController::DisplayPlacement::live()

@@ -2,6 +2,7 @@
 
 #include "panels/PanelDisplay.h"
 #include "panels/PanelPresentation.h"
+#include "panels/PanelSearchCommandWindow.h"
 #include "panels/PanelSide.h"
 #include "panels/SidePanelPresenting.h"
 
@@ -15,25 +16,37 @@
 #include <optional>
 #include <vector>
 
+class QKeyEvent;
 class QQmlEngine;
 class QQuickItem;
 
 namespace brenlux {
 
 // A side panel's window: frameless, always on top and bypassing the window manager
-// (override-redirect on X11). It takes the keyboard only when made key on purpose.
+// (override-redirect on X11). It takes the keyboard only when made key on purpose, and takes
+// search commands.
 class SidePanel final : public QQuickWindow {
     Q_OBJECT
 
 public:
+    // Handles a key press before the focused item sees it; true when it used the key.
+    using KeyEquivalentHandler = std::function<bool(const QQuickWindow&, const QKeyEvent&)>;
+
     SidePanel(PanelSide side, bool acceptsKeyboardInput);
 
     bool acceptsKeyboardInput() const { return m_acceptsKeyboardInput; }
     PanelSide side() const { return m_side; }
 
+    // The search commands of the panel's views (Select All in the claimed search field).
+    void setKeyEquivalentHandler(KeyEquivalentHandler handler) { m_keyEquivalents = std::move(handler); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     PanelSide m_side;
     bool m_acceptsKeyboardInput;
+    KeyEquivalentHandler m_keyEquivalents;
 };
 
 // Owns one edge panel window: places it on a display, drives its animated open and close

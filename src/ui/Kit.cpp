@@ -5,6 +5,8 @@
 #include "ui/PanelErrors.h"
 #include "ui/WidgetControl.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QJSEngine>
 
 namespace brenlux {
@@ -34,6 +36,22 @@ std::optional<int> optionalInt(const QVariant& value)
 }
 
 } // namespace
+
+Kit::Kit()
+{
+    if (QCoreApplication::instance() != nullptr) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+}
+
+bool Kit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::LocaleChange) {
+        ++m_localeRevision;
+        emit localeChanged();
+    }
+    return QObject::eventFilter(watched, event);
+}
 
 Kit* Kit::create(QQmlEngine*, QJSEngine*)
 {

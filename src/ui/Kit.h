@@ -16,9 +16,16 @@ class Kit : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // Counts the application's locale changes (QEvent::LocaleChange): a binding that formats
+    // for the locale reads it so that it formats again when the locale changes.
+    Q_PROPERTY(int localeRevision READ localeRevision NOTIFY localeChanged)
 
 public:
+    // QML uses the one instance `create` gives; C++ may make its own.
+    Kit();
     static Kit* create(QQmlEngine* engine, QJSEngine* scriptEngine);
+
+    int localeRevision() const { return m_localeRevision; }
 
     Q_INVOKABLE double panelControlOpacity(bool enabled, bool pressed) const;
     Q_INVOKABLE double pressedOpacity(bool pressed) const;
@@ -56,6 +63,15 @@ public:
     // Whether the item, or one of its ancestors, is a widget control that keeps its clicks
     // when a press layer lies over it (see isWidgetControl in WidgetControl.h).
     Q_INVOKABLE bool isWidgetControl(QQuickItem* item) const;
+
+signals:
+    void localeChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    int m_localeRevision = 0;
 };
 
 } // namespace brenlux

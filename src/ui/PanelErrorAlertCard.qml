@@ -1,10 +1,9 @@
 import QtQuick
 import Brenlux.Ui
-import QtQuick.Templates as T
 
-// The error card of a panel toast. With a destination it is a button that runs `activate`;
-// without one it ignores clicks. 266 by 84 points.
-T.AbstractButton {
+// The error card of a panel toast. With a destination it is a button that runs `activate`
+// and keeps its look while pressed; without one it ignores clicks. 266 by 84 points.
+StaticRowButton {
     id: root
 
     property string message

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Scheduler.h"
+#include "panels/PanelSearchCommandWindow.h"
 #include "core/Subscription.h"
 
 #include <QPointer>
@@ -10,10 +11,6 @@
 class QKeyEvent;
 
 namespace brenlux {
-
-// The window property a side panel sets to true when it takes search commands (Select All in
-// the claimed search field).
-inline constexpr const char* kAcceptsSearchCommandsProperty = "acceptsSearchCommands";
 
 // Select All on this platform: a key press of A with Control alone among Shift, Control, Alt
 // and Super.

@@ -30,7 +30,7 @@ Item {
 
     Accessible.role: Accessible.Slider
     Accessible.name: label
-    Accessible.description: Kit.sliderPercentText(value)
+    Accessible.description: Kit.localeRevision >= 0 ? Kit.sliderPercentText(value) : ""
     Accessible.onIncreaseAction: write(Kit.sliderStepped(value, 0.1))
     Accessible.onDecreaseAction: write(Kit.sliderStepped(value, -0.1))
 

@@ -16,6 +16,11 @@ Row {
 
     signal edited(var value)
 
+    // The value as the field shows it, in the current locale.
+    function shownText() {
+        return Kit.localeRevision >= 0 ? Kit.formatNumber(root.value, root.minimumDigits) : ""
+    }
+
     function write(newValue) {
         root.value = newValue
         root.edited(newValue)
@@ -44,13 +49,13 @@ Row {
             color: Theme.colors["color/text/primary-2"]
             selectByMouse: true
             clip: true
-            text: Kit.formatNumber(root.value, root.minimumDigits)
+            text: root.shownText()
             Accessible.role: Accessible.EditableText
             Accessible.name: root.label
             function commit() {
                 const parsed = Kit.parseNumberEntry(text, root.from, root.to)
                 root.write(parsed)
-                text = Qt.binding(function () { return Kit.formatNumber(root.value, root.minimumDigits) })
+                text = Qt.binding(root.shownText)
             }
             onEditingFinished: commit()
             Keys.onUpPressed: root.write(Kit.stepValue(root.value, root.from, root.to, root.step, 1))

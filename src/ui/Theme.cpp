@@ -16,7 +16,7 @@ Theme::Theme()
     , m_fonts(new QQmlPropertyMap(this))
 {
     if (qGuiApp) {
-        m_appearance = paletteIsDark(QGuiApplication::palette()) ? Appearance::dark : Appearance::light;
+        m_appearance = followedAppearance();
         m_textScale = textScaleOf(QGuiApplication::font());
         qGuiApp->installEventFilter(this);
     }
@@ -51,9 +51,41 @@ bool Theme::paletteIsDark(const QPalette& palette)
     return palette.color(QPalette::Window).lightness() < 128;
 }
 
-void Theme::setAppearance(Appearance appearance)
+std::optional<Appearance> Theme::appearanceForColorScheme(const QVariant& value)
 {
-    m_followsPalette = false;
+    // The portal sends an unsigned 32-bit number; a value of another kind states nothing.
+    switch (value.userType()) {
+    case QMetaType::UInt:
+    case QMetaType::Int:
+    case QMetaType::ULongLong:
+    case QMetaType::LongLong:
+        break;
+    default:
+        return std::nullopt;
+    }
+    switch (value.toLongLong()) {
+    case 1:
+        return Appearance::dark;
+    case 2:
+        return Appearance::light;
+    default:
+        return std::nullopt;
+    }
+}
+
+Appearance Theme::followedAppearance() const
+{
+    if (m_systemAppearance) {
+        return *m_systemAppearance;
+    }
+    if (qGuiApp && paletteIsDark(QGuiApplication::palette())) {
+        return Appearance::dark;
+    }
+    return Appearance::light;
+}
+
+void Theme::show(Appearance appearance)
+{
     if (appearance == m_appearance) {
         return;
     }
@@ -62,11 +94,24 @@ void Theme::setAppearance(Appearance appearance)
     emit appearanceChanged();
 }
 
-void Theme::followPalette()
+void Theme::setAppearance(Appearance appearance)
 {
-    const Appearance fromPalette = paletteIsDark(QGuiApplication::palette()) ? Appearance::dark : Appearance::light;
-    setAppearance(fromPalette);
-    m_followsPalette = true;
+    m_followsSystem = false;
+    show(appearance);
+}
+
+void Theme::followSystem()
+{
+    m_followsSystem = true;
+    show(followedAppearance());
+}
+
+void Theme::setSystemAppearance(std::optional<Appearance> appearance)
+{
+    m_systemAppearance = appearance;
+    if (m_followsSystem) {
+        show(followedAppearance());
+    }
 }
 
 void Theme::setTextScale(qreal scale)
@@ -83,8 +128,8 @@ void Theme::setTextScale(qreal scale)
 
 bool Theme::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == qGuiApp && event->type() == QEvent::ApplicationPaletteChange && m_followsPalette) {
-        followPalette();
+    if (watched == qGuiApp && event->type() == QEvent::ApplicationPaletteChange && m_followsSystem) {
+        show(followedAppearance());
     }
     if (watched == qGuiApp && event->type() == QEvent::ApplicationFontChange && m_followsFont) {
         setTextScale(textScaleOf(QGuiApplication::font()));

@@ -6,7 +6,10 @@
 #include <QObject>
 #include <QQmlPropertyMap>
 #include <QUrl>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
+
+#include <optional>
 
 class QJSEngine;
 class QQmlEngine;
@@ -17,8 +20,9 @@ namespace brenlux {
 // `Theme.fonts.body` follow the current appearance and text scale; `Theme.icon("icon/plus",
 // tint)` gives the image address of an icon. One instance for the whole process.
 //
-// The appearance follows the application palette (a dark window colour means the dark
-// appearance) until someone sets it explicitly.
+// The appearance follows the system until someone sets it explicitly: the desktop's colour
+// scheme preference when it states one, otherwise the application palette (a dark window
+// colour means the dark appearance).
 class Theme : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -39,8 +43,11 @@ public:
 
     Appearance appearance() const { return m_appearance; }
     void setAppearance(Appearance appearance);
-    // Back to following the application palette.
-    void followPalette();
+    // Back to following the system.
+    void followSystem();
+    // The desktop's colour scheme preference; none when the desktop states no preference.
+    void setSystemAppearance(std::optional<Appearance> appearance);
+    std::optional<Appearance> systemAppearance() const { return m_systemAppearance; }
 
     bool isDark() const { return m_appearance == Appearance::dark; }
     void setDark(bool dark) { setAppearance(dark ? Appearance::dark : Appearance::light); }
@@ -71,6 +78,9 @@ public:
 
     // Whether a palette asks for the dark appearance (its window colour is dark).
     static bool paletteIsDark(const QPalette& palette);
+    // The desktop portal's "color-scheme" value: 1 prefers dark, 2 prefers light, anything
+    // else states no preference.
+    static std::optional<Appearance> appearanceForColorScheme(const QVariant& value);
 
 signals:
     void appearanceChanged();
@@ -83,9 +93,12 @@ private:
     Theme();
     void fillColors();
     void fillFonts();
+    Appearance followedAppearance() const;
+    void show(Appearance appearance);
 
     Appearance m_appearance = Appearance::light;
-    bool m_followsPalette = true;
+    std::optional<Appearance> m_systemAppearance;
+    bool m_followsSystem = true;
     bool m_followsFont = true;
     qreal m_textScale = 1.0;
     QQmlPropertyMap* m_colors;

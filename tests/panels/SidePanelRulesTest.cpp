@@ -6,6 +6,8 @@
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QQuickItem>
 #include <QQmlEngine>
 #include <QWindow>
 
@@ -44,6 +46,58 @@ TEST(SidePanelFrames, MainDisplayRuleKeepsTheWidthAndUsesTheFullFrameEdge)
     const PanelDisplay main {"m", QRectF(0, 0, 200, 900), QRectF(20, 0, 160, 500)};
     EXPECT_EQ(SidePanelController::mainDisplayFrame(PanelSide::left, main, {317, 832}), QRectF(0, 0, 317, 500));
     EXPECT_EQ(SidePanelController::mainDisplayFrame(PanelSide::right, main, {317, 675}), QRectF(-117, 0, 317, 500));
+}
+
+namespace {
+
+// Counts the key presses that reach it.
+class KeyCounter final : public QQuickItem {
+public:
+    using QQuickItem::QQuickItem;
+    int presses = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        ++presses;
+        event->accept();
+    }
+};
+
+} // namespace
+
+TEST(SidePanel, TakesSearchCommandsBeforeTheFocusedItem)
+{
+    SidePanel panel(PanelSide::left, true);
+    EXPECT_TRUE(panel.property(kAcceptsSearchCommandsProperty).toBool());
+
+    auto* item = new KeyCounter(panel.contentItem());
+    item->setFlag(QQuickItem::ItemIsFocusScope);
+    item->forceActiveFocus();
+    ASSERT_EQ(panel.activeFocusItem(), item);
+    int asked = 0;
+    panel.setKeyEquivalentHandler([&](const QQuickWindow& window, const QKeyEvent& event) {
+        EXPECT_EQ(&window, &panel);
+        ++asked;
+        return event.key() == Qt::Key_A && event.modifiers() == Qt::ControlModifier;
+    });
+
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int reachesItem;
+    } cases[] = {
+        {Qt::Key_A, Qt::ControlModifier, 0},
+        {Qt::Key_A, Qt::NoModifier, 1},
+        {Qt::Key_B, Qt::ControlModifier, 1},
+    };
+    for (const auto& c : cases) {
+        const int before = item->presses;
+        QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
+        QCoreApplication::sendEvent(&panel, &press);
+        EXPECT_EQ(item->presses - before, c.reachesItem) << c.key;
+    }
+    EXPECT_EQ(asked, 3);
 }
 
 TEST(SidePanelController, WithoutADisplayTheOpenCompletesWithNothingOnScreen)

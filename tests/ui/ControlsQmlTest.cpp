@@ -120,6 +120,25 @@ Column {
     EXPECT_EQ(root->property("activations").toInt(), 1);
 }
 
+TEST(ControlsQml, ErrorCardKeepsItsLookWhilePressed)
+{
+    QmlHarness h;
+    QQuickItem* card = h.load(doc(R"(
+PanelErrorAlertCard { message: "Calendar access is off"; destination: "calendar" }
+)"));
+    ASSERT_TRUE(card) << h.lastError().toStdString();
+    const QPoint centre = QmlHarness::centreOf(card);
+    QTest::mouseMove(h.window(), centre);
+    const QImage resting = h.grab();
+    QSignalSpy activated(card, SIGNAL(activate()));
+
+    QTest::mousePress(h.window(), Qt::LeftButton, Qt::NoModifier, centre);
+    ASSERT_TRUE(card->property("pressed").toBool());
+    EXPECT_EQ(h.grab(), resting) << "pressing must not change how the card looks";
+    QTest::mouseRelease(h.window(), Qt::LeftButton, Qt::NoModifier, centre);
+    EXPECT_EQ(activated.count(), 1);
+}
+
 TEST(ControlsQml, FilterChipAndEmptyStateFollowTheirValues)
 {
     QmlHarness h;

@@ -51,7 +51,7 @@ TEST(Gallery, RendersEveryControlInBothAppearances)
         const QString path = outputFolder() + "/ui-gallery-" + toText(appearances[i]) + ".png";
         EXPECT_TRUE(images[i].save(path)) << path.toStdString();
     }
-    Theme::instance().followPalette();
+    Theme::instance().followSystem();
 
     // The background turns over: light in the light appearance, dark in the dark one.
     const QColor lightCorner = images[0].pixelColor(2, 2);

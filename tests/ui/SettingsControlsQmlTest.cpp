@@ -3,6 +3,9 @@
 
 #include "ui/Theme.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLocale>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -105,6 +108,28 @@ DelayField { label: "Delay"; milliseconds: 300 }
     click(h, h.find("stepperDown"));
     click(h, h.find("stepperDown"));
     EXPECT_EQ(field->property("value").toInt(), 0);
+}
+
+TEST(SettingsControlsQml, NumberFieldFormatsAgainWhenTheLocaleChanges)
+{
+    QmlHarness h;
+    QQuickItem* field = h.load(doc(R"(
+StepperField { label: "Days"; value: 42; minimumDigits: 3; to: 999 }
+)"));
+    ASSERT_TRUE(field) << h.lastError().toStdString();
+    QQuickItem* input = h.find("stepperInput");
+    EXPECT_EQ(input->property("text").toString(), "042");
+
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
+    QEvent changed(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &changed);
+    const QString arabic = input->property("text").toString();
+    QLocale::setDefault(before);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &changed);
+
+    EXPECT_EQ(arabic, QString::fromUtf8("\u0660\u0664\u0662")) << "Arabic-Indic digits in the Egyptian locale";
+    EXPECT_EQ(input->property("text").toString(), "042");
 }
 
 TEST(SettingsControlsQml, SliderTakesClicksArrowsAndAdjustOnlyWhenEnabled)
