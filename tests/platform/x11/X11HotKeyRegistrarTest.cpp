@@ -201,8 +201,7 @@ TEST(X11HotKeyRegistrar, WindowManagerHoldingAltSpaceGivesTheFailedStatus)
             const auto code = registrar.registerHotKey(KeyCode::space, CarbonModifier::option, 99);
             registrar.unregisterHotKey(99);
             return code == PanelHotKeyRegistering::Code::takenElsewhere;
-        },
-        5000);
+        });
     std::optional<Status> left;
     std::optional<Status> right;
     QString text;
