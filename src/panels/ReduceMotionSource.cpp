@@ -11,11 +11,11 @@ PortalReduceMotionSetting::PortalReduceMotionSetting(QObject* parent)
 
 PortalReduceMotionSetting::PortalReduceMotionSetting(QDBusConnection bus, QObject* parent)
     : SystemReduceMotionSetting(parent)
-    , m_setting(new DesktopPortalSetting(std::move(bus), QStringLiteral("org.gnome.desktop.interface"),
-                                         QStringLiteral("enable-animations"), this))
 {
+    auto* setting = new DesktopPortalSetting(std::move(bus), QStringLiteral("org.gnome.desktop.interface"),
+                                             QStringLiteral("enable-animations"), this);
     // Animations switched off means reduced motion; anything else (or nothing) means not.
-    connect(m_setting, &DesktopPortalSetting::changed, this, [this](const QVariant& value) {
+    connect(setting, &DesktopPortalSetting::changed, this, [this](const QVariant& value) {
         apply(value.userType() == QMetaType::Bool && !value.toBool());
     });
 }

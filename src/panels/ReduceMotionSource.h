@@ -8,8 +8,6 @@
 
 namespace brenlux {
 
-class DesktopPortalSetting;
-
 // The system's wish for reduced motion.
 class SystemReduceMotionSetting : public QObject {
     Q_OBJECT
@@ -37,7 +35,6 @@ public:
 private:
     void apply(bool reduce);
 
-    DesktopPortalSetting* m_setting;
     bool m_reduceMotion = false;
 };
 

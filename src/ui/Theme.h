@@ -47,7 +47,6 @@ public:
     void followSystem();
     // The desktop's colour scheme preference; none when the desktop states no preference.
     void setSystemAppearance(std::optional<Appearance> appearance);
-    std::optional<Appearance> systemAppearance() const { return m_systemAppearance; }
 
     bool isDark() const { return m_appearance == Appearance::dark; }
     void setDark(bool dark) { setAppearance(dark ? Appearance::dark : Appearance::light); }

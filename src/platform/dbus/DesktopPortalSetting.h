@@ -23,8 +23,6 @@ public:
 
     // The current value with the portal's variant wrapping removed; invalid when unknown.
     const QVariant& value() const { return m_value; }
-    const QString& group() const { return m_group; }
-    const QString& key() const { return m_key; }
 
     // A value as the portal sends it, with its one or two layers of variants removed.
     static QVariant unwrap(QVariant value);
