@@ -3,6 +3,7 @@
 #include "panels/PanelSilhouette.h"
 #include "panels/ReduceMotionSource.h"
 
+#include <QDynamicPropertyChangeEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -33,8 +34,26 @@ PanelPresentation* PanelMorphAttached::presentation(const QQuickWindow* window)
                              : nullptr;
 }
 
+bool PanelMorphAttached::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window && event->type() == QEvent::DynamicPropertyChange
+        && static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == kPresentationProperty) {
+        bindTo(m_window);
+    }
+    return false;
+}
+
 void PanelMorphAttached::bindTo(QQuickWindow* window)
 {
+    if (window != m_window) {
+        if (m_window) {
+            m_window->removeEventFilter(this);
+        }
+        m_window = window;
+        if (window != nullptr) {
+            window->installEventFilter(this);
+        }
+    }
     PanelPresentation* next = presentation(window);
     if (next == m_presentation) {
         return;
