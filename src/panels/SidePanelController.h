@@ -22,6 +22,8 @@ class QQuickItem;
 
 namespace brenlux {
 
+class WindowShaping;
+
 // A side panel's window: frameless, always on top and bypassing the window manager
 // (override-redirect on X11). It takes the keyboard only when made key on purpose, and takes
 // search commands.
@@ -93,6 +95,9 @@ public:
     bool shapeContains(const QPointF& point) const;
 
     void setDisplayPlacement(std::optional<DisplayPlacement> placement) { m_displayPlacement = std::move(placement); }
+    // Lets pointer events through outside the silhouette (and, without a compositing manager,
+    // clips the window to it); without shaping the whole window takes the pointer.
+    void setWindowShaping(std::shared_ptr<WindowShaping> shaping) { m_shaping = std::move(shaping); }
     const std::optional<PanelDisplay>& placedDisplay() const { return m_placedDisplay; }
     bool hiddenBySuspension() const { return m_hiddenBySuspension; }
 
@@ -152,6 +157,7 @@ private:
     std::optional<PanelDisplay> m_placedDisplay;
     bool m_hiddenBySuspension = false;
     bool m_shaped = false;
+    std::shared_ptr<WindowShaping> m_shaping;
 };
 
 QString toText(SidePanelController::Phase phase);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QObject>
+#include "core/ActiveWindowWatching.h"
 
 #include <cstdint>
 
@@ -11,15 +11,12 @@ namespace brenlux {
 
 // Reports each change of the window manager's active window (_NET_ACTIVE_WINDOW on the
 // root window), watched on its own xcb connection. Without an X display it reports nothing.
-class X11ActiveWindowWatcher final : public QObject {
+class X11ActiveWindowWatcher final : public ActiveWindowWatching {
     Q_OBJECT
 
 public:
     explicit X11ActiveWindowWatcher(QObject* parent = nullptr);
     ~X11ActiveWindowWatcher() override;
-
-Q_SIGNALS:
-    void activeWindowChanged();
 
 private:
     void readEvents();

@@ -1,4 +1,4 @@
-#include "app/X11ActiveWindowWatcher.h"
+#include "platform/x11/X11ActiveWindowWatcher.h"
 
 #include <QSocketNotifier>
 
@@ -11,7 +11,7 @@
 namespace brenlux {
 
 X11ActiveWindowWatcher::X11ActiveWindowWatcher(QObject* parent)
-    : QObject(parent)
+    : ActiveWindowWatching(parent)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         return;
