@@ -1,7 +1,7 @@
 #include "panels/CompanionInputShape.h"
 
 #include "panels/CompanionCard.h"
-#include "platform/x11/X11Shape.h"
+#include "panels/WindowShaping.h"
 
 #include <QPainterPath>
 #include <QQuickWindow>
@@ -50,6 +50,15 @@ CompanionInputShape* CompanionInputShape::of(QQuickWindow* window)
         return shape;
     }
     return new CompanionInputShape(window);
+}
+
+void CompanionInputShape::setWindowShaping(std::shared_ptr<WindowShaping> shaping)
+{
+    m_shaping = std::move(shaping);
+    m_bounded = false;
+    m_applied = false;
+    shapeBoundsIfNeeded();
+    scheduleUpdate();
 }
 
 void CompanionInputShape::add(CompanionCard* card)
@@ -118,24 +127,24 @@ bool CompanionInputShape::contains(const QPointF& point) const
 
 void CompanionInputShape::shapeBoundsIfNeeded()
 {
-    const bool bounded = x11::isAvailable() && !x11::compositorRunning();
+    const bool bounded = m_shaping && m_shaping->isAvailable() && !m_shaping->compositorRunning();
     if (bounded != m_bounded) {
         m_bounded = bounded;
         m_applied = false;
-        if (!bounded && m_window) {
-            x11::setBoundingShape(m_window, std::nullopt);
+        if (!bounded && m_window && m_shaping) {
+            m_shaping->setBoundingShape(m_window, std::nullopt);
         }
     }
 }
 
 void CompanionInputShape::apply()
 {
-    if (!m_window || !x11::isAvailable()) {
+    if (!m_window || !m_shaping || !m_shaping->isAvailable()) {
         return;
     }
-    m_applied = x11::setInputShape(m_window, m_region);
+    m_applied = m_shaping->setInputShape(m_window, m_region);
     if (m_bounded) {
-        x11::setBoundingShape(m_window, m_region);
+        m_shaping->setBoundingShape(m_window, m_region);
     }
 }
 

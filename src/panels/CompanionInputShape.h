@@ -5,6 +5,7 @@
 #include <QRectF>
 #include <QRegion>
 
+#include <memory>
 #include <vector>
 
 class QQuickWindow;
@@ -12,6 +13,7 @@ class QQuickWindow;
 namespace brenlux {
 
 class CompanionCard;
+class WindowShaping;
 
 // The pointer input shape of a window that shows cards (CompanionCard items): the union of
 // the rounded rectangles of its visible, enabled cards. Pointer events outside it go to the
@@ -50,6 +52,9 @@ public:
     // Whether a point in the window's coordinates lies on a card (rounded corners exact).
     bool contains(const QPointF& point) const;
 
+    // How the shape reaches the display; without one the shape is only kept for hit tests.
+    void setWindowShaping(std::shared_ptr<WindowShaping> shaping);
+
     void add(CompanionCard* card);
     void remove(CompanionCard* card);
 
@@ -62,6 +67,7 @@ private:
     void shapeBoundsIfNeeded();
 
     QPointer<QQuickWindow> m_window;
+    std::shared_ptr<WindowShaping> m_shaping;
     std::vector<QPointer<CompanionCard>> m_cards;
     std::vector<Card> m_shapes;
     QRegion m_region;

@@ -5,7 +5,7 @@
 #include "panels/PanelContent.h"
 #include "panels/PanelGeometry.h"
 #include "panels/SidePanelController.h"
-#include "platform/x11/X11Shape.h"
+#include "panels/WindowShaping.h"
 
 namespace brenlux {
 
@@ -44,9 +44,15 @@ void LeftPanelToastWindow::orderFrontAbove(QWindow* panel)
         m_shape->update();
         show();
     }
-    if (panel == nullptr || !x11::stackAbove(this, panel)) {
+    if (panel == nullptr || !m_shaping || !m_shaping->stackAbove(this, panel)) {
         raise();
     }
+}
+
+void LeftPanelToastWindow::setWindowShaping(std::shared_ptr<WindowShaping> shaping)
+{
+    m_shaping = shaping;
+    m_shape->setWindowShaping(std::move(shaping));
 }
 
 void LeftPanelToastWindow::orderOut()

@@ -3,12 +3,15 @@
 #include <QQuickWindow>
 #include <QSize>
 
+#include <memory>
+
 class QPointF;
 
 namespace brenlux {
 
 class CompanionInputShape;
 class PanelContentHost;
+class WindowShaping;
 
 // The one window class of the panels' companions: the toasts of both panels, the details card
 // beside the right panel and the calendar card. Frameless and outside the window manager's
@@ -41,6 +44,10 @@ public:
     // The auto-close check counts such a point as inside the panel.
     bool cardContains(const QPointF& point) const;
 
+    // How the window's input shape and stacking reach the display (the X server in the app);
+    // without one the whole window takes the pointer and it is only raised.
+    void setWindowShaping(std::shared_ptr<WindowShaping> shaping);
+
     // Puts the window on screen without activating it (or stacks it again), directly above
     // `panel` in the stacking order.
     void orderFrontAbove(QWindow* panel);
@@ -55,6 +62,7 @@ private:
     KeyboardInput m_keyboard;
     PanelContentHost* m_content;   // child of the window
     CompanionInputShape* m_shape;  // child of the window
+    std::shared_ptr<WindowShaping> m_shaping;
 };
 
 } // namespace brenlux

@@ -3,7 +3,7 @@
 #include "panels/PanelGeometry.h"
 #include "panels/PanelMorph.h"
 #include "panels/PanelSilhouette.h"
-#include "platform/x11/X11Shape.h"
+#include "panels/WindowShaping.h"
 
 #include <QCursor>
 #include <QKeyEvent>
@@ -222,7 +222,7 @@ void SidePanelController::setWindowFrame(const QRectF& frame)
 
 void SidePanelController::orderFront()
 {
-    m_shaped = x11::isAvailable() && !x11::compositorRunning();
+    m_shaped = m_shaping && m_shaping->isAvailable() && !m_shaping->compositorRunning();
     updateShapes({});
     m_panel->show();
     m_panel->raise();
@@ -377,16 +377,16 @@ void SidePanelController::confirm(int id)
 
 void SidePanelController::updateShapes(const PanelRenderState&)
 {
-    if (!x11::isAvailable()) {
+    if (!m_shaping || !m_shaping->isAvailable()) {
         return;
     }
     const double progress = m_presentation ? m_presentation->progress() : 1.0;
     const QPainterPath outline =
         PanelSilhouette::outlinePath(m_side, progress, QRectF(QPointF(0, 0), QSizeF(m_panel->size())));
     const QRegion region(outline.toFillPolygon().toPolygon(), Qt::WindingFill);
-    x11::setInputShape(m_panel.get(), region);
+    m_shaping->setInputShape(m_panel.get(), region);
     if (m_shaped) {
-        x11::setBoundingShape(m_panel.get(), region);
+        m_shaping->setBoundingShape(m_panel.get(), region);
     }
 }
 

@@ -23,6 +23,8 @@ class QQuickItem;
 
 namespace brenlux {
 
+class WindowShaping;
+
 // Makes a window of the panels (a side panel or a companion): frameless, always on top,
 // bypassing the window manager (override-redirect on X11), transparent and without shadow;
 // it takes the keyboard only when `acceptsKeyboardInput` and made key on purpose.
@@ -107,6 +109,9 @@ public:
     bool shapeContains(const QPointF& point) const;
 
     void setDisplayPlacement(std::optional<DisplayPlacement> placement) { m_displayPlacement = std::move(placement); }
+    // Lets pointer events through outside the silhouette (and, without a compositing manager,
+    // clips the window to it); without shaping the whole window takes the pointer.
+    void setWindowShaping(std::shared_ptr<WindowShaping> shaping) { m_shaping = std::move(shaping); }
     const std::optional<PanelDisplay>& placedDisplay() const { return m_placedDisplay; }
     bool hiddenBySuspension() const { return m_hiddenBySuspension; }
 
@@ -169,6 +174,7 @@ private:
     std::optional<PanelDisplay> m_placedDisplay;
     bool m_hiddenBySuspension = false;
     bool m_shaped = false;
+    std::shared_ptr<WindowShaping> m_shaping;
 };
 
 QString toText(SidePanelController::Phase phase);

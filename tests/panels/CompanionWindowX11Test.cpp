@@ -1,6 +1,7 @@
 #include "panels/CompanionInputShape.h"
 #include "panels/CompanionPlacement.h"
 #include "panels/LeftPanelToastWindow.h"
+#include "platform/x11/X11WindowShaper.h"
 #include "panels/PanelContent.h"
 #include "panels/PanelDisplay.h"
 #include "panels/PanelGeometry.h"
@@ -51,7 +52,9 @@ protected:
         ASSERT_TRUE(probe.isConnected());
         panel = std::make_unique<SidePanelController>(PanelSide::left, true, &presentation, &engine, QUrl(),
                                                       SidePanelController::kLeftSize);
+        panel->setWindowShaping(shaping);
         window = std::make_unique<LeftPanelToastWindow>();
+        window->setWindowShaping(shaping);
         ASSERT_EQ(window->content().load(engine, {fixture()}), std::nullopt);
         placement = std::make_unique<CompanionPlacement>(window.get(), panel.get(),
                                                          CompanionPlacement::Presence::withPanel, besideThePanel);
@@ -79,6 +82,7 @@ protected:
     QQmlEngine engine;
     PanelPresentation presentation;
     std::unique_ptr<SidePanelController> panel;
+    std::shared_ptr<X11WindowShaper> shaping = std::make_shared<X11WindowShaper>();
     std::unique_ptr<LeftPanelToastWindow> window;
     std::unique_ptr<CompanionPlacement> placement;
 };
@@ -197,6 +201,7 @@ TEST_F(CompanionWindows, TakesTheKeyboardOnlyWhenMadeToAndAsked)
     ASSERT_TRUE(waitUntil([&] { return probe.inputFocus() == client.id; }));
 
     LeftPanelToastWindow calendar(LeftPanelToastWindow::KeyboardInput::whenAsked, QSize(211, 300));
+    calendar.setWindowShaping(shaping);
     ASSERT_EQ(calendar.content().load(engine, {fixture()}), std::nullopt);
     CompanionPlacement calendarPlacement(&calendar, panel.get(), CompanionPlacement::Presence::onRequest,
                                          [](const CompanionPlacement::Anchor& anchor) {

@@ -5,6 +5,8 @@
 #include "panels/SidePanelController.h"
 
 #include "core/Clock.h"
+#include "platform/x11/X11KeyWindowSystem.h"
+#include "platform/x11/X11WindowShaper.h"
 #include "support/TestEnvironment.h"
 #include "support/X11Probe.h"
 #include "support/XvfbSession.h"
@@ -39,6 +41,9 @@ protected:
                                                      SidePanelController::kLeftSize);
         right = std::make_unique<SidePanelController>(PanelSide::right, true, &rightPresentation, &engine, QUrl(),
                                                       SidePanelController::kRightSize);
+        const auto shaping = std::make_shared<X11WindowShaper>();
+        left->setWindowShaping(shaping);
+        right->setWindowShaping(shaping);
         coordinator = std::make_unique<PanelCoordinator>(left.get(), right.get(), nullptr, [this] { return reduceMotion; });
         left->addOrderOutObserver([this] { ++leftOrderOuts; });
     }
