@@ -1,5 +1,6 @@
 #include "panels/PanelMorph.h"
 
+#include "panels/CompanionCard.h"
 #include "panels/PanelSilhouette.h"
 #include "panels/ReduceMotionSource.h"
 
@@ -76,6 +77,7 @@ void registerPanelQmlTypes()
     constexpr auto uri = "Brenlux.Panels";
     qmlRegisterUncreatableType<PanelMorph>(uri, 1, 0, "PanelMorph", QStringLiteral("PanelMorph is an attached property"));
     qmlRegisterType<PanelSilhouettePath>(uri, 1, 0, "PanelSilhouettePath");
+    qmlRegisterType<CompanionCard>(uri, 1, 0, "CompanionCard");
     qmlRegisterUncreatableType<ReduceMotion>(uri, 1, 0, "ReduceMotion", QStringLiteral("ReduceMotion is an attached property"));
     qmlRegisterUncreatableType<PanelRenderObserver>(uri, 1, 0, "PanelRenderObserver",
                                                     QStringLiteral("made by a panel presentation"));

@@ -61,7 +61,7 @@ public:
 };
 
 // Registers the panel engine's QML types under "Brenlux.Panels": PanelSurface, PanelMorph and
-// ReduceMotion (attached) and PanelSilhouettePath. Safe to call more than once.
+// ReduceMotion (attached), PanelSilhouettePath and CompanionCard. Safe to call more than once.
 void registerPanelQmlTypes();
 
 } // namespace brenlux
