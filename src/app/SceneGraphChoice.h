@@ -17,8 +17,9 @@ enum class SceneGraphChoice {
 // Whether the environment names a scene graph.
 bool environmentChoosesSceneGraph(const QProcessEnvironment& environment);
 
-// Sets the software scene graph unless something else chose one, and says which applies. Call it
-// before the first Qt Quick window exists.
+// Sets the software scene graph unless something else chose one, and says which applies; with it,
+// windows draw on the next turn of the event loop after an update (QT_QPA_UPDATE_IDLE_TIME 0,
+// unless set). Call it before the first Qt Quick window exists.
 SceneGraphChoice chooseSceneGraph(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
 } // namespace brenlux

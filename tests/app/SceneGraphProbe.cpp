@@ -1,6 +1,6 @@
 // Makes the app's scene graph choice, shows one Qt Quick window and prints the graphics API its
-// first frame was drawn with ("software", "opengl", ...). The scene graph test runs it with
-// different environments.
+// first frame was drawn with ("software", "opengl", ...) and the update idle time it ran with
+// ("software idle 0"). The scene graph test runs it with different environments.
 #include "app/SceneGraphChoice.h"
 
 #include <QGuiApplication>
@@ -41,7 +41,9 @@ int main(int argc, char** argv)
             return;
         }
         drawn = true;
-        std::printf("%s\n", apiName(window.rendererInterface()->graphicsApi()));
+        const QByteArray idle = qgetenv("QT_QPA_UPDATE_IDLE_TIME");
+        std::printf("%s idle %s\n", apiName(window.rendererInterface()->graphicsApi()),
+                    idle.isNull() ? "unset" : idle.constData());
         std::fflush(stdout);
         QGuiApplication::quit();
     });

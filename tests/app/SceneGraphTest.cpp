@@ -36,17 +36,22 @@ QString drawnWith(const QProcessEnvironment& environment)
 TEST(SceneGraph, SoftwareUnlessTheEnvironmentNamesAnother)
 {
     const ProbeCase cases[] = {
-        {"nothing named", {}, {}, "software"},
-        {"QT_QUICK_BACKEND=rhi", QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("rhi"), "opengl"},
-        {"QSG_RHI_BACKEND=opengl", QStringLiteral("QSG_RHI_BACKEND"), QStringLiteral("opengl"), "opengl"},
-        {"QT_QUICK_BACKEND=software", QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"), "software"},
-        {"QMLSCENE_DEVICE=software", QStringLiteral("QMLSCENE_DEVICE"), QStringLiteral("software"), "software"},
+        // The app's own choice also serves update requests without Qt's default delay.
+        {"nothing named", {}, {}, "software idle 0"},
+        {"own update delay", QStringLiteral("QT_QPA_UPDATE_IDLE_TIME"), QStringLiteral("7"), "software idle 7"},
+        {"QT_QUICK_BACKEND=rhi", QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("rhi"), "opengl idle unset"},
+        {"QSG_RHI_BACKEND=opengl", QStringLiteral("QSG_RHI_BACKEND"), QStringLiteral("opengl"), "opengl idle unset"},
+        {"QT_QUICK_BACKEND=software", QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"),
+         "software idle unset"},
+        {"QMLSCENE_DEVICE=software", QStringLiteral("QMLSCENE_DEVICE"), QStringLiteral("software"),
+         "software idle unset"},
     };
     for (const auto& c : cases) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const QString& variable : kVariables) {
             environment.remove(variable);
         }
+        environment.remove(QStringLiteral("QT_QPA_UPDATE_IDLE_TIME"));
         if (!c.variable.isEmpty()) {
             environment.insert(c.variable, c.value);
         }
