@@ -25,6 +25,8 @@
 #include <functional>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 using brenlux::test::X11Probe;
@@ -39,6 +41,7 @@ struct SceneGraph {
     const char* variable;
     const char* value;
     std::vector<double> startMs;
+    std::vector<double> processorMs;
     std::vector<double> residentMiB;
 };
 
@@ -56,6 +59,25 @@ qint64 residentKilobytes(qint64 pid)
         }
     }
     return -1;
+}
+
+// Processor time the process has used so far (all its threads, user and system), in ms. On a
+// busy machine it says more about start-up cost than the wall clock does.
+double processorMs(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    const QByteArray text = stat.readAll();
+    // The fields after the command name, which is in parentheses and may hold spaces.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    // utime and stime are fields 14 and 15 of the whole line, 12 and 13 after the name.
+    if (fields.size() < 13) {
+        return -1;
+    }
+    const double ticks = fields[11].toDouble() + fields[12].toDouble();
+    return ticks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 double median(std::vector<double> values)
@@ -158,6 +180,7 @@ int main(int argc, char** argv)
             const bool ready = waitFor(
                 [&] { return brenlux::test::trayHoldsIconOf(probe, tray.processId(), brenlux.processId()); }, 15000);
             const double elapsed = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+            const double processor = processorMs(brenlux.processId());
             bool panels = false;
             qint64 resident = -1;
             if (ready) {
@@ -176,21 +199,25 @@ int main(int argc, char** argv)
                 return 1;
             }
             sceneGraph.startMs.push_back(elapsed);
+            sceneGraph.processorMs.push_back(processor);
             sceneGraph.residentMiB.push_back(static_cast<double>(resident) / 1024.0);
-            std::printf("run %d, %-8s: tray icon after %6.1f ms, idle resident %5.1f MiB\n", run + 1, sceneGraph.name,
-                        elapsed, sceneGraph.residentMiB.back());
+            std::printf("run %d, %-8s: tray icon after %6.1f ms (%5.0f ms processor time), idle resident %5.1f MiB\n",
+                        run + 1, sceneGraph.name, elapsed, processor, sceneGraph.residentMiB.back());
         }
     }
-    std::printf("\nmedians of %d runs      start to tray icon    idle resident (both panels opened once)\n", runs);
+    std::printf("\nmedians of %d runs   start to tray icon (processor time)   idle resident (both panels opened once)\n",
+                runs);
     for (const SceneGraph& sceneGraph : sceneGraphs) {
         const double startMs = median(sceneGraph.startMs);
+        const double cpuMs = median(sceneGraph.processorMs);
         const double residentMiB = median(sceneGraph.residentMiB);
         if (sceneGraph.variable == nullptr) {
-            std::printf("%-22s %7.1f ms (goal <= %.0f: %s)   %6.1f MiB (goal <= %.0f: %s)\n", sceneGraph.name, startMs,
-                        kTrayGoalMs, startMs <= kTrayGoalMs ? "met" : "MISSED", residentMiB, kResidentGoalMiB,
-                        residentMiB <= kResidentGoalMiB ? "met" : "MISSED");
+            std::printf("%-20s %7.1f ms (%5.0f ms) goal <= %.0f: %-6s   %6.1f MiB  goal <= %.0f: %s\n", sceneGraph.name,
+                        startMs, cpuMs, kTrayGoalMs, startMs <= kTrayGoalMs ? "met" : "MISSED", residentMiB,
+                        kResidentGoalMiB, residentMiB <= kResidentGoalMiB ? "met" : "MISSED");
         } else {
-            std::printf("%-22s %7.1f ms                      %6.1f MiB\n", sceneGraph.name, startMs, residentMiB);
+            std::printf("%-20s %7.1f ms (%5.0f ms)                      %6.1f MiB\n", sceneGraph.name, startMs, cpuMs,
+                        residentMiB);
         }
     }
     tray.terminate();
