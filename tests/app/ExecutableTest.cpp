@@ -44,6 +44,8 @@ protected:
         m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
         m_environment.insert(QStringLiteral("DISPLAY"), test::x11Session().display());
         m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        // The app picks its scene graph itself, as it does for people.
+        m_environment.remove(QStringLiteral("QT_QUICK_BACKEND"));
         // No session bus: the tray icon takes the XEmbed path and nothing autolaunches a bus.
         m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + home
                                                                            + QStringLiteral("/runtime/no-bus"));

@@ -92,7 +92,7 @@ TEST(ShortcutRecorder, AcceptedKeySavesAndReRegistersAfterTheResume)
     EXPECT_FALSE(f.recorder.isRecording());
     EXPECT_EQ(f.removed, 1);
     EXPECT_EQ(f.hotKeys.log, (std::vector<std::string> {"suspend", "resume", "setCombos"}));
-    EXPECT_EQ(f.hotKeys.combos.at(PanelSide::left).keys, QStringLiteral("\u2325K"));
+    EXPECT_EQ(f.hotKeys.combos.at(PanelSide::left).keys, QStringLiteral("Alt+K"));
     EXPECT_EQ(f.store.values.value(PreferenceKey::shortcutOpenLeftPanel).toMap().value(QStringLiteral("keyCode")),
               QVariant(qint64(40)));
 }
@@ -141,7 +141,7 @@ TEST(ShortcutRecorder, SearchRecordingKeepsItsMessageUntilTheNextResult)
     f.press(49, KeyEventFlag::option | KeyEventFlag::shift);
     EXPECT_FALSE(f.recorder.searchRejection().has_value());
     EXPECT_FALSE(f.preferences.shortcuts().combos.contains(PanelSide::right));
-    EXPECT_EQ(f.preferences.searchShortcut()->keys, QStringLiteral("\u2325\u21E7Space"));
+    EXPECT_EQ(f.preferences.searchShortcut()->keys, QStringLiteral("Alt+Shift+Space"));
     EXPECT_EQ(f.hotKeys.extras.at(HotKeyId::openSearch), f.preferences.searchShortcut());
 }
 
