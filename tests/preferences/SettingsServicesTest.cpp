@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 using namespace brenlux;
 using brenlux::test::InMemoryPreferenceStore;
 
-class RecordingHotKeys : public PanelShortcutControlling {
+class RecordingHotKeys : public QObject, public PanelShortcutControlling {
 public:
     void setCombos(const PanelShortcutTable& value) override
     {
@@ -77,6 +79,21 @@ TEST(SettingsServices, AttachingRegistersTheCurrentShortcutsAtOnce)
     subscription.reset();
     f.preferences.setShortcut(std::nullopt, PanelSide::left);
     EXPECT_EQ(f.hotKeys.combos.size(), 2u) << "no updates after the subscription ends";
+}
+
+TEST(SettingsServices, AControllerThatIsGoneIsNotReached)
+{
+    Fixture f;
+    auto hotKeys = std::make_unique<RecordingHotKeys>();
+    auto subscription = f.services.attachShortcutController(*hotKeys);
+    EXPECT_EQ(f.services.shortcuts(), hotKeys.get());
+    hotKeys.reset();
+    EXPECT_EQ(f.services.shortcuts(), nullptr);
+    // Neither a preference change nor a recording reaches the destroyed controller.
+    f.preferences.setShortcut(std::nullopt, PanelSide::left);
+    f.recorder.startRecording(PanelSide::right);
+    EXPECT_TRUE(f.recorder.isRecording());
+    f.recorder.stopRecording();
 }
 
 TEST(ShortcutRecorder, AcceptedKeySavesAndReRegistersAfterTheResume)
