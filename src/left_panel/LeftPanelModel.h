@@ -82,6 +82,8 @@ public:
     bool isNewWorkspacePillShown() const { return m_isNewWorkspacePillShown; }
     void setNewWorkspacePillShown(bool shown);
     qint64 searchFocusRequest() const { return m_searchFocusRequest; }
+    // Asks the panel's view to put the keyboard focus into the search field.
+    void requestSearchFocus();
     qint64 presentationLifecycle() const { return m_presentationLifecycle; }
 
     // Plain state.
@@ -226,7 +228,6 @@ private:
     void setSection(LeftPanelSection section);
     void setExpandedAppID(const std::optional<QString>& id);
     void setKeyboardTarget(const std::optional<LeftPanelKeyboardTarget>& target);
-    void requestSearchFocus();
     bool sessionPasses(const std::optional<LeftPanelScreenSession>& session);
     LeftPanelKeyboardBinding bindingOrCurrent(const std::optional<LeftPanelKeyboardBinding>& binding);
     const AppListItem* contentRow(const QString& id) const;
