@@ -1,6 +1,8 @@
 // Times the left panel model's hot path: the running-apps inventory delivers the rows again after
 // one app changed (200 apps, ten of them browsers with 200 tabs each, 20 pins), and the panel
-// reads what to show. Budget: a median of 2 ms for both together.
+// reads what to show. Budget: a median of 2 ms for both together. BM_KeystrokeOverTabs times one
+// keystroke over the same apps and their 2,000 tabs as search items: the results and the rows
+// the keyboard can focus (no budget of its own; the search results are not cached yet).
 // Run: build/bench/left_panel/left_panel_benchmark
 #include "fakes/FakeInstance.h"
 #include "fakes/FakeLibrary.h"
@@ -78,6 +80,34 @@ void BM_RowsChangedThenDisplay(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RowsChangedThenDisplay)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_KeystrokeOverTabs(benchmark::State& state)
+{
+    ManualScheduler scheduler;
+    LeftPanelModel model(LeftPanelContent::empty(), {}, nullptr, nullptr, nullptr, scheduler);
+    model.searchTabAction = [](const LeftPanelSearchItem&) { return std::function<void()>([] {}); };
+    const QList<AppListItem> rows = makeRows();
+    QList<LeftPanelSearchItem> corpus;
+    QList<LeftPanelSearchItem> tabs;
+    for (const AppListItem& row : rows) {
+        corpus.append({row.id, row.name, std::nullopt, row.icon, LeftPanelResultKind::app, std::nullopt, row.pinID});
+        for (const AppListChild& child : row.items) {
+            LeftPanelSearchItem tab {child.id, child.title, child.subtitle, child.icon, LeftPanelResultKind::tab};
+            tab.tabOrigin = SearchTabOrigin {1};
+            tabs.append(tab);
+        }
+    }
+    model.setRunningAppSearch(corpus);
+    model.updateDiscoveredApps(rows);
+    model.setSearchTabs(tabs);
+    int flip = 0;
+    for (auto _ : state) {
+        model.setQuery((++flip % 2) != 0 ? QStringLiteral("site1") : QStringLiteral("site12"));
+        benchmark::DoNotOptimize(model.display().items.size());
+        benchmark::DoNotOptimize(model.keyboardRows().size());
+    }
+}
+BENCHMARK(BM_KeystrokeOverTabs)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 

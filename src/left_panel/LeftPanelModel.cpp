@@ -765,6 +765,12 @@ bool LeftPanelModel::hasTabAction(const LeftPanelSearchItem& item) const
     return isLiveTabResult(item) && searchTabAction && searchTabAction(item);
 }
 
+bool LeftPanelModel::listedTabHasAction(const LeftPanelSearchItem& tab) const
+{
+    return tab.tabOrigin && m_section == LeftPanelSection::all && isSearching() && searchTabAction
+        && searchTabAction(tab);
+}
+
 std::function<void()> LeftPanelModel::tabOpenAction(const LeftPanelSearchItem& item,
                                                      const LeftPanelSearchResultBinding& binding)
 {
@@ -842,22 +848,25 @@ QList<LeftPanelKeyboardRow> LeftPanelModel::keyboardRows() const
             rows.append({Row::Kind::child, child.id});
         }
         break;
-    case LeftPanelDisplay::Kind::results:
-        for (const LeftPanelSearchItem& item : shown.items) {
-            bool opens = isAppResult(item.id) || opensAsPinOrTab(item.id);
-            if (!opens) {
-                for (const LeftPanelSearchItem& tab : m_searchTabs) {
-                    if (tab.id == item.id && hasTabAction(tab)) {
-                        opens = true;
-                        break;
-                    }
-                }
+    case LeftPanelDisplay::Kind::results: {
+        // The display is the results list itself, so an app result is a listed running app.
+        const bool appResults = m_isPresented && m_section == LeftPanelSection::all && isSearching();
+        QHash<QString, const LeftPanelSearchItem*> tabs;
+        for (const LeftPanelSearchItem& tab : m_searchTabs) {
+            if (!tabs.contains(tab.id)) {
+                tabs.insert(tab.id, &tab);
             }
+        }
+        for (const LeftPanelSearchItem& item : shown.items) {
+            const LeftPanelSearchItem* tab = tabs.value(item.id);
+            const bool opens = (appResults && runningAppItem(item.id)) || opensAsPinOrTab(item.id)
+                || (tab != nullptr && listedTabHasAction(*tab));
             if (opens) {
                 rows.append({Row::Kind::result, item.id});
             }
         }
         break;
+    }
     case LeftPanelDisplay::Kind::pinned:
         for (const LeftPanelSearchItem& item : shown.items) {
             if (opensAsPinOrTab(item.id)) {

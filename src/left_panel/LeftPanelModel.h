@@ -230,6 +230,8 @@ private:
     void setKeyboardTarget(const std::optional<LeftPanelKeyboardTarget>& target);
     bool sessionPasses(const std::optional<LeftPanelScreenSession>& session);
     LeftPanelKeyboardBinding bindingOrCurrent(const std::optional<LeftPanelKeyboardBinding>& binding);
+    // hasTabAction for an item known to be one of searchTabs.
+    bool listedTabHasAction(const LeftPanelSearchItem& tab) const;
     const AppListItem* contentRow(const QString& id) const;
     const AppListItem* expandableContentRow(const QString& id) const;
     QList<LeftPanelSearchItem> pinnedItems() const;

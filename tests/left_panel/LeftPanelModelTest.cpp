@@ -572,3 +572,37 @@ TEST(LeftPanelModel, LibraryNoticesReachTheModelUntilItGoes)
     f.library->notify();
     f.scheduler.runDue();
 }
+
+TEST(LeftPanelModel, LiveTabResultsOpenOnlyUnderTheirQuery)
+{
+    ModelFixture f;
+    auto& m = *f.model;
+    QStringList selected;
+    m.searchTabAction = [&](const LeftPanelSearchItem& item) -> std::function<void()> {
+        return [&selected, item] { selected << item.id; };
+    };
+    f.deliver({runningRow(1, "Editor")});
+    LeftPanelSearchItem tab;
+    tab.id = "browser.b.1.1";
+    tab.title = "Editorial";
+    tab.subtitle = "news.example";
+    tab.kind = LeftPanelResultKind::tab;
+    tab.tabOrigin = SearchTabOrigin {7};
+    m.setSearchTabs({tab});
+
+    m.setQuery("edit");
+    QList<LeftPanelKeyboardRow> expected {{LeftPanelKeyboardRow::Kind::result, "running.1"},
+                                          {LeftPanelKeyboardRow::Kind::result, "browser.b.1.1"}};
+    EXPECT_EQ(m.keyboardRows(), expected);
+    const auto action = m.tabOpenAction(tab, {m.currentSession(), m.panelGeneration()});
+    ASSERT_TRUE(action);
+    m.setQuery("editor"); // a new generation: the action made before does nothing
+    action();
+    EXPECT_TRUE(selected.isEmpty());
+    EXPECT_FALSE(m.openTabResult("browser.gone"));
+
+    m.moveSelection(-1); // the last row: the tab
+    EXPECT_TRUE(m.activateSelection());
+    EXPECT_EQ(selected, (QStringList {"browser.b.1.1"}));
+    EXPECT_TRUE(f.activated.isEmpty());
+}
