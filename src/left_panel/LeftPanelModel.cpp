@@ -284,6 +284,10 @@ void LeftPanelModel::observePanel(SidePanelController* panel)
 void LeftPanelModel::panelWillOpen()
 {
     m_isAway = false;
+    // The panel counts as shown from the moment it is ordered in: a row chosen while it still
+    // slides in (a quick Alt+Tab) is acted on.
+    m_isPresented = true;
+    publish();
 }
 
 void LeftPanelModel::panelPhaseChanged(SidePanelController::Phase phase, bool hiddenBySuspension)

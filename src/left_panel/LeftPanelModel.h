@@ -136,7 +136,8 @@ public:
 
     // Presentation: registers the model's observers with the left side panel.
     void observePanel(SidePanelController* panel);
-    // What those observers call: the hidden panel is ordered in to open; a phase was reached.
+    // What those observers call: the hidden panel is ordered in to open (from then on it counts
+    // as presented); a phase was reached.
     void panelWillOpen();
     void panelPhaseChanged(SidePanelController::Phase phase, bool hiddenBySuspension);
 

@@ -55,7 +55,7 @@ protected:
                                                      SidePanelController::kLeftSize);
         right = std::make_unique<SidePanelController>(PanelSide::right, true, &rightPresentation, &engine, QUrl(),
                                                       SidePanelController::kRightSize);
-        coordinator = std::make_unique<PanelCoordinator>(left.get(), right.get(), nullptr, [] { return true; });
+        coordinator = std::make_unique<PanelCoordinator>(left.get(), right.get(), nullptr, [] { return false; });
         keeper = std::make_unique<LeftPanelKeyboard>(*left, X11KeyWindowSystem::shared(), SystemClock::shared());
         PanelCoordinator* c = coordinator.get();
         keeper->setIsCurrentOpening([c](const PanelCoordinator::OpeningTicket& ticket) { return c->isCurrent(ticket); });
@@ -135,6 +135,11 @@ TEST_F(LeftPanelSwitchX11, TabsStepTheRowsAndTheReleaseActivates)
     pause(500);
     EXPECT_TRUE(isActive("Client two")) << "the panel's keyboard hand-back leaves the chosen client in front";
     EXPECT_TRUE(probe.keyboardIsFree());
+
+    // A quick tap while the panel still slides in chooses the first row.
+    xdotool({"keydown", "alt", "key", "Tab", "keyup", "alt"});
+    EXPECT_TRUE(waitUntil([&] { return isActive("Client one"); }, kWaitMs));
+    EXPECT_TRUE(waitUntil([&] { return coordinator->phase(PanelSide::left) == PanelCoordinator::Phase::hidden; }, kWaitMs));
 }
 
 TEST_F(LeftPanelSwitchX11, TheGrabEndsWithTheSwitch)

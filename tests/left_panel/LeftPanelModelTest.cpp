@@ -246,6 +246,9 @@ TEST(LeftPanelModel, SectionRulesAndPresentationLifecycle)
     EXPECT_EQ(m.section(), LeftPanelSection::recents);
     EXPECT_EQ(m.recentsShownDays(), 1);
     EXPECT_FALSE(m.expandedAppID());
+    // Ordered in again: it counts as presented while it still slides in.
+    m.panelWillOpen();
+    EXPECT_TRUE(m.isPresented());
     m.panelPhaseChanged(SidePanelController::Phase::opened, false);
     EXPECT_TRUE(m.isPresented());
 
