@@ -4,6 +4,7 @@
 #include "app/AppWindowPresenter.h"
 #include "app/AppearanceMotion.h"
 #include "app/DockPresence.h"
+#include "app/LeftPanelWiring.h"
 #include "app/StatusItemController.h"
 #include "app/WindowCoordinator.h"
 #include "platform/x11/X11ActiveWindowWatcher.h"
@@ -121,10 +122,13 @@ void AppDelegate::applicationDidFinishLaunching()
     // Recent visits over the recents stores come here.
     // The browser front-tab watcher comes here.
     // The library's tab opening and the day-change observer come here.
-    // The left and right panel models with the semantic tab search come here.
+    // The left panel model; the right panel model and the semantic tab search come here.
+    m_leftPanelWiring = std::make_unique<LeftPanelWiring>();
+    m_leftPanelWiring->makeModel();
     // Side panels and their coordinator; the onboarding panel joins the coordinator once the
     // onboarding model and controller exist.
     buildSidePanels(reduceMotionQuery);
+    m_leftPanelWiring->attachPanel(*m_leftPanel, reduceMotionQuery, *m_keyCapture);
     watchDisplays();
     // The onboarding's close and finish actions come here.
 
@@ -147,6 +151,7 @@ void AppDelegate::applicationDidFinishLaunching()
     m_leftKeyboard->setIsCurrentOpening([coordinator](const PanelCoordinator::OpeningTicket& ticket) {
         return coordinator && coordinator->isCurrent(ticket);
     });
+    m_leftPanelWiring->wireKeyboard(*m_leftKeyboard, *m_panelCoordinator, *m_rightPanel);
     // Global hot keys; the stored shortcuts are registered when the recorder attaches them below.
     m_hotKeyRegistrar = std::make_unique<X11HotKeyRegistrar>();
     m_panelShortcuts = std::make_unique<PanelShortcutController>(*m_hotKeyRegistrar, &SystemShortcuts::read);
@@ -179,7 +184,8 @@ void AppDelegate::applicationDidFinishLaunching()
                                        }
                                    });
     m_shortcutSettings = m_settingsServices->attachShortcutController(*m_panelShortcuts);
-    // The quick switch and its hot key come here.
+    // The quick switch and its hot key.
+    m_leftPanelWiring->wireQuickSwitch(*m_panelShortcuts, m_hotKeyRegistrar.get(), *m_settings);
 
     // Dock presence, reopen and window actions.
     const auto ownProcess = static_cast<DockPresence::ProcessId>(::getpid());
@@ -252,13 +258,18 @@ void AppDelegate::applicationDidFinishLaunching()
         }
         return nullptr;
     };
-    // The panel models' settings and library actions come here.
+    // The panel models' settings and library actions; the right panel's join them.
+    m_leftPanelWiring->wireWindows(*m_windowCoordinator);
 
     // Status item.
     m_statusItemController = std::make_unique<StatusItemController>(m_panelCoordinator.get(), m_windowCoordinator.get());
     // The onboarding preview of the status menu comes here.
 
-    // Running apps, their tabs, the browser-tabs controller and the pinned-app opener come here.
+    // Running apps and the pinned-app opener; their tabs and the browser-tabs controller come here.
+    if (!m_desktopEntries) {
+        m_desktopEntries = std::make_unique<DesktopEntryIndex>();
+    }
+    m_leftPanelWiring->wireRunningApps(*m_desktopEntries, *m_panelCoordinator, *m_leftKeyboard);
     // The live calendar with its subscriptions, observers and refresh timer comes here.
     m_settings->setCalendar(CalendarSettings::standard());
     // The AI usage controllers, the ring windows and the usage-ring subscription come here.
@@ -294,7 +305,8 @@ void AppDelegate::applicationDidFinishLaunching()
                                                 statusItem->setVisible(general.showMenuBarIcon);
                                             }
                                         });
-    // The default section's subscription to the left panel comes here.
+    // The default section to the left panel.
+    m_leftPanelWiring->followSettings(*m_settings);
     auto lastMotion = std::make_shared<std::optional<std::pair<double, double>>>();
     m_appearanceSubscription = observe(m_settings.get(), &SettingsModel::appearance, &SettingsModel::appearanceChanged,
                                        [self, lastMotion](const AppearanceSettings& value) {
@@ -453,6 +465,7 @@ void AppDelegate::buildScreenEdges(const std::function<bool()>& reduceMotionQuer
     m_keyboardActivity->clock = seconds;
     m_panelGuards = std::make_unique<PanelGuards>(m_leftPanel.get(), m_rightPanel.get(), m_menuTracker.get(),
                                                   m_keyboardActivity.get());
+    m_panelGuards->setLeftPanelModel(m_leftPanelWiring->model());
     m_panelGuards->buttonsHeld = [sample] { return sample().buttonsHeld; };
     m_panelGuards->uptimeSeconds = seconds;
     PanelGuards* guards = m_panelGuards.get();
@@ -563,8 +576,10 @@ void AppDelegate::applyAppearance(double transparency, double animationSpeed)
             presentation->applySpringResponse(response);
         }
     }
-    // The panel models' layout response (AppearanceMotion::layoutAnimationResponse) is set here
-    // once the panel models exist.
+    // The right panel model's layout response joins the left one's here.
+    if (m_leftPanelWiring) {
+        m_leftPanelWiring->applyAnimationSpeed(animationSpeed);
+    }
 }
 
 bool AppDelegate::applicationShouldHandleReopen()
@@ -587,6 +602,10 @@ void AppDelegate::applicationWillTerminate()
     }
     if (m_panelShortcuts && m_panelShortcuts->isEnabled()) {
         m_panelShortcuts->setCombos({});
+    }
+    // A quick switch still running gives the keyboard back.
+    if (m_hotKeyRegistrar) {
+        m_hotKeyRegistrar->releaseKeyboard();
     }
     // The accessibility flags set on other apps are put back here.
     // The now-playing adapter process is ended here.

@@ -17,6 +17,7 @@ namespace brenlux {
 
 class AppMenuCommands;
 class LeftPanelKeyboard;
+class LeftPanelWiring;
 class PanelCoordinator;
 class PanelDisplayChangeHandler;
 class PanelPresentation;
@@ -83,6 +84,7 @@ public:
     SettingsModel* settingsModel() const { return m_settings.get(); }
     UpdateCenter* updateCenter() const { return m_updateCenter.get(); }
     PanelCoordinator* panelCoordinator() const { return m_panelCoordinator.get(); }
+    LeftPanelWiring* leftPanel() const { return m_leftPanelWiring.get(); }
 
 private:
     void buildSettingsServices();
@@ -149,6 +151,8 @@ private:
     std::unique_ptr<SettingsSaver> m_settingsSaver;
     Subscription m_appearanceSubscription;
     Subscription m_menuBarIconSubscription;
+    // The left panel's model, quick switch, running apps and openers; ended before the panels.
+    std::unique_ptr<LeftPanelWiring> m_leftPanelWiring;
 };
 
 } // namespace brenlux

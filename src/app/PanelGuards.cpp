@@ -1,5 +1,6 @@
 #include "app/PanelGuards.h"
 
+#include "left_panel/LeftPanelModel.h"
 #include "panels/SidePanelController.h"
 
 #include <QScreen>
@@ -20,6 +21,12 @@ SidePanelController* PanelGuards::controller(PanelSide side) const
     return side == PanelSide::left ? m_left.data() : m_right.data();
 }
 
+void PanelGuards::setLeftPanelModel(LeftPanelModel* model)
+{
+    m_leftModel = model;
+    m_leftModelAttached = model != nullptr;
+}
+
 VerticalRange PanelGuards::centredSpan(double estimate, const QRectF& visibleFrame)
 {
     const double height = std::min(visibleFrame.height(), estimate);
@@ -33,8 +40,14 @@ std::optional<VerticalRange> PanelGuards::panelSpan(PanelSide side, const QRectF
     if (panel == nullptr) {
         return std::nullopt;
     }
-    // The panel models' estimate of their drawn height takes this place once they exist; until
-    // then the panel fills its window.
+    if (side == PanelSide::left && m_leftModelAttached) {
+        if (!m_leftModel) {
+            return std::nullopt;
+        }
+        return centredSpan(m_leftModel->panelHeight(), visibleFrame);
+    }
+    // The right panel model's estimate of its drawn height takes this place once it exists;
+    // until then the panel fills its window.
     return centredSpan(panel->size().height(), visibleFrame);
 }
 
@@ -94,7 +107,9 @@ ScreenEdgeProtection PanelGuards::protection(PanelSide side) const
         if (isBeingTypedIn(m_left->panel())) {
             return ScreenEdgeProtection::protectedBy(QStringLiteral("the panel is being typed in"));
         }
-        // A workspace being created in the left panel protects it here once the panel model exists.
+        if (m_leftModel && m_leftModel->creation()) {
+            return ScreenEdgeProtection::protectedBy(QStringLiteral("workspace creation is in progress"));
+        }
         return ScreenEdgeProtection::none();
     }
     if (isBeingTypedIn(m_right->panel())) {

@@ -15,6 +15,7 @@
 
 namespace brenlux {
 
+class LeftPanelModel;
 class SidePanelController;
 
 // The answers about panel content that the screen edges and the auto-closer ask for: where a
@@ -28,6 +29,9 @@ public:
     // The pointer's buttons (true while one is held); the keyboard tracker's clock in seconds.
     std::function<bool()> buttonsHeld = [] { return false; };
     std::function<double()> uptimeSeconds = [] { return 0.0; };
+
+    // The left panel's content: its preferred height and its workspace-creation guard.
+    void setLeftPanelModel(LeftPanelModel* model);
 
     static constexpr double kTypingWindowSeconds = 3.0;
     static constexpr double kPointerRadius = 8.0;
@@ -48,6 +52,8 @@ private:
     QPointer<SidePanelController> m_right;
     QPointer<NativeMenuTracker> m_menus;
     QPointer<KeyboardActivityTracker> m_keyboard;
+    QPointer<LeftPanelModel> m_leftModel;
+    bool m_leftModelAttached = false;
 };
 
 } // namespace brenlux

@@ -64,6 +64,12 @@ public:
     // Records a key the panel got by a click.
     void adopt(QWindow* prior);
     void returnKey(bool deactivateWhenOtherAppFrontmost);
+    // Forgets the key without handing it back: another application was brought to the front.
+    void forget()
+    {
+        m_tookKey = false;
+        m_prior = nullptr;
+    }
 
     bool tookKey() const { return m_tookKey; }
     QWindow* priorKeyWindow() const { return m_prior; }
@@ -93,6 +99,13 @@ public:
     void applyPendingShortcutFocus();
     void focusSearchNow();
     void releaseSearchFocus();
+    // An app chosen in the panel comes to the front and takes the keyboard: the panel's close
+    // hands nothing back, and a pending shortcut focus lapses.
+    void yieldToActivatedApp()
+    {
+        m_keyboard.forget();
+        m_pending.reset();
+    }
 
     void setIsCurrentOpening(std::function<bool(const PanelCoordinator::OpeningTicket&)> test) { m_isCurrentOpening = std::move(test); }
     void setRequestSearchFocus(std::function<void()> action) { m_requestSearchFocus = std::move(action); }

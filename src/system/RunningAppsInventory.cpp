@@ -198,7 +198,7 @@ void RunningAppsInventory::refresh()
             entry.id = item.id;
             entry.title = item.name;
             entry.icon = item.icon;
-            entry.kind = LeftPanelSearchItem::Kind::app;
+            entry.kind = LeftPanelResultKind::app;
             entry.pinID = item.pinID;
             search.append(entry);
         }

@@ -1,5 +1,6 @@
 // Starts the real brenlux executable on the test's X display, with a tray host, and checks
 // what a person sees: the tray icon, one instance, and a clean end on SIGTERM.
+#include "app/BrenluxProcess.h"
 #include "app/TrayProbe.h"
 #include "support/TestEnvironment.h"
 #include "support/X11Probe.h"
@@ -40,25 +41,8 @@ protected:
     {
         ASSERT_TRUE(test::x11Session().restartWindowManager(QStringLiteral(BRENLUX_TRAY_OPENBOX_CONFIG)));
         ASSERT_TRUE(m_home.isValid());
-        const QString home = m_home.path();
-        for (const char* sub : {"config", "data", "cache", "runtime"}) {
-            QDir().mkpath(home + QLatin1Char('/') + QLatin1String(sub));
-        }
-        QFile::setPermissions(home + QStringLiteral("/runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                                     | QFileDevice::ExeOwner);
-        m_environment = QProcessEnvironment::systemEnvironment();
-        m_environment.insert(QStringLiteral("HOME"), home);
-        m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-        m_environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-        m_environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
-        m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
-        m_environment.insert(QStringLiteral("DISPLAY"), test::x11Session().display());
-        m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        // The app picks its scene graph itself, as it does for people.
-        m_environment.remove(QStringLiteral("QT_QUICK_BACKEND"));
-        // No session bus: the tray icon takes the XEmbed path and nothing autolaunches a bus.
-        m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + home
-                                                                           + QStringLiteral("/runtime/no-bus"));
+        // The tray icon takes the XEmbed path without a session bus.
+        m_environment = test::privateAppEnvironment(m_home.path());
 
         m_tray.setProcessEnvironment(m_environment);
         m_tray.setProgram(QStringLiteral("trayer"));

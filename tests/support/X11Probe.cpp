@@ -104,6 +104,21 @@ QVector<std::uint32_t> X11Probe::clientList() const
     return windowList("_NET_CLIENT_LIST");
 }
 
+bool X11Probe::keyboardIsFree() const
+{
+    if (m_connection == nullptr) {
+        return false;
+    }
+    xcb_grab_keyboard_reply_t* reply = xcb_grab_keyboard_reply(
+        m_connection,
+        xcb_grab_keyboard(m_connection, 0, m_root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr);
+    const bool free = reply != nullptr && reply->status == XCB_GRAB_STATUS_SUCCESS;
+    std::free(reply);
+    xcb_ungrab_keyboard(m_connection, XCB_CURRENT_TIME);
+    xcb_flush(m_connection);
+    return free;
+}
+
 std::uint32_t X11Probe::activeWindow() const
 {
     const auto active = windowList("_NET_ACTIVE_WINDOW");

@@ -115,7 +115,7 @@ TEST_F(InventoryTest, ListsOtherRegularAppsOldestFirst)
     ASSERT_EQ(panel->search.size(), 4);
     EXPECT_EQ(panel->search[0].id, "running.2");
     EXPECT_EQ(panel->search[0].title, "Editor");
-    EXPECT_EQ(panel->search[0].kind, LeftPanelSearchItem::Kind::app);
+    EXPECT_EQ(panel->search[0].kind, LeftPanelResultKind::app);
     EXPECT_EQ(panel->search[0].pinID, "app:editor");
 
     // A name falls back to the bundle identifier; the app without a launch time stays last.

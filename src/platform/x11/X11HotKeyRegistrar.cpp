@@ -77,6 +77,7 @@ X11HotKeyRegistrar::X11HotKeyRegistrar(const QString& display, QObject* parent)
 
 X11HotKeyRegistrar::~X11HotKeyRegistrar()
 {
+    releaseKeyboard();
     if (m_connection.isConnected()) {
         for (const auto& [id, grab] : m_grabs) {
             ungrab(grab);
@@ -177,6 +178,57 @@ void X11HotKeyRegistrar::unregisterHotKey(std::uint32_t id)
     m_grabs.erase(it);
 }
 
+bool X11HotKeyRegistrar::grabKeyboard()
+{
+    if (!m_connection.isConnected()) {
+        return false;
+    }
+    if (m_keyboardGrabbed) {
+        return true;
+    }
+    xcb_connection_t* c = m_connection.get();
+    // Not owner events: every key goes to this connection, whichever window has the focus.
+    xcb_grab_keyboard_reply_t* reply = xcb_grab_keyboard_reply(
+        c, xcb_grab_keyboard(c, 0, m_connection.root(), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+        nullptr);
+    m_keyboardGrabbed = reply != nullptr && reply->status == XCB_GRAB_STATUS_SUCCESS;
+    if (reply == nullptr || !m_keyboardGrabbed) {
+        qCInfo(lcHotKeys) << "keyboard grab refused:" << (reply != nullptr ? int(reply->status) : -1);
+    }
+    free(reply);
+    scheduleDrain();
+    return m_keyboardGrabbed;
+}
+
+void X11HotKeyRegistrar::releaseKeyboard()
+{
+    if (!m_keyboardGrabbed) {
+        return;
+    }
+    m_keyboardGrabbed = false;
+    if (m_connection.isConnected()) {
+        xcb_ungrab_keyboard(m_connection.get(), XCB_CURRENT_TIME);
+        xcb_flush(m_connection.get());
+    }
+}
+
+void X11HotKeyRegistrar::reportRelease()
+{
+    if (!m_keyboardGrabbed || !onReleaseDuringGrab || !m_keymap) {
+        return;
+    }
+    // The server answers after it has applied the release, so the state is what is still held.
+    xcb_connection_t* c = m_connection.get();
+    xcb_query_pointer_reply_t* pointer = xcb_query_pointer_reply(c, xcb_query_pointer(c, m_connection.root()), nullptr);
+    if (pointer == nullptr) {
+        return;
+    }
+    const std::uint32_t held = m_keymap->carbonModifiers(pointer->mask);
+    free(pointer);
+    scheduleDrain();
+    onReleaseDuringGrab(held);
+}
+
 void X11HotKeyRegistrar::scheduleDrain()
 {
     // Waiting for a reply may read events into the connection's queue, where the socket
@@ -220,6 +272,7 @@ void X11HotKeyRegistrar::handleEvent(const void* raw)
     } else if (type == XCB_KEY_RELEASE) {
         const auto* release = static_cast<const xcb_key_release_event_t*>(raw);
         m_repeats.release(release->detail, release->time);
+        reportRelease();
     } else if (type == XCB_MAPPING_NOTIFY) {
         keymapChanged();
     } else if (m_xkbEventBase != 0 && type == m_xkbEventBase) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "left_panel/QuickSwitchKeyboardGrabbing.h"
 #include "panels/PanelHotKeyRegistering.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11Keymap.h"
@@ -34,8 +35,10 @@ private:
 // Global hot keys as passive key grabs on the root window, over a connection of its own. Every
 // combination is grabbed once per lock-modifier variant, so Caps Lock and Num Lock do not stop
 // it; a combination another client holds is refused (BadAccess) and reported; key repeats do
-// not press again; a keymap change grabs everything again on the new key positions.
-class X11HotKeyRegistrar final : public QObject, public PanelHotKeyRegistering {
+// not press again; a keymap change grabs everything again on the new key positions. While a
+// quick switch runs it can take the whole keyboard on the same connection: the hot keys still
+// arrive, and every key release reports the modifiers left held.
+class X11HotKeyRegistrar final : public QObject, public PanelHotKeyRegistering, public QuickSwitchKeyboardGrabbing {
     Q_OBJECT
 
 public:
@@ -46,6 +49,10 @@ public:
 
     std::int32_t registerHotKey(std::uint32_t keyCode, std::uint32_t carbonModifiers, std::uint32_t id) override;
     void unregisterHotKey(std::uint32_t id) override;
+
+    bool grabKeyboard() override;
+    void releaseKeyboard() override;
+    bool isKeyboardGrabbed() const override { return m_keyboardGrabbed; }
 
     bool isRegistered(std::uint32_t id) const { return m_grabs.count(id) > 0; }
     // How often the keymap was read again after a change.
@@ -67,6 +74,7 @@ private:
     void scheduleDrain();
     void handleEvent(const void* event);
     void keymapChanged();
+    void reportRelease();
 
     x11::X11Connection m_connection;
     std::optional<x11::X11Keymap> m_keymap;
@@ -77,6 +85,7 @@ private:
     bool m_reloadPending = false;
     bool m_drainPending = false;
     int m_keymapReloads = 0;
+    bool m_keyboardGrabbed = false;
 };
 
 } // namespace brenlux

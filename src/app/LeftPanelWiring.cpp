@@ -1,0 +1,265 @@
+#include "app/LeftPanelWiring.h"
+
+#include "app/AppWindow.h"
+#include "app/AppearanceMotion.h"
+#include "app/WindowCoordinator.h"
+#include "core/Observe.h"
+#include "left_panel/LeftPanelModel.h"
+#include "left_panel/LeftPanelNavigationMonitor.h"
+#include "left_panel/LeftPanelQuickSwitch.h"
+#include "panels/PanelCoordinator.h"
+#include "panels/PanelKeyboardHandoff.h"
+#include "panels/PanelShortcutController.h"
+#include "panels/SidePanelController.h"
+#include "platform/x11/X11KeyCapture.h"
+#include "preferences/SettingsModel.h"
+#include "system/AppOpeners.h"
+#include "system/DesktopEntryAppLauncher.h"
+#include "system/RunningAppsInventory.h"
+#include "system/X11RunningApps.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QQuickWindow>
+
+namespace brenlux {
+
+namespace {
+
+LeftPanelSection sectionFor(DefaultPanelSection section)
+{
+    switch (section) {
+    case DefaultPanelSection::all: return LeftPanelSection::all;
+    case DefaultPanelSection::recents: return LeftPanelSection::recents;
+    case DefaultPanelSection::pinned: return LeftPanelSection::pinned;
+    case DefaultPanelSection::workspaces: return LeftPanelSection::workspaces;
+    }
+    return LeftPanelSection::all;
+}
+
+std::function<void()> closeLeftPanel(PanelCoordinator& coordinator)
+{
+    QPointer<PanelCoordinator> weak(&coordinator);
+    return [weak] {
+        if (weak) {
+            weak->close(PanelSide::left);
+        }
+    };
+}
+
+} // namespace
+
+LeftPanelWiring::LeftPanelWiring() = default;
+
+LeftPanelWiring::~LeftPanelWiring()
+{
+    // The inventory and the openers call into the model; they go first.
+    m_pinnedAppOpener.reset();
+    m_inventory.reset();
+    m_quickSwitch.reset();
+    m_monitor.reset();
+}
+
+void LeftPanelWiring::makeModel()
+{
+    // The library model becomes the pin, recents and workspace source once it exists.
+    m_model = std::make_shared<LeftPanelModel>(LeftPanelContent::empty(), QList<LeftPanelSearchItem> {}, nullptr,
+                                               nullptr, nullptr);
+}
+
+void LeftPanelWiring::attachPanel(SidePanelController& left, const std::function<bool()>& reduceMotion, X11KeyCapture& keys)
+{
+    QPointer<SidePanelController> panel(&left);
+    m_model->requestKeyboardInput = [panel] {
+        if (panel) {
+            X11KeyWindowSystem::shared().makeKey(panel->panel());
+        }
+    };
+    m_model->reduceMotion = reduceMotion;
+    m_model->observePanel(&left);
+
+    QPointer<X11KeyCapture> capture(&keys);
+    LeftPanelNavigationMonitor::KeyMonitor monitor;
+    monitor.install = [capture](LeftPanelNavigationMonitor::KeyHandler handler) -> std::optional<std::uint64_t> {
+        return capture ? capture->install(std::move(handler)) : std::nullopt;
+    };
+    monitor.remove = [capture](std::uint64_t token) {
+        if (capture) {
+            capture->remove(token);
+        }
+    };
+    LeftPanelNavigationMonitor::setDefaultKeyMonitor(monitor);
+    // Behind the panel's surface until the panel's own view places it there.
+    m_monitor = std::make_unique<LeftPanelNavigationMonitor>();
+    m_monitor->setModel(m_model.get());
+    m_monitor->setParentItem(left.panel()->contentItem());
+}
+
+void LeftPanelWiring::wireKeyboard(LeftPanelKeyboard& keeper, PanelCoordinator& coordinator, SidePanelController& right)
+{
+    QPointer<LeftPanelModel> model(m_model.get());
+    QPointer<LeftPanelKeyboard> weakKeeper(&keeper);
+    QPointer<PanelCoordinator> weakCoordinator(&coordinator);
+    keeper.setRequestSearchFocus([model] {
+        if (model) {
+            model->requestSearchFocus();
+        }
+    });
+    m_model->releaseKeyboardFocus = [weakKeeper] {
+        if (weakKeeper) {
+            weakKeeper->releaseSearchFocus();
+        }
+    };
+    m_model->closeOnEscape = closeLeftPanel(coordinator);
+
+    m_moveToLeftPanel = [weakCoordinator, weakKeeper] {
+        if (!weakCoordinator) {
+            return;
+        }
+        if (const auto ticket = weakCoordinator->open(PanelSide::left)) {
+            if (weakKeeper) {
+                weakKeeper->armShortcutFocus(*ticket);
+            }
+        } else if (weakKeeper) {
+            weakKeeper->focusSearchNow();
+        }
+    };
+
+    // Right: the right panel opens and takes the keyboard, at once when it is already showing,
+    // else as soon as it has opened.
+    m_rightMove = std::make_unique<PanelKeyboardHandoff>(right.panel(), X11KeyWindowSystem::shared());
+    PanelKeyboardHandoff* handoff = m_rightMove.get();
+    std::shared_ptr<bool> request = m_rightKeyRequest;
+    QPointer<SidePanelController> rightPanel(&right);
+    right.addPhaseObserver([request, handoff, rightPanel](SidePanelController::Phase phase) {
+        if (phase == SidePanelController::Phase::opened && *request && rightPanel) {
+            *request = false;
+            handoff->takeKey();
+        }
+    });
+    m_model->moveToRightPanel = [weakCoordinator, rightPanel, handoff, request] {
+        if (!weakCoordinator || !rightPanel) {
+            return;
+        }
+        if (rightPanel->panel()->isVisible() && !weakCoordinator->open(PanelSide::right)) {
+            handoff->takeKey();
+            return;
+        }
+        *request = true;
+        weakCoordinator->open(PanelSide::right);
+    };
+}
+
+void LeftPanelWiring::wireQuickSwitch(PanelShortcutController& shortcuts, QuickSwitchKeyboardGrabbing* keyboard,
+                                      SettingsModel& settings)
+{
+    m_quickSwitch = std::make_unique<LeftPanelQuickSwitch>(*m_model, QtScheduler::shared(), keyboard);
+    m_quickSwitch->openPanel = [this] { moveToLeftPanel(); };
+    QPointer<SettingsModel> weakSettings(&settings);
+    m_quickSwitch->selectOnKeyRelease = [weakSettings] {
+        return weakSettings ? weakSettings->shortcuts().selectOnKeyRelease : true;
+    };
+    QPointer<LeftPanelQuickSwitch> quick(m_quickSwitch.get());
+    shortcuts.extraActions[HotKeyId::quickSwitch] = [quick] {
+        if (quick) {
+            quick->trigger();
+        }
+    };
+    QPointer<PanelShortcutController> weakShortcuts(&shortcuts);
+    auto last = std::make_shared<std::optional<bool>>();
+    m_quickSwitchSubscription = observe(&settings, &SettingsModel::shortcuts, &SettingsModel::shortcutsChanged,
+                                        [weakShortcuts, last](const ShortcutSettings& value) {
+                                            if (*last == value.quickSwitch) {
+                                                return;
+                                            }
+                                            *last = value.quickSwitch;
+                                            if (weakShortcuts) {
+                                                weakShortcuts->setExtraCombo(
+                                                    value.quickSwitch ? std::optional(LeftPanelQuickSwitch::combo())
+                                                                      : std::nullopt,
+                                                    HotKeyId::quickSwitch);
+                                            }
+                                        });
+}
+
+void LeftPanelWiring::moveToLeftPanel()
+{
+    if (m_moveToLeftPanel) {
+        m_moveToLeftPanel();
+    }
+}
+
+void LeftPanelWiring::wireWindows(WindowCoordinator& windows)
+{
+    QPointer<WindowCoordinator> weak(&windows);
+    auto opener = [weak](AppWindow window) {
+        return [weak, window] {
+            if (weak) {
+                weak->open(window, false);
+            }
+        };
+    };
+    m_model->openSettings = opener(AppWindow::settings);
+    m_model->openLibrary = opener(AppWindow::library);
+    // The library's Recents page is chosen here once the library window has pages.
+    m_model->openLibraryRecents = opener(AppWindow::library);
+}
+
+void LeftPanelWiring::wireRunningApps(const DesktopEntryIndex& index, PanelCoordinator& coordinator,
+                                      LeftPanelKeyboard& keeper)
+{
+    // An app brought to the front from the panel keeps the keyboard when the panel closes.
+    QPointer<LeftPanelKeyboard> weakKeeper(&keeper);
+    auto closeForApp = [weakKeeper, close = closeLeftPanel(coordinator)] {
+        if (weakKeeper) {
+            weakKeeper->yieldToActivatedApp();
+        }
+        close();
+    };
+    m_inventory = makeRunningAppsInventory(m_model, index);
+    m_inventory->opener().closePanel = closeForApp;
+    m_inventory->start();
+
+    QPointer<RunningAppsInventory> inventory(m_inventory.get());
+    m_launcher = std::make_shared<DesktopEntryAppLauncher>(index);
+    m_pinnedAppOpener = std::make_unique<PinnedAppOpener>(
+        [inventory](const QString& bundleIdentifier) {
+            return inventory ? inventory->runningInstance(bundleIdentifier) : RunningAppInstancePtr();
+        },
+        m_launcher);
+    m_pinnedAppOpener->closePanel = closeForApp;
+    PinnedAppOpener* opener = m_pinnedAppOpener.get();
+    m_model->openPinnedApp = [opener](const QString& bundleIdentifier) { opener->open(bundleIdentifier); };
+    m_model->copyAddress = [](const QString& text) {
+        if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+            clipboard->setText(text);
+        }
+    };
+}
+
+void LeftPanelWiring::followSettings(SettingsModel& settings)
+{
+    QPointer<LeftPanelModel> model(m_model.get());
+    auto last = std::make_shared<std::optional<DefaultPanelSection>>();
+    m_defaultSectionSubscription = observe(&settings, &SettingsModel::general, &SettingsModel::generalChanged,
+                                           [model, last](const GeneralSettings& general) {
+                                               if (*last == general.defaultSection) {
+                                                   return;
+                                               }
+                                               *last = general.defaultSection;
+                                               if (model) {
+                                                   model->openingSection = sectionFor(general.defaultSection);
+                                                   model->restoreOpeningSection();
+                                               }
+                                           });
+}
+
+void LeftPanelWiring::applyAnimationSpeed(double animationSpeed)
+{
+    if (m_model) {
+        m_model->layoutAnimationResponse = AppearanceMotion::layoutAnimationResponse(animationSpeed);
+    }
+}
+
+} // namespace brenlux

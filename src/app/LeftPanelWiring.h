@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/Subscription.h"
+
+#include <functional>
+#include <memory>
+
+namespace brenlux {
+
+class DesktopEntryIndex;
+class DesktopEntryAppLauncher;
+class LeftPanelKeyboard;
+class LeftPanelModel;
+class LeftPanelNavigationMonitor;
+class LeftPanelQuickSwitch;
+class PanelCoordinator;
+class PanelKeyboardHandoff;
+class PanelShortcutController;
+class PinnedAppOpener;
+class RunningAppsInventory;
+class SettingsModel;
+class SidePanelController;
+class WindowCoordinator;
+class QuickSwitchKeyboardGrabbing;
+class X11KeyCapture;
+
+// The left panel's long-lived objects and their connections to the rest of the app, one
+// function per start-up step. Every action holds its targets weakly and does nothing once they
+// are gone.
+class LeftPanelWiring {
+public:
+    LeftPanelWiring();
+    ~LeftPanelWiring();
+
+    // The model, before the panels exist.
+    void makeModel();
+    // The panel's keyboard input and reduce-motion actions, the presentation observers, and the
+    // key monitor behind the panel's surface.
+    void attachPanel(SidePanelController& left, const std::function<bool()>& reduceMotion, X11KeyCapture& keys);
+    // The hand-over between the keeper, the panels and the model's keyboard actions.
+    void wireKeyboard(LeftPanelKeyboard& keeper, PanelCoordinator& coordinator, SidePanelController& right);
+    // Alt+Tab: the quick switch on extra hot key 4 while the setting is on; `keyboard` (which
+    // must outlive this wiring) is grabbed while a switch runs.
+    void wireQuickSwitch(PanelShortcutController& shortcuts, QuickSwitchKeyboardGrabbing* keyboard,
+                         SettingsModel& settings);
+    // The settings and library buttons.
+    void wireWindows(WindowCoordinator& windows);
+    // The running apps feed the rows; apps are activated and pinned apps opened.
+    void wireRunningApps(const DesktopEntryIndex& index, PanelCoordinator& coordinator, LeftPanelKeyboard& keeper);
+    // The default section and the layout animation follow the settings.
+    void followSettings(SettingsModel& settings);
+    void applyAnimationSpeed(double animationSpeed);
+
+    LeftPanelModel* model() const { return m_model.get(); }
+    LeftPanelQuickSwitch* quickSwitch() const { return m_quickSwitch.get(); }
+    RunningAppsInventory* inventory() const { return m_inventory.get(); }
+
+private:
+    void moveToLeftPanel();
+
+    std::shared_ptr<LeftPanelModel> m_model;
+    std::function<void()> m_moveToLeftPanel;
+    std::unique_ptr<LeftPanelNavigationMonitor> m_monitor;
+    std::unique_ptr<PanelKeyboardHandoff> m_rightMove;
+    std::shared_ptr<bool> m_rightKeyRequest = std::make_shared<bool>(false);
+    std::unique_ptr<LeftPanelQuickSwitch> m_quickSwitch;
+    Subscription m_quickSwitchSubscription;
+    std::unique_ptr<RunningAppsInventory> m_inventory;
+    std::shared_ptr<DesktopEntryAppLauncher> m_launcher;
+    std::unique_ptr<PinnedAppOpener> m_pinnedAppOpener;
+    Subscription m_defaultSectionSubscription;
+};
+
+} // namespace brenlux

@@ -1,0 +1,1523 @@
+#include "left_panel/LeftPanelModel.h"
+
+#include "left_panel/LeftPanelText.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+namespace brenlux {
+
+namespace {
+
+const QString kAppPinPrefix = QStringLiteral("app:");
+
+// The bundle identifier of an app pin id: the rest after "app:", when there is one.
+std::optional<QString> appPinBundle(const std::optional<QString>& pinID)
+{
+    if (!pinID || !pinID->startsWith(kAppPinPrefix) || pinID->size() == kAppPinPrefix.size()) {
+        return std::nullopt;
+    }
+    return pinID->mid(kAppPinPrefix.size());
+}
+
+bool isAppListScreen(const LeftPanelScreen& screen)
+{
+    return screen.kind == LeftPanelScreen::Kind::all || screen.kind == LeftPanelScreen::Kind::appExpanded;
+}
+
+} // namespace
+
+LeftPanelModel::LeftPanelModel(LeftPanelContent content, QList<LeftPanelSearchItem> searchCorpus,
+                               std::shared_ptr<SharedPinState> pins, std::shared_ptr<SharedHistory> history,
+                               std::shared_ptr<SharedWorkspaces> workspaces, Scheduler& scheduler, QObject* parent)
+    : QObject(parent)
+    , m_content(std::move(content))
+    , m_searchCorpus(std::move(searchCorpus))
+    , m_pins(std::move(pins))
+    , m_history(std::move(history))
+    , m_workspaces(std::move(workspaces))
+    , m_lastSession {LeftPanelScreen::of(LeftPanelScreen::Kind::all), 0}
+    , m_scheduler(scheduler)
+{
+    QPointer<LeftPanelModel> self(this);
+    if (m_pins) {
+        m_observers << m_pins->subscribeChanges([self] {
+            if (!self) {
+                return;
+            }
+            self->publish();
+            // The rows are put in the new pin order on the next turn of the event loop, once the
+            // source holds its new state.
+            self->m_pendingReorder = self->m_scheduler.schedule(std::chrono::milliseconds(0), [self] {
+                if (self) {
+                    self->reorderForPins();
+                }
+            });
+        });
+    }
+    if (m_history) {
+        m_observers << m_history->subscribeChanges([self] {
+            if (self) {
+                self->publish();
+            }
+        });
+    }
+    if (m_workspaces) {
+        m_observers << m_workspaces->subscribeChanges([self] {
+            if (self) {
+                self->publish();
+            }
+        });
+        m_observers << m_workspaces->subscribeWorkspaceReset([self] {
+            if (self) {
+                self->resetWorkspaceView();
+            }
+        });
+    }
+}
+
+LeftPanelModel::~LeftPanelModel() = default;
+
+// MARK: published setters and their change rules
+
+void LeftPanelModel::setRecentsShownDays(qint64 days)
+{
+    m_recentsShownDays = days;
+    publish();
+}
+
+void LeftPanelModel::setNavigationSelection(const std::optional<LeftPanelNavSelection>& selection)
+{
+    m_navigationSelection = selection;
+    publish();
+}
+
+void LeftPanelModel::setSessionOffer(const std::optional<LeftPanelSessionOffer>& offer)
+{
+    m_sessionOffer = offer;
+    publish();
+}
+
+void LeftPanelModel::setShowsAllWorkspaceTabs(bool shows)
+{
+    m_showsAllWorkspaceTabs = shows;
+    publish();
+}
+
+void LeftPanelModel::setCreation(const std::optional<LeftPanelWorkspaceDraft>& draft)
+{
+    m_creation = draft;
+    publish();
+}
+
+void LeftPanelModel::setNewWorkspacePillShown(bool shown)
+{
+    m_isNewWorkspacePillShown = shown;
+    publish();
+}
+
+void LeftPanelModel::setKeyboardTarget(const std::optional<LeftPanelKeyboardTarget>& target)
+{
+    m_keyboardTarget = target;
+    publish();
+}
+
+void LeftPanelModel::requestSearchFocus()
+{
+    ++m_searchFocusRequest;
+    publish();
+}
+
+void LeftPanelModel::setContent(LeftPanelContent content)
+{
+    m_content = std::move(content);
+    ++m_panelGeneration;
+    if (!m_keyboardRevalidationSuspended) {
+        ++m_keyboardEpoch;
+    }
+    publish();
+    setExpandedAppID(std::nullopt);
+    revalidateKeyboardTarget();
+}
+
+void LeftPanelModel::setSection(LeftPanelSection section)
+{
+    m_section = section;
+    ++m_panelGeneration;
+    ++m_keyboardEpoch;
+    publish();
+    revalidateKeyboardTarget();
+}
+
+void LeftPanelModel::setExpandedAppID(const std::optional<QString>& id)
+{
+    const std::optional<QString> old = m_expandedAppID;
+    m_expandedAppID = id;
+    publish();
+    if (old == id) {
+        revalidateKeyboardTarget();
+        return;
+    }
+    if (!m_replacingDiscoveredApps && tabExpansionChanged) {
+        tabExpansionChanged(id);
+    }
+    if (!m_keyboardRevalidationSuspended) {
+        ++m_keyboardEpoch;
+    }
+    revalidateKeyboardTarget();
+}
+
+void LeftPanelModel::setQuery(const QString& query)
+{
+    if (query == m_query) {
+        return;
+    }
+    const QString old = m_query;
+    m_query = query;
+    ++m_panelGeneration;
+    ++m_keyboardEpoch;
+    publish();
+    const bool searching = isSearching();
+    if (searching) {
+        setExpandedAppID(std::nullopt);
+    }
+    revalidateKeyboardTarget();
+    if (searching && old.trimmed().isEmpty() && searchStarted) {
+        searchStarted();
+    }
+}
+
+void LeftPanelModel::setSearchCorpus(const QList<LeftPanelSearchItem>& corpus)
+{
+    const bool differs = corpus != m_searchCorpus;
+    m_searchCorpus = corpus;
+    if (!m_replacingRunningAppSearch) {
+        m_searchCorpusIsRunningApps = false;
+    }
+    if (differs) {
+        dropSearchIndex();
+    }
+    publish();
+}
+
+void LeftPanelModel::setSearchTabs(const QList<LeftPanelSearchItem>& tabs)
+{
+    if (tabs == m_searchTabs) {
+        return;
+    }
+    m_searchTabs = tabs;
+    dropSearchIndex();
+    publish();
+}
+
+void LeftPanelModel::dropSearchIndex()
+{
+    m_searchIndex.reset();
+}
+
+// MARK: the running-apps inventory
+
+void LeftPanelModel::setAppActions(AppRowActions actions)
+{
+    activateApp = std::move(actions.activateApp);
+    captureAppMenuInstance = std::move(actions.captureAppMenuInstance);
+    openAppMenuInstance = std::move(actions.openAppMenuInstance);
+}
+
+void LeftPanelModel::setRunningAppSearch(const QList<LeftPanelSearchItem>& items)
+{
+    m_replacingRunningAppSearch = true;
+    setSearchCorpus(items);
+    m_searchCorpusIsRunningApps = true;
+    m_replacingRunningAppSearch = false;
+}
+
+void LeftPanelModel::updateDiscoveredApps(const QList<AppListItem>& apps)
+{
+    m_discoveredApps = apps;
+    const std::optional<QString> remembered = m_expandedAppID;
+    m_replacingDiscoveredApps = true;
+    m_keyboardRevalidationSuspended = true;
+    setContent(apps.isEmpty() ? LeftPanelContent::empty()
+                              : LeftPanelContent::withApps(orderAppsByPins(apps, visiblePinIDs())));
+    if (remembered && std::any_of(apps.begin(), apps.end(), [&](const AppListItem& app) { return app.id == *remembered; })) {
+        setExpandedAppID(remembered);
+    }
+    m_replacingDiscoveredApps = false;
+    m_keyboardRevalidationSuspended = false;
+    if (m_expandedAppID != remembered) {
+        ++m_keyboardEpoch;
+    }
+    revalidateKeyboardTarget();
+}
+
+std::optional<QList<AppListItem>> LeftPanelModel::appRowsContent() const
+{
+    if (m_content.isEmpty()) {
+        return std::nullopt;
+    }
+    return m_content.apps;
+}
+
+// MARK: presentation
+
+void LeftPanelModel::observePanel(SidePanelController* panel)
+{
+    if (panel == nullptr) {
+        return;
+    }
+    QPointer<LeftPanelModel> self(this);
+    QPointer<SidePanelController> weakPanel(panel);
+    panel->addOpeningObserver([self](bool) {
+        if (self) {
+            self->panelWillOpen();
+        }
+    });
+    panel->addPhaseObserver([self, weakPanel](SidePanelController::Phase phase) {
+        if (self) {
+            self->panelPhaseChanged(phase, weakPanel && weakPanel->hiddenBySuspension());
+        }
+    });
+}
+
+void LeftPanelModel::panelWillOpen()
+{
+    m_isAway = false;
+    // The panel counts as shown from the moment it is ordered in: a row chosen while it still
+    // slides in (a quick Alt+Tab) is acted on.
+    m_isPresented = true;
+    publish();
+}
+
+void LeftPanelModel::panelPhaseChanged(SidePanelController::Phase phase, bool hiddenBySuspension)
+{
+    if (phase == SidePanelController::Phase::opened) {
+        m_isPresented = true;
+        publish();
+        return;
+    }
+    ++m_panelGeneration;
+    ++m_presentationLifecycle;
+    m_isPresented = false;
+    setKeyboardTarget(std::nullopt);
+    if (phase != SidePanelController::Phase::hidden || hiddenBySuspension) {
+        return;
+    }
+    m_isAway = true;
+    m_recentsShownDays = 1;
+    m_navigationSelection.reset();
+    setSection(openingSection);
+    setExpandedAppID(std::nullopt);
+    resetWorkspaceView();
+}
+
+// MARK: sections
+
+void LeftPanelModel::showSection(LeftPanelSection section)
+{
+    if (section == m_section) {
+        return;
+    }
+    setSection(section);
+    setNavigationSelection(std::nullopt);
+    setExpandedAppID(std::nullopt);
+    setRecentsShownDays(1);
+    resetWorkspaceView();
+}
+
+void LeftPanelModel::restoreOpeningSection()
+{
+    if (!m_isAway || m_section == openingSection) {
+        return;
+    }
+    setSection(openingSection);
+    setExpandedAppID(std::nullopt);
+    resetWorkspaceView();
+}
+
+void LeftPanelModel::resetWorkspaceView()
+{
+    m_storedWorkspaceLevel = LeftPanelWorkspaceLevel::list();
+    m_storedLastViewedWorkspaceID.reset();
+    m_collapsedWorkspaceGroups.clear();
+    m_showsAllWorkspaceTabs = false;
+    m_creation.reset();
+    m_isNewWorkspacePillShown = false;
+    publish();
+}
+
+bool LeftPanelModel::canCreateWorkspace() const
+{
+    if (m_creation || !m_workspaces) {
+        return false;
+    }
+    const LeftPanelCreationCandidates candidates = m_workspaces->creationCandidates();
+    return !candidates.apps.isEmpty() || !candidates.tabs.isEmpty();
+}
+
+// MARK: sources, read afresh
+
+QList<LeftPanelSearchItem> LeftPanelModel::pinnedItems() const
+{
+    return m_pins ? m_pins->pinnedSearchItems() : QList<LeftPanelSearchItem> {};
+}
+
+QList<LeftPanelRecentEntry> LeftPanelModel::recentEntries() const
+{
+    return m_history ? m_history->recentEntries() : QList<LeftPanelRecentEntry> {};
+}
+
+QList<LeftPanelWorkspace> LeftPanelModel::panelWorkspaces() const
+{
+    return m_workspaces ? m_workspaces->panelWorkspaces() : QList<LeftPanelWorkspace> {};
+}
+
+std::optional<LeftPanelWorkspace> LeftPanelModel::workspaceWithDetails(const QString& id) const
+{
+    for (const LeftPanelWorkspace& workspace : panelWorkspaces()) {
+        if (workspace.id == id) {
+            return workspace.details ? std::optional(workspace) : std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+// MARK: display
+
+LeftPanelDisplay LeftPanelModel::display() const
+{
+    const LeftPanelQuery needle(m_query);
+    const bool searching = !needle.isEmpty();
+    switch (m_section) {
+    case LeftPanelSection::all: {
+        if (auto level = workspaceLevelDisplay()) {
+            return *level;
+        }
+        if (searching) {
+            QList<LeftPanelWorkspace> workspaces;
+            for (const LeftPanelWorkspace& workspace : panelWorkspaces()) {
+                if (workspace.matches(m_query)) {
+                    workspaces.append(workspace);
+                }
+            }
+            QList<LeftPanelSearchItem> results = searchResults();
+            if (results.isEmpty() && workspaces.isEmpty()) {
+                return LeftPanelDisplay::of(LeftPanelDisplay::Kind::noResults);
+            }
+            return LeftPanelDisplay::results(std::move(results), std::move(workspaces));
+        }
+        if (!m_content.isEmpty()) {
+            if (auto expansion = appExpansion(m_content.apps)) {
+                return *expansion;
+            }
+        }
+        return LeftPanelDisplay::section(m_content);
+    }
+    case LeftPanelSection::recents: {
+        const QList<LeftPanelRecentEntry> entries = recentEntries();
+        QList<LeftPanelRecentGroup> groups;
+        for (const auto day : kLeftPanelRecentDays) {
+            LeftPanelRecentGroup group {day, {}};
+            for (const LeftPanelRecentEntry& entry : entries) {
+                if (entry.day == day && (needle.matches(entry.title) || needle.matches(entry.source))) {
+                    group.entries.append(entry);
+                }
+            }
+            if (!group.entries.isEmpty()) {
+                groups.append(std::move(group));
+            }
+        }
+        if (groups.isEmpty()) {
+            return LeftPanelDisplay::of(searching ? LeftPanelDisplay::Kind::noResults
+                                                  : LeftPanelDisplay::Kind::recentsEmpty);
+        }
+        if (!searching && groups.size() > m_recentsShownDays) {
+            groups = groups.mid(0, std::max<qsizetype>(0, m_recentsShownDays));
+        }
+        return LeftPanelDisplay::recentGroups(std::move(groups));
+    }
+    case LeftPanelSection::pinned: {
+        if (!searching) {
+            if (auto expansion = pinnedExpansionDisplay()) {
+                return *expansion;
+            }
+        }
+        QList<LeftPanelSearchItem> items;
+        for (const LeftPanelSearchItem& item : pinnedItems()) {
+            if (needle.matches(item.title) || (item.subtitle && needle.matches(*item.subtitle))) {
+                items.append(item);
+            }
+        }
+        if (items.isEmpty()) {
+            return LeftPanelDisplay::of(searching ? LeftPanelDisplay::Kind::noResults
+                                                  : LeftPanelDisplay::Kind::pinnedEmpty);
+        }
+        return LeftPanelDisplay::pinned(std::move(items));
+    }
+    case LeftPanelSection::workspaces:
+        if (m_creation && m_workspaces) {
+            return LeftPanelDisplay::creationOf({*m_creation, m_workspaces->creationCandidates()});
+        }
+        return workspacesDisplay();
+    }
+    return LeftPanelDisplay::section(m_content);
+}
+
+LeftPanelDisplay LeftPanelModel::workspacesDisplay() const
+{
+    if (auto level = workspaceLevelDisplay()) {
+        return *level;
+    }
+    QList<LeftPanelWorkspace> workspaces;
+    for (const LeftPanelWorkspace& workspace : panelWorkspaces()) {
+        if (workspace.matches(m_query)) {
+            workspaces.append(workspace);
+        }
+    }
+    if (!workspaces.isEmpty()) {
+        return LeftPanelDisplay::workspaceList(std::move(workspaces));
+    }
+    return LeftPanelDisplay::of(isSearching() ? LeftPanelDisplay::Kind::noResults
+                                              : LeftPanelDisplay::Kind::workspacesEmpty);
+}
+
+LeftPanelWorkspaceLevel LeftPanelModel::workspaceLevel() const
+{
+    const LeftPanelWorkspaceLevel& level = m_storedWorkspaceLevel;
+    if (level.kind == LeftPanelWorkspaceLevel::Kind::list) {
+        return level;
+    }
+    for (const LeftPanelWorkspace& workspace : panelWorkspaces()) {
+        if (workspace.id != level.workspaceID) {
+            continue;
+        }
+        if (level.kind == LeftPanelWorkspaceLevel::Kind::details) {
+            return level;
+        }
+        const auto apps = workspace.details ? workspace.details->apps : QList<LeftPanelWorkspace::App> {};
+        const bool hasApp = std::any_of(apps.begin(), apps.end(), [&](const auto& app) { return app.id == level.appID; });
+        return hasApp ? level : LeftPanelWorkspaceLevel::list();
+    }
+    return LeftPanelWorkspaceLevel::list();
+}
+
+std::optional<LeftPanelDisplay> LeftPanelModel::workspaceLevelDisplay() const
+{
+    const LeftPanelWorkspaceLevel level = workspaceLevel();
+    if (level.kind == LeftPanelWorkspaceLevel::Kind::list) {
+        return std::nullopt;
+    }
+    const auto workspace = workspaceWithDetails(level.workspaceID);
+    if (!workspace) {
+        return std::nullopt;
+    }
+    const LeftPanelQuery needle(m_query);
+    const bool unfiltered = needle.isEmpty() || needle.matches(workspace->name);
+    const LeftPanelWorkspace::Details& details = *workspace->details;
+    if (level.kind == LeftPanelWorkspaceLevel::Kind::details) {
+        LeftPanelWorkspaceDetailsDisplay shown {*workspace, details, details.apps, details.tabs, false};
+        if (!unfiltered) {
+            shown.apps.clear();
+            shown.tabs.clear();
+            for (const auto& app : details.apps) {
+                if (needle.matches(app.name)) {
+                    shown.apps.append(app);
+                }
+            }
+            for (const auto& tab : details.tabs) {
+                if (needle.matches(tab.title) || needle.matches(tab.domain)) {
+                    shown.tabs.append(tab);
+                }
+            }
+            shown.isFiltered = true;
+        }
+        return LeftPanelDisplay::details(std::move(shown));
+    }
+    const auto app = std::find_if(details.apps.begin(), details.apps.end(),
+                                  [&](const auto& candidate) { return candidate.id == level.appID; });
+    if (app == details.apps.end()) {
+        return std::nullopt;
+    }
+    QList<LeftPanelWorkspace::Tab> tabs = hostedTabs(app->id, details.tabs);
+    if (!unfiltered) {
+        tabs.removeIf([&](const auto& tab) { return !needle.matches(tab.title) && !needle.matches(tab.domain); });
+    }
+    return LeftPanelDisplay::workspaceAppOf({*workspace, *app, std::move(tabs)});
+}
+
+QList<LeftPanelWorkspace::Tab> LeftPanelModel::hostedTabs(const QString& appID, const QList<LeftPanelWorkspace::Tab>& tabs)
+{
+    QList<LeftPanelWorkspace::Tab> hosted;
+    for (const auto& tab : tabs) {
+        if (tab.hostAppID == appID) {
+            hosted.append(tab);
+        }
+    }
+    return hosted;
+}
+
+const AppListItem* LeftPanelModel::contentRow(const QString& id) const
+{
+    for (const AppListItem& row : m_content.apps) {
+        if (row.id == id) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+const AppListItem* LeftPanelModel::expandableContentRow(const QString& id) const
+{
+    for (const AppListItem& row : m_content.apps) {
+        if (row.id == id && row.isExpandable()) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<LeftPanelDisplay> LeftPanelModel::appExpansion(const QList<AppListItem>& others) const
+{
+    if (!m_expandedAppID || m_content.isEmpty()) {
+        return std::nullopt;
+    }
+    const AppListItem* expanded = expandableContentRow(*m_expandedAppID);
+    if (expanded == nullptr) {
+        return std::nullopt;
+    }
+    LeftPanelAppExpansion expansion {*expanded, others};
+    expansion.others.removeIf([&](const AppListItem& row) { return row.id == *m_expandedAppID; });
+    return LeftPanelDisplay::appExpanded(std::move(expansion));
+}
+
+QList<AppListItem> LeftPanelModel::pinnedRunningApps() const
+{
+    QList<AppListItem> running;
+    if (m_content.isEmpty()) {
+        return running;
+    }
+    for (const LeftPanelSearchItem& pinned : pinnedItems()) {
+        if (pinned.kind != LeftPanelResultKind::app || !pinned.pinID) {
+            continue;
+        }
+        for (const AppListItem& row : m_content.apps) {
+            if (row.pinID == pinned.pinID) {
+                running.append(row);
+                break;
+            }
+        }
+    }
+    return running;
+}
+
+std::optional<LeftPanelDisplay> LeftPanelModel::pinnedExpansionDisplay() const
+{
+    if (!m_expandedAppID) {
+        return std::nullopt;
+    }
+    const QList<AppListItem> running = pinnedRunningApps();
+    if (std::none_of(running.begin(), running.end(), [&](const AppListItem& row) { return row.id == *m_expandedAppID; })) {
+        return std::nullopt;
+    }
+    return appExpansion(running);
+}
+
+QStringList LeftPanelModel::visiblePinIDs() const
+{
+    QStringList ids;
+    if (!m_pins) {
+        return ids;
+    }
+    QSet<QString> pending;
+    for (const LeftPanelPendingUnpin& unpin : m_pins->pendingUnpins()) {
+        pending.insert(unpin.pinID);
+    }
+    for (const LeftPanelSearchItem& item : m_pins->pinnedSearchItems()) {
+        if (item.pinID && !pending.contains(*item.pinID)) {
+            ids.append(*item.pinID);
+        }
+    }
+    return ids;
+}
+
+QList<AppListItem> LeftPanelModel::orderAppsByPins(const QList<AppListItem>& apps, const QStringList& pinIDs)
+{
+    QHash<QString, qsizetype> position;
+    for (qsizetype i = 0; i < pinIDs.size(); ++i) {
+        position.insert(pinIDs[i], std::min(position.value(pinIDs[i], i), i));
+    }
+    QList<std::pair<qsizetype, const AppListItem*>> pinned;
+    QList<AppListItem> ordered;
+    ordered.reserve(apps.size());
+    for (const AppListItem& app : apps) {
+        if (app.pinID && position.contains(*app.pinID)) {
+            pinned.append({position.value(*app.pinID), &app});
+        }
+    }
+    std::stable_sort(pinned.begin(), pinned.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& entry : pinned) {
+        ordered.append(*entry.second);
+    }
+    for (const AppListItem& app : apps) {
+        if (!app.pinID || !position.contains(*app.pinID)) {
+            ordered.append(app);
+        }
+    }
+    return ordered;
+}
+
+void LeftPanelModel::reorderForPins()
+{
+    if (m_discoveredApps.isEmpty() || m_content.isEmpty()) {
+        return;
+    }
+    QSet<QString> shown;
+    QSet<QString> discovered;
+    for (const AppListItem& row : m_content.apps) {
+        shown.insert(row.id);
+    }
+    for (const AppListItem& row : m_discoveredApps) {
+        discovered.insert(row.id);
+    }
+    if (shown != discovered) {
+        return;
+    }
+    const QList<AppListItem> ordered = orderAppsByPins(m_discoveredApps, visiblePinIDs());
+    bool sameOrder = ordered.size() == m_content.apps.size();
+    for (qsizetype i = 0; sameOrder && i < ordered.size(); ++i) {
+        sameOrder = ordered[i].id == m_content.apps[i].id;
+    }
+    if (!sameOrder) {
+        updateDiscoveredApps(m_discoveredApps);
+    }
+}
+
+LeftPanelScreenSession LeftPanelModel::currentSession()
+{
+    const LeftPanelScreen screen = display().screen();
+    if (screen == m_lastSession.screen) {
+        return m_lastSession;
+    }
+    const LeftPanelScreen old = m_lastSession.screen;
+    m_lastSession = {screen, m_lastSession.number + 1};
+    if (!isAppListScreen(old) || !isAppListScreen(screen)) {
+        m_lastViewID = m_lastSession.number;
+    }
+    return m_lastSession;
+}
+
+void LeftPanelModel::revalidateKeyboardTarget()
+{
+    if (m_keyboardRevalidationSuspended || !m_keyboardTarget) {
+        return;
+    }
+    if (isKeyboardTargetValid(*m_keyboardTarget, m_keyboardResultGeneration)) {
+        return;
+    }
+    m_keyboardTarget.reset();
+    if (m_isPresented) {
+        ++m_searchFocusRequest;
+    }
+    publish();
+}
+
+// MARK: search
+
+bool LeftPanelModel::isSearching() const
+{
+    return !m_query.trimmed().isEmpty();
+}
+
+const QList<std::pair<LeftPanelSearchItem, QString>>& LeftPanelModel::buildSearchIndex() const
+{
+    if (!m_searchIndex) {
+        QList<std::pair<LeftPanelSearchItem, QString>> index;
+        index.reserve(m_searchCorpus.size() + m_searchTabs.size());
+        for (const auto* list : {&m_searchCorpus, &m_searchTabs}) {
+            for (const LeftPanelSearchItem& item : *list) {
+                const QString text = item.subtitle ? item.title + QLatin1Char('\n') + *item.subtitle : item.title;
+                index.append({item, foldForSearch(text)});
+            }
+        }
+        m_searchIndex = std::move(index);
+        ++m_searchIndexVersion;
+    }
+    return *m_searchIndex;
+}
+
+QList<LeftPanelSearchItem> LeftPanelModel::searchResults() const
+{
+    const auto& index = buildSearchIndex();
+    const LeftPanelQuery needle(m_query);
+    QList<LeftPanelSearchItem> results;
+    for (const auto& [item, text] : index) {
+        if (needle.isEmpty() || text.contains(needle.folded())) {
+            results.append(item);
+        }
+    }
+    return results;
+}
+
+bool LeftPanelModel::isLiveTabResult(const LeftPanelSearchItem& item) const
+{
+    return item.tabOrigin && m_section == LeftPanelSection::all && isSearching() && m_searchTabs.contains(item);
+}
+
+bool LeftPanelModel::hasTabAction(const LeftPanelSearchItem& item) const
+{
+    return isLiveTabResult(item) && searchTabAction && searchTabAction(item);
+}
+
+bool LeftPanelModel::listedTabHasAction(const LeftPanelSearchItem& tab) const
+{
+    return tab.tabOrigin && m_section == LeftPanelSection::all && isSearching() && searchTabAction
+        && searchTabAction(tab);
+}
+
+std::function<void()> LeftPanelModel::tabOpenAction(const LeftPanelSearchItem& item,
+                                                     const LeftPanelSearchResultBinding& binding)
+{
+    if (binding.generation != m_panelGeneration || binding.session != currentSession() || !isLiveTabResult(item)
+        || !searchTabAction) {
+        return {};
+    }
+    std::function<void()> inner = searchTabAction(item);
+    if (!inner) {
+        return {};
+    }
+    QPointer<LeftPanelModel> self(this);
+    return [self, item, binding, inner] {
+        if (self && binding.generation == self->m_panelGeneration && binding.session == self->currentSession()
+            && self->isLiveTabResult(item)) {
+            inner();
+        }
+    };
+}
+
+bool LeftPanelModel::openTabResult(const QString& id)
+{
+    const auto found = std::find_if(m_searchTabs.begin(), m_searchTabs.end(),
+                                    [&](const LeftPanelSearchItem& item) { return item.id == id; });
+    if (found == m_searchTabs.end()) {
+        return false;
+    }
+    const LeftPanelSearchItem item = *found;
+    const auto action = tabOpenAction(item, {currentSession(), m_panelGeneration});
+    if (!action) {
+        return false;
+    }
+    action();
+    return true;
+}
+
+std::optional<LeftPanelRecentEntry::Day> LeftPanelModel::nextRecentDay() const
+{
+    if (m_section != LeftPanelSection::recents || isSearching()) {
+        return std::nullopt;
+    }
+    const QList<LeftPanelRecentEntry> entries = recentEntries();
+    QList<LeftPanelRecentEntry::Day> days;
+    for (const auto day : kLeftPanelRecentDays) {
+        if (std::any_of(entries.begin(), entries.end(), [&](const auto& entry) { return entry.day == day; })) {
+            days.append(day);
+        }
+    }
+    if (m_recentsShownDays >= 0 && m_recentsShownDays < days.size()) {
+        return days[m_recentsShownDays];
+    }
+    return std::nullopt;
+}
+
+// MARK: keyboard rows and focus
+
+QList<LeftPanelKeyboardRow> LeftPanelModel::keyboardRows() const
+{
+    using Row = LeftPanelKeyboardRow;
+    QList<Row> rows;
+    const LeftPanelDisplay shown = display();
+    const auto opensAsPinOrTab = [this](const QString& id) {
+        return pinnedAppBundleID(id).has_value() || recentTabAddress(id).has_value();
+    };
+    switch (shown.kind) {
+    case LeftPanelDisplay::Kind::section:
+        for (const AppListItem& row : shown.content.apps) {
+            if (!row.items.isEmpty() || row.windowSource || row.isRunningInstance) {
+                rows.append({Row::Kind::app, row.id});
+            }
+        }
+        break;
+    case LeftPanelDisplay::Kind::appExpanded:
+        for (const AppListChild& child : shown.expansion.app.items) {
+            rows.append({Row::Kind::child, child.id});
+        }
+        break;
+    case LeftPanelDisplay::Kind::results: {
+        // The display is the results list itself, so an app result is a listed running app.
+        const bool appResults = m_isPresented && m_section == LeftPanelSection::all && isSearching();
+        QHash<QString, const LeftPanelSearchItem*> tabs;
+        for (const LeftPanelSearchItem& tab : m_searchTabs) {
+            if (!tabs.contains(tab.id)) {
+                tabs.insert(tab.id, &tab);
+            }
+        }
+        for (const LeftPanelSearchItem& item : shown.items) {
+            const LeftPanelSearchItem* tab = tabs.value(item.id);
+            const bool opens = (appResults && runningAppItem(item.id)) || opensAsPinOrTab(item.id)
+                || (tab != nullptr && listedTabHasAction(*tab));
+            if (opens) {
+                rows.append({Row::Kind::result, item.id});
+            }
+        }
+        break;
+    }
+    case LeftPanelDisplay::Kind::pinned:
+        for (const LeftPanelSearchItem& item : shown.items) {
+            if (opensAsPinOrTab(item.id)) {
+                rows.append({Row::Kind::result, item.id});
+            }
+        }
+        break;
+    case LeftPanelDisplay::Kind::recents:
+        for (const LeftPanelRecentGroup& group : shown.recents) {
+            for (const LeftPanelRecentEntry& entry : group.entries) {
+                if (opensAsPinOrTab(entry.id)) {
+                    rows.append({Row::Kind::result, entry.id});
+                }
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    return rows;
+}
+
+bool LeftPanelModel::isKeyboardTargetValid(const LeftPanelKeyboardTarget& target, std::optional<qint64> resultGeneration) const
+{
+    if (!m_isPresented) {
+        return false;
+    }
+    if (display().screen() != m_lastSession.screen) {
+        return false;
+    }
+    if (target.binding.session != m_lastSession || target.binding.epoch != m_keyboardEpoch) {
+        return false;
+    }
+    if (!keyboardRows().contains(target.row)) {
+        return false;
+    }
+    if (target.row.kind == LeftPanelKeyboardRow::Kind::result) {
+        return resultGeneration && *resultGeneration == m_panelGeneration;
+    }
+    return true;
+}
+
+bool LeftPanelModel::sessionPasses(const std::optional<LeftPanelScreenSession>& session)
+{
+    return !session || *session == currentSession();
+}
+
+LeftPanelKeyboardBinding LeftPanelModel::bindingOrCurrent(const std::optional<LeftPanelKeyboardBinding>& binding)
+{
+    return binding ? *binding : LeftPanelKeyboardBinding {currentSession(), m_keyboardEpoch};
+}
+
+void LeftPanelModel::activateAppRow(const QString& id, const std::optional<LeftPanelScreenSession>& session)
+{
+    if (m_content.isEmpty()) {
+        return;
+    }
+    const AppListItem* row = contentRow(id);
+    if (row == nullptr) {
+        return;
+    }
+    if (row->openRoute != AppListItem::OpenRoute::activate || (!row->windowSource && !row->isRunningInstance)) {
+        expandApp(id, session);
+        return;
+    }
+    if (!sessionPasses(session) || m_section != LeftPanelSection::all || isSearching()) {
+        return;
+    }
+    const auto kind = display().kind;
+    if ((kind == LeftPanelDisplay::Kind::section || kind == LeftPanelDisplay::Kind::appExpanded) && activateApp) {
+        activateApp(id);
+    }
+}
+
+void LeftPanelModel::expandApp(const QString& id, const std::optional<LeftPanelScreenSession>& session)
+{
+    if (m_section == LeftPanelSection::pinned) {
+        const QList<AppListItem> running = pinnedRunningApps();
+        if (std::none_of(running.begin(), running.end(), [&](const AppListItem& row) { return row.id == id; })) {
+            return;
+        }
+    } else if (m_section != LeftPanelSection::all) {
+        return;
+    }
+    if (!sessionPasses(session) || isSearching() || expandableContentRow(id) == nullptr) {
+        return;
+    }
+    const auto kind = display().kind;
+    if (kind == LeftPanelDisplay::Kind::section || kind == LeftPanelDisplay::Kind::appExpanded
+        || kind == LeftPanelDisplay::Kind::pinned) {
+        setExpandedAppID(id);
+        setNavigationSelection(std::nullopt);
+    }
+}
+
+void LeftPanelModel::collapseExpandedApp(const std::optional<LeftPanelScreenSession>& session)
+{
+    if (!sessionPasses(session) || display().kind != LeftPanelDisplay::Kind::appExpanded) {
+        return;
+    }
+    setExpandedAppID(std::nullopt);
+    setNavigationSelection(std::nullopt);
+}
+
+void LeftPanelModel::rowFocusChanged(const std::optional<QString>& id, const std::optional<LeftPanelKeyboardBinding>& binding)
+{
+    const LeftPanelKeyboardBinding bound = bindingOrCurrent(binding);
+    if (id) {
+        const LeftPanelKeyboardTarget target {{LeftPanelKeyboardRow::Kind::app, *id}, bound};
+        if (isKeyboardTargetValid(target, m_keyboardResultGeneration)) {
+            setKeyboardTarget(target);
+        } else {
+            revalidateKeyboardTarget();
+        }
+        return;
+    }
+    if (m_keyboardTarget && m_keyboardTarget->row.kind == LeftPanelKeyboardRow::Kind::app
+        && m_keyboardTarget->binding == bound) {
+        setKeyboardTarget(std::nullopt);
+    }
+}
+
+bool LeftPanelModel::activateAppTarget(const std::optional<LeftPanelKeyboardTarget>& target,
+                                       const std::optional<LeftPanelScreenSession>& session)
+{
+    if (!target || target->row.kind != LeftPanelKeyboardRow::Kind::app || target != m_keyboardTarget) {
+        return false;
+    }
+    if (!sessionPasses(session)) {
+        return false;
+    }
+    if (isKeyboardTargetValid(*m_keyboardTarget, m_keyboardResultGeneration)) {
+        const LeftPanelKeyboardTarget current = *m_keyboardTarget;
+        activateAppRow(current.row.id, current.binding.session);
+        return true;
+    }
+    m_keyboardTarget.reset();
+    if (m_isPresented) {
+        ++m_searchFocusRequest;
+    }
+    publish();
+    return true;
+}
+
+std::optional<AppListItem> LeftPanelModel::appItem(const LeftPanelSearchItem& item) const
+{
+    if (item.kind != LeftPanelResultKind::app || !item.pinID) {
+        return std::nullopt;
+    }
+    for (const AppListItem& row : m_content.apps) {
+        if (row.pinID == item.pinID && row.isExpandable()) {
+            return row;
+        }
+    }
+    return std::nullopt;
+}
+
+void LeftPanelModel::childFocusChanged(const QString& id, bool focused, const std::optional<LeftPanelKeyboardBinding>& binding)
+{
+    const LeftPanelKeyboardBinding bound = bindingOrCurrent(binding);
+    const LeftPanelKeyboardTarget target {{LeftPanelKeyboardRow::Kind::child, id}, bound};
+    if (focused) {
+        if (isKeyboardTargetValid(target, m_keyboardResultGeneration)) {
+            m_keyboardTarget = target;
+            m_focusedChildID = id;
+            m_focusedChildBinding = bound;
+            publish();
+        } else {
+            revalidateKeyboardTarget();
+        }
+        return;
+    }
+    if (m_keyboardTarget == target) {
+        m_keyboardTarget.reset();
+    }
+    if (m_focusedChildID == id && m_focusedChildBinding && *m_focusedChildBinding == bound) {
+        m_focusedChildID.reset();
+        m_focusedChildBinding.reset();
+    }
+    publish();
+}
+
+bool LeftPanelModel::resultFocusChanged(const std::optional<QString>& id, std::optional<qint64> generation,
+                                        const std::optional<LeftPanelKeyboardBinding>& binding)
+{
+    const qint64 bornIn = generation.value_or(m_panelGeneration);
+    const LeftPanelKeyboardBinding bound = bindingOrCurrent(binding);
+    if (id) {
+        const LeftPanelKeyboardTarget target {{LeftPanelKeyboardRow::Kind::result, *id}, bound};
+        if (bornIn == m_panelGeneration && isKeyboardTargetValid(target, bornIn)) {
+            m_keyboardTarget = target;
+            m_keyboardResultGeneration = bornIn;
+            publish();
+            return true;
+        }
+        revalidateKeyboardTarget();
+        return false;
+    }
+    if (m_keyboardTarget && m_keyboardTarget->row.kind == LeftPanelKeyboardRow::Kind::result
+        && m_keyboardTarget->binding == bound && m_keyboardResultGeneration == bornIn) {
+        m_keyboardTarget.reset();
+        m_keyboardResultGeneration.reset();
+        publish();
+    }
+    return false;
+}
+
+bool LeftPanelModel::openResultRow(qint64 generation, const std::optional<LeftPanelScreenSession>& session,
+                                   const std::optional<LeftPanelKeyboardTarget>& target)
+{
+    if (generation != m_panelGeneration || !sessionPasses(session)) {
+        return false;
+    }
+    if (!target || target->row.kind != LeftPanelKeyboardRow::Kind::result || target != m_keyboardTarget) {
+        return false;
+    }
+    if (isKeyboardTargetValid(*target, m_keyboardResultGeneration)) {
+        const QString id = target->row.id;
+        const LeftPanelSearchResultBinding binding {target->binding.session, generation};
+        if (!openTabResult(id)) {
+            if (pinnedAppBundleID(id) || recentTabAddress(id)) {
+                openRecentsRow(id, binding);
+            } else {
+                activateAppResult(id, binding);
+            }
+        }
+        return true;
+    }
+    m_keyboardTarget.reset();
+    if (m_isPresented) {
+        ++m_searchFocusRequest;
+    }
+    publish();
+    return true;
+}
+
+std::optional<AppListItem> LeftPanelModel::runningAppItem(const QString& id) const
+{
+    if (!m_searchCorpusIsRunningApps || !activateApp) {
+        return std::nullopt;
+    }
+    const bool inCorpus = std::any_of(m_searchCorpus.begin(), m_searchCorpus.end(), [&](const LeftPanelSearchItem& item) {
+        return item.id == id && item.kind == LeftPanelResultKind::app;
+    });
+    if (!inCorpus) {
+        return std::nullopt;
+    }
+    const AppListItem* row = contentRow(id);
+    if (row == nullptr || row->windowSource || row->openRoute != AppListItem::OpenRoute::activate
+        || !row->isRunningInstance) {
+        return std::nullopt;
+    }
+    return *row;
+}
+
+bool LeftPanelModel::isAppResult(const QString& id) const
+{
+    if (!m_isPresented || m_section != LeftPanelSection::all || !isSearching()) {
+        return false;
+    }
+    const LeftPanelDisplay shown = display();
+    if (shown.kind != LeftPanelDisplay::Kind::results) {
+        return false;
+    }
+    const bool listed = std::any_of(shown.items.begin(), shown.items.end(),
+                                    [&](const LeftPanelSearchItem& item) { return item.id == id; });
+    return listed && runningAppItem(id).has_value();
+}
+
+void LeftPanelModel::activateAppResult(const QString& id, const LeftPanelSearchResultBinding& binding)
+{
+    if (binding.generation != m_panelGeneration || binding.session != currentSession() || !isAppResult(id)) {
+        return;
+    }
+    if (activateApp) {
+        activateApp(id);
+    }
+}
+
+std::optional<QString> LeftPanelModel::pinnedAppBundleID(const QString& id) const
+{
+    if (!m_isPresented || !openPinnedApp) {
+        return std::nullopt;
+    }
+    if (m_section == LeftPanelSection::recents) {
+        const LeftPanelDisplay shown = display();
+        if (shown.kind != LeftPanelDisplay::Kind::recents) {
+            return std::nullopt;
+        }
+        for (const LeftPanelRecentGroup& group : shown.recents) {
+            for (const LeftPanelRecentEntry& entry : group.entries) {
+                if (entry.id == id) {
+                    return entry.kind == LeftPanelResultKind::app ? appPinBundle(entry.pinID) : std::nullopt;
+                }
+            }
+        }
+        return std::nullopt;
+    }
+    if (m_section == LeftPanelSection::pinned && m_pins) {
+        const LeftPanelDisplay shown = display();
+        if (shown.kind != LeftPanelDisplay::Kind::results && shown.kind != LeftPanelDisplay::Kind::pinned) {
+            return std::nullopt;
+        }
+        for (const LeftPanelSearchItem& item : shown.items) {
+            if (item.id != id) {
+                continue;
+            }
+            if (item.kind != LeftPanelResultKind::app || item.recentLine || !item.pinID
+                || m_pins->pinMarker(*item.pinID) != LeftPanelPinMarker::pinned) {
+                return std::nullopt;
+            }
+            return appPinBundle(item.pinID);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<RecentTabAddress> LeftPanelModel::recentTabAddress(const QString& id) const
+{
+    if (!m_isPresented || m_section != LeftPanelSection::recents || !openRecentTab) {
+        return std::nullopt;
+    }
+    const LeftPanelDisplay shown = display();
+    if (shown.kind != LeftPanelDisplay::Kind::recents) {
+        return std::nullopt;
+    }
+    for (const LeftPanelRecentGroup& group : shown.recents) {
+        for (const LeftPanelRecentEntry& entry : group.entries) {
+            if (entry.id == id) {
+                if (entry.kind == LeftPanelResultKind::tab && entry.url && entry.browserBundle) {
+                    return RecentTabAddress {*entry.url, *entry.browserBundle};
+                }
+                return std::nullopt;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<RecentTabAddress> LeftPanelModel::currentRecentTab(const LeftPanelSearchItem& item) const
+{
+    if (!item.recentTab) {
+        return std::nullopt;
+    }
+    const auto address = recentTabAddress(item.id);
+    return address == item.recentTab ? address : std::nullopt;
+}
+
+bool LeftPanelModel::openRecentTabRow(const QString& id, const std::optional<RecentTabAddress>& expected)
+{
+    const auto address = recentTabAddress(id);
+    if (!address || (expected && *expected != *address)) {
+        return false;
+    }
+    if (openRecentTab) {
+        openRecentTab(address->url, address->browser);
+    }
+    return true;
+}
+
+void LeftPanelModel::openRecentsRow(const QString& id, const LeftPanelSearchResultBinding& binding,
+                                    const std::optional<RecentTabAddress>& expected)
+{
+    if (binding.generation != m_panelGeneration || binding.session != currentSession()) {
+        return;
+    }
+    if (const auto bundle = pinnedAppBundleID(id)) {
+        openPinnedApp(*bundle);
+        return;
+    }
+    openRecentTabRow(id, expected);
+}
+
+std::optional<LeftPanelAppMenuOrigin> LeftPanelModel::appMenuOrigin(const LeftPanelSearchItem& item,
+                                                                    const LeftPanelKeyboardBinding& binding) const
+{
+    if (item.kind != LeftPanelResultKind::app || !item.appOrigin) {
+        return std::nullopt;
+    }
+    LeftPanelAppMenuOrigin origin;
+    origin.row = *item.appOrigin;
+    origin.binding = binding;
+    origin.lifecycle = m_presentationLifecycle;
+    switch (binding.session.screen.kind) {
+    case LeftPanelScreen::Kind::recents:
+        if (!item.recentLine || !m_history) {
+            return std::nullopt;
+        }
+        origin.surface = LeftPanelAppMenuOrigin::Recents {item.id, item.pinID};
+        origin.librarySource = m_history->sourceGeneration();
+        return origin;
+    case LeftPanelScreen::Kind::pinned:
+        if (!item.pinID || item.recentLine || !m_pins) {
+            return std::nullopt;
+        }
+        origin.surface = LeftPanelAppMenuOrigin::Pinned {item.id, *item.pinID, m_pins->pinMarker(*item.pinID),
+                                                         m_pins->pendingUnpinID(*item.pinID)};
+        origin.librarySource = m_pins->sourceGeneration();
+        return origin;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool LeftPanelModel::isAppMenuOriginCurrent(const LeftPanelAppMenuOrigin& origin)
+{
+    if (origin.lifecycle != m_presentationLifecycle || !m_isPresented) {
+        return false;
+    }
+    if (origin.binding.session != currentSession() || origin.binding.epoch != m_keyboardEpoch) {
+        return false;
+    }
+    const AppListItem* row = contentRow(origin.row.rowID);
+    if (row == nullptr || row->inventoryOrigin != origin.row || row->openRoute != AppListItem::OpenRoute::activate
+        || row->windowSource) {
+        return false;
+    }
+    const LeftPanelDisplay shown = display();
+    const auto screenKind = origin.binding.session.screen.kind;
+    if (std::holds_alternative<LeftPanelAppMenuOrigin::AllList>(origin.surface)) {
+        return m_section == LeftPanelSection::all && !isSearching() && shown.kind == LeftPanelDisplay::Kind::section
+            && !shown.content.isEmpty() && screenKind == LeftPanelScreen::Kind::all;
+    }
+    if (const auto* recents = std::get_if<LeftPanelAppMenuOrigin::Recents>(&origin.surface)) {
+        if (m_section != LeftPanelSection::recents || screenKind != LeftPanelScreen::Kind::recents
+            || shown.kind != LeftPanelDisplay::Kind::recents || !m_history || !origin.librarySource
+            || *origin.librarySource != m_history->sourceGeneration()) {
+            return false;
+        }
+        for (const LeftPanelRecentEntry& entry : m_history->recentEntries()) {
+            if (entry.id == recents->visitID && entry.pinID == recents->pinID && entry.kind == LeftPanelResultKind::app
+                && entry.appOrigin == origin.row) {
+                return true;
+            }
+        }
+        return false;
+    }
+    const auto& pinned = std::get<LeftPanelAppMenuOrigin::Pinned>(origin.surface);
+    if (m_section != LeftPanelSection::pinned || screenKind != LeftPanelScreen::Kind::pinned
+        || shown.kind != LeftPanelDisplay::Kind::pinned || !m_pins || !origin.librarySource
+        || *origin.librarySource != m_pins->sourceGeneration()) {
+        return false;
+    }
+    for (const LeftPanelSearchItem& item : m_pins->pinnedSearchItems()) {
+        if (item.id == pinned.rowID && item.pinID == pinned.pinID && item.kind == LeftPanelResultKind::app
+            && item.appOrigin == origin.row) {
+            return m_pins->pinMarker(pinned.pinID) == pinned.marker && m_pins->pendingUnpinID(pinned.pinID) == pinned.pendingID;
+        }
+    }
+    return false;
+}
+
+std::optional<LeftPanelAppMenuOpen> LeftPanelModel::appMenuOpen(const LeftPanelSearchItem& item,
+                                                                const std::optional<LeftPanelAppMenuOrigin>& origin)
+{
+    if (!origin || item.kind != LeftPanelResultKind::app) {
+        return std::nullopt;
+    }
+    QString rowID = origin->row.rowID;
+    if (const auto* pinned = std::get_if<LeftPanelAppMenuOrigin::Pinned>(&origin->surface)) {
+        rowID = pinned->rowID;
+    } else if (const auto* recents = std::get_if<LeftPanelAppMenuOrigin::Recents>(&origin->surface)) {
+        rowID = recents->visitID;
+    }
+    if (rowID != item.id || !isAppMenuOriginCurrent(*origin) || !captureAppMenuInstance) {
+        return std::nullopt;
+    }
+    const auto instance = captureAppMenuInstance(origin->row);
+    if (!instance || instance->rowID != origin->row.rowID) {
+        return std::nullopt;
+    }
+    return LeftPanelAppMenuOpen {*origin, *instance};
+}
+
+// MARK: workspaces
+
+void LeftPanelModel::openWorkspace(const QString& id, const std::optional<LeftPanelScreenSession>& session)
+{
+    if (!sessionPasses(session)) {
+        return;
+    }
+    if (m_section != LeftPanelSection::all && m_section != LeftPanelSection::workspaces) {
+        return;
+    }
+    if (workspaceLevel().kind != LeftPanelWorkspaceLevel::Kind::list || !workspaceWithDetails(id)) {
+        return;
+    }
+    m_collapsedWorkspaceGroups.clear();
+    m_showsAllWorkspaceTabs = false;
+    if (m_section == LeftPanelSection::workspaces) {
+        m_storedLastViewedWorkspaceID = id;
+    }
+    m_storedWorkspaceLevel = LeftPanelWorkspaceLevel::detailsOf(id);
+    publish();
+}
+
+// MARK: keyboard navigation
+
+QList<LeftPanelNavRow> LeftPanelModel::navigationRows() const
+{
+    using Kind = LeftPanelNavRow::Kind;
+    QList<LeftPanelNavRow> rows;
+    const LeftPanelDisplay shown = display();
+    switch (shown.kind) {
+    case LeftPanelDisplay::Kind::section:
+        for (const AppListItem& row : shown.content.apps) {
+            rows.append({row.id, Kind::app});
+        }
+        break;
+    case LeftPanelDisplay::Kind::appExpanded:
+        for (const AppListChild& child : shown.expansion.app.items) {
+            rows.append({child.id, Kind::child});
+        }
+        break;
+    case LeftPanelDisplay::Kind::results:
+        for (const LeftPanelSearchItem& item : shown.items) {
+            rows.append({item.id, Kind::result});
+        }
+        for (const LeftPanelWorkspace& workspace : shown.workspaces) {
+            rows.append({workspace.id, Kind::workspace});
+        }
+        break;
+    case LeftPanelDisplay::Kind::pinned:
+        for (const LeftPanelSearchItem& item : shown.items) {
+            rows.append({item.id, Kind::pinned});
+        }
+        break;
+    case LeftPanelDisplay::Kind::recents:
+        for (const LeftPanelRecentGroup& group : shown.recents) {
+            for (const LeftPanelRecentEntry& entry : group.entries) {
+                rows.append({entry.id, Kind::recent});
+            }
+        }
+        break;
+    case LeftPanelDisplay::Kind::workspaces:
+        for (const LeftPanelWorkspace& workspace : shown.workspaces) {
+            rows.append({workspace.id, Kind::workspace});
+        }
+        break;
+    default:
+        break;
+    }
+    return rows;
+}
+
+std::optional<QString> LeftPanelModel::selectedRowID()
+{
+    if (!m_navigationSelection) {
+        return std::nullopt;
+    }
+    const LeftPanelScreenSession session = currentSession();
+    if (m_navigationSelection->session != session) {
+        return std::nullopt;
+    }
+    const QList<LeftPanelNavRow> rows = navigationRows();
+    const bool listed = std::any_of(rows.begin(), rows.end(),
+                                    [&](const LeftPanelNavRow& row) { return row.id == m_navigationSelection->id; });
+    return listed ? std::optional(m_navigationSelection->id) : std::nullopt;
+}
+
+void LeftPanelModel::moveSelection(int by)
+{
+    const QList<LeftPanelNavRow> rows = navigationRows();
+    if (rows.isEmpty()) {
+        return;
+    }
+    const auto selected = selectedRowID();
+    const auto found = selected ? std::find_if(rows.begin(), rows.end(), [&](const auto& row) { return row.id == *selected; })
+                                : rows.end();
+    qsizetype index = 0;
+    if (found != rows.end()) {
+        index = std::clamp<qsizetype>(qsizetype(found - rows.begin()) + by, 0, rows.size() - 1);
+    } else {
+        index = by < 1 ? rows.size() - 1 : 0;
+    }
+    setNavigationSelection(LeftPanelNavSelection {currentSession(), rows[index].id});
+}
+
+void LeftPanelModel::advanceQuickSwitch()
+{
+    const QList<LeftPanelNavRow> rows = navigationRows();
+    if (rows.isEmpty()) {
+        return;
+    }
+    const auto selected = selectedRowID();
+    const auto found = selected ? std::find_if(rows.begin(), rows.end(), [&](const auto& row) { return row.id == *selected; })
+                                : rows.end();
+    const qsizetype index = found != rows.end() ? (qsizetype(found - rows.begin()) + 1) % rows.size() : 0;
+    setNavigationSelection(LeftPanelNavSelection {currentSession(), rows[index].id});
+}
+
+bool LeftPanelModel::activateSelection()
+{
+    const auto selected = selectedRowID();
+    if (!selected) {
+        return false;
+    }
+    const QList<LeftPanelNavRow> rows = navigationRows();
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& candidate) { return candidate.id == *selected; });
+    if (row == rows.end()) {
+        return false;
+    }
+    const QString id = row->id;
+    const auto openPinOrRecentTab = [this, &id] {
+        if (const auto bundle = pinnedAppBundleID(id)) {
+            // pinnedAppBundleID answers only while openPinnedApp is set.
+            openPinnedApp(*bundle);
+            return true;
+        }
+        if (const auto address = recentTabAddress(id)) {
+            openRecentTab(address->url, address->browser);
+            return true;
+        }
+        return false;
+    };
+    switch (row->kind) {
+    case LeftPanelNavRow::Kind::app:
+        activateAppRow(id, currentSession());
+        return true;
+    case LeftPanelNavRow::Kind::child: {
+        if (!browserTabAction) {
+            return false;
+        }
+        const std::function<void()> action = browserTabAction(id);
+        if (!action) {
+            return false;
+        }
+        action();
+        return true;
+    }
+    case LeftPanelNavRow::Kind::result:
+        if (openTabResult(id)) {
+            return true;
+        }
+        if (isAppResult(id)) {
+            activateAppResult(id, {currentSession(), m_panelGeneration});
+            return true;
+        }
+        return openPinOrRecentTab();
+    case LeftPanelNavRow::Kind::pinned:
+    case LeftPanelNavRow::Kind::recent:
+        return openPinOrRecentTab();
+    case LeftPanelNavRow::Kind::workspace:
+        openWorkspace(id, currentSession());
+        return true;
+    }
+    return false;
+}
+
+} // namespace brenlux

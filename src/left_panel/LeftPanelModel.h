@@ -1,0 +1,291 @@
+#pragma once
+
+#include "core/Scheduler.h"
+#include "core/Subscription.h"
+#include "left_panel/LeftPanelDisplay.h"
+#include "left_panel/LeftPanelSources.h"
+#include "left_panel/LeftPanelTypes.h"
+#include "panels/SidePanelController.h"
+#include "system/LeftPanelAppRows.h"
+
+#include <QObject>
+#include <QSet>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace brenlux {
+
+// A row the keyboard selection moves over.
+struct LeftPanelNavRow {
+    enum class Kind { app, child, result, pinned, recent, workspace };
+    QString id;
+    Kind kind = Kind::app;
+    bool operator==(const LeftPanelNavRow&) const = default;
+};
+
+// The one observable object behind the left panel: what it shows, how far the user has got,
+// and the counters that let late or repeated requests be recognised as stale. Everything that
+// leaves the panel goes through the injected actions; pins, recents and workspaces come from
+// the three library sources, read afresh whenever they are needed. Main thread only.
+class LeftPanelModel final : public QObject, public LeftPanelAppRows {
+    Q_OBJECT
+    Q_PROPERTY(int section READ sectionIndex NOTIFY changed)
+    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed)
+    Q_PROPERTY(QString expandedAppID READ expandedAppIDText NOTIFY changed)
+    Q_PROPERTY(qint64 recentsShownDays READ recentsShownDays WRITE setRecentsShownDays NOTIFY changed)
+    Q_PROPERTY(qint64 panelGeneration READ panelGeneration NOTIFY changed)
+    Q_PROPERTY(qint64 searchFocusRequest READ searchFocusRequest NOTIFY changed)
+    Q_PROPERTY(qint64 presentationLifecycle READ presentationLifecycle NOTIFY changed)
+    Q_PROPERTY(QString menuTargetID READ menuTargetIDText NOTIFY changed)
+    Q_PROPERTY(QString focusedChildID READ focusedChildIDText NOTIFY changed)
+    Q_PROPERTY(bool isNewWorkspacePillShown READ isNewWorkspacePillShown WRITE setNewWorkspacePillShown NOTIFY changed)
+    Q_PROPERTY(bool showsAllWorkspaceTabs READ showsAllWorkspaceTabs WRITE setShowsAllWorkspaceTabs NOTIFY changed)
+    Q_PROPERTY(QString selectedRowID READ selectedRowIDText NOTIFY changed)
+    Q_PROPERTY(double panelHeight READ panelHeight NOTIFY changed)
+
+public:
+    LeftPanelModel(LeftPanelContent content, QList<LeftPanelSearchItem> searchCorpus,
+                   std::shared_ptr<SharedPinState> pins, std::shared_ptr<SharedHistory> history,
+                   std::shared_ptr<SharedWorkspaces> workspaces, Scheduler& scheduler = QtScheduler::shared(),
+                   QObject* parent = nullptr);
+    ~LeftPanelModel() override;
+
+    // Published state.
+    const LeftPanelContent& content() const { return m_content; }
+    qint64 recentsShownDays() const { return m_recentsShownDays; }
+    void setRecentsShownDays(qint64 days);
+    LeftPanelSection section() const { return m_section; }
+    const QString& query() const { return m_query; }
+    void setQuery(const QString& query);
+    const std::optional<QString>& expandedAppID() const { return m_expandedAppID; }
+    const std::optional<LeftPanelNavSelection>& navigationSelection() const { return m_navigationSelection; }
+    void setNavigationSelection(const std::optional<LeftPanelNavSelection>& selection);
+    const std::optional<LeftPanelSessionOffer>& sessionOffer() const { return m_sessionOffer; }
+    void setSessionOffer(const std::optional<LeftPanelSessionOffer>& offer);
+    qint64 panelGeneration() const { return m_panelGeneration; }
+    const QList<LeftPanelSearchItem>& searchCorpus() const { return m_searchCorpus; }
+    void setSearchCorpus(const QList<LeftPanelSearchItem>& corpus);
+    const QList<LeftPanelSearchItem>& searchTabs() const { return m_searchTabs; }
+    void setSearchTabs(const QList<LeftPanelSearchItem>& tabs);
+    const std::optional<QString>& menuTargetID() const { return m_menuTargetID; }
+    const LeftPanelWorkspaceLevel& storedWorkspaceLevel() const { return m_storedWorkspaceLevel; }
+    const std::optional<QString>& storedLastViewedWorkspaceID() const { return m_storedLastViewedWorkspaceID; }
+    const QSet<LeftPanelWorkspaceGroup>& collapsedWorkspaceGroups() const { return m_collapsedWorkspaceGroups; }
+    bool showsAllWorkspaceTabs() const { return m_showsAllWorkspaceTabs; }
+    void setShowsAllWorkspaceTabs(bool shows);
+    const std::optional<QString>& focusedChildID() const { return m_focusedChildID; }
+    const std::optional<LeftPanelKeyboardTarget>& keyboardTarget() const { return m_keyboardTarget; }
+    const std::optional<LeftPanelWorkspaceDraft>& creation() const { return m_creation; }
+    void setCreation(const std::optional<LeftPanelWorkspaceDraft>& draft);
+    bool isNewWorkspacePillShown() const { return m_isNewWorkspacePillShown; }
+    void setNewWorkspacePillShown(bool shown);
+    qint64 searchFocusRequest() const { return m_searchFocusRequest; }
+    // Asks the panel's view to put the keyboard focus into the search field.
+    void requestSearchFocus();
+    qint64 presentationLifecycle() const { return m_presentationLifecycle; }
+
+    // Plain state.
+    const QList<AppListItem>& discoveredApps() const { return m_discoveredApps; }
+    bool searchCorpusIsRunningApps() const { return m_searchCorpusIsRunningApps; }
+    qint64 searchIndexVersion() const { return m_searchIndexVersion; }
+    bool hasSearchIndex() const { return m_searchIndex.has_value(); }
+    SharedPinState* pins() const { return m_pins.get(); }
+    SharedHistory* history() const { return m_history.get(); }
+    SharedWorkspaces* workspaceSource() const { return m_workspaces.get(); }
+    LeftPanelSection openingSection = LeftPanelSection::all;
+    bool isAway() const { return m_isAway; }
+    qint64 keyboardEpoch() const { return m_keyboardEpoch; }
+    std::optional<qint64> keyboardResultGeneration() const { return m_keyboardResultGeneration; }
+    const LeftPanelScreenSession& lastSession() const { return m_lastSession; }
+    qint64 lastViewID() const { return m_lastViewID; }
+    bool isPresented() const override { return m_isPresented; }
+    double layoutAnimationResponse = 0.35;
+    double pinDragSettleDuration = 0.2;
+    qint64 menuPresentation = 0;
+    std::optional<qint64> openMenuPresentation;
+
+    // Actions that leave the panel; an empty optional action is a missing one.
+    std::function<void()> openLibraryRecents = [] {};
+    std::function<void(const std::optional<QString>&)> tabExpansionChanged;
+    std::function<std::function<void()>(const QString& childID)> browserTabAction;
+    std::function<void()> reopenSession;
+    std::function<void()> dismissSessionOffer;
+    std::function<void()> moveToRightPanel;
+    std::function<void()> closeOnEscape;
+    std::function<void(const QString& rowID)> activateApp;
+    std::function<std::optional<RunningAppMenuInstance>(const RunningAppRowOrigin&)> captureAppMenuInstance;
+    std::function<void(const RunningAppMenuInstance&)> openAppMenuInstance;
+    std::function<void(const QString& bundleIdentifier)> openPinnedApp;
+    std::function<void(const QString& url, const QString& browser)> openRecentTab;
+    std::function<void(const QString&)> copyAddress;
+    std::function<void()> searchStarted;
+    std::function<std::function<void()>(const LeftPanelSearchItem&)> searchTabAction;
+    std::function<void()> openSettings = [] {};
+    std::function<void()> openLibrary = [] {};
+    std::function<void()> releaseKeyboardFocus = [] {};
+    std::function<void()> requestKeyboardInput = [] {};
+    std::function<bool()> reduceMotion = [] { return false; };
+
+    // LeftPanelAppRows, for the running-apps inventory.
+    void setAppActions(AppRowActions actions) override;
+    void setRunningAppSearch(const QList<LeftPanelSearchItem>& items) override;
+    void updateDiscoveredApps(const QList<AppListItem>& apps) override;
+    std::optional<QList<AppListItem>> appRowsContent() const override;
+
+    // Presentation: registers the model's observers with the left side panel.
+    void observePanel(SidePanelController* panel);
+    // What those observers call: the hidden panel is ordered in to open (from then on it counts
+    // as presented); a phase was reached.
+    void panelWillOpen();
+    void panelPhaseChanged(SidePanelController::Phase phase, bool hiddenBySuspension);
+
+    // Sections and the workspace view.
+    void showSection(LeftPanelSection section);
+    void restoreOpeningSection();
+    void resetWorkspaceView();
+    bool canCreateWorkspace() const;
+
+    // Display and showings.
+    LeftPanelDisplay display() const;
+    double panelHeight() const { return display().panelHeight(); }
+    LeftPanelScreenSession currentSession();
+    QStringList visiblePinIDs() const;
+    static QList<AppListItem> orderAppsByPins(const QList<AppListItem>& apps, const QStringList& pinIDs);
+    void reorderForPins();
+    std::optional<LeftPanelDisplay> workspaceLevelDisplay() const;
+    std::optional<LeftPanelDisplay> appExpansion(const QList<AppListItem>& others) const;
+    std::optional<LeftPanelDisplay> pinnedExpansionDisplay() const;
+    LeftPanelDisplay workspacesDisplay() const;
+    QList<AppListItem> pinnedRunningApps() const;
+    static QList<LeftPanelWorkspace::Tab> hostedTabs(const QString& appID, const QList<LeftPanelWorkspace::Tab>& tabs);
+    LeftPanelWorkspaceLevel workspaceLevel() const;
+    void revalidateKeyboardTarget();
+
+    // Search.
+    bool isSearching() const;
+    QList<LeftPanelSearchItem> searchResults() const;
+    bool isLiveTabResult(const LeftPanelSearchItem& item) const;
+    bool hasTabAction(const LeftPanelSearchItem& item) const;
+    std::function<void()> tabOpenAction(const LeftPanelSearchItem& item, const LeftPanelSearchResultBinding& binding);
+    bool openTabResult(const QString& id);
+    std::optional<LeftPanelRecentEntry::Day> nextRecentDay() const;
+
+    // Rows, activation and focus.
+    QList<LeftPanelKeyboardRow> keyboardRows() const;
+    bool isKeyboardTargetValid(const LeftPanelKeyboardTarget& target, std::optional<qint64> resultGeneration) const;
+    void activateAppRow(const QString& id, const std::optional<LeftPanelScreenSession>& session = std::nullopt);
+    void expandApp(const QString& id, const std::optional<LeftPanelScreenSession>& session = std::nullopt);
+    void collapseExpandedApp(const std::optional<LeftPanelScreenSession>& session = std::nullopt);
+    void rowFocusChanged(const std::optional<QString>& id,
+                         const std::optional<LeftPanelKeyboardBinding>& binding = std::nullopt);
+    bool activateAppTarget(const std::optional<LeftPanelKeyboardTarget>& target,
+                           const std::optional<LeftPanelScreenSession>& session = std::nullopt);
+    std::optional<AppListItem> appItem(const LeftPanelSearchItem& item) const;
+    void childFocusChanged(const QString& id, bool focused,
+                           const std::optional<LeftPanelKeyboardBinding>& binding = std::nullopt);
+    bool resultFocusChanged(const std::optional<QString>& id, std::optional<qint64> generation = std::nullopt,
+                            const std::optional<LeftPanelKeyboardBinding>& binding = std::nullopt);
+    bool openResultRow(qint64 generation, const std::optional<LeftPanelScreenSession>& session,
+                       const std::optional<LeftPanelKeyboardTarget>& target);
+    std::optional<AppListItem> runningAppItem(const QString& id) const;
+    bool isAppResult(const QString& id) const;
+    void activateAppResult(const QString& id, const LeftPanelSearchResultBinding& binding);
+    std::optional<QString> pinnedAppBundleID(const QString& id) const;
+    std::optional<RecentTabAddress> recentTabAddress(const QString& id) const;
+    std::optional<RecentTabAddress> currentRecentTab(const LeftPanelSearchItem& item) const;
+    bool openRecentTabRow(const QString& id, const std::optional<RecentTabAddress>& expected = std::nullopt);
+    void openRecentsRow(const QString& id, const LeftPanelSearchResultBinding& binding,
+                        const std::optional<RecentTabAddress>& expected = std::nullopt);
+    std::optional<LeftPanelAppMenuOrigin> appMenuOrigin(const LeftPanelSearchItem& item,
+                                                        const LeftPanelKeyboardBinding& binding) const;
+    bool isAppMenuOriginCurrent(const LeftPanelAppMenuOrigin& origin);
+    std::optional<LeftPanelAppMenuOpen> appMenuOpen(const LeftPanelSearchItem& item,
+                                                    const std::optional<LeftPanelAppMenuOrigin>& origin);
+
+    // Workspace navigation used by the keyboard.
+    void openWorkspace(const QString& id, const std::optional<LeftPanelScreenSession>& session = std::nullopt);
+
+    // Keyboard navigation and the quick switch.
+    QList<LeftPanelNavRow> navigationRows() const;
+    std::optional<QString> selectedRowID();
+    void moveSelection(int by);
+    bool activateSelection();
+    void advanceQuickSwitch();
+
+Q_SIGNALS:
+    // Any published state, or a library source, changed.
+    void changed();
+
+private:
+    int sectionIndex() const { return int(m_section); }
+    QString expandedAppIDText() const { return m_expandedAppID.value_or(QString()); }
+    QString menuTargetIDText() const { return m_menuTargetID.value_or(QString()); }
+    QString focusedChildIDText() const { return m_focusedChildID.value_or(QString()); }
+    QString selectedRowIDText() { return selectedRowID().value_or(QString()); }
+
+    void setContent(LeftPanelContent content);
+    void setSection(LeftPanelSection section);
+    void setExpandedAppID(const std::optional<QString>& id);
+    void setKeyboardTarget(const std::optional<LeftPanelKeyboardTarget>& target);
+    bool sessionPasses(const std::optional<LeftPanelScreenSession>& session);
+    LeftPanelKeyboardBinding bindingOrCurrent(const std::optional<LeftPanelKeyboardBinding>& binding);
+    // hasTabAction for an item known to be one of searchTabs.
+    bool listedTabHasAction(const LeftPanelSearchItem& tab) const;
+    const AppListItem* contentRow(const QString& id) const;
+    const AppListItem* expandableContentRow(const QString& id) const;
+    QList<LeftPanelSearchItem> pinnedItems() const;
+    QList<LeftPanelRecentEntry> recentEntries() const;
+    QList<LeftPanelWorkspace> panelWorkspaces() const;
+    std::optional<LeftPanelWorkspace> workspaceWithDetails(const QString& id) const;
+    const QList<std::pair<LeftPanelSearchItem, QString>>& buildSearchIndex() const;
+    void dropSearchIndex();
+    void publish() { emit changed(); }
+
+    LeftPanelContent m_content;
+    qint64 m_recentsShownDays = 1;
+    LeftPanelSection m_section = LeftPanelSection::all;
+    QString m_query;
+    std::optional<QString> m_expandedAppID;
+    std::optional<LeftPanelNavSelection> m_navigationSelection;
+    std::optional<LeftPanelSessionOffer> m_sessionOffer;
+    qint64 m_panelGeneration = 0;
+    QList<LeftPanelSearchItem> m_searchCorpus;
+    QList<LeftPanelSearchItem> m_searchTabs;
+    std::optional<QString> m_menuTargetID;
+    LeftPanelWorkspaceLevel m_storedWorkspaceLevel;
+    std::optional<QString> m_storedLastViewedWorkspaceID;
+    QSet<LeftPanelWorkspaceGroup> m_collapsedWorkspaceGroups;
+    bool m_showsAllWorkspaceTabs = false;
+    std::optional<QString> m_focusedChildID;
+    std::optional<LeftPanelKeyboardTarget> m_keyboardTarget;
+    std::optional<LeftPanelWorkspaceDraft> m_creation;
+    bool m_isNewWorkspacePillShown = false;
+    qint64 m_searchFocusRequest = 0;
+    qint64 m_presentationLifecycle = 0;
+
+    bool m_replacingDiscoveredApps = false;
+    QList<AppListItem> m_discoveredApps;
+    bool m_searchCorpusIsRunningApps = false;
+    bool m_replacingRunningAppSearch = false;
+    mutable std::optional<QList<std::pair<LeftPanelSearchItem, QString>>> m_searchIndex;
+    mutable qint64 m_searchIndexVersion = 0;
+    std::shared_ptr<SharedPinState> m_pins;
+    std::shared_ptr<SharedHistory> m_history;
+    std::shared_ptr<SharedWorkspaces> m_workspaces;
+    SubscriptionBag m_observers;
+    bool m_isAway = true;
+    std::optional<LeftPanelKeyboardBinding> m_focusedChildBinding;
+    bool m_keyboardRevalidationSuspended = false;
+    qint64 m_keyboardEpoch = 0;
+    std::optional<qint64> m_keyboardResultGeneration;
+    LeftPanelScreenSession m_lastSession;
+    qint64 m_lastViewID = 0;
+    bool m_isPresented = true;
+
+    Scheduler& m_scheduler;
+    Subscription m_pendingReorder;
+};
+
+} // namespace brenlux
