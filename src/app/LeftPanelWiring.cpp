@@ -12,11 +12,12 @@
 #include "panels/PanelShortcutController.h"
 #include "panels/SidePanelController.h"
 #include "platform/x11/X11KeyCapture.h"
+#include "platform/x11/X11KeyWindowSystem.h"
+#include "platform/x11/X11RunningApps.h"
+#include "platform/xdg/DesktopEntryAppLauncher.h"
 #include "preferences/SettingsModel.h"
 #include "system/AppOpeners.h"
-#include "system/DesktopEntryAppLauncher.h"
 #include "system/RunningAppsInventory.h"
-#include "system/X11RunningApps.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

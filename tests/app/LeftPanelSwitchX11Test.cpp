@@ -11,6 +11,7 @@
 #include "panels/SidePanelController.h"
 #include "platform/x11/X11HotKeyRegistrar.h"
 #include "platform/x11/X11KeyCapture.h"
+#include "platform/x11/X11KeyWindowSystem.h"
 #include "platform/x11/X11TestClients.h"
 #include "platform/xdg/DesktopEntryIndex.h"
 #include "preferences/SettingsModel.h"

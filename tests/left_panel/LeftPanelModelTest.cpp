@@ -2,7 +2,7 @@
 
 #include "platform/xdg/DesktopEntryIndex.h"
 #include "system/AppOpeners.h"
-#include "system/DesktopEntryAppLauncher.h"
+#include "platform/xdg/DesktopEntryAppLauncher.h"
 
 #include <QFile>
 #include <QTemporaryDir>
