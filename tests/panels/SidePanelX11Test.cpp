@@ -202,13 +202,30 @@ TEST_F(SidePanels, ReopeningWhileClosingTurnsTheMorphAround)
 TEST_F(SidePanels, ReduceMotionShowsAndHidesAtOnce)
 {
     reduceMotion = true;
-    ASSERT_TRUE(coordinator->open(PanelSide::left));
-    EXPECT_EQ(coordinator->phase(PanelSide::left), Phase::shown);
-    EXPECT_EQ(leftPresentation.progress(), 1.0);
-    ASSERT_TRUE(waitUntil([&] { return windowInfo(probe, leftWindow()).viewable; }));
-    coordinator->close(PanelSide::left);
-    EXPECT_EQ(coordinator->phase(PanelSide::left), Phase::hidden);
-    EXPECT_TRUE(waitUntil([&] { return !windowInfo(probe, leftWindow()).viewable; }));
+    // The left panel with content, the right one with its bare surface; each shown twice, the
+    // second time after its surface drew it closed.
+    for (const PanelSide side : {PanelSide::left, PanelSide::left, PanelSide::right, PanelSide::right}) {
+        SCOPED_TRACE(side == PanelSide::left ? "left" : "right");
+        SidePanelController& panel = side == PanelSide::left ? *left : *right;
+        PanelPresentation& presentation = side == PanelSide::left ? leftPresentation : rightPresentation;
+        const std::uint32_t window = static_cast<std::uint32_t>(panel.panel()->winId());
+        ASSERT_TRUE(coordinator->open(side));
+        EXPECT_EQ(coordinator->phase(side), Phase::shown);
+        EXPECT_EQ(presentation.progress(), 1.0);
+        ASSERT_TRUE(waitUntil([&] { return windowInfo(probe, window).viewable; }));
+        // The surface reports the full panel it draws where it is, and the pointer test uses it.
+        const bool reported = waitUntil([&] {
+            const auto& latest = presentation.renderObserver()->latest();
+            return latest && latest->progress == 1.0 && latest->frame == panel.windowFrame();
+        }, 3000);
+        const auto& latest = presentation.renderObserver()->latest();
+        EXPECT_TRUE(reported) << "last reported progress " << (latest ? latest->progress : -1.0) << " frame y "
+                              << (latest ? latest->frame.y() : -1.0) << " window y " << panel.windowFrame().y();
+        EXPECT_TRUE(panel.shapeContains(panel.windowFrame().center()));
+        coordinator->close(side);
+        EXPECT_EQ(coordinator->phase(side), Phase::hidden);
+        EXPECT_TRUE(waitUntil([&] { return !windowInfo(probe, window).viewable; }));
+    }
 }
 
 TEST_F(SidePanels, OpensOnTheDisplayWithThePointerAndLeavesWithIt)
