@@ -111,7 +111,8 @@ public:
     void armShortcutFocus(const PanelCoordinator::OpeningTicket& ticket);
     void applyPendingShortcutFocus();
     void focusSearchNow();
-    void releaseSearchFocus();
+    // Escape released the search field (the left panel's views call it).
+    Q_INVOKABLE void releaseSearchFocus();
 
     void setIsCurrentOpening(std::function<bool(const PanelCoordinator::OpeningTicket&)> test) { m_isCurrentOpening = std::move(test); }
     void setRequestSearchFocus(std::function<void()> action) { m_requestSearchFocus = std::move(action); }
@@ -142,6 +143,7 @@ private:
     PanelKeyboardHandoff m_keyboard;
     QPointer<QWindow> m_lastResignedKey;
     std::optional<PendingFocus> m_pending;
+    std::optional<bool> m_frontmostBeforeClick;
     std::function<bool(const PanelCoordinator::OpeningTicket&)> m_isCurrentOpening;
     std::function<void()> m_requestSearchFocus;
     std::function<void(const QString&)> m_log;

@@ -8,10 +8,12 @@
 #include "support/TestEnvironment.h"
 #include "support/X11Probe.h"
 #include "support/XvfbSession.h"
+#include "ui/UiModule.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QPixmap>
+#include <QProcess>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -88,6 +90,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(probe.isConnected());
+        ui::prepareEngine(engine);
         left = std::make_unique<SidePanelController>(PanelSide::left, true, &leftPresentation, &engine, sampleContent(),
                                                      SidePanelController::kLeftSize);
         right = std::make_unique<SidePanelController>(PanelSide::right, true, &rightPresentation, &engine, QUrl(),
@@ -107,6 +110,17 @@ protected:
     bool waitForPhase(PanelSide side, Phase phase, int ms = 4000)
     {
         return waitUntil([&] { return coordinator->phase(side) == phase; }, ms);
+    }
+
+    // Shows an ordinary window of this application titled "Library" and makes it active.
+    void activateLibrary(QQuickWindow& library)
+    {
+        library.setTitle(QStringLiteral("Library"));
+        library.resize(500, 400);
+        library.show();
+        library.requestActivate();
+        ASSERT_TRUE(waitUntil(
+            [&] { return QGuiApplication::focusWindow() == &library && probe.activeWindow() == library.winId(); }));
     }
 
     QRect expectedFrame(PanelSide side, QSizeF size) const
@@ -338,11 +352,7 @@ TEST_F(SidePanels, ShortcutFocusGoesBackToTheOtherApplication)
 TEST_F(SidePanels, ShortcutFocusGoesBackToThisApplicationsWindow)
 {
     QQuickWindow library;
-    library.setTitle(QStringLiteral("Library"));
-    library.resize(500, 400);
-    library.show();
-    library.requestActivate();
-    ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == &library && probe.activeWindow() == library.winId(); }));
+    ASSERT_NO_FATAL_FAILURE(activateLibrary(library));
 
     X11KeyWindowSystem system;
     LeftPanelKeyboard keeper(*left, system, SystemClock::shared());
@@ -356,6 +366,59 @@ TEST_F(SidePanels, ShortcutFocusGoesBackToThisApplicationsWindow)
 
     coordinator->close(PanelSide::left);
     ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == &library; }));
+    ASSERT_TRUE(waitForPhase(PanelSide::left, Phase::hidden));
+}
+
+TEST_F(SidePanels, ClickIntoTheSearchFieldTakesTheKeyAndEscapeGivesItBack)
+{
+    QQuickWindow library;
+    ASSERT_NO_FATAL_FAILURE(activateLibrary(library));
+
+    X11KeyWindowSystem system;
+    LeftPanelKeyboard keeper(*left, system, SystemClock::shared());
+    QStringList log;
+    keeper.setLog([&](const QString& text) { log << text; });
+    ASSERT_TRUE(coordinator->open(PanelSide::left));
+    ASSERT_TRUE(waitForPhase(PanelSide::left, Phase::shown));
+    ASSERT_TRUE(waitUntil([&] { return leftPresentation.settled(); }));
+
+    auto* field = left->contentItem()->findChild<QQuickItem*>(QStringLiteral("searchField"));
+    ASSERT_TRUE(field);
+    auto* input = field->findChild<QQuickItem*>(QStringLiteral("searchInput"));
+    ASSERT_TRUE(input);
+    // The panel view's Escape goes to the keeper, as the left panel model's release does.
+    const QMetaObject& keeperType = *keeper.metaObject();
+    QObject::connect(field, field->metaObject()->method(field->metaObject()->indexOfSignal("escapeRequested()")), &keeper,
+                     keeperType.method(keeperType.indexOfMethod("releaseSearchFocus()")));
+    auto clickAt = [](QPointF global) {
+        return QProcess::execute(QStringLiteral("xdotool"),
+                                 {QStringLiteral("mousemove"), QString::number(qRound(global.x())),
+                                  QString::number(qRound(global.y())), QStringLiteral("click"), QStringLiteral("1")})
+            == 0;
+    };
+
+    // A click on a row needs no keyboard.
+    ASSERT_TRUE(clickAt(field->mapToGlobal(QPointF(field->width() / 2, field->height() + 80))));
+    waitUntil([] { return false; }, 300);
+    EXPECT_EQ(QGuiApplication::focusWindow(), &library);
+    EXPECT_TRUE(log.isEmpty());
+
+    // A click into the search field does: the panel takes it and typing lands in the field.
+    ASSERT_TRUE(clickAt(input->mapToGlobal(QPointF(input->width() / 2, input->height() / 2))));
+    ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == left->panel(); }));
+    EXPECT_EQ(log.join(QLatin1Char('|')).toStdString(), "adopted key from a click (prior QQuickWindow \"Library\")");
+    EXPECT_EQ(inputFocus(probe), leftWindow());
+    ASSERT_TRUE(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("term")}) == 0);
+    EXPECT_TRUE(waitUntil([&] { return input->property("text").toString() == QStringLiteral("term"); }))
+        << input->property("text").toString().toStdString();
+
+    ASSERT_TRUE(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")}) == 0);
+    ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == &library; }, 3000))
+        << log.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(log.last(), "Escape released Search (holds key true)");
+    EXPECT_FALSE(keeper.keyboard().tookKey());
+    EXPECT_FALSE(input->hasActiveFocus());
+    coordinator->close(PanelSide::left);
     ASSERT_TRUE(waitForPhase(PanelSide::left, Phase::hidden));
 }
 
