@@ -57,7 +57,8 @@ public:
 };
 
 // Registers the panel engine's QML types under "Brenlux.Panels": PanelSurface, PanelMorph and
-// ReduceMotion (attached) and PanelSilhouettePath. Safe to call more than once.
+// ReduceMotion (attached), PanelSilhouettePath and the PanelAppearance singleton. Safe to call
+// more than once.
 void registerPanelQmlTypes();
 
 } // namespace brenlux

@@ -1,3 +1,4 @@
+#include "panels/PanelAppearance.h"
 #include "panels/PanelCoordinator.h"
 #include "panels/PanelDisplay.h"
 #include "panels/PanelKeyboardHandoff.h"
@@ -418,6 +419,24 @@ TEST_F(SidePanels, ClickIntoTheSearchFieldTakesTheKeyAndEscapeGivesItBack)
     EXPECT_EQ(log.last(), "Escape released Search (holds key true)");
     EXPECT_FALSE(keeper.keyboard().tookKey());
     EXPECT_FALSE(input->hasActiveFocus());
+    coordinator->close(PanelSide::left);
+    ASSERT_TRUE(waitForPhase(PanelSide::left, Phase::hidden));
+}
+
+TEST_F(SidePanels, SurfaceFillIsDrawnAtTheSharedOpacity)
+{
+    ASSERT_TRUE(coordinator->open(PanelSide::left));
+    ASSERT_TRUE(waitForPhase(PanelSide::left, Phase::shown));
+    ASSERT_TRUE(waitUntil([&] { return leftPresentation.settled(); }));
+    // Inside the silhouette, in the padding beside the content.
+    const QPoint fill(8, left->panel()->height() / 2);
+    auto alphaAt = [&] { return left->panel()->grabWindow().pixelColor(fill).alphaF(); };
+    EXPECT_NEAR(alphaAt(), 1.0, 1.0 / 255);
+    PanelAppearance::shared().setSurfaceOpacity(0.825); // what a transparency of 0.5 asks for
+    const double translucent = alphaAt();
+    PanelAppearance::shared().setSurfaceOpacity(1.0);
+    EXPECT_NEAR(translucent, 0.825, 1.0 / 255);
+    EXPECT_NEAR(alphaAt(), 1.0, 1.0 / 255);
     coordinator->close(PanelSide::left);
     ASSERT_TRUE(waitForPhase(PanelSide::left, Phase::hidden));
 }

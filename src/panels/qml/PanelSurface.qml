@@ -10,7 +10,7 @@ Item {
     // 0 for the left panel, 1 for the right one.
     property int side: 0
     property color fillColor: "#1e1f24"
-    property real surfaceOpacity: 1.0
+    property real surfaceOpacity: PanelAppearance.surfaceOpacity
     default property alias content: contentArea.data
 
     readonly property real progress: PanelMorph.progress
