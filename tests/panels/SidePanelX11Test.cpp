@@ -27,6 +27,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 using namespace brenlux;
 using Phase = PanelCoordinator::Phase;
@@ -372,55 +373,69 @@ TEST_F(SidePanels, ShortcutFocusGoesBackToThisApplicationsWindow)
 
 TEST_F(SidePanels, ClickIntoTheSearchFieldTakesTheKeyAndEscapeGivesItBack)
 {
-    QQuickWindow library;
-    ASSERT_NO_FATAL_FAILURE(activateLibrary(library));
-
-    X11KeyWindowSystem system;
-    LeftPanelKeyboard keeper(*left, system, SystemClock::shared());
-    QStringList log;
-    keeper.setLog([&](const QString& text) { log << text; });
-    ASSERT_TRUE(coordinator->open(PanelSide::left));
-    ASSERT_TRUE(waitForPhase(PanelSide::left, Phase::shown));
-    ASSERT_TRUE(waitUntil([&] { return leftPresentation.settled(); }));
-
     auto* field = left->contentItem()->findChild<QQuickItem*>(QStringLiteral("searchField"));
     ASSERT_TRUE(field);
     auto* input = field->findChild<QQuickItem*>(QStringLiteral("searchInput"));
     ASSERT_TRUE(input);
-    // The panel view's Escape goes to the keeper, as the left panel model's release does.
-    const QMetaObject& keeperType = *keeper.metaObject();
-    QObject::connect(field, field->metaObject()->method(field->metaObject()->indexOfSignal("escapeRequested()")), &keeper,
-                     keeperType.method(keeperType.indexOfMethod("releaseSearchFocus()")));
     auto clickAt = [](QPointF global) {
         return QProcess::execute(QStringLiteral("xdotool"),
                                  {QStringLiteral("mousemove"), QString::number(qRound(global.x())),
                                   QString::number(qRound(global.y())), QStringLiteral("click"), QStringLiteral("1")})
             == 0;
     };
+    // The keyboard is with this application's library window, or with another application.
+    for (const bool otherApp : {false, true}) {
+        SCOPED_TRACE(otherApp ? "another application" : "this application");
+        QQuickWindow library;
+        std::optional<OtherAppWindow> other;
+        if (otherApp) {
+            other.emplace(probe);
+            ASSERT_TRUE(waitUntil([&] { return probe.activeWindow() == other->id && inputFocus(probe) == other->id; }));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(activateLibrary(library));
+        }
+        auto keyIsBack = [&] {
+            return otherApp ? inputFocus(probe) == other->id : QGuiApplication::focusWindow() == &library;
+        };
 
-    // A click on a row needs no keyboard.
-    ASSERT_TRUE(clickAt(field->mapToGlobal(QPointF(field->width() / 2, field->height() + 80))));
-    waitUntil([] { return false; }, 300);
-    EXPECT_EQ(QGuiApplication::focusWindow(), &library);
-    EXPECT_TRUE(log.isEmpty());
+        X11KeyWindowSystem system;
+        LeftPanelKeyboard keeper(*left, system, SystemClock::shared());
+        QStringList log;
+        keeper.setLog([&](const QString& text) { log << text; });
+        // The panel view's Escape goes to the keeper, as the left panel model's release does.
+        const QMetaObject& keeperType = *keeper.metaObject();
+        QObject::connect(field, field->metaObject()->method(field->metaObject()->indexOfSignal("escapeRequested()")),
+                         &keeper, keeperType.method(keeperType.indexOfMethod("releaseSearchFocus()")));
+        QMetaObject::invokeMethod(input, "clear");
+        ASSERT_TRUE(coordinator->open(PanelSide::left));
+        ASSERT_TRUE(waitForPhase(PanelSide::left, Phase::shown));
+        ASSERT_TRUE(waitUntil([&] { return leftPresentation.settled(); }));
 
-    // A click into the search field does: the panel takes it and typing lands in the field.
-    ASSERT_TRUE(clickAt(input->mapToGlobal(QPointF(input->width() / 2, input->height() / 2))));
-    ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == left->panel(); }));
-    EXPECT_EQ(log.join(QLatin1Char('|')).toStdString(), "adopted key from a click (prior QQuickWindow \"Library\")");
-    EXPECT_EQ(inputFocus(probe), leftWindow());
-    ASSERT_TRUE(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("term")}) == 0);
-    EXPECT_TRUE(waitUntil([&] { return input->property("text").toString() == QStringLiteral("term"); }))
-        << input->property("text").toString().toStdString();
+        // A click on a row needs no keyboard.
+        ASSERT_TRUE(clickAt(field->mapToGlobal(QPointF(field->width() / 2, field->height() + 80))));
+        waitUntil([] { return false; }, 300);
+        EXPECT_TRUE(keyIsBack());
+        EXPECT_TRUE(log.isEmpty());
 
-    ASSERT_TRUE(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")}) == 0);
-    ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == &library; }, 3000))
-        << log.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(log.last(), "Escape released Search (holds key true)");
-    EXPECT_FALSE(keeper.keyboard().tookKey());
-    EXPECT_FALSE(input->hasActiveFocus());
-    coordinator->close(PanelSide::left);
-    ASSERT_TRUE(waitForPhase(PanelSide::left, Phase::hidden));
+        // A click into the search field does: the panel takes it and typing lands in the field.
+        ASSERT_TRUE(clickAt(input->mapToGlobal(QPointF(input->width() / 2, input->height() / 2))));
+        ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == left->panel(); }));
+        EXPECT_EQ(log.join(QLatin1Char('|')).toStdString(),
+                  otherApp ? "adopted key from a click (prior none)"
+                           : "adopted key from a click (prior QQuickWindow \"Library\")");
+        EXPECT_EQ(inputFocus(probe), leftWindow());
+        ASSERT_TRUE(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("term")}) == 0);
+        EXPECT_TRUE(waitUntil([&] { return input->property("text").toString() == QStringLiteral("term"); }))
+            << input->property("text").toString().toStdString();
+
+        ASSERT_TRUE(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")}) == 0);
+        ASSERT_TRUE(waitUntil(keyIsBack, 3000)) << log.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(log.last(), "Escape released Search (holds key true)");
+        EXPECT_FALSE(keeper.keyboard().tookKey());
+        EXPECT_FALSE(input->hasActiveFocus());
+        coordinator->close(PanelSide::left);
+        ASSERT_TRUE(waitForPhase(PanelSide::left, Phase::hidden));
+    }
 }
 
 TEST_F(SidePanels, SurfaceFillIsDrawnAtTheSharedOpacity)
