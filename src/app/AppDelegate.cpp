@@ -106,6 +106,8 @@ void AppDelegate::applicationDidFinishLaunching()
     m_settings = std::make_unique<SettingsModel>();
     m_systemReduceMotion = std::make_unique<PortalReduceMotionSetting>();
     m_reduceMotion = std::make_unique<ReduceMotionSource>(m_systemReduceMotion.get());
+    // Views outside the app windows' reduce-motion roots follow the system setting.
+    ReduceMotionRoot::setSystemSetting(m_systemReduceMotion.get());
     const std::function<bool()> reduceMotionQuery = m_reduceMotion->query();
 
     // Preferences and settings services, over the preference store opened for the migration.

@@ -67,6 +67,9 @@ void AppWindowPresenter::prepare(QQuickWindow& window, AppWindow kind)
     window.setTitle(windowTitle(kind));
     window.setColor(kWindowBackground);
     window.setMinimumSize(kMinimumSize);
+    if (m_reduceMotionSource) {
+        ReduceMotionRoot::install(&window, m_reduceMotionSource);
+    }
     QPointer<QQuickWindow> guard(&window);
     connect(&window, &QWindow::activeChanged, this, [this, guard, kind] {
         if (!guard) {

@@ -24,6 +24,9 @@ public:
     virtual ~PanelHotKeyRegistering() = default;
 
     std::function<void(std::uint32_t id)> onPress;
+    // A registered hot key stopped working by itself (after a keymap change it could not be
+    // grabbed again): the id is no longer registered, `code` says why.
+    std::function<void(std::uint32_t id, std::int32_t code)> onLost;
 
     // 0 on success (also when the id is registered already), a status code otherwise.
     virtual std::int32_t registerHotKey(std::uint32_t keyCode, std::uint32_t carbonModifiers, std::uint32_t id) = 0;

@@ -3,6 +3,8 @@
 #include "core/Clock.h"
 #include "panels/SidePanelController.h"
 
+#include <utility>
+
 namespace brenlux {
 
 namespace {
@@ -83,6 +85,15 @@ LeftPanelKeyboard::LeftPanelKeyboard(SidePanelController& controller, KeyWindowS
     , m_keyboard(controller.panel(), system)
 {
     connect(&system, &KeyWindowSystem::keyWindowChanged, this, &LeftPanelKeyboard::onKeyWindowChanged);
+    // A click into the search field: the panel becomes key, and adopts it as a click's.
+    // Whether this app is frontmost is read before: a window manager may forget its active
+    // window once the unmanaged panel has the focus.
+    connect(controller.panel(), &SidePanel::pressNeedsKeyboard, this, [this] {
+        if (m_system.isVisible(m_panel) && !m_system.isKey(m_panel)) {
+            m_frontmostBeforeClick = m_system.appIsFrontmost();
+            m_system.makeKey(m_panel);
+        }
+    });
     QPointer<LeftPanelKeyboard> guard(this);
     controller.addOpeningObserver([guard](bool) {
         if (guard) {
@@ -178,10 +189,12 @@ void LeftPanelKeyboard::focusSearchNow()
 
 void LeftPanelKeyboard::adoptKeyFromClick()
 {
+    const std::optional<bool> frontmostBeforeClick = std::exchange(m_frontmostBeforeClick, std::nullopt);
     if (m_keyboard.tookKey()) {
         return;
     }
-    QWindow* candidate = m_system.appIsFrontmost() ? m_lastResignedKey.data() : nullptr;
+    const bool frontmost = frontmostBeforeClick.value_or(m_system.appIsFrontmost());
+    QWindow* candidate = frontmost ? m_lastResignedKey.data() : nullptr;
     if (m_system.isKey(m_panel)) {
         m_keyboard.adopt(candidate);
     }

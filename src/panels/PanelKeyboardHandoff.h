@@ -98,7 +98,8 @@ public:
     void armShortcutFocus(const PanelCoordinator::OpeningTicket& ticket);
     void applyPendingShortcutFocus();
     void focusSearchNow();
-    void releaseSearchFocus();
+    // Escape released the search field (the left panel's views call it).
+    Q_INVOKABLE void releaseSearchFocus();
     // An app chosen in the panel comes to the front and takes the keyboard: the panel's close
     // hands nothing back, and a pending shortcut focus lapses.
     void yieldToActivatedApp()
@@ -136,6 +137,7 @@ private:
     PanelKeyboardHandoff m_keyboard;
     QPointer<QWindow> m_lastResignedKey;
     std::optional<PendingFocus> m_pending;
+    std::optional<bool> m_frontmostBeforeClick;
     std::function<bool(const PanelCoordinator::OpeningTicket&)> m_isCurrentOpening;
     std::function<void()> m_requestSearchFocus;
     std::function<void(const QString&)> m_log;

@@ -1,10 +1,12 @@
 #include "panels/PanelMorph.h"
 
 #include "panels/CompanionCard.h"
+#include "panels/PanelAppearance.h"
 #include "panels/PanelSilhouette.h"
 #include "panels/ReduceMotionSource.h"
 
 #include <QDynamicPropertyChangeEvent>
+#include <QJSEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -78,6 +80,10 @@ void registerPanelQmlTypes()
     qmlRegisterUncreatableType<PanelMorph>(uri, 1, 0, "PanelMorph", QStringLiteral("PanelMorph is an attached property"));
     qmlRegisterType<PanelSilhouettePath>(uri, 1, 0, "PanelSilhouettePath");
     qmlRegisterType<CompanionCard>(uri, 1, 0, "CompanionCard");
+    qmlRegisterSingletonType<PanelAppearance>(uri, 1, 0, "PanelAppearance", [](QQmlEngine*, QJSEngine*) -> QObject* {
+        QJSEngine::setObjectOwnership(&PanelAppearance::shared(), QJSEngine::CppOwnership);
+        return &PanelAppearance::shared();
+    });
     qmlRegisterUncreatableType<ReduceMotion>(uri, 1, 0, "ReduceMotion", QStringLiteral("ReduceMotion is an attached property"));
     qmlRegisterUncreatableType<PanelRenderObserver>(uri, 1, 0, "PanelRenderObserver",
                                                     QStringLiteral("made by a panel presentation"));

@@ -61,7 +61,8 @@ public:
 };
 
 // Registers the panel engine's QML types under "Brenlux.Panels": PanelSurface, PanelMorph and
-// ReduceMotion (attached), PanelSilhouettePath and CompanionCard. Safe to call more than once.
+// ReduceMotion (attached), PanelSilhouettePath, CompanionCard and the PanelAppearance
+// singleton. Safe to call more than once.
 void registerPanelQmlTypes();
 
 } // namespace brenlux

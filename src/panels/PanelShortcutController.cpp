@@ -77,6 +77,11 @@ PanelShortcutController::PanelShortcutController(PanelHotKeyRegistering& registr
             weak->handlePress(id);
         }
     };
+    m_registrar.onLost = [weak](std::uint32_t id, std::int32_t code) {
+        if (weak) {
+            weak->handleLost(id, code);
+        }
+    };
 }
 
 PanelShortcutController::Status PanelShortcutController::status(PanelSide side) const
@@ -266,6 +271,30 @@ void PanelShortcutController::handlePress(std::uint32_t id)
                 onTrigger(side);
             }
             return;
+        }
+    }
+}
+
+void PanelShortcutController::handleLost(std::uint32_t id, std::int32_t code)
+{
+    for (const auto& [side, combo] : m_combos) {
+        if (combo.id == id && status(side).kind == Status::Kind::registered) {
+            auto next = m_statuses;
+            next[side] = Status::failed(code);
+            publishStatuses(std::move(next));
+            if (onChange) {
+                onChange();
+            }
+            return;
+        }
+    }
+    const auto it = m_extraStatuses.find(id);
+    if (m_extraCombos.count(id) > 0 && it != m_extraStatuses.end() && it->second.kind == Status::Kind::registered) {
+        auto next = m_extraStatuses;
+        next[id] = Status::failed(code);
+        publishExtraStatuses(std::move(next));
+        if (onChange) {
+            onChange();
         }
     }
 }

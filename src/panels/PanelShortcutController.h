@@ -84,6 +84,8 @@ public:
     void unregisterAll();
     void registerExtra(std::uint32_t id);
     void handlePress(std::uint32_t id);
+    // A registered hot key stopped working: its status becomes `failed` with the code.
+    void handleLost(std::uint32_t id, std::int32_t code);
 
     bool isEnabled() const { return m_isEnabled; }
     const std::map<PanelSide, Status>& statuses() const { return m_statuses; }

@@ -7,6 +7,7 @@
 
 #include <QCursor>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -55,6 +56,33 @@ SidePanel::SidePanel(PanelSide side, bool acceptsKeyboardInput)
     configurePanelWindow(*this, acceptsKeyboardInput);
     setTitle(side == PanelSide::left ? QStringLiteral("Brenlux left panel") : QStringLiteral("Brenlux right panel"));
     setProperty(kAcceptsSearchCommandsProperty, true);
+}
+
+bool SidePanel::event(QEvent* event)
+{
+    if (event->type() != QEvent::MouseButtonPress) {
+        return QQuickWindow::event(event);
+    }
+    const QQuickItem* before = focusedItem();
+    const QPointF position = static_cast<QMouseEvent*>(event)->scenePosition();
+    const bool result = QQuickWindow::event(event);
+    const QQuickItem* focused = focusedItem();
+    if (m_acceptsKeyboardInput && !isActive() && focused != nullptr
+        && focused->flags().testFlag(QQuickItem::ItemAcceptsInputMethod)
+        && (focused != before || focused->contains(focused->mapFromScene(position)))) {
+        emit pressNeedsKeyboard();
+    }
+    return result;
+}
+
+QQuickItem* SidePanel::focusedItem() const
+{
+    // Without the keyboard no item has active focus; the focus chain says which one will.
+    QQuickItem* item = contentItem();
+    while (item->isFocusScope() && item->scopedFocusItem() != nullptr) {
+        item = item->scopedFocusItem();
+    }
+    return item == contentItem() ? nullptr : item;
 }
 
 void SidePanel::keyPressEvent(QKeyEvent* event)

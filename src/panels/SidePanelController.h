@@ -48,10 +48,20 @@ public:
     // The search commands of the panel's views (Select All in the claimed search field).
     void setKeyEquivalentHandler(KeyEquivalentHandler handler) { m_keyEquivalents = std::move(handler); }
 
+signals:
+    // A press put the keyboard focus into a text field (or landed on the focused one) while the
+    // panel does not have the keyboard. Nothing activates a window that bypasses the window
+    // manager on a click, so the panel's keyboard keeper makes it key.
+    void pressNeedsKeyboard();
+
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The item that has, or will have once the panel is key, the keyboard focus.
+    QQuickItem* focusedItem() const;
+
     PanelSide m_side;
     bool m_acceptsKeyboardInput;
     KeyEquivalentHandler m_keyEquivalents;

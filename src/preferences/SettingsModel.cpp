@@ -188,19 +188,4 @@ AIServiceStatus SettingsModel::connectionStatus(AIService service) const
     return m_aiUsage.connected.contains(service) ? AIServiceStatus::connected : AIServiceStatus::notConnected;
 }
 
-PanelAppearance& PanelAppearance::shared()
-{
-    static auto* instance = new PanelAppearance();
-    return *instance;
-}
-
-void PanelAppearance::setSurfaceOpacity(double value)
-{
-    if (value == m_surfaceOpacity) {
-        return;
-    }
-    m_surfaceOpacity = value;
-    Q_EMIT surfaceOpacityChanged(value);
-}
-
 } // namespace brenlux

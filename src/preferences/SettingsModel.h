@@ -1,5 +1,6 @@
 #pragma once
 
+#include "panels/PanelAppearance.h"
 #include "preferences/SettingsSections.h"
 
 #include <QObject>
@@ -135,25 +136,6 @@ private:
     bool m_showsClaudeCode = false;
     std::optional<ClaudeCodeSample> m_claudeCodeRouteOverride;
     std::optional<ClaudeCodeSample> m_claudeCodeSample;
-};
-
-// The panels' shared surface opacity (1.0 at start), set from the appearance settings.
-class PanelAppearance : public QObject {
-    Q_OBJECT
-    Q_PROPERTY(double surfaceOpacity READ surfaceOpacity WRITE setSurfaceOpacity NOTIFY surfaceOpacityChanged)
-
-public:
-    static PanelAppearance& shared();
-
-    double surfaceOpacity() const { return m_surfaceOpacity; }
-    void setSurfaceOpacity(double value);
-
-Q_SIGNALS:
-    void surfaceOpacityChanged(double value);
-
-private:
-    PanelAppearance() = default;
-    double m_surfaceOpacity = 1.0;
 };
 
 } // namespace brenlux

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Templates as T
 import Brenlux.Ui
+import Brenlux.Panels
 
 // The app's switch: a 36 by 16 track in `tint` when on, with a white knob that glides with a
 // spring (or jumps, with reduce motion on).
@@ -8,7 +9,8 @@ T.AbstractButton {
     id: root
 
     property color tint: Theme.colors["Accents/Blue"]
-    property bool reduceMotion: false
+    // The app's reduce-motion value of the window (the system setting outside the app windows).
+    property bool reduceMotion: ReduceMotion.isOn
 
     checkable: true
     implicitWidth: 36

@@ -1,5 +1,6 @@
 import QtQuick
 import Brenlux.Ui
+import Brenlux.Panels
 
 // A list whose rows the user reorders by dragging a row's grip, by the row's up and down
 // buttons, or with the accessibility moves. It owns no data: it reports each finished move
@@ -14,7 +15,8 @@ Item {
     property alias rowHeight: controller.rowHeight
     property alias spacing: controller.spacing
     property real handleSpacing: 12
-    property bool reduceMotion: false
+    // The app's reduce-motion value of the window (the system setting outside the app windows).
+    property bool reduceMotion: ReduceMotion.isOn
     property Component handle: Component { ReorderBarsHandle {} }
     property Component row
 

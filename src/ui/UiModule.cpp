@@ -1,5 +1,6 @@
 #include "ui/UiModule.h"
 
+#include "panels/PanelMorph.h"
 #include "ui/IconImageProvider.h"
 #include "ui/KitValueAccessible.h"
 
@@ -19,6 +20,8 @@ void prepareEngine(QQmlEngine& engine)
         qml_register_types_Brenlux_Ui();
         installKitAccessibility();
     });
+    // The controls read the app's reduce-motion value from the panel engine's module.
+    registerPanelQmlTypes();
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     if (!engine.imageProvider(QStringLiteral("brenlux"))) {
         engine.addImageProvider(QStringLiteral("brenlux"), new IconImageProvider());

@@ -172,4 +172,37 @@ TEST_F(BrenluxExecutable, StartsIntoTheTrayRunsOnceAndEndsCleanlyOnSigterm)
     EXPECT_TRUE(stored.contains("migratedFromSandbox")) << stored.constData();
 }
 
+TEST_F(BrenluxExecutable, StoredTransparencyDrawsThePanelSurfaceTranslucent)
+{
+    // A stored transparency of 0.5 is a surface opacity of 0.825.
+    const QString folder = m_home.path() + QStringLiteral("/config/brenlux");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile defaults(folder + QStringLiteral("/defaults.json"));
+    ASSERT_TRUE(defaults.open(QIODevice::WriteOnly));
+    defaults.write(R"({"settingsAppearance": {"transparency": 0.5, "animationSpeed": 0.5}})");
+    defaults.close();
+    startApp(m_app);
+    QByteArray errors;
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            errors += m_app.readAllStandardError();
+            return errors.contains("app: started");
+        },
+        10000))
+        << errors.constData();
+
+    const QString leftPanel = QStringLiteral("Brenlux left panel");
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+space")});
+    ASSERT_TRUE(test::waitUntil([&] { return test::viewableWindow(m_probe, leftPanel).has_value(); }, 5000))
+        << errors.constData();
+    test::waitUntil([] { return false; }, 800); // the opening morph settles
+    const auto frame = test::viewableWindowFrame(m_probe, leftPanel);
+    ASSERT_TRUE(frame);
+    // Inside the silhouette, in the padding beside the content.
+    const auto alpha = test::windowPixelAlpha(m_probe, *test::viewableWindow(m_probe, leftPanel),
+                                              QPoint(8, frame->height() / 2));
+    ASSERT_TRUE(alpha) << "the panel is not a 32-bit window";
+    EXPECT_NEAR(*alpha, 0.825, 1.5 / 255);
+}
+
 } // namespace

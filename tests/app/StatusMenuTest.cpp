@@ -93,17 +93,25 @@ TEST(StatusMenuRoutes, ToggleOpensAHiddenSideClosesAShownOneAndQueuesBehindOnboa
 
 TEST(StatusMenuRoutes, GoneCoordinatorsMakeTheRoutesDoNothing)
 {
+    // The presenters outlive the coordinators, so what reaches them shows.
+    FakePresenter left, right;
+    RecordingPresenter presenter;
     StatusMenuRoutes routes;
     {
-        FakePresenter left, right;
         auto panels = std::make_unique<PanelCoordinator>(&left, &right, nullptr, [] { return false; });
-        RecordingPresenter presenter;
         auto windows = std::make_unique<WindowCoordinator>(presenter, nullptr);
         routes = StatusMenuRoutes::make(panels.get(), windows.get());
+        routes.togglePanel(PanelSide::left);
+        routes.openWindow(AppWindow::library);
+        ASSERT_EQ(left.calls, QStringList {QStringLiteral("open")});
+        ASSERT_EQ(presenter.calls, QStringList {QStringLiteral("show library")});
     }
     routes.togglePanel(PanelSide::left);
+    routes.togglePanel(PanelSide::right);
     routes.openWindow(AppWindow::settings);
-    SUCCEED();
+    EXPECT_EQ(left.calls, QStringList {QStringLiteral("open")});
+    EXPECT_TRUE(right.calls.isEmpty());
+    EXPECT_EQ(presenter.calls, QStringList {QStringLiteral("show library")});
 }
 
 TEST(StatusMenuRoutes, OpenWindowGoesThroughTheWindowCoordinatorAndClosesThePanels)

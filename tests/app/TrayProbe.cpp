@@ -83,7 +83,7 @@ std::optional<QPoint> trayIconCenter(const X11Probe& probe, qint64 trayPid, qint
     return QPoint(origin->dst_x + geometry->width / 2, origin->dst_y + geometry->height / 2);
 }
 
-std::optional<QRect> viewableWindowFrame(const X11Probe& probe, const QString& title)
+std::optional<std::uint32_t> viewableWindow(const X11Probe& probe, const QString& title)
 {
     xcb_connection_t* c = probe.connection();
     std::unique_ptr<xcb_query_tree_reply_t, FreeDeleter> tree(
@@ -98,13 +98,42 @@ std::optional<QRect> viewableWindowFrame(const X11Probe& probe, const QString& t
         }
         std::unique_ptr<xcb_get_window_attributes_reply_t, FreeDeleter> attributes(
             xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr));
-        std::unique_ptr<xcb_get_geometry_reply_t, FreeDeleter> geometry(
-            xcb_get_geometry_reply(c, xcb_get_geometry(c, children[i]), nullptr));
-        if (attributes && geometry && attributes->map_state == XCB_MAP_STATE_VIEWABLE) {
-            return QRect(geometry->x, geometry->y, geometry->width, geometry->height);
+        if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE) {
+            return children[i];
         }
     }
     return std::nullopt;
+}
+
+std::optional<QRect> viewableWindowFrame(const X11Probe& probe, const QString& title)
+{
+    const auto window = viewableWindow(probe, title);
+    if (!window) {
+        return std::nullopt;
+    }
+    xcb_connection_t* c = probe.connection();
+    std::unique_ptr<xcb_get_geometry_reply_t, FreeDeleter> geometry(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, *window), nullptr));
+    if (!geometry) {
+        return std::nullopt;
+    }
+    return QRect(geometry->x, geometry->y, geometry->width, geometry->height);
+}
+
+std::optional<double> windowPixelAlpha(const X11Probe& probe, std::uint32_t window, QPoint point)
+{
+    xcb_connection_t* c = probe.connection();
+    std::unique_ptr<xcb_get_image_reply_t, FreeDeleter> image(xcb_get_image_reply(
+        c,
+        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<std::int16_t>(point.x()),
+                      static_cast<std::int16_t>(point.y()), 1, 1, ~0u),
+        nullptr));
+    if (!image || image->depth != 32 || xcb_get_image_data_length(image.get()) < 4) {
+        return std::nullopt;
+    }
+    const std::uint8_t* data = xcb_get_image_data(image.get());
+    const bool lsbFirst = xcb_get_setup(c)->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
+    return (lsbFirst ? data[3] : data[0]) / 255.0;
 }
 
 } // namespace brenlux::test

@@ -21,8 +21,11 @@ std::optional<std::uint32_t> windowProcess(const X11Probe& probe, std::uint32_t 
 bool trayHoldsIconOf(const X11Probe& probe, qint64 trayPid, qint64 appPid);
 // The centre of that embedded icon in root coordinates.
 std::optional<QPoint> trayIconCenter(const X11Probe& probe, qint64 trayPid, qint64 appPid);
-// The root-relative frame of the viewable top-level window titled `title`, override-redirect
-// windows (panels) included.
+// The viewable top-level window titled `title`, override-redirect windows (panels) included.
+std::optional<std::uint32_t> viewableWindow(const X11Probe& probe, const QString& title);
+// The root-relative frame of that window.
 std::optional<QRect> viewableWindowFrame(const X11Probe& probe, const QString& title);
+// The alpha of one pixel of a 32-bit window as drawn (0 to 1); none for another depth.
+std::optional<double> windowPixelAlpha(const X11Probe& probe, std::uint32_t window, QPoint point);
 
 } // namespace brenlux::test

@@ -3,6 +3,7 @@
 #include "app/AppearanceMotion.h"
 #include "app/DockPresence.h"
 #include "fakes/InMemoryPreferenceStore.h"
+#include "panels/ReduceMotionSource.h"
 #include "preferences/SettingsModel.h"
 #include "preferences/SettingsServices.h"
 #include "support/TestEnvironment.h"
@@ -62,6 +63,18 @@ TEST(AppWindowPresenter, ClosingTheSettingsWindowStopsShortcutRecording)
     ASSERT_TRUE(recorder.isRecording());
     presenter.existingWindow(AppWindow::settings)->close();
     EXPECT_FALSE(recorder.isRecording());
+}
+
+TEST(AppWindowPresenter, BothWindowsReadTheAppsReduceMotion)
+{
+    SettingsModel settings;
+    ReduceMotionSource source(nullptr);
+    AppWindowPresenter presenter(&settings, &source, nullptr, [] { return false; });
+    for (const AppWindow kind : {AppWindow::settings, AppWindow::library}) {
+        EXPECT_EQ(ReduceMotionRoot::source(presenter.makeWindow(kind)), &source) << toText(kind).toStdString();
+    }
+    AppWindowPresenter without(&settings, nullptr, nullptr, [] { return false; });
+    EXPECT_EQ(ReduceMotionRoot::source(without.makeWindow(AppWindow::settings)), nullptr);
 }
 
 TEST(AppWindowPresenter, LibrarySizeFollowsTheScreenWithinItsLimits)

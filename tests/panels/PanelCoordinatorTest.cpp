@@ -272,12 +272,22 @@ TEST(PanelCoordinator, ToggleOpensWhileOnboardingIsOnScreen)
 
 TEST(PanelCoordinator, CompletionAfterTheCoordinatorIsGoneDoesNothing)
 {
+    // A live coordinator answers the onboarding's close completion by ordering the onboarding
+    // panel out, telling its presence and opening the side queued behind it; a gone one does none of it.
     Fixture f;
-    f.coordinator->open(PanelSide::left);
-    auto completion = f.left.openCompletion;
+    f.showOnboarding();
+    f.coordinator->dismissOnboarding(PanelSide::left);
+    ASSERT_TRUE(f.onboarding.closeCompletion);
+    auto onboardingClosed = f.onboarding.closeCompletion;
+    const QStringList left = f.left.calls;
+    const QStringList onboarding = f.onboarding.calls;
+    const std::vector<bool> presence = f.presence;
+
     f.coordinator.reset();
-    completion();
-    SUCCEED();
+    onboardingClosed();
+    EXPECT_EQ(f.left.calls, left) << "the queued side was opened";
+    EXPECT_EQ(f.onboarding.calls, onboarding) << "the onboarding panel was ordered out";
+    EXPECT_EQ(f.presence, presence) << "the onboarding's presence was told";
 }
 
 } // namespace

@@ -1,18 +1,21 @@
+#include "app/PanelGuards.h"
 #include "panels/PanelCoordinator.h"
 #include "panels/PanelGeometry.h"
+#include "panels/PanelPresentation.h"
 #include "panels/ScreenEdgeAutoCloser.h"
 #include "panels/ScreenEdgeController.h"
 #include "panels/ScreenEdgeStripWindows.h"
+#include "panels/SidePanelController.h"
 #include "platform/x11/X11PointerMonitors.h"
 
 #include "core/Clock.h"
 #include "core/Scheduler.h"
-#include "panels/FakePresenter.h"
 #include "support/TestEnvironment.h"
 #include "support/XvfbSession.h"
 
 #include <QMenu>
 #include <QProcess>
+#include <QQmlEngine>
 
 #include <gtest/gtest.h>
 
@@ -36,52 +39,50 @@ void settle(int ms)
 }
 
 // The live screen-edge stack on the test display: raw pointer events, the Qt screens, real
-// timers, a coordinator whose panels finish opening and closing at once, and the auto-closer.
+// timers, the real side panels with their coordinator, and the auto-closer asking the app's
+// panel guards whether the pointer is over a panel and what keeps one open.
 struct Stack {
-    test::FakePresenter left;
-    test::FakePresenter right;
-    PanelCoordinator coordinator {&left, &right, nullptr, [] { return false; }};
+    QQmlEngine engine;
+    PanelPresentation leftPresentation;
+    PanelPresentation rightPresentation;
+    SidePanelController left {PanelSide::left, true, &leftPresentation, &engine, QUrl(), SidePanelController::kLeftSize};
+    SidePanelController right {PanelSide::right, true, &rightPresentation, &engine, QUrl(),
+                               SidePanelController::kRightSize};
+    bool reduceMotion = false;
+    PanelCoordinator coordinator {&left, &right, nullptr, [this] { return reduceMotion; }};
     std::shared_ptr<X11PointerMonitors> monitors = std::make_shared<X11PointerMonitors>(
         [](const QPointF& p) { return screen_space::fromQt(p); },
         [] { return SystemClock::shared().uptimeNanoseconds(); }, brenlux::test::x11Session().display());
     std::unique_ptr<ScreenEdgeController> controller;
     ScreenEdgeAutoCloser closer {QtScheduler::shared()};
     NativeMenuTracker menus;
+    KeyboardActivityTracker keyboard;
+    PanelGuards guards {&left, &right, &menus, &keyboard};
     ScreenEdgeStripWindows strips {[](const QRectF& r) { return screen_space::toQt(r); }};
     std::vector<PanelSide> opened;
 
-    explicit Stack(ScreenEdgeConfiguration configuration = {})
+    explicit Stack(ScreenEdgeConfiguration configuration = {}, bool reduceMotionOn = false)
+        : reduceMotion(reduceMotionOn)
     {
         controller = ScreenEdgeController::makeDefault(monitors, [m = monitors] { return m->currentSample(); },
                                                        QtScheduler::shared());
         controller->open = [this](PanelSide side) {
             opened.push_back(side);
-            auto ticket = coordinator.open(side);
-            presenter(side).finishOpen();
-            return ticket;
+            return coordinator.open(side);
         };
         controller->panelPhase = [this](PanelSide side) { return coordinator.phase(side); };
+        controller->reduceMotion = [this] { return reduceMotion; };
         controller->autoCloser = &closer;
         controller->strips = &strips;
-        controller->panelSpan = [](PanelSide, const QRectF& visible) {
-            return std::optional(VerticalRange {minY(visible) + 100, maxY(visible) - 100});
-        };
+        controller->panelSpan = [this](PanelSide side, const QRectF& visible) { return guards.panelSpan(side, visible); };
+        guards.buttonsHeld = [this] { return monitors->currentSample().buttonsHeld; };
         closer.isCurrent = [this](const PanelCoordinator::OpeningTicket& t) { return coordinator.isCurrent(t); };
         closer.showRequests = [this](PanelSide side) { return coordinator.showRequestCount(side).value_or(0); };
         closer.phase = [this](PanelSide side) { return coordinator.phase(side); };
-        closer.hide = [this](PanelSide side) {
-            coordinator.close(side);
-            if (presenter(side).closeCompletion) {
-                presenter(side).finishClose();
-            }
-        };
+        closer.hide = [this](PanelSide side) { coordinator.close(side); };
         closer.pointer = [this] { return monitors->currentSample().point; };
-        // The left panel covers the first 320 points of the screen.
-        closer.inside = [](PanelSide side, const QPointF& p) { return side == PanelSide::left && p.x() < 320; };
-        closer.protection = [this](PanelSide) {
-            return menus.tracking() > 0 ? ScreenEdgeProtection::protectedBy(QStringLiteral("a menu is open"))
-                                        : ScreenEdgeProtection::none();
-        };
+        closer.inside = [this](PanelSide side, const QPointF& p) { return guards.pointerInside(side, p); };
+        closer.protection = [this](PanelSide side) { return guards.protection(side); };
         controller->configure(configuration);
         controller->setEnabled(true);
         controller->refresh(true);
@@ -89,7 +90,11 @@ struct Stack {
         moveTo(900, 500);
         settle(50);
     }
-    test::FakePresenter& presenter(PanelSide side) { return side == PanelSide::left ? left : right; }
+    ~Stack()
+    {
+        controller->setEnabled(false);
+        controller->refresh(true);
+    }
     void openLeftFromTheEdge()
     {
         moveTo(900, 500);
@@ -150,27 +155,37 @@ TEST(ScreenEdgeX11, AutoCloserClosesAfterLeavingButNotWhileAMenuIsOpen)
 {
     ScreenEdgeConfiguration configuration;
     configuration.closeDelay = 1.0;
-    Stack s(configuration);
-    s.openLeftFromTheEdge();
-    moveTo(200, 500); // inside the panel
-    settle(700);
-    EXPECT_EQ(s.coordinator.phase(PanelSide::left), Phase::shown);
-    moveTo(900, 500);
-    settle(400);
-    EXPECT_EQ(s.coordinator.phase(PanelSide::left), Phase::shown) << "closed before the delay";
-    ASSERT_TRUE(brenlux::test::waitUntil([&] { return s.coordinator.phase(PanelSide::left) == Phase::hidden; }, 2000));
+    // With reduced motion the panel appears at once, without a morph to draw.
+    for (const bool reduceMotion : {false, true}) {
+        SCOPED_TRACE(reduceMotion ? "reduced motion" : "animated");
+        Stack s(configuration, reduceMotion);
+        s.openLeftFromTheEdge();
+        moveTo(200, 500); // over the panel, away from the edge
+        settle(2000);
+        EXPECT_EQ(s.coordinator.phase(PanelSide::left), Phase::shown) << "closed with the pointer over the panel";
+        EXPECT_TRUE(s.left.shapeContains(screen_space::fromQt(QPointF(200, 500))));
+        moveTo(900, 500);
+        settle(400);
+        EXPECT_EQ(s.coordinator.phase(PanelSide::left), Phase::shown) << "closed before the delay";
+        ASSERT_TRUE(brenlux::test::waitUntil([&] { return s.coordinator.phase(PanelSide::left) == Phase::hidden; }, 2000));
 
-    s.openLeftFromTheEdge();
-    QMenu menu;
-    menu.addAction(QStringLiteral("Pin"));
-    menu.popup(QPoint(200, 300));
-    ASSERT_TRUE(brenlux::test::waitUntil([&] { return s.menus.tracking() == 1; }, 2000));
-    moveTo(900, 500);
-    settle(1500);
-    EXPECT_EQ(s.coordinator.phase(PanelSide::left), Phase::shown) << "closed while a menu was open";
-    menu.close();
-    ASSERT_TRUE(brenlux::test::waitUntil([&] { return s.menus.tracking() == 0; }, 2000));
-    EXPECT_TRUE(brenlux::test::waitUntil([&] { return s.coordinator.phase(PanelSide::left) == Phase::hidden; }, 2000));
+        // Opened again, after the panel was drawn closed.
+        s.openLeftFromTheEdge();
+        moveTo(200, 500);
+        settle(1500);
+        EXPECT_EQ(s.coordinator.phase(PanelSide::left), Phase::shown) << "closed with the pointer over the reopened panel";
+        QMenu menu;
+        menu.addAction(QStringLiteral("Pin"));
+        menu.popup(QPoint(200, 300));
+        ASSERT_TRUE(brenlux::test::waitUntil([&] { return s.menus.tracking() == 1; }, 2000));
+        moveTo(900, 500);
+        settle(1500);
+        EXPECT_EQ(s.coordinator.phase(PanelSide::left), Phase::shown) << "closed while a menu was open";
+        menu.close();
+        ASSERT_TRUE(brenlux::test::waitUntil([&] { return s.menus.tracking() == 0; }, 2000));
+        EXPECT_TRUE(
+            brenlux::test::waitUntil([&] { return s.coordinator.phase(PanelSide::left) == Phase::hidden; }, 2000));
+    }
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "panels/PanelAppearance.h"
 #include "panels/PanelCoordinator.h"
 #include "panels/PanelDisplay.h"
 #include "panels/PanelKeyboardHandoff.h"
@@ -10,10 +11,12 @@
 #include "support/TestEnvironment.h"
 #include "support/X11Probe.h"
 #include "support/XvfbSession.h"
+#include "ui/UiModule.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QPixmap>
+#include <QProcess>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -25,6 +28,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 using namespace brenlux;
 using Phase = PanelCoordinator::Phase;
@@ -37,6 +41,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(probe.isConnected());
+        ui::prepareEngine(engine);
         left = std::make_unique<SidePanelController>(PanelSide::left, true, &leftPresentation, &engine, sampleContent(),
                                                      SidePanelController::kLeftSize);
         right = std::make_unique<SidePanelController>(PanelSide::right, true, &rightPresentation, &engine, QUrl(),
@@ -59,6 +64,17 @@ protected:
     bool waitForPhase(PanelSide side, Phase phase, int ms = 4000)
     {
         return waitUntil([&] { return coordinator->phase(side) == phase; }, ms);
+    }
+
+    // Shows an ordinary window of this application titled "Library" and makes it active.
+    void activateLibrary(QQuickWindow& library)
+    {
+        library.setTitle(QStringLiteral("Library"));
+        library.resize(500, 400);
+        library.show();
+        library.requestActivate();
+        ASSERT_TRUE(waitUntil(
+            [&] { return QGuiApplication::focusWindow() == &library && probe.activeWindow() == library.winId(); }));
     }
 
     QRect expectedFrame(PanelSide side, QSizeF size) const
@@ -154,13 +170,30 @@ TEST_F(SidePanels, ReopeningWhileClosingTurnsTheMorphAround)
 TEST_F(SidePanels, ReduceMotionShowsAndHidesAtOnce)
 {
     reduceMotion = true;
-    ASSERT_TRUE(coordinator->open(PanelSide::left));
-    EXPECT_EQ(coordinator->phase(PanelSide::left), Phase::shown);
-    EXPECT_EQ(leftPresentation.progress(), 1.0);
-    ASSERT_TRUE(waitUntil([&] { return probe.isViewable(leftWindow()); }));
-    coordinator->close(PanelSide::left);
-    EXPECT_EQ(coordinator->phase(PanelSide::left), Phase::hidden);
-    EXPECT_TRUE(waitUntil([&] { return !probe.isViewable(leftWindow()); }));
+    // The left panel with content, the right one with its bare surface; each shown twice, the
+    // second time after its surface drew it closed.
+    for (const PanelSide side : {PanelSide::left, PanelSide::left, PanelSide::right, PanelSide::right}) {
+        SCOPED_TRACE(side == PanelSide::left ? "left" : "right");
+        SidePanelController& panel = side == PanelSide::left ? *left : *right;
+        PanelPresentation& presentation = side == PanelSide::left ? leftPresentation : rightPresentation;
+        const std::uint32_t window = static_cast<std::uint32_t>(panel.panel()->winId());
+        ASSERT_TRUE(coordinator->open(side));
+        EXPECT_EQ(coordinator->phase(side), Phase::shown);
+        EXPECT_EQ(presentation.progress(), 1.0);
+        ASSERT_TRUE(waitUntil([&] { return probe.isViewable(window); }));
+        // The surface reports the full panel it draws where it is, and the pointer test uses it.
+        const bool reported = waitUntil([&] {
+            const auto& latest = presentation.renderObserver()->latest();
+            return latest && latest->progress == 1.0 && latest->frame == panel.windowFrame();
+        }, 3000);
+        const auto& latest = presentation.renderObserver()->latest();
+        EXPECT_TRUE(reported) << "last reported progress " << (latest ? latest->progress : -1.0) << " frame y "
+                              << (latest ? latest->frame.y() : -1.0) << " window y " << panel.windowFrame().y();
+        EXPECT_TRUE(panel.shapeContains(panel.windowFrame().center()));
+        coordinator->close(side);
+        EXPECT_EQ(coordinator->phase(side), Phase::hidden);
+        EXPECT_TRUE(waitUntil([&] { return !probe.isViewable(window); }));
+    }
 }
 
 TEST_F(SidePanels, OpensOnTheDisplayWithThePointerAndLeavesWithIt)
@@ -249,11 +282,7 @@ TEST_F(SidePanels, ShortcutFocusGoesBackToTheOtherApplication)
 TEST_F(SidePanels, ShortcutFocusGoesBackToThisApplicationsWindow)
 {
     QQuickWindow library;
-    library.setTitle(QStringLiteral("Library"));
-    library.resize(500, 400);
-    library.show();
-    library.requestActivate();
-    ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == &library && probe.activeWindow() == library.winId(); }));
+    ASSERT_NO_FATAL_FAILURE(activateLibrary(library));
 
     X11KeyWindowSystem system;
     LeftPanelKeyboard keeper(*left, system, SystemClock::shared());
@@ -267,6 +296,91 @@ TEST_F(SidePanels, ShortcutFocusGoesBackToThisApplicationsWindow)
 
     coordinator->close(PanelSide::left);
     ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == &library; }));
+    ASSERT_TRUE(waitForPhase(PanelSide::left, Phase::hidden));
+}
+
+TEST_F(SidePanels, ClickIntoTheSearchFieldTakesTheKeyAndEscapeGivesItBack)
+{
+    auto* field = left->contentItem()->findChild<QQuickItem*>(QStringLiteral("searchField"));
+    ASSERT_TRUE(field);
+    auto* input = field->findChild<QQuickItem*>(QStringLiteral("searchInput"));
+    ASSERT_TRUE(input);
+    auto clickAt = [](QPointF global) {
+        return QProcess::execute(QStringLiteral("xdotool"),
+                                 {QStringLiteral("mousemove"), QString::number(qRound(global.x())),
+                                  QString::number(qRound(global.y())), QStringLiteral("click"), QStringLiteral("1")})
+            == 0;
+    };
+    // The keyboard is with this application's library window, or with another application.
+    for (const bool otherApp : {false, true}) {
+        SCOPED_TRACE(otherApp ? "another application" : "this application");
+        QQuickWindow library;
+        std::optional<OtherAppWindow> other;
+        if (otherApp) {
+            other.emplace(probe);
+            ASSERT_TRUE(waitUntil([&] { return probe.activeWindow() == other->id && inputFocus(probe) == other->id; }));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(activateLibrary(library));
+        }
+        auto keyIsBack = [&] {
+            return otherApp ? inputFocus(probe) == other->id : QGuiApplication::focusWindow() == &library;
+        };
+
+        X11KeyWindowSystem system;
+        LeftPanelKeyboard keeper(*left, system, SystemClock::shared());
+        QStringList log;
+        keeper.setLog([&](const QString& text) { log << text; });
+        // The panel view's Escape goes to the keeper, as the left panel model's release does.
+        const QMetaObject& keeperType = *keeper.metaObject();
+        QObject::connect(field, field->metaObject()->method(field->metaObject()->indexOfSignal("escapeRequested()")),
+                         &keeper, keeperType.method(keeperType.indexOfMethod("releaseSearchFocus()")));
+        QMetaObject::invokeMethod(input, "clear");
+        ASSERT_TRUE(coordinator->open(PanelSide::left));
+        ASSERT_TRUE(waitForPhase(PanelSide::left, Phase::shown));
+        ASSERT_TRUE(waitUntil([&] { return leftPresentation.settled(); }));
+
+        // A click on a row needs no keyboard.
+        ASSERT_TRUE(clickAt(field->mapToGlobal(QPointF(field->width() / 2, field->height() + 80))));
+        waitUntil([] { return false; }, 300);
+        EXPECT_TRUE(keyIsBack());
+        EXPECT_TRUE(log.isEmpty());
+
+        // A click into the search field does: the panel takes it and typing lands in the field.
+        ASSERT_TRUE(clickAt(input->mapToGlobal(QPointF(input->width() / 2, input->height() / 2))));
+        ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == left->panel(); }));
+        EXPECT_EQ(log.join(QLatin1Char('|')).toStdString(),
+                  otherApp ? "adopted key from a click (prior none)"
+                           : "adopted key from a click (prior QQuickWindow \"Library\")");
+        EXPECT_EQ(inputFocus(probe), leftWindow());
+        ASSERT_TRUE(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("term")}) == 0);
+        EXPECT_TRUE(waitUntil([&] { return input->property("text").toString() == QStringLiteral("term"); }))
+            << input->property("text").toString().toStdString();
+
+        ASSERT_TRUE(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")}) == 0);
+        ASSERT_TRUE(waitUntil(keyIsBack, 3000)) << log.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(log.last(), "Escape released Search (holds key true)");
+        EXPECT_FALSE(keeper.keyboard().tookKey());
+        EXPECT_FALSE(input->hasActiveFocus());
+        coordinator->close(PanelSide::left);
+        ASSERT_TRUE(waitForPhase(PanelSide::left, Phase::hidden));
+    }
+}
+
+TEST_F(SidePanels, SurfaceFillIsDrawnAtTheSharedOpacity)
+{
+    ASSERT_TRUE(coordinator->open(PanelSide::left));
+    ASSERT_TRUE(waitForPhase(PanelSide::left, Phase::shown));
+    ASSERT_TRUE(waitUntil([&] { return leftPresentation.settled(); }));
+    // Inside the silhouette, in the padding beside the content.
+    const QPoint fill(8, left->panel()->height() / 2);
+    auto alphaAt = [&] { return left->panel()->grabWindow().pixelColor(fill).alphaF(); };
+    EXPECT_NEAR(alphaAt(), 1.0, 1.0 / 255);
+    PanelAppearance::shared().setSurfaceOpacity(0.825); // what a transparency of 0.5 asks for
+    const double translucent = alphaAt();
+    PanelAppearance::shared().setSurfaceOpacity(1.0);
+    EXPECT_NEAR(translucent, 0.825, 1.0 / 255);
+    EXPECT_NEAR(alphaAt(), 1.0, 1.0 / 255);
+    coordinator->close(PanelSide::left);
     ASSERT_TRUE(waitForPhase(PanelSide::left, Phase::hidden));
 }
 

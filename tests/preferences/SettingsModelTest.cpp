@@ -161,14 +161,18 @@ TEST(SettingsModel, ConnectionStatusRules)
 
 TEST(PanelAppearance, SharedInstanceStartsOpaque)
 {
+    // Nothing else in this program touches the shared instance: this is its first use.
     auto& appearance = PanelAppearance::shared();
+    EXPECT_EQ(appearance.surfaceOpacity(), 1.0);
     EXPECT_EQ(&appearance, &PanelAppearance::shared());
     QSignalSpy spy(&appearance, &PanelAppearance::surfaceOpacityChanged);
-    const double before = appearance.surfaceOpacity();
     appearance.setSurfaceOpacity(0.4);
-    EXPECT_EQ(appearance.surfaceOpacity(), 0.4);
-    appearance.setSurfaceOpacity(before);
-    EXPECT_EQ(spy.count(), 2);
+    EXPECT_EQ(PanelAppearance::shared().surfaceOpacity(), 0.4) << "every user reads the one instance";
+    appearance.setSurfaceOpacity(0.4);
+    appearance.setSurfaceOpacity(1.0);
+    ASSERT_EQ(spy.count(), 2) << "a repeated value is not published";
+    EXPECT_EQ(spy.at(0).at(0).toDouble(), 0.4);
+    EXPECT_EQ(spy.at(1).at(0).toDouble(), 1.0);
 }
 
 } // namespace

@@ -20,7 +20,7 @@ QmlHarness::~QmlHarness()
     m_window.reset();
 }
 
-QQuickItem* QmlHarness::load(const QString& qml, QSize windowSize)
+QQuickItem* QmlHarness::load(const QString& qml, QSize windowSize, const std::function<void(QQuickWindow&)>& prepareWindow)
 {
     QQmlComponent component(m_engine.get());
     component.setData(qml.toUtf8(), QUrl(QStringLiteral("file:///harness/Test.qml")));
@@ -33,6 +33,9 @@ QQuickItem* QmlHarness::load(const QString& qml, QSize windowSize)
     }
     m_window = std::make_unique<QQuickWindow>();
     m_window->resize(windowSize);
+    if (prepareWindow) {
+        prepareWindow(*m_window);
+    }
     m_root = item;
     item->setParentItem(m_window->contentItem());
     m_window->show();

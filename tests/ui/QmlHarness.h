@@ -6,6 +6,7 @@
 #include <QQuickWindow>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace brenlux::test {
@@ -18,8 +19,9 @@ public:
     ~QmlHarness();
 
     // Builds `qml` (a whole document) as the window's only content; answers the root item or
-    // null, with the errors in lastError().
-    QQuickItem* load(const QString& qml, QSize windowSize = QSize(600, 400));
+    // null, with the errors in lastError(). `prepareWindow` sees the window before the content.
+    QQuickItem* load(const QString& qml, QSize windowSize = QSize(600, 400),
+                     const std::function<void(QQuickWindow&)>& prepareWindow = {});
 
     QQuickWindow* window() const { return m_window.get(); }
     QQuickItem* root() const { return m_root; }

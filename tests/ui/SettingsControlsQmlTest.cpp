@@ -1,6 +1,7 @@
 // The settings controls: shortcut field, number fields, slider, switch, rows and legend.
 #include "QmlHarness.h"
 
+#include "panels/ReduceMotionSource.h"
 #include "ui/Theme.h"
 
 #include <QCoreApplication>
@@ -201,6 +202,56 @@ Item {
     click(h, toggle);
     EXPECT_TRUE(host->property("model").toBool());
     EXPECT_EQ(host->property("writes").toInt(), 1);
+}
+
+// A system reduce-motion setting the test switches.
+class FixedSystemSetting final : public SystemReduceMotionSetting {
+public:
+    bool on = false;
+    bool reduceMotion() const override { return on; }
+};
+
+TEST(SettingsControlsQml, SwitchAndReorderListFollowTheAppsReduceMotion)
+{
+    ReduceMotionSource source(nullptr);
+    source.setSimulated(true);
+    source.update();
+    QmlHarness h;
+    QQuickItem* root = h.load(doc(R"(
+Item {
+    PreferenceToggle { objectName: "toggle"; label: "Launch at login" }
+    ReorderList { objectName: "list"; y: 40; width: 300; items: ["AI Usage", "Activity"]; rowHeight: 30; spacing: 10
+        row: Component { TitledReorderRow { property var item; name: item } } }
+})"),
+                              QSize(600, 400), [&](QQuickWindow& window) { ReduceMotionRoot::install(&window, &source); });
+    ASSERT_TRUE(root) << h.lastError().toStdString();
+    QQuickItem* toggle = h.find("toggle");
+    QQuickItem* list = h.find("list");
+    EXPECT_TRUE(toggle->property("reduceMotion").toBool());
+    EXPECT_TRUE(list->property("reduceMotion").toBool());
+    QQuickItem* knob = h.find("switchKnob");
+    click(h, toggle);
+    const double onX = knob->x();
+    click(h, toggle);
+    EXPECT_DOUBLE_EQ(onX - knob->x(), 12) << "with reduce motion on the knob is there at once";
+
+    source.setSimulated(false);
+    source.update();
+    EXPECT_FALSE(toggle->property("reduceMotion").toBool());
+    EXPECT_FALSE(list->property("reduceMotion").toBool());
+}
+
+TEST(SettingsControlsQml, OutsideAReduceMotionRootTheSwitchFollowsTheSystem)
+{
+    FixedSystemSetting system;
+    system.on = true;
+    ReduceMotionRoot::setSystemSetting(&system);
+    QmlHarness h;
+    QQuickItem* toggle = h.load(doc(QStringLiteral("BrenluxSwitch {}")));
+    const bool reduced = toggle != nullptr && toggle->property("reduceMotion").toBool();
+    ReduceMotionRoot::setSystemSetting(nullptr);
+    ASSERT_TRUE(toggle) << h.lastError().toStdString();
+    EXPECT_TRUE(reduced);
 }
 
 TEST(SettingsControlsQml, RowsGrowLegendHasFiveCellsStatusHasItsColour)

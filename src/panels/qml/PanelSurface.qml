@@ -10,7 +10,7 @@ Item {
     // 0 for the left panel, 1 for the right one.
     property int side: 0
     property color fillColor: "#1e1f24"
-    property real surfaceOpacity: 1.0
+    property real surfaceOpacity: PanelAppearance.surfaceOpacity
     default property alias content: contentArea.data
 
     readonly property real progress: PanelMorph.progress
@@ -61,10 +61,17 @@ Item {
         if (!observer || !surface.Window.window)
             return
         const origin = surface.mapToGlobal(0, 0)
-        observer.reportFromView(surface.side, surface.progress, Qt.rect(origin.x, origin.y, surface.width, surface.height),
+        // The morph's own value: a change's handlers may run before the bindings that follow it.
+        observer.reportFromView(surface.side, PanelMorph.progress, Qt.rect(origin.x, origin.y, surface.width, surface.height),
                                 PanelMorph.morphId, PanelMorph.settled)
     }
 
+    // Every drawn frame reports, so a panel moved or shown after its last morph change is
+    // reported where and as it is drawn.
+    Connections {
+        target: surface.Window.window
+        function onAfterAnimating() { surface.report() }
+    }
     PanelMorph.onChanged: report()
     onWidthChanged: report()
     onHeightChanged: report()

@@ -300,12 +300,22 @@ void X11HotKeyRegistrar::keymapChanged()
         m_keymap = x11::X11Keymap::read(m_connection.get());
         ++m_keymapReloads;
         m_repeats.clear();
-        for (auto& [id, grab] : m_grabs) {
-            if (const std::int32_t code = this->grab(grab); code != 0) {
-                qCWarning(lcHotKeys) << "hot key" << id << "could not be grabbed again after a keymap change:" << code;
+        std::vector<std::pair<std::uint32_t, std::int32_t>> lost;
+        for (auto it = m_grabs.begin(); it != m_grabs.end();) {
+            if (const std::int32_t code = grab(it->second); code != 0) {
+                qCWarning(lcHotKeys) << "hot key" << it->first << "could not be grabbed again after a keymap change:" << code;
+                lost.emplace_back(it->first, code);
+                it = m_grabs.erase(it);
+            } else {
+                ++it;
             }
         }
         xcb_flush(m_connection.get());
+        for (const auto& [id, code] : lost) {
+            if (onLost) {
+                onLost(id, code);
+            }
+        }
     });
 }
 

@@ -70,6 +70,10 @@ void X11KeyWindowSystem::makeKey(QWindow* window)
 void X11KeyWindowSystem::clearFirstResponder(QWindow* window)
 {
     if (auto* quick = qobject_cast<QQuickWindow*>(window)) {
+        // The root has the focus already: the item that has it (a text field) lets it go.
+        if (QQuickItem* focused = quick->activeFocusItem(); focused != nullptr && focused != quick->contentItem()) {
+            focused->setFocus(false);
+        }
         quick->contentItem()->forceActiveFocus();
     }
 }

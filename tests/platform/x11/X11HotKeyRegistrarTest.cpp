@@ -180,6 +180,42 @@ TEST(X11HotKeyRegistrar, KeymapChangeGrabsAgain)
     EXPECT_TRUE(f.waitForTriggers(1));
 }
 
+TEST(X11HotKeyRegistrar, ShortcutThatCannotBeGrabbedAfterAKeymapChangeReadsFailed)
+{
+    auto xmodmap = [](const QString& expression) {
+        return QProcess::execute(QStringLiteral("xmodmap"), {QStringLiteral("-e"), expression}) == 0;
+    };
+    const std::uint32_t f12 = 111;
+    const PanelShortcutCombo superF12 {PanelSide::left, f12, CarbonModifier::command,
+                                       shortcutKeysText(f12, CarbonModifier::command), HotKeyId::leftPanel};
+    Fixture f;
+    f.controller.setCombos({{PanelSide::left, superF12}, {PanelSide::right, kRight}});
+    ASSERT_EQ(f.controller.status(PanelSide::left), Status::registered());
+
+    // Super loses its modifier: after the keymap change the shortcut has no keys any more.
+    ASSERT_TRUE(xmodmap(QStringLiteral("remove mod4 = Super_L Super_R")));
+    const bool failed = brenlux::test::waitUntil(
+        [&] { return f.controller.status(PanelSide::left).kind == Status::Kind::failed; }, 3000);
+    const Status left = f.controller.status(PanelSide::left);
+    const QString text = f.controller.message(PanelSide::left).value_or(QString());
+    ASSERT_TRUE(xmodmap(QStringLiteral("add mod4 = Super_L Super_R")));
+    ASSERT_TRUE(brenlux::test::waitUntil([&] { return f.registrar.keymapReloads() >= 2; }));
+    ASSERT_TRUE(failed) << "still reads " << text.toStdString();
+    EXPECT_EQ(left, Status::failed(PanelHotKeyRegistering::Code::notOnKeyboard));
+    EXPECT_EQ(text, QStringLiteral("Not active: ⌘F12 isn't on the current keyboard layout (-9877). "
+                                   "Choose another shortcut in Settings, Shortcuts."));
+    EXPECT_EQ(f.controller.status(PanelSide::right), Status::registered()) << "the other shortcut is untouched";
+    EXPECT_EQ(f.controller.status(PanelSide::left), left) << "a failed shortcut is only retried when set again";
+
+    // Set again, it is grabbed afresh and works.
+    f.controller.setCombos({{PanelSide::right, kRight}});
+    f.controller.setCombos({{PanelSide::left, superF12}, {PanelSide::right, kRight}});
+    ASSERT_EQ(f.controller.status(PanelSide::left), Status::registered());
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("super+F12")}));
+    ASSERT_TRUE(f.waitForTriggers(1));
+    EXPECT_EQ(f.triggers, (std::vector<PanelSide> {PanelSide::left}));
+}
+
 TEST(X11HotKeyRegistrar, WindowManagerHoldingAltSpaceGivesTheFailedStatus)
 {
     QTemporaryDir dir;
