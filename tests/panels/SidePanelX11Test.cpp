@@ -315,15 +315,15 @@ TEST_F(SidePanels, ClickIntoTheSearchFieldTakesTheKeyAndEscapeGivesItBack)
     for (const bool otherApp : {false, true}) {
         SCOPED_TRACE(otherApp ? "another application" : "this application");
         QQuickWindow library;
-        std::optional<OtherAppWindow> other;
+        std::optional<brenlux::test::OtherClientWindow> other;
         if (otherApp) {
-            other.emplace(probe);
-            ASSERT_TRUE(waitUntil([&] { return probe.activeWindow() == other->id && inputFocus(probe) == other->id; }));
+            other.emplace(probe, QRect(600, 200, 400, 300), "other-app-window");
+            ASSERT_TRUE(waitUntil([&] { return probe.activeWindow() == other->id && probe.inputFocus() == other->id; }));
         } else {
             ASSERT_NO_FATAL_FAILURE(activateLibrary(library));
         }
         auto keyIsBack = [&] {
-            return otherApp ? inputFocus(probe) == other->id : QGuiApplication::focusWindow() == &library;
+            return otherApp ? probe.inputFocus() == other->id : QGuiApplication::focusWindow() == &library;
         };
 
         X11KeyWindowSystem system;
@@ -351,7 +351,7 @@ TEST_F(SidePanels, ClickIntoTheSearchFieldTakesTheKeyAndEscapeGivesItBack)
         EXPECT_EQ(log.join(QLatin1Char('|')).toStdString(),
                   otherApp ? "adopted key from a click (prior none)"
                            : "adopted key from a click (prior QQuickWindow \"Library\")");
-        EXPECT_EQ(inputFocus(probe), leftWindow());
+        EXPECT_EQ(probe.inputFocus(), leftWindow());
         ASSERT_TRUE(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("term")}) == 0);
         EXPECT_TRUE(waitUntil([&] { return input->property("text").toString() == QStringLiteral("term"); }))
             << input->property("text").toString().toStdString();
