@@ -219,7 +219,9 @@ TEST(SettingsControlsQml, SwitchAndReorderListFollowTheAppsReduceMotion)
     QmlHarness h;
     QQuickItem* root = h.load(doc(R"(
 Item {
-    PreferenceToggle { objectName: "toggle"; label: "Launch at login" }
+    id: page
+    property bool on: false
+    PreferenceToggle { objectName: "toggle"; label: "Launch at login"; isOn: page.on; onToggledTo: (value) => page.on = value }
     ReorderList { objectName: "list"; y: 40; width: 300; items: ["AI Usage", "Activity"]; rowHeight: 30; spacing: 10
         row: Component { TitledReorderRow { property var item; name: item } } }
 })"),
