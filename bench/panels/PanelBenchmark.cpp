@@ -11,6 +11,7 @@
 
 #include "support/TestEnvironment.h"
 #include "support/XvfbSession.h"
+#include "ui/UiModule.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -41,6 +42,7 @@ struct SteppedDriver final : MorphFrameDriver {
 void BM_OpenToFirstFrame(benchmark::State& state)
 {
     QQmlEngine engine;
+    ui::prepareEngine(engine);
     PanelPresentation presentation;
     SidePanelController left(PanelSide::left, true, &presentation, &engine, QUrl(), SidePanelController::kLeftSize);
     SidePanelController right(PanelSide::right, true, nullptr, &engine, QUrl(), SidePanelController::kRightSize);
@@ -68,6 +70,7 @@ BENCHMARK(BM_OpenToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->
 void BM_MorphFrame(benchmark::State& state)
 {
     QQmlEngine engine;
+    ui::prepareEngine(engine);
     double now = 0;
     SteppedDriver* driver = nullptr;
     PanelPresentation presentation([&] { return now; }, [&](PanelPresentation&) {

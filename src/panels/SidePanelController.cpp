@@ -4,6 +4,7 @@
 #include "panels/PanelMorph.h"
 #include "panels/PanelSilhouette.h"
 #include "platform/x11/X11Shape.h"
+#include "ui/ForcedAppearance.h"
 
 #include <QCursor>
 #include <QKeyEvent>
@@ -53,6 +54,8 @@ SidePanel::SidePanel(PanelSide side, bool acceptsKeyboardInput)
     surface.setAlphaBufferSize(8);
     setFormat(surface);
     setColor(Qt::transparent);
+    // The panels draw dark whatever the desktop uses.
+    forceDarkAppearance(*this);
     setTitle(side == PanelSide::left ? QStringLiteral("Brenlux left panel") : QStringLiteral("Brenlux right panel"));
     setProperty(kAcceptsSearchCommandsProperty, true);
 }

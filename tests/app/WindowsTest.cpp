@@ -6,6 +6,9 @@
 #include "preferences/SettingsModel.h"
 #include "preferences/SettingsServices.h"
 #include "support/TestEnvironment.h"
+#include "ui/DesignTokens.h"
+#include "ui/Theme.h"
+#include "ui/WindowAppearance.h"
 
 #include <QQuickWindow>
 
@@ -62,6 +65,22 @@ TEST(AppWindowPresenter, ClosingTheSettingsWindowStopsShortcutRecording)
     ASSERT_TRUE(recorder.isRecording());
     presenter.existingWindow(AppWindow::settings)->close();
     EXPECT_FALSE(recorder.isRecording());
+}
+
+TEST(AppWindowPresenter, BothWindowsDrawDarkOnTheWindowBackgroundColourWhateverTheDesktopUses)
+{
+    SettingsModel settings;
+    AppWindowPresenter presenter(&settings, nullptr, nullptr, [] { return false; });
+    const QColor darkBackground = tokens::color(QStringLiteral("Window Background"), Appearance::dark);
+    for (const Appearance desktop : {Appearance::light, Appearance::dark}) {
+        Theme::instance().setSystemAppearance(desktop);
+        for (const AppWindow kind : {AppWindow::settings, AppWindow::library}) {
+            QQuickWindow* window = presenter.makeWindow(kind);
+            EXPECT_TRUE(WindowAppearance::of(window)->isDark()) << windowTitle(kind).toStdString();
+            EXPECT_EQ(window->color(), darkBackground) << windowTitle(kind).toStdString();
+        }
+    }
+    Theme::instance().setSystemAppearance(std::nullopt);
 }
 
 TEST(AppWindowPresenter, LibrarySizeFollowsTheScreenWithinItsLimits)

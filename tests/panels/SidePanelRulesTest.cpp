@@ -2,6 +2,7 @@
 #include "panels/CompanionWindowMover.h"
 #include "panels/PanelKeyboardHandoff.h"
 #include "panels/SidePanelController.h"
+#include "ui/UiModule.h"
 
 #include "support/TestEnvironment.h"
 
@@ -19,6 +20,11 @@ using namespace brenlux;
 using namespace std::chrono_literals;
 
 namespace {
+
+// An engine that can load the panels' default content (the kit's surface).
+struct KitEngine : QQmlEngine {
+    KitEngine() { ui::prepareEngine(*this); }
+};
 
 TEST(SidePanelFrames, DisplayRule)
 {
@@ -102,7 +108,7 @@ TEST(SidePanel, TakesSearchCommandsBeforeTheFocusedItem)
 
 TEST(SidePanelController, WithoutADisplayTheOpenCompletesWithNothingOnScreen)
 {
-    QQmlEngine engine;
+    KitEngine engine;
     PanelPresentation presentation;
     SidePanelController controller(PanelSide::left, true, &presentation, &engine, QUrl(), SidePanelController::kLeftSize);
     controller.setDisplayPlacement(SidePanelController::DisplayPlacement {[] { return QList<PanelDisplay> {}; },
@@ -126,7 +132,7 @@ TEST(SidePanelController, WithoutADisplayTheOpenCompletesWithNothingOnScreen)
 
 TEST(SidePanelController, CloseInterruptedByAnOpenNeverCompletes)
 {
-    QQmlEngine engine;
+    KitEngine engine;
     PanelPresentation presentation;
     SidePanelController controller(PanelSide::left, true, &presentation, &engine, QUrl(), SidePanelController::kLeftSize);
     const PanelDisplay display {"d", QRectF(0, 0, 1920, 1080), QRectF(0, 0, 1920, 1080)};
@@ -216,7 +222,7 @@ public:
 };
 
 struct KeeperFixture {
-    QQmlEngine engine;
+    KitEngine engine;
     PanelPresentation presentation;
     SidePanelController controller {PanelSide::left, true, &presentation, &engine, QUrl(), SidePanelController::kLeftSize};
     FakeKeySystem system;

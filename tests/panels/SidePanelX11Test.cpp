@@ -8,6 +8,7 @@
 #include "support/TestEnvironment.h"
 #include "support/X11Probe.h"
 #include "support/XvfbSession.h"
+#include "ui/UiModule.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -88,6 +89,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(probe.isConnected());
+        ui::prepareEngine(engine);
         left = std::make_unique<SidePanelController>(PanelSide::left, true, &leftPresentation, &engine, sampleContent(),
                                                      SidePanelController::kLeftSize);
         right = std::make_unique<SidePanelController>(PanelSide::right, true, &rightPresentation, &engine, QUrl(),
