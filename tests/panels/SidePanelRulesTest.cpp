@@ -2,7 +2,11 @@
 #include "panels/CompanionWindowMover.h"
 #include "panels/PanelKeyboardHandoff.h"
 #include "panels/SidePanelController.h"
+#include "ui/DesignTokens.h"
+#include "ui/ForcedAppearance.h"
+#include "ui/Theme.h"
 #include "ui/UiModule.h"
+#include "ui/WindowAppearance.h"
 
 #include "support/TestEnvironment.h"
 
@@ -128,6 +132,21 @@ TEST(SidePanelController, WithoutADisplayTheOpenCompletesWithNothingOnScreen)
     controller.close([&] { closed = true; });
     EXPECT_TRUE(closed) << "closing a panel that is not on screen completes at once";
     EXPECT_EQ(phases, 0) << "and tells nobody it is closing";
+}
+
+TEST(SidePanelController, ThePanelDrawsDarkAndFillsWithTheSurfaceTokenOfItsWindow)
+{
+    Theme::instance().setSystemAppearance(Appearance::light);
+    KitEngine engine;
+    SidePanelController controller(PanelSide::right, true, nullptr, &engine, QUrl(), SidePanelController::kRightSize);
+    ASSERT_NE(controller.contentItem(), nullptr);
+    EXPECT_TRUE(WindowAppearance::of(controller.panel())->isDark()) << "while the desktop is light";
+    const auto fill = [&] { return controller.contentItem()->property("fillColor").value<QColor>(); };
+    EXPECT_EQ(fill(), tokens::color(QStringLiteral("color/surface/base"), Appearance::dark));
+    // The fill is the token of the window's appearance, not a colour of its own.
+    controller.panel()->setProperty(kForcedDarkAppearanceProperty, false);
+    EXPECT_EQ(fill(), tokens::color(QStringLiteral("color/surface/base"), Appearance::light));
+    Theme::instance().setSystemAppearance(std::nullopt);
 }
 
 TEST(SidePanelController, CloseInterruptedByAnOpenNeverCompletes)

@@ -5,6 +5,7 @@
 #include "panels/PanelPresentation.h"
 #include "panels/SidePanelController.h"
 #include "platform/dbus/DesktopPortalSetting.h"
+#include "platform/x11/X11Shape.h"
 #include "support/FakeDesktopPortal.h"
 #include "support/PrivateBus.h"
 #include "support/TestEnvironment.h"
@@ -17,6 +18,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -173,7 +175,13 @@ TEST_F(DesktopAppearance, PanelsCompanionsAndForcedWindowsStayDarkWhileOtherWind
     const Qt::WindowFlags companionFlags = Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint
         | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
     auto companion = showWindow(kCompanionCard, QRect(340, 120, 360, 140), companionFlags, true);
-    companion->setColor(Qt::transparent);
+    // Drawn only where its card is, as a companion window is without a compositor.
+    ASSERT_TRUE(waitUntil([&] { return companion->isExposed(); }));
+    const QQuickItem* card = companion->contentItem()->childItems().first()->findChild<QQuickItem*>(QStringLiteral("card"));
+    QPainterPath cardOutline;
+    cardOutline.addRoundedRect(QRectF(card->mapToScene(QPointF(0, 0)), card->size()), card->property("radius").toReal(),
+                               card->property("radius").toReal());
+    x11::setBoundingShape(companion.get(), QRegion(cardOutline.toFillPolygon().toPolygon(), Qt::WindingFill));
     auto forced = showWindow(kKitWindow, QRect(760, 60, 420, 300), Qt::Window, true);
     forced->setTitle(QStringLiteral("Kit window, forced dark"));
     auto following = showWindow(kKitWindow, QRect(760, 440, 420, 300), Qt::Window, false);
@@ -194,8 +202,9 @@ TEST_F(DesktopAppearance, PanelsCompanionsAndForcedWindowsStayDarkWhileOtherWind
         // The panel's fill, in the padding beside its content, is the dark surface token.
         const QWindow& panelWindow = *panel.panel();
         EXPECT_EQ(pixel(screen, panelWindow, QPoint(8, panelWindow.height() / 2)), token("color/surface/base", Appearance::dark));
-        // The companion's card.
+        // The companion's card, and the desktop beside it.
         EXPECT_EQ(pixel(screen, *companion, QPoint(40, 20)), token("color/surface/base", Appearance::dark));
+        EXPECT_EQ(pixel(screen, *companion, QPoint(40, 130)), QColor(QRgb(desktopColour)));
         // The forced kit window: dark background and a dark chip.
         const QPoint chip = forced->contentItem()->childItems().first()->findChild<QQuickItem*>(QStringLiteral("chip"))
                                 ->mapToScene(QPointF(6, 15)).toPoint();
