@@ -8,6 +8,7 @@
 #include "panels/PanelCoordinator.h"
 #include "panels/PanelPresentation.h"
 #include "panels/SidePanelController.h"
+#include "platform/x11/X11WindowShaper.h"
 
 #include "support/TestEnvironment.h"
 #include "support/XvfbSession.h"
@@ -46,6 +47,9 @@ void BM_OpenToFirstFrame(benchmark::State& state)
     PanelPresentation presentation;
     SidePanelController left(PanelSide::left, true, &presentation, &engine, QUrl(), SidePanelController::kLeftSize);
     SidePanelController right(PanelSide::right, true, nullptr, &engine, QUrl(), SidePanelController::kRightSize);
+    const auto shaping = std::make_shared<X11WindowShaper>();
+    left.setWindowShaping(shaping);
+    right.setWindowShaping(shaping);
     PanelCoordinator coordinator(&left, &right, nullptr, [] { return false; });
     bool drawn = false;
     QObject::connect(left.panel(), &QQuickWindow::frameSwapped, [&] { drawn = true; });
@@ -79,6 +83,7 @@ void BM_MorphFrame(benchmark::State& state)
         return made;
     });
     SidePanelController left(PanelSide::left, true, &presentation, &engine, QUrl(), SidePanelController::kLeftSize);
+    left.setWindowShaping(std::make_shared<X11WindowShaper>());
     left.showImmediately();
     test::waitUntil([&] { return left.panel()->isExposed(); }, 2000);
 

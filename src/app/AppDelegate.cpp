@@ -6,7 +6,7 @@
 #include "app/DockPresence.h"
 #include "app/StatusItemController.h"
 #include "app/WindowCoordinator.h"
-#include "app/X11ActiveWindowWatcher.h"
+#include "platform/x11/X11ActiveWindowWatcher.h"
 #include "app/PanelGuards.h"
 #include "panels/PanelShortcutController.h"
 #include "panels/ScreenEdgeAutoCloser.h"
@@ -14,11 +14,14 @@
 #include "panels/ScreenEdgeStripWindows.h"
 #include "panels/PanelGeometry.h"
 #include "platform/dbus/DesktopPortalSetting.h"
+#include "platform/dbus/PortalReduceMotionSetting.h"
 #include "platform/proc/ProcessInfo.h"
 #include "platform/x11/X11ClientWindows.h"
 #include "platform/x11/X11HotKeyRegistrar.h"
 #include "platform/x11/X11KeyCapture.h"
+#include "platform/x11/X11KeyWindowSystem.h"
 #include "platform/x11/X11PointerMonitors.h"
+#include "platform/x11/X11WindowShaper.h"
 #include "platform/xdg/DesktopEntryIndex.h"
 #include "app/login/LaunchAtLoginController.h"
 #include "app/updates/UpdateCenter.h"
@@ -219,7 +222,7 @@ void AppDelegate::applicationDidFinishLaunching()
         }
     };
     reportFrontmost();
-    m_dockObserver = Subscription(connect(m_activeWindowWatcher.get(), &X11ActiveWindowWatcher::activeWindowChanged,
+    m_dockObserver = Subscription(connect(m_activeWindowWatcher.get(), &ActiveWindowWatching::activeWindowChanged,
                                           m_dockPresence.get(), reportFrontmost));
     m_windowCoordinator->onOpenWindowsChange = [dockPresence](const std::set<AppWindow>& windows) {
         if (dockPresence) {
@@ -410,6 +413,9 @@ void AppDelegate::buildSidePanels(const std::function<bool()>& reduceMotionQuery
             return PanelSearchAnchor::handleSelectAll(&window, event);
         });
     }
+    const auto shaping = std::make_shared<X11WindowShaper>();
+    m_leftPanel->setWindowShaping(shaping);
+    m_rightPanel->setWindowShaping(shaping);
 }
 
 void AppDelegate::followDesktopColorScheme()

@@ -44,7 +44,7 @@ class PanelShortcutController;
 class ScreenEdgeAutoCloser;
 class ScreenEdgeController;
 class ScreenEdgeStripWindows;
-class X11ActiveWindowWatcher;
+class ActiveWindowWatching;
 class X11HotKeyRegistrar;
 class X11KeyCapture;
 class X11PointerMonitors;
@@ -111,7 +111,7 @@ private:
     std::unique_ptr<AppWindowPresenter> m_windowPresenter;
     std::unique_ptr<WindowCoordinator> m_windowCoordinator;
     std::unique_ptr<X11ClientWindows> m_clientWindows;
-    std::unique_ptr<X11ActiveWindowWatcher> m_activeWindowWatcher;
+    std::unique_ptr<ActiveWindowWatching> m_activeWindowWatcher;
     std::unique_ptr<QQmlEngine> m_qmlEngine;
     std::unique_ptr<PanelPresentation> m_leftPresentation;
     std::unique_ptr<PanelPresentation> m_rightPresentation;

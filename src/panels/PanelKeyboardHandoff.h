@@ -6,7 +6,6 @@
 #include <QPointer>
 #include <QWindow>
 
-#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -37,36 +36,18 @@ public:
 
     bool isKey(const QWindow* window) const { return window != nullptr && keyWindow() == window; }
 
-signals:
-    // The application's key window changed from `previous` to `now` (either may be null).
-    void keyWindowChanged(QWindow* previous, QWindow* now);
-};
-
-// The live system on X11: Qt's focus window for this application, _NET_ACTIVE_WINDOW for the
-// frontmost application, and X input focus to give the keyboard back to another client.
-class X11KeyWindowSystem final : public KeyWindowSystem {
-    Q_OBJECT
-
-public:
-    explicit X11KeyWindowSystem(QObject* parent = nullptr);
-    QWindow* keyWindow() const override;
-    bool isVisible(const QWindow* window) const override;
-    bool canBecomeKey(const QWindow* window) const override;
-    void makeKey(QWindow* window) override;
-    void clearFirstResponder(QWindow* window) override;
-    bool appIsFrontmost() const override;
-    void deactivateApp() override;
-    bool isPanelWindow(const QWindow* window) const override;
-
-    static X11KeyWindowSystem& shared();
     // Marks a window (a toast, a details window) as belonging to a panel.
     static void markAsPanelWindow(QWindow* window);
 
-private:
-    static bool isOwnWindow(std::uint32_t id);
+signals:
+    // The application's key window changed from `previous` to `now` (either may be null).
+    void keyWindowChanged(QWindow* previous, QWindow* now);
 
-    QPointer<QWindow> m_focus;
-    std::uint32_t m_otherAppWindow = 0;
+protected:
+    // A side panel, or a window marked as belonging to one.
+    static bool isPanelOrMarkedWindow(const QWindow* window);
+    // False for a side panel that takes no keyboard input.
+    static bool panelAcceptsKeyboard(const QWindow* window);
 };
 
 // Gives one panel the keyboard while remembering the window that had it, and later gives the

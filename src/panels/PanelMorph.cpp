@@ -1,8 +1,10 @@
 #include "panels/PanelMorph.h"
 
+#include "panels/CompanionCard.h"
 #include "panels/PanelSilhouette.h"
 #include "panels/ReduceMotionSource.h"
 
+#include <QDynamicPropertyChangeEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -33,8 +35,26 @@ PanelPresentation* PanelMorphAttached::presentation(const QQuickWindow* window)
                              : nullptr;
 }
 
+bool PanelMorphAttached::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window && event->type() == QEvent::DynamicPropertyChange
+        && static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == kPresentationProperty) {
+        bindTo(m_window);
+    }
+    return false;
+}
+
 void PanelMorphAttached::bindTo(QQuickWindow* window)
 {
+    if (window != m_window) {
+        if (m_window) {
+            m_window->removeEventFilter(this);
+        }
+        m_window = window;
+        if (window != nullptr) {
+            window->installEventFilter(this);
+        }
+    }
     PanelPresentation* next = presentation(window);
     if (next == m_presentation) {
         return;
@@ -57,6 +77,7 @@ void registerPanelQmlTypes()
     constexpr auto uri = "Brenlux.Panels";
     qmlRegisterUncreatableType<PanelMorph>(uri, 1, 0, "PanelMorph", QStringLiteral("PanelMorph is an attached property"));
     qmlRegisterType<PanelSilhouettePath>(uri, 1, 0, "PanelSilhouettePath");
+    qmlRegisterType<CompanionCard>(uri, 1, 0, "CompanionCard");
     qmlRegisterUncreatableType<ReduceMotion>(uri, 1, 0, "ReduceMotion", QStringLiteral("ReduceMotion is an attached property"));
     qmlRegisterUncreatableType<PanelRenderObserver>(uri, 1, 0, "PanelRenderObserver",
                                                     QStringLiteral("made by a panel presentation"));

@@ -32,17 +32,21 @@ public:
         return m_presentation ? m_presentation->renderObserver() : nullptr;
     }
 
-    // Puts a presentation into a window's environment.
+    // Puts a presentation into a window's environment; views already in the window follow it.
     static void setPresentation(QQuickWindow* window, PanelPresentation* presentation);
     static PanelPresentation* presentation(const QQuickWindow* window);
 
 signals:
     void changed();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void bindTo(QQuickWindow* window);
 
     QPointer<QQuickItem> m_item;
+    QPointer<QQuickWindow> m_window;
     QPointer<PanelPresentation> m_presentation;
     QMetaObject::Connection m_connection;
 };
@@ -57,7 +61,7 @@ public:
 };
 
 // Registers the panel engine's QML types under "Brenlux.Panels": PanelSurface, PanelMorph and
-// ReduceMotion (attached) and PanelSilhouettePath. Safe to call more than once.
+// ReduceMotion (attached), PanelSilhouettePath and CompanionCard. Safe to call more than once.
 void registerPanelQmlTypes();
 
 } // namespace brenlux

@@ -3,7 +3,7 @@
 #include "panels/PanelGeometry.h"
 #include "panels/PanelMorph.h"
 #include "panels/PanelSilhouette.h"
-#include "platform/x11/X11Shape.h"
+#include "panels/WindowShaping.h"
 #include "ui/ForcedAppearance.h"
 
 #include <QCursor>
@@ -23,16 +23,6 @@ namespace brenlux {
 
 namespace {
 
-Qt::WindowFlags panelFlags(bool acceptsKeyboardInput)
-{
-    Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint
-        | Qt::WindowStaysOnTopHint | Qt::NoDropShadowWindowHint;
-    if (!acceptsKeyboardInput) {
-        flags |= Qt::WindowDoesNotAcceptFocus;
-    }
-    return flags;
-}
-
 // The length of one display frame of the main screen, at least 30 frames per second.
 int oneFrameMs()
 {
@@ -45,17 +35,27 @@ int oneFrameMs()
 
 } // namespace
 
+void configurePanelWindow(QQuickWindow& window, bool acceptsKeyboardInput)
+{
+    Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint
+        | Qt::WindowStaysOnTopHint | Qt::NoDropShadowWindowHint;
+    if (!acceptsKeyboardInput) {
+        flags |= Qt::WindowDoesNotAcceptFocus;
+    }
+    window.setFlags(flags);
+    QSurfaceFormat surface = window.format();
+    surface.setAlphaBufferSize(8);
+    window.setFormat(surface);
+    window.setColor(Qt::transparent);
+    // The panels and their companions draw dark whatever the desktop uses.
+    forceDarkAppearance(window);
+}
+
 SidePanel::SidePanel(PanelSide side, bool acceptsKeyboardInput)
     : m_side(side)
     , m_acceptsKeyboardInput(acceptsKeyboardInput)
 {
-    setFlags(panelFlags(acceptsKeyboardInput));
-    QSurfaceFormat surface = format();
-    surface.setAlphaBufferSize(8);
-    setFormat(surface);
-    setColor(Qt::transparent);
-    // The panels draw dark whatever the desktop uses.
-    forceDarkAppearance(*this);
+    configurePanelWindow(*this, acceptsKeyboardInput);
     setTitle(side == PanelSide::left ? QStringLiteral("Brenlux left panel") : QStringLiteral("Brenlux right panel"));
     setProperty(kAcceptsSearchCommandsProperty, true);
 }
@@ -78,41 +78,19 @@ SidePanelController::DisplayPlacement SidePanelController::DisplayPlacement::liv
 }
 
 SidePanelController::SidePanelController(PanelSide side, bool acceptsKeyboardInput, PanelPresentation* presentation,
-                                         QQmlEngine* engine, const QUrl& content, QSizeF size, QObject* parent)
+                                         QQmlEngine* engine, const PanelContent& content, QSizeF size, QObject* parent)
     : QObject(parent)
     , m_side(side)
     , m_size(size)
     , m_presentation(presentation)
     , m_panel(std::make_unique<SidePanel>(side, acceptsKeyboardInput))
+    , m_engine(engine)
+    , m_content(new PanelContentHost(m_panel.get()))
 {
     registerPanelQmlTypes();
     PanelMorphAttached::setPresentation(m_panel.get(), presentation);
     m_panel->resize(size.toSize());
-
-    QQmlComponent component(engine);
-    if (content.isEmpty()) {
-        component.setData(QStringLiteral("import QtQuick\nimport Brenlux.Panels\nPanelSurface { side: %1 }\n")
-                              .arg(side == PanelSide::right ? 1 : 0)
-                              .toUtf8(),
-                          QUrl());
-    } else {
-        component.loadUrl(content, QQmlComponent::PreferSynchronous);
-    }
-    QObject* created = component.beginCreate(engine->rootContext());
-    m_content = qobject_cast<QQuickItem*>(created);
-    if (m_content != nullptr) {
-        m_content->setParentItem(m_panel->contentItem());
-        m_content->setSize(m_panel->size());
-        component.completeCreate();
-        connect(m_panel.get(), &QWindow::widthChanged, m_content, [this] { m_content->setSize(m_panel->size()); });
-        connect(m_panel.get(), &QWindow::heightChanged, m_content, [this] { m_content->setSize(m_panel->size()); });
-    } else {
-        if (created != nullptr) {
-            component.completeCreate();
-            delete created;
-        }
-        qWarning("side panel content failed to load: %s", qPrintable(component.errorString()));
-    }
+    setContent(content);
 
     if (presentation != nullptr) {
         QPointer<SidePanelController> guard(this);
@@ -143,7 +121,40 @@ SidePanelController::~SidePanelController()
         m_presentation->renderObserver()->setOnRender(nullptr);
         m_presentation->setCurrentDisplay(nullptr);
     }
-    delete m_content;
+    m_content->clear();
+}
+
+std::optional<QString> SidePanelController::setContent(const PanelContent& content)
+{
+    m_contentError.clear();
+    if (!content.source.isEmpty() && m_engine) {
+        if (auto error = m_content->load(*m_engine, content)) {
+            m_contentError = *error;
+        }
+    } else if (!content.source.isEmpty()) {
+        m_contentError = QStringLiteral("no QML engine");
+    }
+    if (content.source.isEmpty() || !m_contentError.isEmpty()) {
+        showEmptySurface();
+    }
+    if (m_contentError.isEmpty()) {
+        return std::nullopt;
+    }
+    return m_contentError;
+}
+
+void SidePanelController::showEmptySurface()
+{
+    if (!m_engine) {
+        m_content->clear();
+        return;
+    }
+    QQmlComponent component(m_engine);
+    component.setData(QStringLiteral("import QtQuick\nimport Brenlux.Panels\nPanelSurface { side: %1 }\n")
+                          .arg(m_side == PanelSide::right ? 1 : 0)
+                          .toUtf8(),
+                      QUrl());
+    m_content->load(component, {});
 }
 
 bool SidePanelController::isVisible() const
@@ -214,7 +225,7 @@ void SidePanelController::setWindowFrame(const QRectF& frame)
 
 void SidePanelController::orderFront()
 {
-    m_shaped = x11::isAvailable() && !x11::compositorRunning();
+    m_shaped = m_shaping && m_shaping->isAvailable() && !m_shaping->compositorRunning();
     updateShapes({});
     m_panel->show();
     m_panel->raise();
@@ -369,16 +380,16 @@ void SidePanelController::confirm(int id)
 
 void SidePanelController::updateShapes(const PanelRenderState&)
 {
-    if (!x11::isAvailable()) {
+    if (!m_shaping || !m_shaping->isAvailable()) {
         return;
     }
     const double progress = m_presentation ? m_presentation->progress() : 1.0;
     const QPainterPath outline =
         PanelSilhouette::outlinePath(m_side, progress, QRectF(QPointF(0, 0), QSizeF(m_panel->size())));
     const QRegion region(outline.toFillPolygon().toPolygon(), Qt::WindingFill);
-    x11::setInputShape(m_panel.get(), region);
+    m_shaping->setInputShape(m_panel.get(), region);
     if (m_shaped) {
-        x11::setBoundingShape(m_panel.get(), region);
+        m_shaping->setBoundingShape(m_panel.get(), region);
     }
 }
 

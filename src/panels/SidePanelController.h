@@ -1,5 +1,6 @@
 #pragma once
 
+#include "panels/PanelContent.h"
 #include "panels/PanelDisplay.h"
 #include "panels/PanelPresentation.h"
 #include "panels/PanelSearchCommandWindow.h"
@@ -21,6 +22,13 @@ class QQmlEngine;
 class QQuickItem;
 
 namespace brenlux {
+
+class WindowShaping;
+
+// Makes a window of the panels (a side panel or a companion): frameless, always on top,
+// bypassing the window manager (override-redirect on X11), transparent and without shadow;
+// it takes the keyboard only when `acceptsKeyboardInput` and made key on purpose.
+void configurePanelWindow(QQuickWindow& window, bool acceptsKeyboardInput);
 
 // A side panel's window: frameless, always on top and bypassing the window manager
 // (override-redirect on X11). It takes the keyboard only when made key on purpose, and takes
@@ -74,9 +82,10 @@ public:
     static constexpr QSizeF kOnboardingSize {317, 720};
 
     // `content` is a QML file whose root item is laid over the whole panel (it wraps itself in
-    // PanelSurface); an empty URL shows an empty surface. The presentation is not owned.
+    // PanelSurface), with the models its root item requires; an empty source shows an empty
+    // surface. The presentation is not owned.
     SidePanelController(PanelSide side, bool acceptsKeyboardInput, PanelPresentation* presentation, QQmlEngine* engine,
-                        const QUrl& content, QSizeF size, QObject* parent = nullptr);
+                        const PanelContent& content, QSizeF size, QObject* parent = nullptr);
     ~SidePanelController() override;
 
     // SidePanelPresenting
@@ -89,10 +98,20 @@ public:
     // DisplayPlacedPanel
     PanelDisplayChange displaysChanged(const QList<PanelDisplay>& displays) override;
 
+    // Replaces the panel's content. When it cannot be made (the file does not load, a required
+    // property of its root gets no model, a model names no property of the root or has the
+    // wrong type), the panel shows its empty surface, so that it still opens and closes, and
+    // the error text is answered and kept in contentError().
+    std::optional<QString> setContent(const PanelContent& content);
+    const QString& contentError() const { return m_contentError; }
+
     // Whether a y-up global point lies inside the silhouette as last drawn.
     bool shapeContains(const QPointF& point) const;
 
     void setDisplayPlacement(std::optional<DisplayPlacement> placement) { m_displayPlacement = std::move(placement); }
+    // Lets pointer events through outside the silhouette (and, without a compositing manager,
+    // clips the window to it); without shaping the whole window takes the pointer.
+    void setWindowShaping(std::shared_ptr<WindowShaping> shaping) { m_shaping = std::move(shaping); }
     const std::optional<PanelDisplay>& placedDisplay() const { return m_placedDisplay; }
     bool hiddenBySuspension() const { return m_hiddenBySuspension; }
 
@@ -104,7 +123,7 @@ public:
 
     SidePanel* panel() const { return m_panel.get(); }
     PanelPresentation* presentation() const { return m_presentation; }
-    QQuickItem* contentItem() const { return m_content; }
+    QQuickItem* contentItem() const { return m_content->item(); }
     QSizeF size() const { return m_size; }
     PanelSide side() const { return m_side; }
     bool isVisible() const;
@@ -135,12 +154,15 @@ private:
     void confirm(int id);
     void updateShapes(const PanelRenderState& state);
     void notifyPhase(Phase phase);
+    void showEmptySurface();
 
     PanelSide m_side;
     QSizeF m_size;
     QPointer<PanelPresentation> m_presentation;
     std::unique_ptr<SidePanel> m_panel;
-    QQuickItem* m_content = nullptr;
+    QPointer<QQmlEngine> m_engine;
+    PanelContentHost* m_content = nullptr; // owned by the window
+    QString m_contentError;
     std::vector<std::function<void(Phase)>> m_phaseObservers;
     std::vector<std::function<void(bool)>> m_openingObservers;
     std::vector<std::function<void()>> m_orderOutObservers;
@@ -152,6 +174,7 @@ private:
     std::optional<PanelDisplay> m_placedDisplay;
     bool m_hiddenBySuspension = false;
     bool m_shaped = false;
+    std::shared_ptr<WindowShaping> m_shaping;
 };
 
 QString toText(SidePanelController::Phase phase);

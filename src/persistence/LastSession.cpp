@@ -6,7 +6,7 @@
 #include "core/SessionEndNotifying.h"
 #include "platform/xdg/DesktopEntry.h"
 #include "preferences/PreferenceStore.h"
-#include "system/DesktopEntryAppLauncher.h"
+#include "platform/xdg/DesktopEntryAppLauncher.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>

@@ -71,7 +71,7 @@ void WindowAppearance::refresh()
 bool WindowAppearance::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_window && event->type() == QEvent::DynamicPropertyChange
-        && static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == kForcedDarkAppearanceProperty) {
+        && static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == kWindowAppearanceProperty) {
         refresh();
     }
     return QObject::eventFilter(watched, event);

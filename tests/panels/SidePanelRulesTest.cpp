@@ -5,7 +5,7 @@
 #include "ui/DesignTokens.h"
 #include "ui/ForcedAppearance.h"
 #include "ui/Theme.h"
-#include "ui/UiModule.h"
+#include "KitEngine.h"
 #include "ui/WindowAppearance.h"
 
 #include "support/TestEnvironment.h"
@@ -24,11 +24,6 @@ using namespace brenlux;
 using namespace std::chrono_literals;
 
 namespace {
-
-// An engine that can load the panels' default content (the kit's surface).
-struct KitEngine : QQmlEngine {
-    KitEngine() { ui::prepareEngine(*this); }
-};
 
 TEST(SidePanelFrames, DisplayRule)
 {
@@ -112,7 +107,7 @@ TEST(SidePanel, TakesSearchCommandsBeforeTheFocusedItem)
 
 TEST(SidePanelController, WithoutADisplayTheOpenCompletesWithNothingOnScreen)
 {
-    KitEngine engine;
+    test::KitEngine engine;
     PanelPresentation presentation;
     SidePanelController controller(PanelSide::left, true, &presentation, &engine, QUrl(), SidePanelController::kLeftSize);
     controller.setDisplayPlacement(SidePanelController::DisplayPlacement {[] { return QList<PanelDisplay> {}; },
@@ -137,21 +132,21 @@ TEST(SidePanelController, WithoutADisplayTheOpenCompletesWithNothingOnScreen)
 TEST(SidePanelController, ThePanelDrawsDarkAndFillsWithTheSurfaceTokenOfItsWindow)
 {
     Theme::instance().setSystemAppearance(Appearance::light);
-    KitEngine engine;
+    test::KitEngine engine;
     SidePanelController controller(PanelSide::right, true, nullptr, &engine, QUrl(), SidePanelController::kRightSize);
     ASSERT_NE(controller.contentItem(), nullptr);
     EXPECT_TRUE(WindowAppearance::of(controller.panel())->isDark()) << "while the desktop is light";
     const auto fill = [&] { return controller.contentItem()->property("fillColor").value<QColor>(); };
     EXPECT_EQ(fill(), tokens::color(QStringLiteral("color/surface/base"), Appearance::dark));
     // The fill is the token of the window's appearance, not a colour of its own.
-    controller.panel()->setProperty(kForcedDarkAppearanceProperty, false);
+    controller.panel()->setProperty(kWindowAppearanceProperty, QVariant());
     EXPECT_EQ(fill(), tokens::color(QStringLiteral("color/surface/base"), Appearance::light));
     Theme::instance().setSystemAppearance(std::nullopt);
 }
 
 TEST(SidePanelController, CloseInterruptedByAnOpenNeverCompletes)
 {
-    KitEngine engine;
+    test::KitEngine engine;
     PanelPresentation presentation;
     SidePanelController controller(PanelSide::left, true, &presentation, &engine, QUrl(), SidePanelController::kLeftSize);
     const PanelDisplay display {"d", QRectF(0, 0, 1920, 1080), QRectF(0, 0, 1920, 1080)};
@@ -241,7 +236,7 @@ public:
 };
 
 struct KeeperFixture {
-    KitEngine engine;
+    test::KitEngine engine;
     PanelPresentation presentation;
     SidePanelController controller {PanelSide::left, true, &presentation, &engine, QUrl(), SidePanelController::kLeftSize};
     FakeKeySystem system;

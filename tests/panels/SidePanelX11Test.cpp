@@ -5,10 +5,12 @@
 #include "panels/SidePanelController.h"
 
 #include "core/Clock.h"
+#include "platform/x11/X11KeyWindowSystem.h"
+#include "platform/x11/X11WindowShaper.h"
 #include "support/TestEnvironment.h"
 #include "support/X11Probe.h"
 #include "support/XvfbSession.h"
-#include "ui/UiModule.h"
+#include "KitEngine.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -20,7 +22,6 @@
 
 #include <gtest/gtest.h>
 
-#include <xcb/shape.h>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -32,68 +33,18 @@ using brenlux::test::waitUntil;
 
 namespace {
 
-template <typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-// What the X server says about a window, through the test's own connection.
-struct XWindowInfo {
-    bool viewable = false;
-    QRect geometry; // in root coordinates
-};
-
-XWindowInfo windowInfo(const brenlux::test::X11Probe& probe, std::uint32_t window)
-{
-    xcb_connection_t* c = probe.connection();
-    XWindowInfo info;
-    Reply<xcb_get_window_attributes_reply_t> attributes(
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr), &std::free);
-    info.viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-    Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr), &std::free);
-    Reply<xcb_translate_coordinates_reply_t> origin(
-        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, probe.root(), 0, 0), nullptr), &std::free);
-    if (geometry && origin) {
-        info.geometry = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
-    }
-    return info;
-}
-
-QRegion shapeOf(const brenlux::test::X11Probe& probe, std::uint32_t window, xcb_shape_kind_t kind)
-{
-    xcb_connection_t* c = probe.connection();
-    Reply<xcb_shape_get_rectangles_reply_t> reply(
-        xcb_shape_get_rectangles_reply(c, xcb_shape_get_rectangles(c, window, kind), nullptr), &std::free);
-    QRegion region;
-    if (reply) {
-        const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(reply.get());
-        for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(reply.get()); ++i) {
-            region += QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height);
-        }
-    }
-    return region;
-}
-
-QRegion inputShape(const brenlux::test::X11Probe& probe, std::uint32_t window)
-{
-    return shapeOf(probe, window, XCB_SHAPE_SK_INPUT);
-}
-
-std::uint32_t inputFocus(const brenlux::test::X11Probe& probe)
-{
-    Reply<xcb_get_input_focus_reply_t> reply(
-        xcb_get_input_focus_reply(probe.connection(), xcb_get_input_focus(probe.connection()), nullptr), &std::free);
-    return reply ? reply->focus : 0;
-}
-
 class SidePanels : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(probe.isConnected());
-        ui::prepareEngine(engine);
         left = std::make_unique<SidePanelController>(PanelSide::left, true, &leftPresentation, &engine, sampleContent(),
                                                      SidePanelController::kLeftSize);
         right = std::make_unique<SidePanelController>(PanelSide::right, true, &rightPresentation, &engine, QUrl(),
                                                       SidePanelController::kRightSize);
+        const auto shaping = std::make_shared<X11WindowShaper>();
+        left->setWindowShaping(shaping);
+        right->setWindowShaping(shaping);
         coordinator = std::make_unique<PanelCoordinator>(left.get(), right.get(), nullptr, [this] { return reduceMotion; });
         left->addOrderOutObserver([this] { ++leftOrderOuts; });
     }
@@ -121,7 +72,7 @@ protected:
     }
 
     brenlux::test::X11Probe probe {brenlux::test::x11Session().display()};
-    QQmlEngine engine;
+    brenlux::test::KitEngine engine;
     PanelPresentation leftPresentation;
     PanelPresentation rightPresentation;
     std::unique_ptr<SidePanelController> left;
@@ -139,8 +90,8 @@ TEST_F(SidePanels, LeftPanelOpensAtTheLeftEdgeMorphsToItsEndAndCloses)
 
     ASSERT_TRUE(coordinator->open(PanelSide::left));
     EXPECT_TRUE(left->panel()->isVisible()) << "ordered in within the call";
-    ASSERT_TRUE(waitUntil([&] { return windowInfo(probe, leftWindow()).viewable; }));
-    EXPECT_EQ(windowInfo(probe, leftWindow()).geometry, expectedFrame(PanelSide::left, SidePanelController::kLeftSize));
+    ASSERT_TRUE(waitUntil([&] { return probe.isViewable(leftWindow()); }));
+    EXPECT_EQ(probe.rootGeometry(leftWindow()), expectedFrame(PanelSide::left, SidePanelController::kLeftSize));
 
     ASSERT_TRUE(waitForPhase(PanelSide::left, Phase::shown));
     ASSERT_TRUE(waitUntil([&] { return leftPresentation.settled(); }));
@@ -152,11 +103,11 @@ TEST_F(SidePanels, LeftPanelOpensAtTheLeftEdgeMorphsToItsEndAndCloses)
     EXPECT_EQ(latest->frame, left->windowFrame()) << "the surface reports its frame in y-up points";
 
     // Pointer events reach the panel only inside the drawn silhouette.
-    const QRegion shape = inputShape(probe, leftWindow());
+    const QRegion shape = probe.inputShape(leftWindow());
     EXPECT_TRUE(shape.contains(QPoint(150, 416)));
     EXPECT_FALSE(shape.contains(QPoint(314, 3))) << "the far corner is rounded away";
     EXPECT_FALSE(shape.contains(QPoint(40, 8))) << "the flare's hollow lets clicks through";
-    EXPECT_EQ(shapeOf(probe, leftWindow(), XCB_SHAPE_SK_BOUNDING), shape)
+    EXPECT_EQ(probe.boundingShape(leftWindow()), shape)
         << "without a compositor the window itself takes the silhouette's shape";
     const QRectF frame = left->windowFrame();
     EXPECT_TRUE(left->shapeContains(frame.center()));
@@ -165,7 +116,7 @@ TEST_F(SidePanels, LeftPanelOpensAtTheLeftEdgeMorphsToItsEndAndCloses)
     coordinator->close(PanelSide::left);
     ASSERT_TRUE(waitForPhase(PanelSide::left, Phase::hidden));
     EXPECT_FALSE(left->panel()->isVisible());
-    EXPECT_TRUE(waitUntil([&] { return !windowInfo(probe, leftWindow()).viewable; }));
+    EXPECT_TRUE(waitUntil([&] { return !probe.isViewable(leftWindow()); }));
     EXPECT_EQ(leftOrderOuts, 1);
     EXPECT_EQ(leftPresentation.progress(), 0.0);
 }
@@ -174,8 +125,8 @@ TEST_F(SidePanels, RightPanelOpensAtTheRightEdge)
 {
     ASSERT_TRUE(coordinator->open(PanelSide::right));
     ASSERT_TRUE(waitForPhase(PanelSide::right, Phase::shown));
-    EXPECT_EQ(windowInfo(probe, rightWindow()).geometry, expectedFrame(PanelSide::right, SidePanelController::kRightSize));
-    const QRegion shape = inputShape(probe, rightWindow());
+    EXPECT_EQ(probe.rootGeometry(rightWindow()), expectedFrame(PanelSide::right, SidePanelController::kRightSize));
+    const QRegion shape = probe.inputShape(rightWindow());
     EXPECT_TRUE(shape.contains(QPoint(310, 337))) << "the right silhouette grows from the right edge";
     coordinator->close(PanelSide::right);
     ASSERT_TRUE(waitForPhase(PanelSide::right, Phase::hidden));
@@ -195,7 +146,7 @@ TEST_F(SidePanels, ReopeningWhileClosingTurnsTheMorphAround)
     ASSERT_TRUE(waitUntil([&] { return leftPresentation.settled(); }));
     EXPECT_EQ(leftPresentation.progress(), 1.0);
     EXPECT_EQ(leftOrderOuts, 0) << "the window never left the screen";
-    EXPECT_TRUE(windowInfo(probe, leftWindow()).viewable);
+    EXPECT_TRUE(probe.isViewable(leftWindow()));
     EXPECT_TRUE(coordinator->isCurrent(*ticket));
     coordinator->close(PanelSide::left);
     ASSERT_TRUE(waitForPhase(PanelSide::left, Phase::hidden));
@@ -207,10 +158,10 @@ TEST_F(SidePanels, ReduceMotionShowsAndHidesAtOnce)
     ASSERT_TRUE(coordinator->open(PanelSide::left));
     EXPECT_EQ(coordinator->phase(PanelSide::left), Phase::shown);
     EXPECT_EQ(leftPresentation.progress(), 1.0);
-    ASSERT_TRUE(waitUntil([&] { return windowInfo(probe, leftWindow()).viewable; }));
+    ASSERT_TRUE(waitUntil([&] { return probe.isViewable(leftWindow()); }));
     coordinator->close(PanelSide::left);
     EXPECT_EQ(coordinator->phase(PanelSide::left), Phase::hidden);
-    EXPECT_TRUE(waitUntil([&] { return !windowInfo(probe, leftWindow()).viewable; }));
+    EXPECT_TRUE(waitUntil([&] { return !probe.isViewable(leftWindow()); }));
 }
 
 TEST_F(SidePanels, OpensOnTheDisplayWithThePointerAndLeavesWithIt)
@@ -234,9 +185,9 @@ TEST_F(SidePanels, OpensOnTheDisplayWithThePointerAndLeavesWithIt)
     ASSERT_TRUE(coordinator->open(PanelSide::left));
     ASSERT_TRUE(waitForPhase(PanelSide::left, Phase::shown));
     EXPECT_EQ(left->placedDisplay()->id, "B");
-    const XWindowInfo info = windowInfo(probe, leftWindow());
-    EXPECT_EQ(info.geometry.x(), static_cast<int>(half));
-    EXPECT_EQ(info.geometry.size(), QSize(317, 832));
+    const QRect info = probe.rootGeometry(leftWindow());
+    EXPECT_EQ(info.x(), static_cast<int>(half));
+    EXPECT_EQ(info.size(), QSize(317, 832));
 
     // The pointer moving to the other display does not move an open panel.
     pointer = QPointF(100, 100);
@@ -256,7 +207,7 @@ TEST_F(SidePanels, OpensOnTheDisplayWithThePointerAndLeavesWithIt)
     EXPECT_EQ(handler.log().front().second, PanelDisplayChange::replaced);
     EXPECT_EQ(placements, 1);
     EXPECT_EQ(left->windowFrame(), QRectF(half, 100, 317, 700));
-    ASSERT_TRUE(waitUntil([&] { return windowInfo(probe, leftWindow()).geometry.height() == 700; }));
+    ASSERT_TRUE(waitUntil([&] { return probe.rootGeometry(leftWindow()).height() == 700; }));
 
     displays.removeLast();
     handler.displaysChanged(displays);
@@ -264,37 +215,13 @@ TEST_F(SidePanels, OpensOnTheDisplayWithThePointerAndLeavesWithIt)
     EXPECT_EQ(coordinator->phase(PanelSide::left), Phase::hidden);
     EXPECT_EQ(suspendedHides, (std::vector<bool> {true}));
     EXPECT_FALSE(left->placedDisplay());
-    EXPECT_TRUE(waitUntil([&] { return !windowInfo(probe, leftWindow()).viewable; }));
+    EXPECT_TRUE(waitUntil([&] { return !probe.isViewable(leftWindow()); }));
 }
-
-// A window of another X client, managed by the window manager.
-struct OtherAppWindow {
-    const brenlux::test::X11Probe& probe;
-    xcb_window_t id;
-
-    explicit OtherAppWindow(const brenlux::test::X11Probe& p) : probe(p), id(xcb_generate_id(p.connection()))
-    {
-        xcb_connection_t* c = probe.connection();
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-        xcb_create_window(c, XCB_COPY_FROM_PARENT, id, probe.root(), 600, 200, 400, 300, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
-        const QByteArray title = "other-app-window";
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
-                            static_cast<uint32_t>(title.size()), title.constData());
-        xcb_map_window(c, id);
-        xcb_flush(c);
-    }
-    ~OtherAppWindow()
-    {
-        xcb_destroy_window(probe.connection(), id);
-        xcb_flush(probe.connection());
-    }
-};
 
 TEST_F(SidePanels, ShortcutFocusGoesBackToTheOtherApplication)
 {
-    OtherAppWindow other(probe);
-    ASSERT_TRUE(waitUntil([&] { return probe.activeWindow() == other.id && inputFocus(probe) == other.id; }))
+    brenlux::test::X11ClientWindow other(probe, QRect(600, 200, 400, 300), "other-app-window");
+    ASSERT_TRUE(waitUntil([&] { return probe.activeWindow() == other.id && probe.inputFocus() == other.id; }))
         << "the window manager activates the new window";
 
     X11KeyWindowSystem system;
@@ -311,11 +238,11 @@ TEST_F(SidePanels, ShortcutFocusGoesBackToTheOtherApplication)
     EXPECT_EQ(log, QStringList {"shortcut took key (prior none)"});
     EXPECT_EQ(searchFocusRequests, 1);
     ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == left->panel(); }));
-    EXPECT_EQ(inputFocus(probe), leftWindow());
+    EXPECT_EQ(probe.inputFocus(), leftWindow());
 
     coordinator->close(PanelSide::left);
     EXPECT_EQ(log.last(), "panel closing: giving back (holds key true)");
-    ASSERT_TRUE(waitUntil([&] { return inputFocus(probe) == other.id; })) << "the other application has the keyboard again";
+    ASSERT_TRUE(waitUntil([&] { return probe.inputFocus() == other.id; })) << "the other application has the keyboard again";
     ASSERT_TRUE(waitForPhase(PanelSide::left, Phase::hidden));
     EXPECT_FALSE(keeper.keyboard().tookKey());
 }

@@ -1,9 +1,11 @@
 #include "support/X11Probe.h"
 
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace brenlux::test {
 
@@ -122,6 +124,131 @@ std::uint32_t X11Probe::findClient(const QString& title) const
         }
     }
     return 0;
+}
+
+namespace {
+
+template <typename T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+} // namespace
+
+bool X11Probe::isViewable(std::uint32_t window) const
+{
+    if (m_connection == nullptr) {
+        return false;
+    }
+    Reply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, window), nullptr), &std::free);
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+QRect X11Probe::rootGeometry(std::uint32_t window) const
+{
+    if (m_connection == nullptr) {
+        return {};
+    }
+    Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr),
+                                             &std::free);
+    Reply<xcb_translate_coordinates_reply_t> origin(
+        xcb_translate_coordinates_reply(m_connection, xcb_translate_coordinates(m_connection, window, m_root, 0, 0), nullptr),
+        &std::free);
+    if (!geometry || !origin) {
+        return {};
+    }
+    return {origin->dst_x, origin->dst_y, geometry->width, geometry->height};
+}
+
+QRegion X11Probe::shape(std::uint32_t window, int kind) const
+{
+    QRegion region;
+    if (m_connection == nullptr) {
+        return region;
+    }
+    Reply<xcb_shape_get_rectangles_reply_t> reply(
+        xcb_shape_get_rectangles_reply(
+            m_connection, xcb_shape_get_rectangles(m_connection, window, static_cast<xcb_shape_kind_t>(kind)), nullptr),
+        &std::free);
+    if (reply) {
+        const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(reply.get());
+        for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(reply.get()); ++i) {
+            region += QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height);
+        }
+    }
+    return region;
+}
+
+QRegion X11Probe::inputShape(std::uint32_t window) const
+{
+    return shape(window, XCB_SHAPE_SK_INPUT);
+}
+
+QRegion X11Probe::boundingShape(std::uint32_t window) const
+{
+    return shape(window, XCB_SHAPE_SK_BOUNDING);
+}
+
+std::uint32_t X11Probe::inputFocus() const
+{
+    if (m_connection == nullptr) {
+        return 0;
+    }
+    Reply<xcb_get_input_focus_reply_t> reply(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr),
+                                             &std::free);
+    return reply ? reply->focus : 0;
+}
+
+QVector<std::uint32_t> X11Probe::stackingOrder() const
+{
+    QVector<std::uint32_t> windows;
+    if (m_connection == nullptr) {
+        return windows;
+    }
+    Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_root), nullptr),
+                                       &std::free);
+    if (tree) {
+        const xcb_window_t* children = xcb_query_tree_children(tree.get());
+        for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+            windows.push_back(children[i]);
+        }
+    }
+    return windows;
+}
+
+X11ClientWindow::X11ClientWindow(const X11Probe& p, const QRect& requested, const QByteArray& title, Kind kind)
+    : probe(p)
+    , id(xcb_generate_id(p.connection()))
+{
+    xcb_connection_t* c = probe.connection();
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    // Values in the order of their mask bits: background, override-redirect, event mask.
+    const std::uint32_t values[] = {kBackground, kind == Kind::overrideRedirect ? 1u : 0u, XCB_EVENT_MASK_BUTTON_PRESS};
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, id, probe.root(), static_cast<int16_t>(requested.x()),
+                      static_cast<int16_t>(requested.y()), static_cast<uint16_t>(requested.width()),
+                      static_cast<uint16_t>(requested.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                      XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                        static_cast<uint32_t>(title.size()), title.constData());
+    xcb_map_window(c, id);
+    xcb_flush(c);
+}
+
+X11ClientWindow::~X11ClientWindow()
+{
+    xcb_destroy_window(probe.connection(), id);
+    xcb_flush(probe.connection());
+}
+
+int X11ClientWindow::buttonPresses()
+{
+    while (xcb_generic_event_t* event = xcb_poll_for_event(probe.connection())) {
+        if ((event->response_type & 0x7f) == XCB_BUTTON_PRESS
+            && reinterpret_cast<xcb_button_press_event_t*>(event)->event == id) {
+            ++m_presses;
+        }
+        std::free(event);
+    }
+    return m_presses;
 }
 
 } // namespace brenlux::test

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRect>
+#include <QRegion>
 #include <QString>
 #include <QVector>
 
@@ -35,12 +37,50 @@ public:
 
     std::uint32_t atom(const char* name) const;
 
+    // Whether the window is mapped and viewable.
+    bool isViewable(std::uint32_t window) const;
+    // The window's rectangle in root coordinates.
+    QRect rootGeometry(std::uint32_t window) const;
+    // The window's pointer input shape and its bounding shape (its own coordinates).
+    QRegion inputShape(std::uint32_t window) const;
+    QRegion boundingShape(std::uint32_t window) const;
+    // The window that has the X input focus.
+    std::uint32_t inputFocus() const;
+    // The root window's children, bottom to top.
+    QVector<std::uint32_t> stackingOrder() const;
+
 private:
     QVector<std::uint32_t> windowList(const char* property) const;
+    QRegion shape(std::uint32_t window, int kind) const;
     QString utf8Property(std::uint32_t window, const char* property, const char* type) const;
 
     xcb_connection_t* m_connection = nullptr;
     std::uint32_t m_root = 0;
+};
+
+// A window of another X client (the probe's connection) that counts the pointer presses it
+// receives. A managed one gets the keyboard from the window manager, which also takes the
+// presses on it (the test configuration's click-to-focus binding); an override-redirect one
+// lies where it was asked to and receives its presses.
+class X11ClientWindow {
+public:
+    enum class Kind { managed, overrideRedirect };
+    // Its background colour (0xRRGGBB).
+    static constexpr std::uint32_t kBackground = 0x3d6a8c;
+
+    X11ClientWindow(const X11Probe& probe, const QRect& requested, const QByteArray& title, Kind kind = Kind::managed);
+    ~X11ClientWindow();
+    X11ClientWindow(const X11ClientWindow&) = delete;
+    X11ClientWindow& operator=(const X11ClientWindow&) = delete;
+
+    // Reads the events that have arrived; answers the presses received so far.
+    int buttonPresses();
+
+    const X11Probe& probe;
+    const std::uint32_t id;
+
+private:
+    int m_presses = 0;
 };
 
 } // namespace brenlux::test

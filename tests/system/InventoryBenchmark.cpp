@@ -5,7 +5,7 @@
 
 #include "platform/proc/ProcessInfo.h"
 #include "platform/xdg/DesktopEntryIndex.h"
-#include "system/X11RunningApps.h"
+#include "platform/x11/X11RunningApps.h"
 
 #include "support/TestEnvironment.h"
 #include "support/X11Probe.h"

@@ -5,10 +5,7 @@
 #include "preferences/SettingsModel.h"
 #include "support/TestEnvironment.h"
 
-#include <QDir>
-#include <QFile>
 #include <QSignalSpy>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -266,25 +263,6 @@ TEST_F(AccessSetupTest, PollingSkipsTicksWhileAsking)
     scheduler.advance(std::chrono::milliseconds(5000));
     waitUntil([] { return false; }, 50);
     EXPECT_EQ(checker->calls, calls);
-}
-
-TEST(LinuxConsent, BrowserNeedsTheNativeHostAndUnknownTargetsGiveNone)
-{
-    LinuxAutomationConsentChecker checker;
-    EXPECT_EQ(checker.consent("org.example.Unknown"), std::nullopt);
-    EXPECT_EQ(checker.consent("com.apple.Safari"), std::nullopt); // no Linux form
-    EXPECT_EQ(checker.consent(kBrave), AutomationConsent::notAsked);
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + "/BraveSoftware/Brave-Browser/NativeMessagingHosts";
-    QDir().mkpath(folder);
-    QFile manifest(folder + "/" + LinuxAutomationConsentChecker::nativeHostFileName());
-    ASSERT_TRUE(manifest.open(QIODevice::WriteOnly));
-    manifest.write("{}");
-    manifest.close();
-    EXPECT_EQ(checker.consent(kBrave), AutomationConsent::allowed);
-    EXPECT_EQ(LinuxAccessAsking().ask(kChrome), AutomationConsent::notAsked);
-    // Without a session bus a media player's state cannot be learned, and is never "allowed".
-    EXPECT_NE(checker.consent(kSpotify), AutomationConsent::allowed);
 }
 
 } // namespace

@@ -2,10 +2,14 @@
 // one card, a kit window forced dark) beside a kit window that follows the desktop, on a real
 // X display, with the desktop's colour scheme set through a portal on a private bus. Saves a
 // screenshot per desktop appearance into the build folder (screenshots/appearance-*.png).
+#include "panels/CompanionPlacement.h"
+#include "panels/LeftPanelToastWindow.h"
+#include "panels/PanelContent.h"
+#include "panels/PanelGeometry.h"
 #include "panels/PanelPresentation.h"
 #include "panels/SidePanelController.h"
 #include "platform/dbus/DesktopPortalSetting.h"
-#include "platform/x11/X11Shape.h"
+#include "platform/x11/X11WindowShaper.h"
 #include "support/FakeDesktopPortal.h"
 #include "support/PrivateBus.h"
 #include "support/TestEnvironment.h"
@@ -18,7 +22,6 @@
 
 #include <QDir>
 #include <QGuiApplication>
-#include <QPainterPath>
 #include <QPixmap>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -77,11 +80,31 @@ PanelSurface {
 // One notice card, as a companion window shows it.
 constexpr char kCompanionCard[] = R"(
 import QtQuick
+import Brenlux.Panels
 import Brenlux.Ui
 Item {
-    NotificationToast { objectName: "card"; x: 10; y: 10; width: 340; message: "Workspace saved"; actionTitle: "Undo"; progress: 0.4 }
+    CompanionCard {
+        x: 10; y: 10; width: 340; height: toast.height; radius: toast.radius
+        NotificationToast { id: toast; objectName: "card"; width: 340; message: "Workspace saved"; actionTitle: "Undo"; progress: 0.4 }
+    }
 }
 )";
+
+// Where the companion hangs: beside the panel, 160 points below its top.
+std::optional<QRectF> besideThePanel(const CompanionPlacement::Anchor& anchor)
+{
+    return QRectF(maxX(anchor.panelFrame) + 24, maxY(anchor.panelFrame) - 160 - 140, 360, 140);
+}
+
+// Writes a QML document into `folder` and answers its address.
+QUrl writeDocument(const QTemporaryDir& folder, const QString& name, const char* qml)
+{
+    QFile file(folder.filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(qml) < 0) {
+        return {};
+    }
+    return QUrl::fromLocalFile(file.fileName());
+}
 
 QColor token(const char* name, Appearance appearance)
 {
@@ -161,32 +184,25 @@ TEST_F(DesktopAppearance, PanelsCompanionsAndForcedWindowsStayDarkWhileOtherWind
 
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    QFile content(folder.filePath(QStringLiteral("Panel.qml")));
-    ASSERT_TRUE(content.open(QIODevice::WriteOnly));
-    content.write(kPanelContent);
-    content.close();
+    const QUrl panelContent = writeDocument(folder, QStringLiteral("Panel.qml"), kPanelContent);
+    const QUrl companionContent = writeDocument(folder, QStringLiteral("Companion.qml"), kCompanionCard);
+    ASSERT_FALSE(panelContent.isEmpty() || companionContent.isEmpty());
 
+    auto shaping = std::make_shared<X11WindowShaper>();
     PanelPresentation presentation;
-    SidePanelController panel(PanelSide::left, true, &presentation, &engine, QUrl::fromLocalFile(content.fileName()),
-                              SidePanelController::kLeftSize);
+    SidePanelController panel(PanelSide::left, true, &presentation, &engine, panelContent, SidePanelController::kLeftSize);
+    panel.setWindowShaping(shaping);
+    auto companion = std::make_unique<LeftPanelToastWindow>(LeftPanelToastWindow::KeyboardInput::never, QSize(360, 140));
+    companion->setWindowShaping(shaping);
+    ASSERT_EQ(companion->content().load(engine, {companionContent}), std::nullopt);
+    CompanionPlacement placement(companion.get(), &panel, CompanionPlacement::Presence::withPanel, besideThePanel);
     panel.showImmediately();
     ASSERT_TRUE(waitUntil([&] { return panel.panel()->isExposed() && presentation.settled(); }));
-
-    const Qt::WindowFlags companionFlags = Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint
-        | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
-    auto companion = showWindow(kCompanionCard, QRect(340, 120, 360, 140), companionFlags, true);
-    // Drawn only where its card is, as a companion window is without a compositor.
-    ASSERT_TRUE(waitUntil([&] { return companion->isExposed(); }));
-    const QQuickItem* card = companion->contentItem()->childItems().first()->findChild<QQuickItem*>(QStringLiteral("card"));
-    QPainterPath cardOutline;
-    cardOutline.addRoundedRect(QRectF(card->mapToScene(QPointF(0, 0)), card->size()), card->property("radius").toReal(),
-                               card->property("radius").toReal());
-    x11::setBoundingShape(companion.get(), QRegion(cardOutline.toFillPolygon().toPolygon(), Qt::WindingFill));
     auto forced = showWindow(kKitWindow, QRect(760, 60, 420, 300), Qt::Window, true);
     forced->setTitle(QStringLiteral("Kit window, forced dark"));
     auto following = showWindow(kKitWindow, QRect(760, 440, 420, 300), Qt::Window, false);
     following->setTitle(QStringLiteral("Kit window, following the desktop"));
-    for (QQuickWindow* window : {companion.get(), forced.get(), following.get()}) {
+    for (QQuickWindow* window : {static_cast<QQuickWindow*>(companion.get()), forced.get(), following.get()}) {
         ASSERT_TRUE(waitUntil([window] { return window->isExposed(); }));
     }
 
@@ -203,8 +219,12 @@ TEST_F(DesktopAppearance, PanelsCompanionsAndForcedWindowsStayDarkWhileOtherWind
         const QWindow& panelWindow = *panel.panel();
         EXPECT_EQ(pixel(screen, panelWindow, QPoint(8, panelWindow.height() / 2)), token("color/surface/base", Appearance::dark));
         // The companion's card, and the desktop beside it.
-        EXPECT_EQ(pixel(screen, *companion, QPoint(40, 20)), token("color/surface/base", Appearance::dark));
-        EXPECT_EQ(pixel(screen, *companion, QPoint(40, 130)), QColor(QRgb(desktopColour)));
+        const QQuickItem* card = companion->content().item()->findChild<QQuickItem*>(QStringLiteral("card"));
+        const QPoint onCard = card->mapToScene(QPointF(40, 30)).toPoint();
+        const QPoint belowCard = card->mapToScene(QPointF(40, card->height() + 8)).toPoint();
+        ASSERT_LT(belowCard.y(), companion->height());
+        EXPECT_EQ(pixel(screen, *companion, onCard), token("color/surface/base", Appearance::dark));
+        EXPECT_EQ(pixel(screen, *companion, belowCard), QColor(QRgb(desktopColour)));
         // The forced kit window: dark background and a dark chip.
         const QPoint chip = forced->contentItem()->childItems().first()->findChild<QQuickItem*>(QStringLiteral("chip"))
                                 ->mapToScene(QPointF(6, 15)).toPoint();

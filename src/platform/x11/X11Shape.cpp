@@ -97,4 +97,17 @@ bool setBoundingShape(QWindow* window, const std::optional<QRegion>& region)
     return region ? setShape(window, XCB_SHAPE_SK_BOUNDING, *region) : resetShape(window, XCB_SHAPE_SK_BOUNDING);
 }
 
+bool stackAbove(QWindow* window, QWindow* sibling)
+{
+    xcb_connection_t* c = connection();
+    if (c == nullptr || window == nullptr || sibling == nullptr) {
+        return false;
+    }
+    const std::uint32_t values[] = {static_cast<std::uint32_t>(sibling->winId()), XCB_STACK_MODE_ABOVE};
+    xcb_configure_window(c, static_cast<xcb_window_t>(window->winId()),
+                         XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
+    xcb_flush(c);
+    return true;
+}
+
 } // namespace brenlux::x11

@@ -23,4 +23,8 @@ bool clearInputShape(QWindow* window);
 // Sets the window's bounding shape (what is drawn at all); none restores the rectangle.
 bool setBoundingShape(QWindow* window, const std::optional<QRegion>& region);
 
+// Restacks `window` directly above `sibling` (both top-level windows outside the window
+// manager's control, as override-redirect windows are). Answers false off X11.
+bool stackAbove(QWindow* window, QWindow* sibling);
+
 } // namespace brenlux::x11

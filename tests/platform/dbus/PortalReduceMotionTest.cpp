@@ -1,4 +1,4 @@
-#include "panels/ReduceMotionSource.h"
+#include "platform/dbus/PortalReduceMotionSetting.h"
 
 #include "support/FakeDesktopPortal.h"
 #include "support/PrivateBus.h"

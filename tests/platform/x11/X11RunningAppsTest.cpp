@@ -1,11 +1,11 @@
-#include "SystemFakes.h"
+#include "platform/x11/X11RunningApps.h"
 
 #include "platform/x11/X11ClientWindows.h"
+#include "platform/xdg/DesktopEntryAppLauncher.h"
 #include "platform/xdg/DesktopEntryIndex.h"
-#include "system/DesktopEntryAppLauncher.h"
-#include "system/X11RunningApps.h"
 
 #include "platform/x11/X11TestClients.h"
+#include "system/SystemFakes.h"
 #include "support/TestEnvironment.h"
 #include "support/X11Probe.h"
 #include "support/XvfbSession.h"

@@ -1,6 +1,6 @@
-#include "system/AtSpiAccessibility.h"
+#include "platform/dbus/AtSpiAccessibility.h"
 
-#include "PrivateBus.h"
+#include "platform/PrivateBus.h"
 
 #include "support/TestEnvironment.h"
 

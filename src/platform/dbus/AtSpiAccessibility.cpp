@@ -1,4 +1,4 @@
-#include "system/AtSpiAccessibility.h"
+#include "platform/dbus/AtSpiAccessibility.h"
 
 #include <QDBusMessage>
 #include <QDBusReply>

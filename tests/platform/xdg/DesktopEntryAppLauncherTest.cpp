@@ -1,7 +1,7 @@
-#include "PrivateBus.h"
+#include "platform/PrivateBus.h"
 
 #include "platform/xdg/DesktopEntryIndex.h"
-#include "system/DesktopEntryAppLauncher.h"
+#include "platform/xdg/DesktopEntryAppLauncher.h"
 
 #include "support/TestEnvironment.h"
 

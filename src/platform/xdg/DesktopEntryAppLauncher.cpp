@@ -1,4 +1,4 @@
-#include "system/DesktopEntryAppLauncher.h"
+#include "platform/xdg/DesktopEntryAppLauncher.h"
 
 #include "core/Log.h"
 #include "platform/xdg/DesktopEntryIndex.h"

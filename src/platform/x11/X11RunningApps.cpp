@@ -1,4 +1,4 @@
-#include "system/X11RunningApps.h"
+#include "platform/x11/X11RunningApps.h"
 
 #include "platform/x11/X11ClientWindows.h"
 #include "platform/xdg/DesktopEntryIndex.h"
