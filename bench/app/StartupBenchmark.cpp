@@ -1,8 +1,10 @@
 // Cold start of the brenlux executable to its tray icon being embedded, and its resident
-// memory a moment later. Runs on a private Xvfb display with openbox and trayer, with a fresh
-// temporary home for every run.
+// memory once both panels have been opened and closed again, with each Qt Quick scene graph:
+// the software one (the app's default) and OpenGL. Runs on a private Xvfb display with openbox
+// and trayer, with a fresh temporary home for every run; the runs of the two scene graphs
+// take turns.
 //
-//   build/bench/app/startup_benchmark [runs]        (default 5 runs)
+//   build/bench/app/startup_benchmark [runs]        (default 5 runs of each)
 #include "app/TrayProbe.h"
 #include "support/TestEnvironment.h"
 #include "support/X11Probe.h"
@@ -20,13 +22,28 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
-#include <optional>
+#include <functional>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
 using brenlux::test::X11Probe;
+
+// The goals for the software scene graph.
+constexpr double kTrayGoalMs = 150;
+constexpr double kResidentGoalMiB = 60;
+
+struct SceneGraph {
+    const char* name;
+    // Environment for it; the software scene graph is what the app picks by itself.
+    const char* variable;
+    const char* value;
+    std::vector<double> startMs;
+    std::vector<double> processorMs;
+    std::vector<double> residentMiB;
+};
 
 qint64 residentKilobytes(qint64 pid)
 {
@@ -44,10 +61,55 @@ qint64 residentKilobytes(qint64 pid)
     return -1;
 }
 
+// Processor time the process has used so far (all its threads, user and system), in ms. On a
+// busy machine it says more about start-up cost than the wall clock does.
+double processorMs(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    const QByteArray text = stat.readAll();
+    // The fields after the command name, which is in parentheses and may hold spaces.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    // utime and stime are fields 14 and 15 of the whole line, 12 and 13 after the name.
+    if (fields.size() < 13) {
+        return -1;
+    }
+    const double ticks = fields[11].toDouble() + fields[12].toDouble();
+    return ticks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
+}
+
+bool waitFor(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        if (done()) {
+            return true;
+        }
+        QThread::msleep(5);
+    }
+    return done();
+}
+
+// Opens a panel with its shortcut, lets the morph settle, and closes it the same way.
+bool openAndClose(const X11Probe& probe, const QString& title, const QString& keys)
+{
+    const auto viewable = [&] { return brenlux::test::viewableWindowFrame(probe, title).has_value(); };
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), keys});
+    if (!waitFor(viewable, 5000)) {
+        return false;
+    }
+    QThread::msleep(800);
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), keys});
+    return waitFor([&] { return !viewable(); }, 5000);
 }
 
 } // namespace
@@ -67,6 +129,10 @@ int main(int argc, char** argv)
     base.insert(QStringLiteral("DISPLAY"), session.display());
     base.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     base.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    for (const char* variable : {"QT_QUICK_BACKEND", "QMLSCENE_DEVICE", "QSG_RHI_BACKEND"}) {
+        base.remove(QLatin1String(variable));
+    }
+    qputenv("DISPLAY", session.display().toLocal8Bit());
 
     QProcess tray;
     tray.setProcessEnvironment(base);
@@ -80,55 +146,80 @@ int main(int argc, char** argv)
     X11Probe probe(session.display());
     QThread::msleep(800);
 
-    std::vector<double> startMs;
-    std::vector<double> rssMb;
+    SceneGraph sceneGraphs[] = {
+        {"software", nullptr, nullptr, {}, {}},
+        {"opengl", "QSG_RHI_BACKEND", "opengl", {}, {}},
+    };
     for (int run = 0; run < runs; ++run) {
-        QTemporaryDir home;
-        QProcessEnvironment environment = base;
-        for (const char* sub : {"config", "data", "cache", "runtime"}) {
-            QDir().mkpath(home.filePath(QLatin1String(sub)));
-        }
-        environment.insert(QStringLiteral("HOME"), home.path());
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-        environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-                           QStringLiteral("unix:path=") + home.filePath(QStringLiteral("runtime/no-bus")));
-
-        QProcess brenlux;
-        brenlux.setProcessEnvironment(environment);
-        QElapsedTimer clock;
-        clock.start();
-        brenlux.start(QStringLiteral(BRENLUX_EXECUTABLE), {});
-        if (!brenlux.waitForStarted(5000)) {
-            std::fprintf(stderr, "cannot start %s\n", BRENLUX_EXECUTABLE);
-            return 1;
-        }
-        bool ready = false;
-        while (clock.elapsed() < 15000) {
-            if (brenlux::test::trayHoldsIconOf(probe, tray.processId(), brenlux.processId())) {
-                ready = true;
-                break;
+        for (SceneGraph& sceneGraph : sceneGraphs) {
+            QTemporaryDir home;
+            QProcessEnvironment environment = base;
+            for (const char* sub : {"config", "data", "cache", "runtime"}) {
+                QDir().mkpath(home.filePath(QLatin1String(sub)));
             }
-            QThread::msleep(2);
-        }
-        const double elapsed = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-        QThread::msleep(1000);
-        const qint64 rss = residentKilobytes(brenlux.processId());
+            environment.insert(QStringLiteral("HOME"), home.path());
+            environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+            environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+            environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+            environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
+            environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                               QStringLiteral("unix:path=") + home.filePath(QStringLiteral("runtime/no-bus")));
+            if (sceneGraph.variable != nullptr) {
+                environment.insert(QLatin1String(sceneGraph.variable), QLatin1String(sceneGraph.value));
+            }
 
-        ::kill(static_cast<pid_t>(brenlux.processId()), SIGTERM);
-        brenlux.waitForFinished(5000);
-        if (!ready) {
-            std::fprintf(stderr, "run %d: no tray icon within 15 s\n", run + 1);
-            return 1;
+            QProcess brenlux;
+            brenlux.setProcessEnvironment(environment);
+            QElapsedTimer clock;
+            clock.start();
+            brenlux.start(QStringLiteral(BRENLUX_EXECUTABLE), {});
+            if (!brenlux.waitForStarted(5000)) {
+                std::fprintf(stderr, "cannot start %s\n", BRENLUX_EXECUTABLE);
+                return 1;
+            }
+            const bool ready = waitFor(
+                [&] { return brenlux::test::trayHoldsIconOf(probe, tray.processId(), brenlux.processId()); }, 15000);
+            const double elapsed = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+            const double processor = processorMs(brenlux.processId());
+            bool panels = false;
+            qint64 resident = -1;
+            if (ready) {
+                QThread::msleep(500);
+                panels = openAndClose(probe, QStringLiteral("Brenlux left panel"), QStringLiteral("alt+space"))
+                         && openAndClose(probe, QStringLiteral("Brenlux right panel"), QStringLiteral("alt+shift+space"));
+                QThread::msleep(1000);
+                resident = residentKilobytes(brenlux.processId());
+            }
+            ::kill(static_cast<pid_t>(brenlux.processId()), SIGTERM);
+            brenlux.waitForFinished(5000);
+            if (!ready || !panels) {
+                std::fprintf(stderr, "run %d (%s): %s\n%s", run + 1, sceneGraph.name,
+                             ready ? "a panel did not open or close" : "no tray icon within 15 s",
+                             brenlux.readAllStandardError().constData());
+                return 1;
+            }
+            sceneGraph.startMs.push_back(elapsed);
+            sceneGraph.processorMs.push_back(processor);
+            sceneGraph.residentMiB.push_back(static_cast<double>(resident) / 1024.0);
+            std::printf("run %d, %-8s: tray icon after %6.1f ms (%5.0f ms processor time), idle resident %5.1f MiB\n",
+                        run + 1, sceneGraph.name, elapsed, processor, sceneGraph.residentMiB.back());
         }
-        startMs.push_back(elapsed);
-        rssMb.push_back(static_cast<double>(rss) / 1024.0);
-        std::printf("run %d: tray icon after %.1f ms, resident %.1f MiB\n", run + 1, elapsed, rssMb.back());
     }
-    std::printf("median: cold start to tray icon %.1f ms, resident memory %.1f MiB (%d runs)\n", median(startMs),
-                median(rssMb), runs);
+    std::printf("\nmedians of %d runs   start to tray icon (processor time)   idle resident (both panels opened once)\n",
+                runs);
+    for (const SceneGraph& sceneGraph : sceneGraphs) {
+        const double startMs = median(sceneGraph.startMs);
+        const double cpuMs = median(sceneGraph.processorMs);
+        const double residentMiB = median(sceneGraph.residentMiB);
+        if (sceneGraph.variable == nullptr) {
+            std::printf("%-20s %7.1f ms (%5.0f ms) goal <= %.0f: %-6s   %6.1f MiB  goal <= %.0f: %s\n", sceneGraph.name,
+                        startMs, cpuMs, kTrayGoalMs, startMs <= kTrayGoalMs ? "met" : "MISSED", residentMiB,
+                        kResidentGoalMiB, residentMiB <= kResidentGoalMiB ? "met" : "MISSED");
+        } else {
+            std::printf("%-20s %7.1f ms (%5.0f ms)                      %6.1f MiB\n", sceneGraph.name, startMs, cpuMs,
+                        residentMiB);
+        }
+    }
     tray.terminate();
     tray.waitForFinished(2000);
     session.stop();

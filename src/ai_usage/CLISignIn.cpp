@@ -1,5 +1,6 @@
 #include "ai_usage/CLISignIn.h"
 
+#include "ai_usage/CLIUsage.h"
 #include "ai_usage/UsageLog.h"
 
 #include <QFileInfo>
@@ -35,17 +36,34 @@ std::optional<CLISignIn> CLISignIn::forService(AIService service)
     return std::nullopt;
 }
 
-QString loginShellCommandText(const QString& program, const QStringList& arguments)
+namespace {
+
+QString singleQuoted(const QString& word)
 {
-    QString text = QStringLiteral("exec");
-    QStringList words {program};
-    words += arguments;
-    for (const QString& word : words) {
-        QString quoted = word;
-        quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
-        text += QStringLiteral(" '") + quoted + QLatin1Char('\'');
+    QString quoted = word;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+QString execText(const QString& program, const QStringList& arguments)
+{
+    QString text = QStringLiteral("exec ") + singleQuoted(program);
+    for (const QString& argument : arguments) {
+        text += QLatin1Char(' ') + singleQuoted(argument);
     }
     return text;
+}
+
+} // namespace
+
+QString loginShellCommandText(const QString& program, const QStringList& arguments, const std::optional<QString>& found)
+{
+    if (!found) {
+        return execText(program, arguments);
+    }
+    const QString folder = QFileInfo(*found).absolutePath();
+    return QStringLiteral("if command -v %1 >/dev/null 2>&1; then %2; fi; PATH=%3:\"$PATH\"; export PATH; %4")
+        .arg(singleQuoted(program), execText(program, arguments), singleQuoted(folder), execText(*found, arguments));
 }
 
 QString chooseLoginShell(const QString& userShell)
@@ -280,9 +298,11 @@ private:
 
 } // namespace
 
-LoginShellProcessRunner::LoginShellProcessRunner(std::chrono::milliseconds timeout, QString shell)
+LoginShellProcessRunner::LoginShellProcessRunner(std::chrono::milliseconds timeout, QString shell,
+                                                 std::optional<QStringList> toolFolders)
     : m_timeout(timeout)
     , m_shell(std::move(shell))
+    , m_toolFolders(std::move(toolFolders))
 {
 }
 
@@ -294,7 +314,10 @@ std::function<void()> LoginShellProcessRunner::run(const QString& program, const
     auto* run = new SignInRun(std::move(onLine), std::move(onExit));
     // The tool's name only: its output may carry links with secrets and is never logged.
     qCDebug(lcUsageHttp) << "Running the sign-in command of" << program;
-    run->start(shell, loginShellCommandText(program, arguments), m_timeout);
+    // A tool installed for the user (a node version manager's, pnpm's) is often missing from the
+    // search path a non-interactive login shell sets up: it is then run from where it was found.
+    const std::optional<QString> found = findUserTool(program, m_toolFolders ? *m_toolFolders : userToolFolders());
+    run->start(shell, loginShellCommandText(program, arguments, found), m_timeout);
     QPointer<SignInRun> weak(run);
     return [weak] {
         if (weak) {

@@ -73,8 +73,10 @@ public:
 class LoginShellProcessRunner final : public CLIProcessRunning {
 public:
     // `shell` replaces the user's login shell (tests use a fake one); empty means the user's own.
+    // `toolFolders` are where a program the shell does not find is looked for; none means the
+    // user's tool folders as they are at each run.
     explicit LoginShellProcessRunner(std::chrono::milliseconds timeout = std::chrono::seconds(600),
-                                     QString shell = QString());
+                                     QString shell = QString(), std::optional<QStringList> toolFolders = std::nullopt);
 
     std::function<void()> run(const QString& program, const QStringList& arguments,
                               std::function<void(const QString&)> onLine, std::function<void(int)> onExit) override;
@@ -89,11 +91,16 @@ public:
 private:
     std::chrono::milliseconds m_timeout;
     QString m_shell;
+    std::optional<QStringList> m_toolFolders;
 };
 
 // The shell text that runs a program with its arguments: "exec" and each word in single quotes,
 // a single quote inside a word written as '\''. For "kimi" ["login"]: exec 'kimi' 'login'.
-QString loginShellCommandText(const QString& program, const QStringList& arguments);
+// With `found` (where the program was found among the user's tool folders), the program runs
+// by name when the shell's search path has it, else from `found` with its folder put first on
+// the search path (a node tool's interpreter lies beside it).
+QString loginShellCommandText(const QString& program, const QStringList& arguments,
+                              const std::optional<QString>& found = std::nullopt);
 
 // The login shell to run: the given shell (the user database's entry) when it is a Bourne-style
 // shell that understands "-l -c" and single quotes; else bash, or sh when there is no bash.

@@ -128,6 +128,32 @@ QStringList userBinFolders()
     };
 }
 
+QStringList userToolFolders()
+{
+    QStringList folders = userBinFolders();
+    const QString nodeVersions = userHomeFolder() + QStringLiteral("/.nvm/versions/node");
+    const QStringList versions = QDir(nodeVersions).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed);
+    for (const QString& version : versions) {
+        folders.append(nodeVersions + QLatin1Char('/') + version + QStringLiteral("/bin"));
+    }
+    folders.append(userHomeFolder() + QStringLiteral("/.local/share/pnpm"));
+    return folders;
+}
+
+std::optional<QString> findUserTool(const QString& name, const QStringList& folders)
+{
+    if (name.isEmpty() || name.contains(QLatin1Char('/'))) {
+        return std::nullopt;
+    }
+    for (const QString& folder : folders) {
+        const QFileInfo candidate(folder + QLatin1Char('/') + name);
+        if (candidate.isFile() && candidate.isExecutable()) {
+            return candidate.absoluteFilePath();
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<double> parseWholeNumber(QStringView text)
 {
     if (text.isEmpty()) {

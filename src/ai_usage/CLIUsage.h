@@ -110,6 +110,12 @@ QString cliHomeFolder(const QString& defaultName, const QString& environmentKey,
 
 // The folders searched for installed command-line tools, in order.
 QStringList userBinFolders();
+// Those folders, then the bin folders of node versions installed with a node version manager
+// (newest name first) and pnpm's global folder: where a user's command-line tools are found.
+QStringList userToolFolders();
+// The absolute path of the first executable file of that name in the folders; none when there
+// is none.
+std::optional<QString> findUserTool(const QString& name, const QStringList& folders = userToolFolders());
 
 // A JSON number (not a Boolean), or a text that is wholly a number after trimming spaces and
 // tabs; finite values only.

@@ -17,7 +17,7 @@ CLIUsageControllers makeCLIUsageControllers(PreferenceStore& store, const Clock&
     auto runner = std::make_shared<LoginShellProcessRunner>(std::chrono::seconds(600));
     const auto findClient = [] {
         LocalCLIFiles files;
-        return findGeminiCLIOAuthClient(geminiCandidateFolders(), files);
+        return findGeminiCLIOAuthClient(userToolFolders(), files);
     };
 
     GoogleBrowserSignIn::Services googleServices;

@@ -203,7 +203,8 @@ Outcome install(const QString& folder)
 
     const QString originalPath = in(folder, kOriginalCommandFile);
     if (former && !former->isEmpty() && !formerIsHook) {
-        if (!replaceFileAtomically(originalPath, former->toUtf8())) {
+        // The former command may carry a token: only its owner reads it.
+        if (!replaceFileAtomically(originalPath, former->toUtf8(), QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
             return Outcome::writeFailed;
         }
     } else if (!formerIsHook && exists(originalPath)) {

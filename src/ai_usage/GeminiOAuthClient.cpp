@@ -175,16 +175,4 @@ QUrl geminiCodeAssistHost()
     return QUrl(QStringLiteral("https://cloudcode-pa.googleapis.com"));
 }
 
-QStringList geminiCandidateFolders()
-{
-    QStringList folders = userBinFolders();
-    const QString nodeVersions = userHomeFolder() + QStringLiteral("/.nvm/versions/node");
-    QStringList versions = QDir(nodeVersions).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed);
-    for (const QString& version : versions) {
-        folders.append(nodeVersions + QLatin1Char('/') + version + QStringLiteral("/bin"));
-    }
-    folders.append(userHomeFolder() + QStringLiteral("/.local/share/pnpm"));
-    return folders;
-}
-
 } // namespace brenlux

@@ -28,10 +28,6 @@ std::optional<GeminiOAuthClient> geminiClientFromFile(const QString& path, const
 // the executable's real path.
 std::optional<GeminiOAuthClient> findGeminiCLIOAuthClient(const QStringList& folders, const CLIFileReading& files);
 
-// The folders searched for the "gemini" executable: the user's bin folders, then the bin folders
-// of node versions installed with a node version manager (newest name first).
-QStringList geminiCandidateFolders();
-
 // An "application/x-www-form-urlencoded" body of the fields in order: each value percent-encoded
 // with only letters, digits and "-._~" left as they are (so "+", "&" and "=" are always escaped).
 QByteArray oauthFormBody(const QList<QPair<QString, QString>>& fields);

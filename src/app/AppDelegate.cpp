@@ -26,7 +26,6 @@
 #include "app/login/LaunchAtLoginController.h"
 #include "app/updates/UpdateCenter.h"
 #include "app/updates/Updater.h"
-#include "core/AppPaths.h"
 #include "core/Log.h"
 #include "core/Observe.h"
 #include "core/Scheduler.h"
@@ -63,7 +62,6 @@
 namespace brenlux {
 
 BRENLUX_LOG(lcApp, "app")
-BRENLUX_LOG(lcMigration, "migration")
 
 namespace {
 
@@ -376,22 +374,9 @@ void AppDelegate::buildSettingsServices()
 
 void AppDelegate::migrateOldInstallation()
 {
-    // The stores' folder (AppPaths::dataDir()) always has a place here, so the move always runs;
-    // it does nothing once it has completed.
+    // Runs until one run ends without errors; logs that run's errors and the stores it kept.
     m_store = std::make_unique<UserDefaultsPreferenceStore>();
-    LocalMigrationFileOperations files;
-    const SandboxMigrationReport report = migrateFromSandboxIfNeeded(
-        *m_store, SandboxMigrationPaths::flatpak(AppPaths::homeDir(), QString::fromLatin1(kBrenluxAppId), AppPaths::dataDir()),
-        files, SystemClock::shared());
-    const QStringList pending = m_store->object(QString::fromLatin1(kMigrationPendingStoresKey)).toStringList();
-    if (!pending.isEmpty()) {
-        qCCritical(lcMigration).noquote() << "sandbox migration incomplete, retried next launch:"
-                                          << pending.join(QStringLiteral("; "));
-    }
-    if (!report.keptNewer.isEmpty()) {
-        qCInfo(lcMigration).noquote() << "kept stores with newer data, the old ones stay in the container:"
-                                      << report.keptNewer.join(QStringLiteral("; "));
-    }
+    runSandboxMigration(*m_store);
 }
 
 void AppDelegate::buildSidePanels(const std::function<bool()>& reduceMotionQuery)

@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "app/SceneGraphChoice.h"
 #include "app/UnixSignalQuitter.h"
 #include "platform/instance/SingleInstance.h"
 
@@ -9,6 +10,8 @@
 
 int main(int argc, char** argv)
 {
+    // Before any Qt Quick window exists.
+    brenlux::chooseSceneGraph();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brenlux"));
     QApplication::setOrganizationDomain(QStringLiteral("dorvalmenkite.com"));

@@ -45,8 +45,8 @@ void CompanionCard::joinWindow(QQuickWindow* window)
         shape->remove(this);
     }
     m_window = window;
-    if (window != nullptr) {
-        CompanionInputShape::of(window)->add(this);
+    if (CompanionInputShape* shape = CompanionInputShape::existing(window)) {
+        shape->add(this);
     }
 }
 

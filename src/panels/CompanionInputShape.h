@@ -34,7 +34,8 @@ public:
         bool operator==(const Card&) const = default;
     };
 
-    // The window's shape, made on first use (a child of the window).
+    // The window's shape, made on first use (a child of the window); a window makes it before
+    // its content, so that its cards find it.
     static CompanionInputShape* of(QQuickWindow* window);
 
     // The window's shape when it has one.

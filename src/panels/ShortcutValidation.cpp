@@ -4,28 +4,37 @@
 
 #include <array>
 #include <map>
-#include <set>
 
 namespace brenlux {
 
 namespace {
 
+const char* const kContext = "Shortcuts";
+
 struct ModifierRow {
     std::uint32_t mask;
-    const char16_t* symbol;
-    const char* capWord;
-    const char* spokenWord;
-    const char* capAsset; // nullptr: none
+    const char* name;       // as key caps and texts show it
+    const char* spokenWord; // as it is read out
+    const char* capAsset;   // nullptr: none
     double capWidth;
 };
 
-// The order of every combined text: Control, Option, Shift, Command.
+// The order of every combined text, as Linux desktops write it: Ctrl, Alt, Shift, Super.
 constexpr std::array<ModifierRow, 4> kModifiers {{
-    {CarbonModifier::control, u"\u2303", "control", "Control", nullptr, 42},
-    {CarbonModifier::option, u"\u2325", "option", "Option", "onboarding/key-option", 42},
-    {CarbonModifier::shift, u"\u21E7", "shift", "Shift", "onboarding/key-shift", 59},
-    {CarbonModifier::command, u"\u2318", "command", "Command", nullptr, 42},
+    {CarbonModifier::control, QT_TRANSLATE_NOOP("Shortcuts", "Ctrl"), QT_TRANSLATE_NOOP("Shortcuts", "Control"),
+     nullptr, 42},
+    {CarbonModifier::option, QT_TRANSLATE_NOOP("Shortcuts", "Alt"), QT_TRANSLATE_NOOP("Shortcuts", "Alt"),
+     "onboarding/key-option", 42},
+    {CarbonModifier::shift, QT_TRANSLATE_NOOP("Shortcuts", "Shift"), QT_TRANSLATE_NOOP("Shortcuts", "Shift"),
+     "onboarding/key-shift", 59},
+    {CarbonModifier::command, QT_TRANSLATE_NOOP("Shortcuts", "Super"), QT_TRANSLATE_NOOP("Shortcuts", "Super"),
+     nullptr, 42},
 }};
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate(kContext, text);
+}
 
 const std::map<std::uint32_t, int>& functionKeys()
 {
@@ -42,53 +51,92 @@ const std::map<std::uint32_t, int>& functionKeys()
     return keys;
 }
 
-const std::map<std::uint32_t, QString>& keyNames()
+struct KeyName {
+    const char* text;
+    // Names that are words go through translation; characters stand as they are.
+    bool translated;
+};
+
+// Key code to the key's name as Linux desktops write it. The names are kept untranslated and
+// translated when read.
+const std::map<std::uint32_t, KeyName>& keyNames()
 {
-    static const std::map<std::uint32_t, QString> names = [] {
-        std::map<std::uint32_t, QString> table;
-        const auto put = [&](std::uint32_t code, const QString& name) { table[code] = name; };
-        put(49, QStringLiteral("Space"));
-        put(36, QStringLiteral("\u21A9"));
-        put(48, QStringLiteral("\u21E5"));
-        put(51, QStringLiteral("\u232B"));
-        put(117, QStringLiteral("\u2326"));
-        put(123, QStringLiteral("\u2190"));
-        put(124, QStringLiteral("\u2192"));
-        put(126, QStringLiteral("\u2191"));
-        put(125, QStringLiteral("\u2193"));
-        put(115, QStringLiteral("\u2196"));
-        put(119, QStringLiteral("\u2198"));
-        put(116, QStringLiteral("\u21DE"));
-        put(121, QStringLiteral("\u21DF"));
-        put(27, QStringLiteral("-"));
-        put(24, QStringLiteral("="));
-        put(33, QStringLiteral("["));
-        put(30, QStringLiteral("]"));
-        put(41, QStringLiteral(";"));
-        put(39, QStringLiteral("'"));
-        put(43, QStringLiteral(","));
-        put(47, QStringLiteral("."));
-        put(44, QStringLiteral("/"));
-        put(42, QStringLiteral("\\"));
-        put(50, QStringLiteral("`"));
-        // Letters and digits at their ANSI key positions.
-        const std::array<std::pair<char, std::uint32_t>, 36> ansi {{
-            {'A', 0},  {'S', 1},  {'D', 2},  {'F', 3},  {'H', 4},  {'G', 5},  {'Z', 6},  {'X', 7},  {'C', 8},
-            {'V', 9},  {'B', 11}, {'Q', 12}, {'W', 13}, {'E', 14}, {'R', 15}, {'Y', 16}, {'T', 17}, {'1', 18},
-            {'2', 19}, {'3', 20}, {'4', 21}, {'6', 22}, {'5', 23}, {'9', 25}, {'7', 26}, {'8', 28}, {'0', 29},
-            {'O', 31}, {'U', 32}, {'I', 34}, {'P', 35}, {'L', 37}, {'J', 38}, {'K', 40}, {'N', 45}, {'M', 46},
+    static const std::map<std::uint32_t, KeyName> names = [] {
+        std::map<std::uint32_t, KeyName> table;
+        const auto word = [&](std::uint32_t code, const char* name) { table[code] = KeyName {name, true}; };
+        const auto character = [&](std::uint32_t code, const char* name) { table[code] = KeyName {name, false}; };
+        word(49, QT_TRANSLATE_NOOP("Shortcuts", "Space"));
+        word(36, QT_TRANSLATE_NOOP("Shortcuts", "Return"));
+        word(48, QT_TRANSLATE_NOOP("Shortcuts", "Tab"));
+        word(53, QT_TRANSLATE_NOOP("Shortcuts", "Escape"));
+        word(51, QT_TRANSLATE_NOOP("Shortcuts", "Backspace"));
+        word(117, QT_TRANSLATE_NOOP("Shortcuts", "Delete"));
+        word(114, QT_TRANSLATE_NOOP("Shortcuts", "Insert"));
+        word(123, QT_TRANSLATE_NOOP("Shortcuts", "Left"));
+        word(124, QT_TRANSLATE_NOOP("Shortcuts", "Right"));
+        word(126, QT_TRANSLATE_NOOP("Shortcuts", "Up"));
+        word(125, QT_TRANSLATE_NOOP("Shortcuts", "Down"));
+        word(115, QT_TRANSLATE_NOOP("Shortcuts", "Home"));
+        word(119, QT_TRANSLATE_NOOP("Shortcuts", "End"));
+        word(116, QT_TRANSLATE_NOOP("Shortcuts", "Page Up"));
+        word(121, QT_TRANSLATE_NOOP("Shortcuts", "Page Down"));
+        word(110, QT_TRANSLATE_NOOP("Shortcuts", "Menu"));
+        word(72, QT_TRANSLATE_NOOP("Shortcuts", "Volume Up"));
+        word(73, QT_TRANSLATE_NOOP("Shortcuts", "Volume Down"));
+        word(74, QT_TRANSLATE_NOOP("Shortcuts", "Mute"));
+        // The key at the keypad's top left is Num Lock on PC keyboards.
+        word(71, QT_TRANSLATE_NOOP("Shortcuts", "Num Lock"));
+        word(76, QT_TRANSLATE_NOOP("Shortcuts", "Keypad Enter"));
+        word(65, QT_TRANSLATE_NOOP("Shortcuts", "Keypad ."));
+        word(67, QT_TRANSLATE_NOOP("Shortcuts", "Keypad *"));
+        word(69, QT_TRANSLATE_NOOP("Shortcuts", "Keypad +"));
+        word(75, QT_TRANSLATE_NOOP("Shortcuts", "Keypad /"));
+        word(78, QT_TRANSLATE_NOOP("Shortcuts", "Keypad -"));
+        word(81, QT_TRANSLATE_NOOP("Shortcuts", "Keypad ="));
+        const std::array<std::pair<std::uint32_t, const char*>, 10> keypadDigits {{
+            {82, QT_TRANSLATE_NOOP("Shortcuts", "Keypad 0")}, {83, QT_TRANSLATE_NOOP("Shortcuts", "Keypad 1")},
+            {84, QT_TRANSLATE_NOOP("Shortcuts", "Keypad 2")}, {85, QT_TRANSLATE_NOOP("Shortcuts", "Keypad 3")},
+            {86, QT_TRANSLATE_NOOP("Shortcuts", "Keypad 4")}, {87, QT_TRANSLATE_NOOP("Shortcuts", "Keypad 5")},
+            {88, QT_TRANSLATE_NOOP("Shortcuts", "Keypad 6")}, {89, QT_TRANSLATE_NOOP("Shortcuts", "Keypad 7")},
+            {91, QT_TRANSLATE_NOOP("Shortcuts", "Keypad 8")}, {92, QT_TRANSLATE_NOOP("Shortcuts", "Keypad 9")},
         }};
-        for (const auto& [character, code] : ansi) {
-            put(code, QString(QLatin1Char(character)));
+        for (const auto& [code, name] : keypadDigits) {
+            word(code, name);
+        }
+        character(27, "-");
+        character(24, "=");
+        character(33, "[");
+        character(30, "]");
+        character(41, ";");
+        character(39, "'");
+        character(43, ",");
+        character(47, ".");
+        character(44, "/");
+        character(42, "\\");
+        character(50, "`");
+        // Letters and digits at their ANSI key positions.
+        const std::array<std::pair<const char*, std::uint32_t>, 36> ansi {{
+            {"A", 0},  {"S", 1},  {"D", 2},  {"F", 3},  {"H", 4},  {"G", 5},  {"Z", 6},  {"X", 7},  {"C", 8},
+            {"V", 9},  {"B", 11}, {"Q", 12}, {"W", 13}, {"E", 14}, {"R", 15}, {"Y", 16}, {"T", 17}, {"1", 18},
+            {"2", 19}, {"3", 20}, {"4", 21}, {"6", 22}, {"5", 23}, {"9", 25}, {"7", 26}, {"8", 28}, {"0", 29},
+            {"O", 31}, {"U", 32}, {"I", 34}, {"P", 35}, {"L", 37}, {"J", 38}, {"K", 40}, {"N", 45}, {"M", 46},
+        }};
+        for (const auto& [name, code] : ansi) {
+            character(code, name);
         }
         return table;
     }();
     return names;
 }
 
-QString tr(const char* text)
+QString modifierName(std::uint32_t mask)
 {
-    return QCoreApplication::translate("Shortcuts", text);
+    for (const auto& row : kModifiers) {
+        if (row.mask == mask) {
+            return tr(row.name);
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -147,13 +195,16 @@ ShortcutValidation validateShortcut(std::uint16_t keyCode, std::uint64_t flags)
     if (keyCode == KeyCode::escape && mask == 0) {
         return ShortcutCancelled {};
     }
+    const QString alt = modifierName(CarbonModifier::option);
+    const QString ctrl = modifierName(CarbonModifier::control);
+    const QString example = shortcutKeysText(KeyCode::space, CarbonModifier::option);
     const std::uint32_t holding = CarbonModifier::command | CarbonModifier::option | CarbonModifier::control;
     if ((mask & holding) == 0 && !isFunctionKey(keyCode)) {
-        return ShortcutRejected {tr("Use \u2325 or \u2303 with the key, for example \u2325Space.")};
+        return ShortcutRejected {tr("Use %1 or %2 with the key, for example %3.").arg(alt, ctrl, example)};
     }
     if (isCommandOnlyShortcut(keyCode, mask)) {
-        return ShortcutRejected {
-            tr("Apps use \u2318 shortcuts for their own commands. Add \u2325 or \u2303, for example \u2325Space.")};
+        return ShortcutRejected {tr("Apps use %1 shortcuts for their own commands. Add %2 or %3, for example %4.")
+                                     .arg(modifierName(CarbonModifier::command), alt, ctrl, example)};
     }
     return ShortcutAccepted {keyCode, mask};
 }
@@ -162,18 +213,18 @@ QString shortcutKeyName(std::uint32_t keyCode)
 {
     const auto& names = keyNames();
     if (auto it = names.find(keyCode); it != names.end()) {
-        return it->second;
+        return it->second.translated ? tr(it->second.text) : QString::fromLatin1(it->second.text);
     }
     const auto& functions = functionKeys();
     if (auto it = functions.find(keyCode); it != functions.end()) {
         return QStringLiteral("F%1").arg(it->second);
     }
-    return QStringLiteral("Key %1").arg(keyCode);
+    return tr("Key %1").arg(keyCode);
 }
 
 QString shortcutKeysText(std::uint32_t keyCode, std::uint32_t mask)
 {
-    return ShortcutSpoken::symbols(keyCode, mask).join(QString());
+    return ShortcutSpoken::symbols(keyCode, mask).join(QLatin1Char('+'));
 }
 
 namespace ShortcutSpoken {
@@ -183,7 +234,8 @@ std::vector<Cap> caps(std::uint32_t keyCode, std::uint32_t mask)
     std::vector<Cap> result;
     for (const auto& row : kModifiers) {
         if ((mask & row.mask) != 0) {
-            result.push_back(Cap {QString::fromUtf16(row.symbol), QString::fromLatin1(row.capWord),
+            // The cap carries its name and nothing under it, as PC keyboards print them.
+            result.push_back(Cap {tr(row.name), std::nullopt,
                                   row.capAsset ? std::optional<QString>(QString::fromLatin1(row.capAsset))
                                                : std::nullopt,
                                   row.capWidth});
@@ -202,7 +254,7 @@ QStringList symbols(std::uint32_t keyCode, std::uint32_t mask)
     QStringList result;
     for (const auto& row : kModifiers) {
         if ((mask & row.mask) != 0) {
-            result.append(QString::fromUtf16(row.symbol));
+            result.append(tr(row.name));
         }
     }
     result.append(shortcutKeyName(keyCode));
@@ -214,24 +266,11 @@ QString spoken(std::uint32_t keyCode, std::uint32_t mask)
     QStringList words;
     for (const auto& row : kModifiers) {
         if ((mask & row.mask) != 0) {
-            words.append(QString::fromLatin1(row.spokenWord));
+            words.append(tr(row.spokenWord));
         }
     }
-    switch (keyCode) {
-    case KeyCode::returnKey:
-        words.append(QStringLiteral("Return"));
-        break;
-    case KeyCode::space:
-        words.append(QStringLiteral("Space"));
-        break;
-    case KeyCode::tab:
-        words.append(QStringLiteral("Tab"));
-        break;
-    default:
-        words.append(shortcutKeyName(keyCode));
-        break;
-    }
-    return words.join(QStringLiteral(" plus "));
+    words.append(shortcutKeyName(keyCode));
+    return words.join(tr(" plus "));
 }
 
 } // namespace ShortcutSpoken

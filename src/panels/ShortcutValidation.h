@@ -63,7 +63,11 @@ std::uint32_t carbonModifierMask(std::uint64_t modifierFlags);
 std::uint64_t modifierFlagsFromCarbon(std::uint32_t carbonModifiers);
 bool isCommandOnlyShortcut(std::uint32_t keyCode, std::uint32_t carbonModifiers);
 bool isFunctionKey(std::uint32_t keyCode);
+// A key's name as Linux desktops write it: "A", "F5", "Space", "Left", "Keypad 1"; "Key 76" for
+// a code without a name.
 QString shortcutKeyName(std::uint32_t keyCode);
+// The display text of a shortcut, the one every text and key cap shows: the modifiers in the
+// order Ctrl, Alt, Shift, Super, then the key, joined with "+" ("Ctrl+Shift+K", "Alt+Space").
 QString shortcutKeysText(std::uint32_t keyCode, std::uint32_t carbonModifiers);
 
 // The picture and speech forms of a combination.
@@ -77,8 +81,11 @@ struct Cap {
     bool operator==(const Cap&) const = default;
 };
 
+// One cap per modifier, then the key's cap, for a keyboard picture.
 std::vector<Cap> caps(std::uint32_t keyCode, std::uint32_t carbonModifiers);
+// The parts of the display text: the modifiers' names, then the key's name.
 QStringList symbols(std::uint32_t keyCode, std::uint32_t carbonModifiers);
+// The spoken form for assistive technology: "Control plus Shift plus K".
 QString spoken(std::uint32_t keyCode, std::uint32_t carbonModifiers);
 
 } // namespace ShortcutSpoken

@@ -46,7 +46,7 @@ inline const QString onboardingCompleted = QStringLiteral("onboardingCompleted")
 inline const QString accessSetupShown = QStringLiteral("accessSetupShown");
 } // namespace PreferenceKey
 
-// The defaults: Option+Space, Option+Shift+Space and Option+/.
+// The defaults: Alt+Space, Alt+Shift+Space and Alt+/.
 PanelShortcutCombo defaultShortcut(PanelSide side);
 PanelShortcutCombo defaultSearchShortcut();
 

@@ -35,7 +35,7 @@ void ShortcutRecorder::startRecordingSearch()
 
 void ShortcutRecorder::begin()
 {
-    if (controller != nullptr) {
+    if (controller) {
         controller->suspend();
     }
     if (installMonitor) {
@@ -64,7 +64,7 @@ void ShortcutRecorder::stopRecording()
     if (wasRecording) {
         Q_EMIT recordingChanged();
     }
-    if (controller != nullptr && controller->isSuspended()) {
+    if (controller && controller->isSuspended()) {
         controller->resume();
     }
 }
@@ -125,8 +125,8 @@ SettingsServices::SettingsServices(AppPreferences& preferences, LaunchAtLoginCon
 
 Subscription SettingsServices::attachShortcutController(PanelShortcutControlling& controller)
 {
-    m_shortcuts = &controller;
-    m_recorder.controller = &controller;
+    m_shortcuts = WeakInterface<PanelShortcutControlling>(&controller);
+    m_recorder.controller = m_shortcuts;
     QPointer<AppPreferences> preferences(&m_preferences);
     m_recorder.save = [preferences](const PanelShortcutCombo& combo, PanelSide side) {
         if (preferences) {
@@ -138,14 +138,18 @@ Subscription SettingsServices::attachShortcutController(PanelShortcutControlling
             preferences->setSearchShortcut(combo);
         }
     };
-    PanelShortcutControlling* target = &controller;
+    const WeakInterface<PanelShortcutControlling> target = m_shortcuts;
     Subscription subscription = observe(&m_preferences, &AppPreferences::shortcuts, &AppPreferences::shortcutsChanged,
                                         [target](const PanelShortcutPreferences& value) {
-                                            target->setCombos(value.combos);
+                                            if (target) {
+                                                target->setCombos(value.combos);
+                                            }
                                         });
     subscription.add(observe(&m_preferences, &AppPreferences::searchShortcut, &AppPreferences::searchShortcutChanged,
                              [target](const std::optional<PanelShortcutCombo>& combo) {
-                                 target->setExtraCombo(combo, HotKeyId::openSearch);
+                                 if (target) {
+                                     target->setExtraCombo(combo, HotKeyId::openSearch);
+                                 }
                              }));
     return subscription;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Subscription.h"
+#include "core/WeakInterface.h"
 #include "panels/PanelShortcutControlling.h"
 #include "panels/ScreenEdgeConfiguration.h"
 #include "preferences/AppPreferences.h"
@@ -44,8 +45,8 @@ public:
     // Saving, set by SettingsServices::attachShortcutController; do nothing until then.
     std::function<void(const PanelShortcutCombo&, PanelSide)> save;
     std::function<void(const PanelShortcutCombo&)> saveSearch;
-    // The hot-key controller, suspended while recording.
-    PanelShortcutControlling* controller = nullptr;
+    // The hot-key controller, suspended while recording; held weakly.
+    WeakInterface<PanelShortcutControlling> controller;
     // How the key monitor is installed and removed. The live pair comes with the X11 key
     // capture; until one is set no monitor is installed and recording waits for stopRecording().
     std::function<std::optional<MonitorToken>(KeyHandler)> installMonitor;
@@ -76,17 +77,19 @@ public:
     AppPreferences& preferences() const { return m_preferences; }
     LaunchAtLoginController* launchAtLogin() const { return m_launchAtLogin; }
     ShortcutRecorder& shortcutRecorder() const { return m_recorder; }
-    PanelShortcutControlling* shortcuts() const { return m_shortcuts; }
+    // None until attached, and again once the controller is gone.
+    PanelShortcutControlling* shortcuts() const { return m_shortcuts.get(); }
 
     // Connects recorder, preferences and hot keys; the current shortcuts are registered at
-    // once. Dropping the returned subscription ends the preference subscriptions.
+    // once. Dropping the returned subscription ends the preference subscriptions. The
+    // controller (a QObject) is held weakly: once it is destroyed nothing reaches it.
     [[nodiscard]] Subscription attachShortcutController(PanelShortcutControlling& controller);
 
 private:
     AppPreferences& m_preferences;
     LaunchAtLoginController* m_launchAtLogin;
     ShortcutRecorder& m_recorder;
-    PanelShortcutControlling* m_shortcuts = nullptr;
+    WeakInterface<PanelShortcutControlling> m_shortcuts;
 };
 
 // The screen-edge configuration the preferences ask for.

@@ -13,6 +13,7 @@
 #include <QSaveFile>
 
 #include <cmath>
+#include <limits>
 
 BRENLUX_LOG(lcPreferences, "preferences")
 
@@ -22,6 +23,23 @@ namespace {
 
 const QString kTypeKey = QStringLiteral("$type");
 const QString kValueKey = QStringLiteral("value");
+const QString kNotANumber = QStringLiteral("nan");
+const QString kInfinity = QStringLiteral("inf");
+const QString kMinusInfinity = QStringLiteral("-inf");
+
+std::optional<double> nonFiniteReal(const QString& text)
+{
+    if (text == kNotANumber) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    if (text == kInfinity) {
+        return std::numeric_limits<double>::infinity();
+    }
+    if (text == kMinusInfinity) {
+        return -std::numeric_limits<double>::infinity();
+    }
+    return std::nullopt;
+}
 
 QJsonValue tagged(const char* type, const QJsonValue& value)
 {
@@ -51,7 +69,11 @@ QJsonValue toJson(const QVariant& value)
     case QMetaType::Double:
     case QMetaType::Float: {
         const double number = value.toDouble();
-        if (!std::isfinite(number) || std::trunc(number) == number) {
+        if (!std::isfinite(number)) {
+            // JSON has no number for these; as a bare number they would be written as null.
+            return tagged("real", std::isnan(number) ? kNotANumber : number > 0 ? kInfinity : kMinusInfinity);
+        }
+        if (std::trunc(number) == number) {
             return tagged("real", number);
         }
         return number;
@@ -120,6 +142,12 @@ std::optional<QVariant> fromJson(const QJsonValue& value)
             }
             if (type == QStringLiteral("real") && inner.isDouble()) {
                 return QVariant(inner.toDouble());
+            }
+            if (type == QStringLiteral("real") && inner.isString()) {
+                if (const auto number = nonFiniteReal(inner.toString())) {
+                    return QVariant(*number);
+                }
+                return std::nullopt;
             }
             if (type == QStringLiteral("data") && inner.isString()) {
                 auto result = QByteArray::fromBase64Encoding(inner.toString().toLatin1(),
@@ -213,11 +241,21 @@ void UserDefaultsPreferenceStore::load()
     if (!file.exists()) {
         return;
     }
-    std::optional<QVariantMap> values;
+    // A file that cannot be opened or read may be fine: it stays as it is, this run works on the
+    // defaults and writes nothing over it.
+    QByteArray bytes;
     if (file.open(QIODevice::ReadOnly)) {
-        values = decode(file.readAll());
-        file.close();
+        bytes = file.readAll();
     }
+    if (file.error() != QFileDevice::NoError) {
+        m_refuseWrites = true;
+        m_lastWriteError = QStringLiteral("the preferences file could not be read: ") + file.errorString();
+        qCWarning(lcPreferences).noquote() << "the preferences file" << m_filePath << "could not be read:"
+                                           << file.errorString() << "- the defaults are used and changes are not saved";
+        return;
+    }
+    file.close();
+    std::optional<QVariantMap> values = decode(bytes);
     if (values) {
         m_values = std::move(*values);
         return;

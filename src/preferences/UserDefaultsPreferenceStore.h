@@ -12,11 +12,14 @@ namespace brenlux {
 //
 // Booleans, texts, lists and dictionaries are plain JSON. Whole numbers are JSON integers.
 // A real number is a plain JSON number when it has a fraction, and {"$type":"real","value":n}
-// when it is whole (so 1.0 stays a real). Data is {"$type":"data","value":"<base64>"}; a
+// when it is whole (so 1.0 stays a real); a real that is no finite number is
+// {"$type":"real","value":"nan"} ("inf", "-inf"). Data is {"$type":"data","value":"<base64>"}; a
 // dictionary that itself has a "$type" key is wrapped as {"$type":"dictionary","value":{...}}.
 //
 // A file that cannot be understood is never overwritten: it is renamed to
 // "defaults.json.unreadable-<time>" beside it, one warning is logged, and the store starts empty.
+// A file that cannot be opened or read (permissions, I/O) stays where it is: the run starts
+// empty, logs why, and writes nothing to it.
 class UserDefaultsPreferenceStore final : public PreferenceStore {
 public:
     // The standard location.

@@ -9,6 +9,7 @@
 #include <QCoroNetworkReply>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QNetworkAccessManager>
@@ -52,6 +53,7 @@ FaviconStore::FaviconStore(std::shared_ptr<FaviconFetching> fetcher, int limit, 
     , m_capacity(std::max(1, capacity))
     , m_cacheFolder(std::move(cacheFolder))
 {
+    removeOldCacheFiles();
 }
 
 FaviconStore::~FaviconStore()
@@ -85,6 +87,24 @@ QString FaviconStore::cacheFile(const QString& host) const
     return m_cacheFolder + QLatin1Char('/') + host + QStringLiteral(".png");
 }
 
+bool FaviconStore::isFresh(const QFileInfo& file)
+{
+    return file.lastModified().daysTo(QDateTime::currentDateTime()) <= kCacheFileMaxAgeDays;
+}
+
+void FaviconStore::removeOldCacheFiles()
+{
+    if (m_cacheFolder.isEmpty()) {
+        return;
+    }
+    const QFileInfoList files = QDir(m_cacheFolder).entryInfoList({QStringLiteral("*.png")}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo& file : files) {
+        if (!isFresh(file)) {
+            QFile::remove(file.filePath());
+        }
+    }
+}
+
 void FaviconStore::request(const QString& host)
 {
     if (host.isEmpty() || m_icons.contains(host) || m_failed.contains(host) || m_inFlight.contains(host)) {
@@ -94,11 +114,11 @@ void FaviconStore::request(const QString& host)
     const QString file = cacheFile(host);
     if (!file.isEmpty()) {
         const QFileInfo info(file);
-        if (info.isFile() && info.lastModified().daysTo(QDateTime::currentDateTime()) <= kCacheFileMaxAgeDays) {
+        if (info.isFile() && isFresh(info)) {
             QImage image;
             if (image.load(file, "PNG") && !image.isNull()) {
                 m_inFlight.insert(host);
-                finish(host, image);
+                finish(host, image, false);
                 return;
             }
         }
@@ -120,7 +140,7 @@ QCoro::Task<void> FaviconStore::fetch(QString host)
         co_return;
     }
     release();
-    finish(host, image);
+    finish(host, image, true);
 }
 
 QCoro::Task<void> FaviconStore::acquire()
@@ -153,7 +173,7 @@ void FaviconStore::release()
     m_running = std::max(0, m_running - 1);
 }
 
-void FaviconStore::finish(const QString& host, const std::optional<QImage>& image)
+void FaviconStore::finish(const QString& host, const std::optional<QImage>& image, bool fetched)
 {
     m_inFlight.remove(host);
     if (!image || image->isNull()) {
@@ -163,7 +183,8 @@ void FaviconStore::finish(const QString& host, const std::optional<QImage>& imag
     m_icons.insert(host, *image);
     m_finished.append(host);
     const QString file = cacheFile(host);
-    if (!file.isEmpty() && !QFileInfo::exists(file) && QDir().mkpath(m_cacheFolder)) {
+    // A fetched icon replaces the file, which may be one too old to use.
+    if (fetched && !file.isEmpty() && QDir().mkpath(m_cacheFolder)) {
         QSaveFile out(file);
         if (out.open(QIODevice::WriteOnly) && image->save(&out, "PNG")) {
             out.commit();

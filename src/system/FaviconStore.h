@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+class QFileInfo;
 class QNetworkAccessManager;
 
 namespace brenlux {
@@ -27,7 +28,8 @@ public:
 // The favicon cache: one icon per site host, fetched once, at most `limit` fetches at a time
 // and `capacity` icons kept (the oldest stored goes first). A host whose fetch failed is not
 // tried again while the app runs. Icons are also kept as PNG files in a cache folder, so that
-// the next run finds them without the network. Main thread only.
+// the next run finds them without the network; a file older than 30 days is removed when the
+// store is made, and a fetched icon always rewrites its file. Main thread only.
 class FaviconStore : public QObject {
     Q_OBJECT
     Q_PROPERTY(int iconCount READ iconCount NOTIFY iconsChanged)
@@ -60,8 +62,11 @@ private:
     QCoro::Task<void> fetch(QString host);
     QCoro::Task<void> acquire();
     void release();
-    void finish(const QString& host, const std::optional<QImage>& image);
+    // `fetched`: the icon came from the network, not from its file.
+    void finish(const QString& host, const std::optional<QImage>& image, bool fetched);
     QString cacheFile(const QString& host) const;
+    void removeOldCacheFiles();
+    static bool isFresh(const QFileInfo& file);
 
     std::shared_ptr<FaviconFetching> m_fetcher;
     int m_limit;

@@ -2,7 +2,9 @@ import QtQuick
 import Brenlux.Ui
 
 // Holds a control that sits behind an open popover: while `active` it is softly blurred,
-// takes no clicks and is hidden from assistive technology.
+// takes no clicks and is hidden from assistive technology. The control itself is hidden
+// meanwhile (an assistive technology neither lists nor presses it) and its blurred image
+// stands in its place.
 Item {
     id: root
 
@@ -23,12 +25,20 @@ Item {
     Item {
         id: holder
         anchors.fill: parent
-        // A low-resolution layer, smoothly scaled back up, reads as a light blur and works
-        // with every scene graph backend.
-        layer.enabled: root.active
-        layer.smooth: true
-        layer.textureSize: Qt.size(Math.max(1, Math.round(width / 2.5)), Math.max(1, Math.round(height / 2.5)))
-        Accessible.ignored: root.active
+        visible: !root.shielded
+        Accessible.ignored: root.shielded
+    }
+    // A low-resolution image, smoothly scaled back up, reads as a light blur and works with
+    // every scene graph backend.
+    ShaderEffectSource {
+        objectName: "popoverBlur"
+        anchors.fill: parent
+        visible: root.shielded
+        live: visible
+        sourceItem: visible ? holder : null
+        smooth: true
+        textureSize: Qt.size(Math.max(1, Math.round(width / 2.5)), Math.max(1, Math.round(height / 2.5)))
+        Accessible.ignored: true
     }
     MouseArea {
         objectName: "popoverBlocker"

@@ -16,7 +16,7 @@ Rectangle {
 
     Accessible.role: Accessible.StaticText
     Accessible.name: title
-    Accessible.selectable: true
+    Accessible.selectable: isSelected
     Accessible.selected: isSelected
 
     Text {

@@ -15,6 +15,9 @@ T.AbstractButton {
     opacity: Kit.panelControlOpacity(enabled, pressed)
     Accessible.name: accessibilityLabel.length > 0 ? accessibilityLabel : text
     Accessible.description: helpText
+    // A press from an assistive technology clicks the button, unless it is disabled or not
+    // shown (behind a popover, say).
+    Accessible.onPressAction: if (root.enabled && root.visible) root.clicked()
 
     KitToolTip {
         visible: root.hovered && root.helpText.length > 0

@@ -2,8 +2,8 @@ import QtQuick
 import Brenlux.Ui
 
 // The capsule search field of the panels. It owns only its focus and its search token: the
-// text lives with the caller (bind `query` and take `queryChanged`); Escape and Clear
-// are reported back.
+// text lives with the caller (bind `query` and store what `queryEdited` reports); Escape
+// and Clear are reported back.
 Item {
     id: root
 
@@ -14,6 +14,8 @@ Item {
     readonly property bool isFocused: input.activeFocus
     readonly property string searchToken: Kit.newSearchToken()
 
+    // Typing never writes `query`, so the caller's binding stays.
+    signal queryEdited(string text)
     signal clearRequested()
     signal escapeRequested()
 
@@ -79,7 +81,7 @@ Item {
             selectByMouse: true
             Accessible.role: Accessible.EditableText
             Accessible.name: root.placeholder
-            onTextEdited: root.query = text
+            onTextEdited: root.queryEdited(text)
             Keys.onEscapePressed: function (event) {
                 root.escapeRequested()
                 event.accepted = true

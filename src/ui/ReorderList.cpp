@@ -42,6 +42,59 @@ double reorderRowOffset(int index, const QVariant& item, const std::optional<Reo
     return y;
 }
 
+int ReorderRowModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_items.size());
+}
+
+QVariant ReorderRowModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid) || role != entryRole) {
+        return {};
+    }
+    return m_items.at(index.row());
+}
+
+QHash<int, QByteArray> ReorderRowModel::roleNames() const
+{
+    return {{entryRole, "entry"}};
+}
+
+void ReorderRowModel::setItems(const QVariantList& items)
+{
+    // Items that went away.
+    for (qsizetype i = m_items.size() - 1; i >= 0; --i) {
+        if (!items.contains(m_items.at(i))) {
+            beginRemoveRows({}, int(i), int(i));
+            m_items.removeAt(i);
+            endRemoveRows();
+        }
+    }
+    // Then slot by slot: the item already there stays, one further down moves up into the
+    // slot, a new one is inserted.
+    for (qsizetype slot = 0; slot < items.size(); ++slot) {
+        if (slot < m_items.size() && m_items.at(slot) == items.at(slot)) {
+            continue;
+        }
+        const qsizetype found = m_items.indexOf(items.at(slot), slot + 1);
+        if (found > slot) {
+            beginMoveRows({}, int(found), int(found), {}, int(slot));
+            m_items.move(found, slot);
+            endMoveRows();
+        } else {
+            beginInsertRows({}, int(slot), int(slot));
+            m_items.insert(slot, items.at(slot));
+            endInsertRows();
+        }
+    }
+    // Left over only when the old list held an item twice.
+    if (m_items.size() > items.size()) {
+        beginRemoveRows({}, int(items.size()), int(m_items.size() - 1));
+        m_items.resize(items.size());
+        endRemoveRows();
+    }
+}
+
 ReorderController::ReorderController(QObject* parent)
     : QObject(parent)
 {
@@ -58,6 +111,7 @@ void ReorderController::setItems(const QVariantList& items)
         return;
     }
     m_items = items;
+    m_rows.setItems(items);
     emit itemsChanged();
     emit layoutChanged();
     if (m_drag && !m_drag->isCancelled && m_drag->items != items) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractListModel>
 #include <QObject>
 #include <QPointer>
 #include <QVariant>
@@ -40,6 +41,28 @@ std::optional<int> reorderTargetIndex(const ReorderDragState& drag, double pitch
 // How far from the top the row at `index` is drawn while `drag` (if any) is under way.
 double reorderRowOffset(int index, const QVariant& item, const std::optional<ReorderDragState>& drag, double pitch);
 
+// The rows of a reorder list, one per item. A new order is applied as row moves (and the
+// inserts and removals of items that came or went), so a view keeps the row of each item
+// and can let it glide to its new place.
+class ReorderRowModel : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    enum Role { entryRole = Qt::UserRole + 1 };
+
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    const QVariantList& items() const { return m_items; }
+    void setItems(const QVariantList& items);
+
+private:
+    QVariantList m_items;
+};
+
 // The state and rules of one reorder list; the QML ReorderList draws from it. Calls nothing
 // but `moveRequested`, and that once per finished move, never with the item's own index.
 class ReorderController : public QObject {
@@ -56,6 +79,8 @@ class ReorderController : public QObject {
     Q_PROPERTY(double contentHeight READ contentHeight NOTIFY layoutChanged)
     Q_PROPERTY(QVariantList rowOffsets READ rowOffsets NOTIFY offsetsChanged)
     Q_PROPERTY(double outlineY READ outlineY NOTIFY dragChanged)
+    // One row per item (role "entry"), kept across a change of order.
+    Q_PROPERTY(QAbstractItemModel* rows READ rows CONSTANT)
 
 public:
     explicit ReorderController(QObject* parent = nullptr);
@@ -80,6 +105,7 @@ public:
     double contentHeight() const;
     QVariantList rowOffsets() const;
     double outlineY() const;
+    QAbstractItemModel* rows() { return &m_rows; }
 
     ReorderRow row(int index);
     Q_INVOKABLE bool isLifted(int index) const;
@@ -116,6 +142,7 @@ private:
     void removeEscapeMonitor();
 
     QVariantList m_items;
+    ReorderRowModel m_rows;
     double m_rowHeight = 44;
     double m_spacing = 8;
     bool m_enabled = true;

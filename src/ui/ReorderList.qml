@@ -52,13 +52,14 @@ Item {
         }
     }
 
+    // One row per item, kept when the order changes, so that a moved row glides.
     Repeater {
-        model: controller.items
+        model: controller.rows
         delegate: Item {
             id: rowItem
 
             required property int index
-            required property var modelData
+            required property var entry
 
             // Reading the offsets ties these to every change of the drag.
             readonly property real offset: controller.rowOffsets[index] !== undefined ? controller.rowOffsets[index] : 0
@@ -114,7 +115,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 sourceComponent: root.handle
                 onLoaded: {
-                    if ("item" in item) item.item = Qt.binding(function () { return rowItem.modelData })
+                    if ("item" in item) item.item = Qt.binding(function () { return rowItem.entry })
                     if ("row" in item) item.row = Qt.binding(function () { return rowItem.rowObject })
                 }
 
@@ -151,7 +152,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 sourceComponent: root.row
                 onLoaded: {
-                    if ("item" in item) item.item = Qt.binding(function () { return rowItem.modelData })
+                    if ("item" in item) item.item = Qt.binding(function () { return rowItem.entry })
                     if ("row" in item) item.row = Qt.binding(function () { return rowItem.rowObject })
                 }
             }

@@ -3,7 +3,8 @@ import Brenlux.Ui
 
 // A compact slider for a fraction from 0 to 1 with a caption at each end: pointer, left and
 // right arrow keys (by 0.1) and the accessibility adjust actions. A click sets the value too.
-// It takes the keyboard focus only from the keyboard.
+// It takes the keyboard focus only from the keyboard. `value` is the caller's: every change
+// is reported through `edited` for the caller to store.
 Item {
     id: root
 
@@ -20,7 +21,6 @@ Item {
     function write(newValue) {
         if (!enabled)
             return
-        root.value = newValue
         root.edited(newValue)
     }
 

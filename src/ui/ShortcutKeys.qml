@@ -54,6 +54,8 @@ Row {
         enabled: root.canRecord
         focusPolicy: root.canRecord ? Qt.TabFocus : Qt.NoFocus
         text: Kit.shortcutChipText(root.keys, root.isRecording)
+        // The chip's text is its value for assistive technology.
+        readonly property string accessibleValue: text
         onClicked: root.record()
         Accessible.role: root.canRecord ? Accessible.Button : Accessible.StaticText
         Accessible.name: root.label

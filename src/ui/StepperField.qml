@@ -2,7 +2,8 @@ import QtQuick
 import Brenlux.Ui
 
 // A small number box with a stepper and a unit, for whole numbers within a range. `value` is
-// a number or undefined (empty); every value it writes stays inside the range.
+// a number or undefined (empty), bound by the caller, who stores what `edited` reports;
+// every value it reports stays inside the range.
 Row {
     id: root
 
@@ -22,8 +23,12 @@ Row {
     }
 
     function write(newValue) {
-        root.value = newValue
         root.edited(newValue)
+    }
+
+    // One step up (1) or down (-1), from the lower bound when empty.
+    function stepBy(direction) {
+        root.write(Kit.stepValue(root.value, root.from, root.to, root.step, direction))
     }
 
     spacing: 4
@@ -58,15 +63,24 @@ Row {
                 text = Qt.binding(root.shownText)
             }
             onEditingFinished: commit()
-            Keys.onUpPressed: root.write(Kit.stepValue(root.value, root.from, root.to, root.step, 1))
-            Keys.onDownPressed: root.write(Kit.stepValue(root.value, root.from, root.to, root.step, -1))
+            Keys.onUpPressed: root.stepBy(1)
+            Keys.onDownPressed: root.stepBy(-1)
         }
     }
 
     Column {
+        objectName: "stepper"
+        // What the accessibility interface reads as the stepper's value and bounds.
+        readonly property var value: root.value
+        readonly property int minimumValue: root.from
+        readonly property int maximumValue: root.to
+        readonly property int stepSize: root.step
+
         anchors.verticalCenter: parent.verticalCenter
         Accessible.role: Accessible.SpinBox
         Accessible.name: root.label
+        Accessible.onIncreaseAction: root.stepBy(1)
+        Accessible.onDecreaseAction: root.stepBy(-1)
 
         Repeater {
             model: [1, -1]
@@ -87,7 +101,7 @@ Row {
                 MouseArea {
                     id: stepArea
                     anchors.fill: parent
-                    onClicked: root.write(Kit.stepValue(root.value, root.from, root.to, root.step, modelData))
+                    onClicked: root.stepBy(modelData)
                 }
             }
         }

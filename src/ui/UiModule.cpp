@@ -1,6 +1,7 @@
 #include "ui/UiModule.h"
 
 #include "ui/IconImageProvider.h"
+#include "ui/KitValueAccessible.h"
 
 #include <QQmlEngine>
 
@@ -14,7 +15,10 @@ namespace brenlux::ui {
 void prepareEngine(QQmlEngine& engine)
 {
     static std::once_flag registered;
-    std::call_once(registered, [] { qml_register_types_Brenlux_Ui(); });
+    std::call_once(registered, [] {
+        qml_register_types_Brenlux_Ui();
+        installKitAccessibility();
+    });
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     if (!engine.imageProvider(QStringLiteral("brenlux"))) {
         engine.addImageProvider(QStringLiteral("brenlux"), new IconImageProvider());

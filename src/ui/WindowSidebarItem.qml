@@ -15,7 +15,7 @@ Item {
 
     Accessible.role: Accessible.Button
     Accessible.name: title
-    Accessible.selectable: true
+    Accessible.selectable: isSelected
     Accessible.selected: isSelected
     Accessible.description: isAvailable ? "" : qsTr("Not available yet")
 

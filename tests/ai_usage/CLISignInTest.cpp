@@ -3,8 +3,10 @@
 #include "UsageTestSupport.h"
 #include "support/TestEnvironment.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -254,6 +256,34 @@ TEST_F(RunnerFixture, FailuresMissingToolsAndTimeLimits)
     const Outcome stubborn = run(QStringLiteral("stubborn"), {}, std::chrono::milliseconds(300));
     ASSERT_TRUE(stubborn.status);
     EXPECT_NE(*stubborn.status, 0);
+}
+
+// A tool installed with a node version manager lies outside the search path a non-interactive
+// login shell sets up; it is found in the user's tool folders and run from there, with its
+// folder (where its interpreter lies) first on the search path. One the shell finds wins.
+TEST_F(RunnerFixture, AToolMissingFromTheShellsPathRunsFromTheUsersToolFolders)
+{
+    const QString nvm = brenlux::test::privateHome() + QStringLiteral("/.nvm");
+    const QString folder = nvm + QStringLiteral("/versions/node/v20.1.0/bin");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto cleanUp = qScopeGuard([nvm] { QDir(nvm).removeRecursively(); });
+    const auto place = [&](const QString& path, const QByteArray& body) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n" + body);
+        file.close();
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    };
+    place(folder + QStringLiteral("/nvm-only-tool"), "exec interpreter-beside \"$@\"\n");
+    place(folder + QStringLiteral("/interpreter-beside"), "printf 'ran %s\\n' \"$@\"\n");
+    place(folder + QStringLiteral("/kimi"), "echo 'from the tool folder'\n");
+
+    const Outcome found = run(QStringLiteral("nvm-only-tool"), {QStringLiteral("it's")});
+    EXPECT_EQ(found.status, 0) << found.lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(found.lines, QStringList {QStringLiteral("ran it's")});
+
+    script(QStringLiteral("kimi"), "echo 'from the path'\n");
+    EXPECT_EQ(run(QStringLiteral("kimi"), {}).lines, QStringList {QStringLiteral("from the path")});
 }
 
 TEST_F(RunnerFixture, NoOutputLineReachesTheLog)

@@ -1,4 +1,5 @@
 #include "ai_usage/CLIUsage.h"
+#include "ai_usage/UsageDates.h"
 
 #include "fakes/LoopbackHttpServer.h"
 #include "support/TestEnvironment.h"
@@ -13,6 +14,8 @@
 #include <QCoroTask>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using namespace brenlux;
 using Server = brenlux::test::LoopbackHttpServer;
@@ -85,6 +88,34 @@ TEST(CLIUsageBasics, DateReadsIsoTextsSecondsAndMilliseconds)
     }
 }
 
+// Times show hour and minute only, in every locale, also in the C locale whose short time
+// format carries seconds.
+TEST(CLIUsageBasics, UsageDatesShowHoursAndMinutesWithoutSeconds)
+{
+    const QDateTime now(QDate(2026, 1, 6), QTime(10, 0, 15), QTimeZone::utc()); // a Tuesday
+    const QDateTime laterToday = now.addSecs(4 * 3600 + 5 * 60 + 30);             // 14:05:45
+    const QDateTime tomorrow = laterToday.addDays(1);
+    const QDateTime yesterday = now.addDays(-1).addSecs(-3600);                  // Jan 5 09:00:15
+    const struct {
+        const char* locale;
+        const char* today;
+        const char* otherDay;
+        const char* checked;
+    } cases[] = {
+        {"C", "Resets 14:05", "Resets Wed 14:05", "Checked at Jan 5 09:00"},
+        {"en_US", "Resets 2:05 PM", "Resets Wed 2:05 PM", "Checked at Jan 5 9:00 AM"},
+        {"de_DE", "Resets 14:05", "Resets Mi. 14:05", "Checked at Jan. 5 09:00"},
+        {"ja_JP", "Resets 14:05", "Resets \u6c34 14:05", "Checked at 1\u6708 5 9:00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        const UsageCalendar calendar {QTimeZone::utc(), QLocale(QString::fromLatin1(c.locale))};
+        EXPECT_EQ(resetsText(laterToday, now, calendar).toStdString(), c.today);
+        EXPECT_EQ(resetsText(tomorrow, now, calendar).toStdString(), c.otherDay);
+        EXPECT_EQ(checkedAtText(yesterday, now, calendar).toStdString(), c.checked);
+    }
+}
+
 TEST(CLIUsageBasics, HomeFolderTakesTheTrimmedVariableOrTheDefault)
 {
     QProcessEnvironment environment;
@@ -121,9 +152,12 @@ TEST(CLIUsageBasics, FilesAreReadUpToTheLimit)
     EXPECT_FALSE(files.data(dir.filePath(QStringLiteral("missing"))).has_value());
     EXPECT_FALSE(files.data(dir.path()).has_value());
 
+    // A file that cannot be read: below a file, whoever runs the test; without read
+    // permission, for anyone but root.
+    EXPECT_FALSE(files.data(exact + QStringLiteral("/inside")).has_value());
     QFile unreadable(write(QStringLiteral("secret"), 10));
     unreadable.setPermissions(QFileDevice::WriteOwner);
-    if (!QFile(unreadable.fileName()).open(QIODevice::ReadOnly)) { // root reads anything
+    if (::geteuid() != 0) {
         EXPECT_FALSE(files.data(unreadable.fileName()).has_value());
     }
 

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using namespace brenlux;
 namespace Setup = brenlux::ClaudeCodeSetup;
 
@@ -142,6 +144,9 @@ TEST_F(ClaudeCodeSetupTest, KeepsAndRestoresTheUsersOwnCommand)
     EXPECT_EQ(QFileInfo(path(Setup::kSettingsFile)).permissions() & kGroupAndOthers, QFileDevice::Permissions());
     EXPECT_EQ(QFileInfo(path(Setup::kSettingsFile)).permissions() & ownerOnly, ownerOnly);
     EXPECT_EQ(QFileInfo(path(Setup::kBackupFile)).permissions() & kGroupAndOthers, QFileDevice::Permissions());
+    // The former command may carry a token: only its owner reads it.
+    EXPECT_EQ(QFileInfo(path(Setup::kOriginalCommandFile)).permissions() & kGroupAndOthers, QFileDevice::Permissions());
+    EXPECT_EQ(QFileInfo(path(Setup::kOriginalCommandFile)).permissions() & ownerOnly, ownerOnly);
 
     // A second install writes nothing.
     const auto installed = snapshot();
@@ -246,14 +251,19 @@ TEST_F(ClaudeCodeSetupTest, SettingsBehindASymbolicLinkAreEditedInTheTarget)
 
 TEST_F(ClaudeCodeSetupTest, WriteFailureReportsWriteFailed)
 {
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    QFile probe(path("probe"));
-    const bool writable = probe.open(QIODevice::WriteOnly); // root writes anyway
-    probe.remove();
-    if (!writable) {
+    // A ".claude" folder inside a file: nothing can be written there, whoever runs the test.
+    const QString blocker = root.filePath(QStringLiteral("blocker"));
+    QFile file(blocker);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_EQ(Setup::install(blocker + QStringLiteral("/.claude")), Setup::Outcome::writeFailed);
+
+    // A folder without write permission, which only root writes into anyway.
+    if (::geteuid() != 0) {
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         EXPECT_EQ(Setup::install(folder), Setup::Outcome::writeFailed);
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 // The hook as Claude Code runs it: the report is valid JSON with the rate limits and the time,

@@ -132,8 +132,8 @@ TEST(GeminiOAuthClient, WalksUpToThePackageRootAndReadsTheBundle)
     EXPECT_EQ(findGeminiCLIOAuthClient({top}, files),
               (GeminiOAuthClient {QStringLiteral("nested-id"), QStringLiteral("nested-secret")}));
 
-    // The candidate folders include node version managers' bin folders.
-    EXPECT_TRUE(geminiCandidateFolders().startsWith(userBinFolders().first()));
+    // The candidate folders begin with the user's bin folders.
+    EXPECT_TRUE(userToolFolders().startsWith(userBinFolders().first()));
 }
 
 TEST(GeminiUsage, CredentialsFile)

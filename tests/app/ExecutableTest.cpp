@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -20,6 +22,14 @@
 namespace {
 
 using namespace brenlux;
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
 using brenlux::test::X11Probe;
 using brenlux::test::selectionOwner;
 using brenlux::test::trayHoldsIconOf;
@@ -44,6 +54,8 @@ protected:
         m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
         m_environment.insert(QStringLiteral("DISPLAY"), test::x11Session().display());
         m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        // The app picks its scene graph itself, as it does for people.
+        m_environment.remove(QStringLiteral("QT_QUICK_BACKEND"));
         // No session bus: the tray icon takes the XEmbed path and nothing autolaunches a bus.
         m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + home
                                                                            + QStringLiteral("/runtime/no-bus"));
@@ -101,6 +113,13 @@ protected:
 
 TEST_F(BrenluxExecutable, StartsIntoTheTrayRunsOnceAndEndsCleanlyOnSigterm)
 {
+    // A store left pending by an earlier migration run whose old folder is gone since, and an
+    // old installation under $HOME, which is not the user's real home folder.
+    const QString home = m_home.path();
+    writeFile(home + QStringLiteral("/config/brenlux/defaults.json"), R"({"migrationPendingStores": ["Gone.sqlite"]})");
+    writeFile(home + QStringLiteral("/.var/app/com.dorvalmenkite.brenlux/config/brenlux/defaults.json"),
+              R"({"plantedUnderHome": true})");
+
     QElapsedTimer clock;
     clock.start();
     startApp(m_app);
@@ -159,6 +178,14 @@ TEST_F(BrenluxExecutable, StartsIntoTheTrayRunsOnceAndEndsCleanlyOnSigterm)
     EXPECT_EQ(m_app.exitCode(), 0);
     errors += m_app.readAllStandardError();
     EXPECT_TRUE(errors.contains("app: quitting")) << errors.constData();
+
+    // The migration looked in the real home folder, found nothing to move, and said nothing.
+    EXPECT_FALSE(errors.contains("sandbox migration incomplete")) << errors.constData();
+    QFile defaults(home + QStringLiteral("/config/brenlux/defaults.json"));
+    ASSERT_TRUE(defaults.open(QIODevice::ReadOnly));
+    const QByteArray stored = defaults.readAll();
+    EXPECT_FALSE(stored.contains("plantedUnderHome")) << stored.constData();
+    EXPECT_TRUE(stored.contains("migratedFromSandbox")) << stored.constData();
 }
 
 } // namespace

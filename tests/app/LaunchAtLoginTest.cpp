@@ -1,9 +1,12 @@
 #include "app/login/LaunchAtLoginController.h"
 #include "app/login/LoginItemService.h"
 #include "core/Scheduler.h"
+#include "core/SerialQueue.h"
 #include "support/TestEnvironment.h"
 
 #include <QCoroSignal>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -134,9 +137,10 @@ TEST(XdgAutostartLoginItemService, WritesAndRemovesTheAutostartEntry)
     ManualScheduler scheduler;
     LaunchAtLoginController controller(shared, 10s, scheduler);
     controller.refresh();
+    ASSERT_TRUE(test::waitUntil([&] { return controller.status().has_value(); }, 5000));
     EXPECT_EQ(controller.status(), LoginItemStatus::notRegistered);
     controller.setEnabled(true);
-    EXPECT_EQ(controller.status(), LoginItemStatus::enabled);
+    EXPECT_TRUE(test::waitUntil([&] { return controller.status() == LoginItemStatus::enabled; }, 5000));
 
     QFile entry(shared->entryPath());
     ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
@@ -146,14 +150,14 @@ TEST(XdgAutostartLoginItemService, WritesAndRemovesTheAutostartEntry)
     entry.close();
 
     controller.setEnabled(false);
-    EXPECT_EQ(controller.status(), LoginItemStatus::notRegistered);
+    EXPECT_TRUE(test::waitUntil([&] { return controller.status() == LoginItemStatus::notRegistered; }, 5000));
     EXPECT_FALSE(QFile::exists(shared->entryPath()));
 
     auto gone = std::make_shared<XdgAutostartLoginItemService>(dir.filePath(QStringLiteral("autostart")), QStringLiteral("x"),
                                                                QStringList {dir.filePath(QStringLiteral("gone"))});
     LaunchAtLoginController goneController(gone, 10s, scheduler);
     goneController.refresh();
-    EXPECT_EQ(goneController.status(), LoginItemStatus::notFound);
+    EXPECT_TRUE(test::waitUntil([&] { return goneController.status() == LoginItemStatus::notFound; }, 5000));
 }
 
 TEST(XdgAutostartLoginItemService, HiddenEntriesCountAsOff)
@@ -169,7 +173,38 @@ TEST(XdgAutostartLoginItemService, HiddenEntriesCountAsOff)
     ManualScheduler scheduler;
     LaunchAtLoginController controller(service, 10s, scheduler);
     controller.refresh();
+    ASSERT_TRUE(test::waitUntil([&] { return controller.status().has_value(); }, 5000));
     EXPECT_EQ(controller.status(), LoginItemStatus::notRegistered);
+}
+
+// The live service does its file work on its queue: when that work hangs, the command still
+// ends after the time-out, and the late answer changes nothing.
+TEST(XdgAutostartLoginItemService, ACommandStuckOnItsQueueTimesOut)
+{
+    QTemporaryDir dir;
+    const QString executable = dir.filePath(QStringLiteral("brenlux"));
+    QFile(executable).open(QIODevice::WriteOnly);
+    SerialQueue queue(QStringLiteral("test.login-item"));
+    auto service = std::make_shared<XdgAutostartLoginItemService>(dir.filePath(QStringLiteral("autostart")),
+                                                                  QStringLiteral("id"), QStringList {executable}, queue);
+    LaunchAtLoginController controller(service, 300ms, QtScheduler::shared());
+    controller.refresh();
+    ASSERT_TRUE(test::waitUntil([&] { return controller.status() == LoginItemStatus::notRegistered; }, 5000));
+
+    // The queue's thread hangs until the gate opens (at the latest when the test ends).
+    auto gate = std::make_shared<QSemaphore>();
+    const auto openGate = qScopeGuard([gate] { gate->release(); });
+    queue.post([gate] { gate->acquire(); });
+    controller.setEnabled(true);
+    EXPECT_TRUE(controller.isBusy()) << "the command waits for the queue";
+    ASSERT_TRUE(test::waitUntil([&] { return !controller.isBusy(); }, 5000));
+    EXPECT_EQ(controller.failure(), (LoginItemFailure {LoginItemFailure::Kind::timedOut, 0}));
+    EXPECT_FALSE(QFile::exists(service->entryPath()));
+
+    gate->release();
+    // The queued register runs late, then the refresh the time-out asked for reads its result.
+    EXPECT_TRUE(test::waitUntil([&] { return controller.status() == LoginItemStatus::enabled; }, 5000));
+    EXPECT_EQ(controller.failure(), (LoginItemFailure {LoginItemFailure::Kind::timedOut, 0}));
 }
 
 TEST(ExecQuoting, QuotesByTheDesktopEntryRules)

@@ -11,7 +11,7 @@
 #include "support/TestEnvironment.h"
 #include "support/X11Probe.h"
 #include "support/XvfbSession.h"
-#include "KitEngine.h"
+#include "support/KitEngine.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -91,11 +91,11 @@ protected:
 TEST_F(CompanionWindows, ClicksReachTheCardOnlyAndTheClientBeneathEverywhereElse)
 {
     // One client has the keyboard; another one's window lies where the companion will be.
-    brenlux::test::X11ClientWindow focused(probe, QRect(0, 0, 800, 600), "client-with-keyboard");
+    brenlux::test::OtherClientWindow focused(probe, QRect(0, 0, 800, 600), "client-with-keyboard");
     ASSERT_TRUE(waitUntil([&] { return probe.activeWindow() == focused.id && probe.inputFocus() == focused.id; }))
         << "the window manager activates the client";
-    brenlux::test::X11ClientWindow client(probe, QRect(400, 200, 800, 600), "client-beneath",
-                                          brenlux::test::X11ClientWindow::Kind::overrideRedirect);
+    brenlux::test::OtherClientWindow client(probe, QRect(400, 200, 800, 600), "client-beneath",
+                                          brenlux::test::OtherClientWindow::Kind::overrideRedirect);
     ASSERT_TRUE(waitUntil([&] { return probe.isViewable(client.id); }));
 
     panel->showImmediately();
@@ -135,7 +135,7 @@ TEST_F(CompanionWindows, ClicksReachTheCardOnlyAndTheClientBeneathEverywhereElse
     const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
     const QImage image = shot.toImage();
     EXPECT_EQ(image.pixelColor(companion.topLeft() + QPoint(133, 78)).rgb() & 0xffffff,
-              brenlux::test::X11ClientWindow::kBackground);
+              brenlux::test::OtherClientWindow::kBackground);
     EXPECT_EQ(image.pixelColor(companion.topLeft() + QPoint(133, 35)), QColor("#2c2d33"));
     const QString folder = qEnvironmentVariable("BRENLUX_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
     QDir().mkpath(folder);
@@ -198,7 +198,7 @@ TEST_F(CompanionWindows, StaysRightAboveItsPanelAndFollowsItOnDisplayChanges)
 
 TEST_F(CompanionWindows, TakesTheKeyboardOnlyWhenMadeToAndAsked)
 {
-    brenlux::test::X11ClientWindow client(probe, QRect(0, 0, 1800, 1000), "client-with-keyboard");
+    brenlux::test::OtherClientWindow client(probe, QRect(0, 0, 1800, 1000), "client-with-keyboard");
     ASSERT_TRUE(waitUntil([&] { return probe.inputFocus() == client.id; }));
 
     LeftPanelToastWindow calendar(LeftPanelToastWindow::KeyboardInput::whenAsked, QSize(211, 300));

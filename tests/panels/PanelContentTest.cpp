@@ -4,7 +4,7 @@
 #include "panels/SidePanelController.h"
 
 #include "support/TestEnvironment.h"
-#include "KitEngine.h"
+#include "support/KitEngine.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

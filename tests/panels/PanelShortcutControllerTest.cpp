@@ -115,7 +115,7 @@ TEST(PanelShortcutController, SystemClashesUnreadableListAndRefusals)
     taken.registrar.press(HotKeyId::leftPanel);
     EXPECT_TRUE(taken.triggers.empty());
     const QString text = *taken.controller.message(PanelSide::left);
-    EXPECT_TRUE(text.contains(QStringLiteral("⌥Space"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Alt+Space"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Settings, Shortcuts"))) << text.toStdString();
 }
 
@@ -128,8 +128,8 @@ TEST(PanelShortcutController, StatusTexts)
               QStringLiteral("Not active: the system's shortcuts couldn't be read (-9)."));
     EXPECT_EQ(*Status::message(Status::reservedBySystem()), QStringLiteral("Not active: the desktop uses this shortcut."));
     EXPECT_EQ(*Status::message(Status::failed(2)), QStringLiteral("Not active: the X server refused it (2)."));
-    EXPECT_TRUE(Status::message(Status::failed(PanelHotKeyRegistering::Code::takenByApp), QStringLiteral("⌥⇥"))
-                    ->contains(QStringLiteral("Brenlux already uses ⌥⇥")));
+    EXPECT_TRUE(Status::message(Status::failed(PanelHotKeyRegistering::Code::takenByApp), QStringLiteral("Alt+Tab"))
+                    ->contains(QStringLiteral("Brenlux already uses Alt+Tab")));
 }
 
 TEST(PanelShortcutController, SuspendResumeAndExtras)

@@ -69,33 +69,138 @@ TEST(ShortcutValidation, AcceptedCarriesTheMaskWithoutLockOrFunctionBits)
               (ShortcutAccepted {kK, CarbonModifier::option | CarbonModifier::shift}));
 }
 
-TEST(ShortcutValidation, KeyNamesAndTexts)
+TEST(ShortcutValidation, RefusalTextsUseTheDisplayNames)
 {
-    EXPECT_EQ(shortcutKeyName(44), QStringLiteral("/"));
-    EXPECT_EQ(shortcutKeyName(0), QStringLiteral("A"));
-    EXPECT_EQ(shortcutKeyName(29), QStringLiteral("0"));
-    EXPECT_EQ(shortcutKeyName(64), QStringLiteral("F17"));
-    EXPECT_EQ(shortcutKeyName(76), QStringLiteral("Key 76"));
-    EXPECT_EQ(shortcutKeyName(42), QStringLiteral("\\"));
-    EXPECT_EQ(shortcutKeysText(53, CarbonModifier::option), QStringLiteral("\u2325Key 53"));
-    EXPECT_EQ(shortcutKeysText(49, CarbonModifier::option | CarbonModifier::shift), QStringLiteral("\u2325\u21E7Space"));
-    // Control, Option, Shift, Command whatever order the mask bits have.
-    EXPECT_EQ(shortcutKeysText(0, CarbonModifier::all), QStringLiteral("\u2303\u2325\u21E7\u2318A"));
+    EXPECT_EQ(std::get<ShortcutRejected>(validateShortcut(kK, kShift)).message,
+              QStringLiteral("Use Alt or Ctrl with the key, for example Alt+Space."));
+    EXPECT_EQ(std::get<ShortcutRejected>(validateShortcut(kK, kCmd)).message,
+              QStringLiteral("Apps use Super shortcuts for their own commands. Add Alt or Ctrl, for example Alt+Space."));
 }
 
-TEST(ShortcutValidation, CapsAndSpokenForms)
+constexpr std::uint32_t kControl = CarbonModifier::control;
+constexpr std::uint32_t kAlt = CarbonModifier::option;
+constexpr std::uint32_t kShiftMask = CarbonModifier::shift;
+constexpr std::uint32_t kSuper = CarbonModifier::command;
+
+struct TextCase {
+    std::uint32_t key;
+    std::uint32_t mask;
+    const char* text;
+    const char* spoken;
+};
+
+TEST(ShortcutValidation, EveryModifierCombinationInOneOrder)
+{
+    // All sixteen subsets, always written Ctrl, Alt, Shift, Super whatever the mask's bit order.
+    const TextCase cases[] = {
+        {kK, 0, "K", "K"},
+        {kK, kControl, "Ctrl+K", "Control plus K"},
+        {kK, kAlt, "Alt+K", "Alt plus K"},
+        {kK, kShiftMask, "Shift+K", "Shift plus K"},
+        {kK, kSuper, "Super+K", "Super plus K"},
+        {kK, kControl | kAlt, "Ctrl+Alt+K", "Control plus Alt plus K"},
+        {kK, kControl | kShiftMask, "Ctrl+Shift+K", "Control plus Shift plus K"},
+        {kK, kControl | kSuper, "Ctrl+Super+K", "Control plus Super plus K"},
+        {kK, kAlt | kShiftMask, "Alt+Shift+K", "Alt plus Shift plus K"},
+        {kK, kAlt | kSuper, "Alt+Super+K", "Alt plus Super plus K"},
+        {kK, kShiftMask | kSuper, "Shift+Super+K", "Shift plus Super plus K"},
+        {kK, kControl | kAlt | kShiftMask, "Ctrl+Alt+Shift+K", "Control plus Alt plus Shift plus K"},
+        {kK, kControl | kAlt | kSuper, "Ctrl+Alt+Super+K", "Control plus Alt plus Super plus K"},
+        {kK, kControl | kShiftMask | kSuper, "Ctrl+Shift+Super+K", "Control plus Shift plus Super plus K"},
+        {kK, kAlt | kShiftMask | kSuper, "Alt+Shift+Super+K", "Alt plus Shift plus Super plus K"},
+        {kK, CarbonModifier::all, "Ctrl+Alt+Shift+Super+K", "Control plus Alt plus Shift plus Super plus K"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(shortcutKeysText(c.key, c.mask), QString::fromUtf8(c.text)) << c.mask;
+        EXPECT_EQ(ShortcutSpoken::spoken(c.key, c.mask), QString::fromUtf8(c.spoken)) << c.mask;
+        EXPECT_EQ(ShortcutSpoken::symbols(c.key, c.mask).join(QLatin1Char('+')), QString::fromUtf8(c.text)) << c.mask;
+    }
+}
+
+TEST(ShortcutValidation, KeyTextsAndSpokenForms)
+{
+    const TextCase cases[] = {
+        // Letters and digits at their key positions.
+        {0, kAlt, "Alt+A", "Alt plus A"},
+        {6, kControl, "Ctrl+Z", "Control plus Z"},
+        {29, kAlt, "Alt+0", "Alt plus 0"},
+        {18, kControl | kShiftMask, "Ctrl+Shift+1", "Control plus Shift plus 1"},
+        {25, kSuper | kAlt, "Alt+Super+9", "Alt plus Super plus 9"},
+        // Function keys, by their codes (not in numeric order).
+        {122, 0, "F1", "F1"},
+        {96, kShiftMask, "Shift+F5", "Shift plus F5"},
+        {111, kControl, "Ctrl+F12", "Control plus F12"},
+        {105, 0, "F13", "F13"},
+        {64, kAlt, "Alt+F17", "Alt plus F17"},
+        {90, kSuper, "Super+F20", "Super plus F20"},
+        // Arrows and the navigation keys.
+        {123, kAlt, "Alt+Left", "Alt plus Left"},
+        {124, kAlt, "Alt+Right", "Alt plus Right"},
+        {126, kControl, "Ctrl+Up", "Control plus Up"},
+        {125, kControl, "Ctrl+Down", "Control plus Down"},
+        {115, kAlt, "Alt+Home", "Alt plus Home"},
+        {119, kAlt, "Alt+End", "Alt plus End"},
+        {116, kControl, "Ctrl+Page Up", "Control plus Page Up"},
+        {121, kControl, "Ctrl+Page Down", "Control plus Page Down"},
+        {51, kAlt, "Alt+Backspace", "Alt plus Backspace"},
+        {117, kAlt, "Alt+Delete", "Alt plus Delete"},
+        {114, kAlt, "Alt+Insert", "Alt plus Insert"},
+        // Space, Return, Tab, Escape.
+        {49, kAlt, "Alt+Space", "Alt plus Space"},
+        {49, kAlt | kShiftMask, "Alt+Shift+Space", "Alt plus Shift plus Space"},
+        {36, kSuper, "Super+Return", "Super plus Return"},
+        {48, kSuper, "Super+Tab", "Super plus Tab"},
+        {48, kAlt | kShiftMask, "Alt+Shift+Tab", "Alt plus Shift plus Tab"},
+        {53, kAlt, "Alt+Escape", "Alt plus Escape"},
+        // The keypad.
+        {82, kControl, "Ctrl+Keypad 0", "Control plus Keypad 0"},
+        {83, kAlt, "Alt+Keypad 1", "Alt plus Keypad 1"},
+        {89, kAlt, "Alt+Keypad 7", "Alt plus Keypad 7"},
+        {91, kAlt, "Alt+Keypad 8", "Alt plus Keypad 8"},
+        {92, kAlt, "Alt+Keypad 9", "Alt plus Keypad 9"},
+        {76, kControl, "Ctrl+Keypad Enter", "Control plus Keypad Enter"},
+        {69, kAlt, "Alt+Keypad +", "Alt plus Keypad +"},
+        {78, kAlt, "Alt+Keypad -", "Alt plus Keypad -"},
+        {67, kAlt, "Alt+Keypad *", "Alt plus Keypad *"},
+        {75, kAlt, "Alt+Keypad /", "Alt plus Keypad /"},
+        {65, kAlt, "Alt+Keypad .", "Alt plus Keypad ."},
+        // Punctuation keeps its character, "+" included as a separator only.
+        {44, kAlt, "Alt+/", "Alt plus /"},
+        {42, kControl, "Ctrl+\\", "Control plus \\"},
+        {50, kAlt, "Alt+`", "Alt plus `"},
+        {27, kControl, "Ctrl+-", "Control plus -"},
+        // A code without a name.
+        {10, kAlt, "Alt+Key 10", "Alt plus Key 10"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(shortcutKeysText(c.key, c.mask), QString::fromUtf8(c.text)) << c.key;
+        EXPECT_EQ(ShortcutSpoken::spoken(c.key, c.mask), QString::fromUtf8(c.spoken)) << c.key;
+    }
+}
+
+TEST(ShortcutValidation, KeyCaps)
 {
     const auto tabCaps = ShortcutSpoken::caps(48, CarbonModifier::option);
     ASSERT_EQ(tabCaps.size(), 2u);
-    EXPECT_EQ(tabCaps[0], (ShortcutSpoken::Cap {QStringLiteral("\u2325"), QStringLiteral("option"),
+    EXPECT_EQ(tabCaps[0], (ShortcutSpoken::Cap {QStringLiteral("Alt"), std::nullopt,
                                                 QStringLiteral("onboarding/key-option"), 42}));
-    EXPECT_EQ(tabCaps[1], (ShortcutSpoken::Cap {QStringLiteral("\u21E5"), std::nullopt,
-                                                QStringLiteral("onboarding/key-tab"), 59}));
+    EXPECT_EQ(tabCaps[1], (ShortcutSpoken::Cap {QStringLiteral("Tab"), std::nullopt,
+                                                QStringLiteral("onboarding/key-tab"), 90}));
+
+    const auto all = ShortcutSpoken::caps(0, CarbonModifier::all);
+    ASSERT_EQ(all.size(), 5u);
+    EXPECT_EQ(all[0], (ShortcutSpoken::Cap {QStringLiteral("Ctrl"), std::nullopt, std::nullopt, 42}));
+    EXPECT_EQ(all[2], (ShortcutSpoken::Cap {QStringLiteral("Shift"), std::nullopt,
+                                            QStringLiteral("onboarding/key-shift"), 59}));
+    EXPECT_EQ(all[3], (ShortcutSpoken::Cap {QStringLiteral("Super"), std::nullopt, std::nullopt, 42}));
+    EXPECT_EQ(all[4], (ShortcutSpoken::Cap {QStringLiteral("A"), std::nullopt, std::nullopt, 59}));
     EXPECT_EQ(ShortcutSpoken::caps(111, CarbonModifier::control).back().width, 90);
-    EXPECT_EQ(ShortcutSpoken::spoken(36, CarbonModifier::command), QStringLiteral("Command plus Return"));
-    EXPECT_EQ(ShortcutSpoken::spoken(0, CarbonModifier::option), QStringLiteral("Option plus A"));
-    EXPECT_EQ(ShortcutSpoken::spoken(48, CarbonModifier::option | CarbonModifier::shift),
-              QStringLiteral("Option plus Shift plus Tab"));
+    // The caps spell the same text as the display text.
+    QStringList spelled;
+    for (const auto& cap : all) {
+        spelled.append(cap.symbol);
+    }
+    EXPECT_EQ(spelled.join(QLatin1Char('+')), shortcutKeysText(0, CarbonModifier::all));
 }
 
 TEST(ShortcutValidation, ModifierMaskRoundTrip)

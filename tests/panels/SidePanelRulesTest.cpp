@@ -5,7 +5,7 @@
 #include "ui/DesignTokens.h"
 #include "ui/ForcedAppearance.h"
 #include "ui/Theme.h"
-#include "KitEngine.h"
+#include "support/KitEngine.h"
 #include "ui/WindowAppearance.h"
 
 #include "support/TestEnvironment.h"

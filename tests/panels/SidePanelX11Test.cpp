@@ -10,7 +10,7 @@
 #include "support/TestEnvironment.h"
 #include "support/X11Probe.h"
 #include "support/XvfbSession.h"
-#include "KitEngine.h"
+#include "support/KitEngine.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -220,7 +220,7 @@ TEST_F(SidePanels, OpensOnTheDisplayWithThePointerAndLeavesWithIt)
 
 TEST_F(SidePanels, ShortcutFocusGoesBackToTheOtherApplication)
 {
-    brenlux::test::X11ClientWindow other(probe, QRect(600, 200, 400, 300), "other-app-window");
+    brenlux::test::OtherClientWindow other(probe, QRect(600, 200, 400, 300), "other-app-window");
     ASSERT_TRUE(waitUntil([&] { return probe.activeWindow() == other.id && probe.inputFocus() == other.id; }))
         << "the window manager activates the new window";
 

@@ -1,4 +1,6 @@
 #include "persistence/BrenluxStore.h"
+#include "persistence/RecentTabsStore.h"
+#include "persistence/WorkspacesStore.h"
 
 #include "core/AppPaths.h"
 #include "persistence/StoreTestSupport.h"
@@ -147,6 +149,35 @@ TEST_F(BrenluxStoreTest, AFailedSaveKeepsThePreviousRowsAndItsError)
     EXPECT_TRUE(store.save({pin("c", "C")}));
     EXPECT_FALSE(store.lastSaveError());
     EXPECT_EQ(store.loadAll(), QList<PinnedAppRecord>{pin("c", "C")});
+}
+
+// Records made with default-constructed texts (a name never set) save like empty texts: no
+// required column receives a missing value, so the save as a whole goes through.
+TEST_F(BrenluxStoreTest, TextsNeverSetAreStoredAsEmptyTexts)
+{
+    BrenluxStore pins(StoreLocation::file(path()));
+    const PinnedAppRecord unnamed {QStringLiteral("firefox"), QString(), at(1)};
+    EXPECT_TRUE(pins.save({unnamed})) << pins.lastSaveError().value_or(QString()).toStdString();
+    ASSERT_EQ(pins.loadAll().size(), 1);
+    EXPECT_EQ(pins.loadAll().first().name, QString(""));
+
+    RecentTabsStore tabs(StoreLocation::file(storePath(QStringLiteral("RecentTabs.sqlite"))));
+    RecentTabVisitRecord tab;
+    tab.id = QStringLiteral("tabvisit.1");
+    tab.bundleIdentifier = QStringLiteral("firefox");
+    tab.url = QStringLiteral("https://example.org/");
+    tab.visitedAt = at(2);
+    EXPECT_TRUE(tabs.save({tab}));
+    ASSERT_EQ(tabs.loadAll().size(), 1);
+    EXPECT_TRUE(tabs.loadAll().first().title.isEmpty());
+
+    WorkspacesStore workspaces(StoreLocation::file(storePath(QStringLiteral("Workspaces.sqlite"))));
+    SavedWorkspaceRecord workspace;
+    workspace.id = QStringLiteral("w1");
+    workspace.apps = {SavedWorkspaceAppRecord {QStringLiteral("firefox"), QString()}};
+    EXPECT_TRUE(workspaces.save({workspace}));
+    ASSERT_EQ(workspaces.loadAll().size(), 1);
+    EXPECT_EQ(workspaces.loadAll().first().apps.size(), 1);
 }
 
 TEST_F(BrenluxStoreTest, AFolderThatCannotBeMadeLeavesTheStoreUnusable)

@@ -40,10 +40,10 @@ TEST(AppPreferences, EmptyStoreGivesTheDefaults)
     const auto& combos = prefs.shortcuts().combos;
     ASSERT_EQ(combos.size(), 2u);
     EXPECT_EQ(combos.at(PanelSide::left),
-              (PanelShortcutCombo {PanelSide::left, 49, 0x800, QStringLiteral("\u2325Space"), 1}));
+              (PanelShortcutCombo {PanelSide::left, 49, 0x800, QStringLiteral("Alt+Space"), 1}));
     EXPECT_EQ(combos.at(PanelSide::right),
-              (PanelShortcutCombo {PanelSide::right, 49, 0xA00, QStringLiteral("\u2325\u21E7Space"), 2}));
-    EXPECT_EQ(prefs.searchShortcut(), (PanelShortcutCombo {PanelSide::left, 44, 0x800, QStringLiteral("\u2325/"), 3}));
+              (PanelShortcutCombo {PanelSide::right, 49, 0xA00, QStringLiteral("Alt+Shift+Space"), 2}));
+    EXPECT_EQ(prefs.searchShortcut(), (PanelShortcutCombo {PanelSide::left, 44, 0x800, QStringLiteral("Alt+/"), 3}));
     EXPECT_TRUE(store.writes.isEmpty());
     EXPECT_FALSE(prefs.onboardingCompleted());
 }
@@ -167,7 +167,7 @@ TEST(AppPreferences, StoredSearchShortcutGetsIdThree)
     InMemoryPreferenceStore store;
     store.values.insert(PreferenceKey::shortcutOpenSearch, shortcutValue(1, 0x1000));
     AppPreferences prefs(store);
-    EXPECT_EQ(prefs.searchShortcut(), (PanelShortcutCombo {PanelSide::left, 1, 0x1000, QStringLiteral("\u2303S"), 3}));
+    EXPECT_EQ(prefs.searchShortcut(), (PanelShortcutCombo {PanelSide::left, 1, 0x1000, QStringLiteral("Ctrl+S"), 3}));
 
     InMemoryPreferenceStore cleared;
     cleared.values.insert(PreferenceKey::shortcutOpenSearch, QVariantMap {});
@@ -213,7 +213,7 @@ TEST(AppPreferences, SettingASideToTheOtherSidesComboTakesItAway)
     ASSERT_EQ(published.count(), 1);
     EXPECT_FALSE(prefs.shortcuts().combos.contains(PanelSide::left));
     EXPECT_EQ(prefs.shortcuts().combos.at(PanelSide::right),
-              (PanelShortcutCombo {PanelSide::right, 49, 0x800, QStringLiteral("\u2325Space"), 2}));
+              (PanelShortcutCombo {PanelSide::right, 49, 0x800, QStringLiteral("Alt+Space"), 2}));
 }
 
 TEST(AppPreferences, SettingTheCurrentComboWritesNothing)
@@ -246,7 +246,7 @@ TEST(AppPreferences, SearchComboTakesItFromTheSideFirst)
     prefs.setSearchShortcut(combo(49, 0x800));
     EXPECT_EQ(store.writes, (QStringList {PreferenceKey::shortcutOpenLeftPanel, PreferenceKey::shortcutOpenSearch}));
     EXPECT_FALSE(prefs.shortcuts().combos.contains(PanelSide::left));
-    EXPECT_EQ(prefs.searchShortcut(), (PanelShortcutCombo {PanelSide::left, 49, 0x800, QStringLiteral("\u2325Space"), 3}));
+    EXPECT_EQ(prefs.searchShortcut(), (PanelShortcutCombo {PanelSide::left, 49, 0x800, QStringLiteral("Alt+Space"), 3}));
 
     prefs.setSearchShortcut(std::nullopt);
     EXPECT_EQ(store.values.value(PreferenceKey::shortcutOpenSearch), QVariant(QVariantMap {}));
@@ -309,8 +309,8 @@ TEST(AppPreferences, EveryPreferenceRoundTripsThroughTheRealFile)
     EXPECT_TRUE(prefs.reduceMotion());
     EXPECT_EQ(prefs.shortcuts().combos.size(), 1u);
     EXPECT_EQ(prefs.shortcuts().combos.at(PanelSide::left),
-              (PanelShortcutCombo {PanelSide::left, 40, 0x1800, QStringLiteral("\u2303\u2325K"), 1}));
-    EXPECT_EQ(prefs.searchShortcut()->keys, QStringLiteral("\u2303S"));
+              (PanelShortcutCombo {PanelSide::left, 40, 0x1800, QStringLiteral("Ctrl+Alt+K"), 1}));
+    EXPECT_EQ(prefs.searchShortcut()->keys, QStringLiteral("Ctrl+S"));
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "preferences/SettingsEnums.h"
 
+#include "support/TestEnvironment.h"
+
+#include <QProcess>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
@@ -88,6 +91,28 @@ TEST(SettingsEnums, VersionInfoTrimsOnlyBlanksAndTabs)
     EXPECT_EQ(info(QStringLiteral("1.4"), QVariant()).displayText(), QStringLiteral("Version 1.4"));
     EXPECT_EQ(info(QStringLiteral("1.4"), QStringLiteral("88")).displayText(), QStringLiteral("Version 1.4 (88)"));
     EXPECT_EQ(info(QVariant(), QStringLiteral("88")).displayText(), std::nullopt);
+}
+
+// The build number is the build setting when one is given, else the count of commits of the
+// checkout, else none; never a part of the version.
+TEST(SettingsEnums, TheBuildNumberCountsTheCommits)
+{
+    std::optional<QString> expected;
+    if (const QString setting = QStringLiteral(BRENLUX_BUILD_NUMBER_SETTING); !setting.isEmpty()) {
+        expected = setting;
+    } else {
+        QProcess git;
+        git.setWorkingDirectory(test::sourceDir());
+        git.start(QStringLiteral("git"), {QStringLiteral("rev-list"), QStringLiteral("--count"), QStringLiteral("HEAD")});
+        if (git.waitForFinished(10000) && git.exitStatus() == QProcess::NormalExit && git.exitCode() == 0) {
+            expected = QString::fromLatin1(git.readAllStandardOutput()).trimmed();
+        }
+    }
+    const AppVersionInfo current = AppVersionInfo::current();
+    EXPECT_EQ(current.build, expected);
+    ASSERT_TRUE(current.version);
+    EXPECT_EQ(current.displayText(), expected ? QStringLiteral("Version %1 (%2)").arg(*current.version, *expected)
+                                              : QStringLiteral("Version %1").arg(*current.version));
 }
 
 TEST(SettingsEnums, AboutLinks)

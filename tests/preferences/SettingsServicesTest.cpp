@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 using namespace brenlux;
 using brenlux::test::InMemoryPreferenceStore;
 
-class RecordingHotKeys : public PanelShortcutControlling {
+class RecordingHotKeys : public QObject, public PanelShortcutControlling {
 public:
     void setCombos(const PanelShortcutTable& value) override
     {
@@ -79,6 +81,21 @@ TEST(SettingsServices, AttachingRegistersTheCurrentShortcutsAtOnce)
     EXPECT_EQ(f.hotKeys.combos.size(), 2u) << "no updates after the subscription ends";
 }
 
+TEST(SettingsServices, AControllerThatIsGoneIsNotReached)
+{
+    Fixture f;
+    auto hotKeys = std::make_unique<RecordingHotKeys>();
+    auto subscription = f.services.attachShortcutController(*hotKeys);
+    EXPECT_EQ(f.services.shortcuts(), hotKeys.get());
+    hotKeys.reset();
+    EXPECT_EQ(f.services.shortcuts(), nullptr);
+    // Neither a preference change nor a recording reaches the destroyed controller.
+    f.preferences.setShortcut(std::nullopt, PanelSide::left);
+    f.recorder.startRecording(PanelSide::right);
+    EXPECT_TRUE(f.recorder.isRecording());
+    f.recorder.stopRecording();
+}
+
 TEST(ShortcutRecorder, AcceptedKeySavesAndReRegistersAfterTheResume)
 {
     Fixture f;
@@ -92,7 +109,7 @@ TEST(ShortcutRecorder, AcceptedKeySavesAndReRegistersAfterTheResume)
     EXPECT_FALSE(f.recorder.isRecording());
     EXPECT_EQ(f.removed, 1);
     EXPECT_EQ(f.hotKeys.log, (std::vector<std::string> {"suspend", "resume", "setCombos"}));
-    EXPECT_EQ(f.hotKeys.combos.at(PanelSide::left).keys, QStringLiteral("\u2325K"));
+    EXPECT_EQ(f.hotKeys.combos.at(PanelSide::left).keys, QStringLiteral("Alt+K"));
     EXPECT_EQ(f.store.values.value(PreferenceKey::shortcutOpenLeftPanel).toMap().value(QStringLiteral("keyCode")),
               QVariant(qint64(40)));
 }
@@ -141,7 +158,7 @@ TEST(ShortcutRecorder, SearchRecordingKeepsItsMessageUntilTheNextResult)
     f.press(49, KeyEventFlag::option | KeyEventFlag::shift);
     EXPECT_FALSE(f.recorder.searchRejection().has_value());
     EXPECT_FALSE(f.preferences.shortcuts().combos.contains(PanelSide::right));
-    EXPECT_EQ(f.preferences.searchShortcut()->keys, QStringLiteral("\u2325\u21E7Space"));
+    EXPECT_EQ(f.preferences.searchShortcut()->keys, QStringLiteral("Alt+Shift+Space"));
     EXPECT_EQ(f.hotKeys.extras.at(HotKeyId::openSearch), f.preferences.searchShortcut());
 }
 

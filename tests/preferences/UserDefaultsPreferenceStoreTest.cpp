@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
+#include <unistd.h>
+
 namespace {
 
 using brenlux::UserDefaultsPreferenceStore;
@@ -114,6 +119,60 @@ TEST(UserDefaultsPreferenceStore, UnreadableFileIsSetAsideNeverOverwritten)
         EXPECT_EQ(UserDefaultsPreferenceStore(path).object(QStringLiteral("fresh")), QVariant(true)) << c.name;
         EXPECT_EQ(readAll(store.setAsidePath()), c.content) << c.name;
     }
+}
+
+TEST(UserDefaultsPreferenceStore, AFileThatCannotBeOpenedStaysWhereItIsAndIsNotWritten)
+{
+    // A folder where the file should be cannot be opened by anyone, root included; a file
+    // without read permission cannot be opened by anyone but root.
+    for (const bool folder : {true, false}) {
+        if (!folder && ::geteuid() == 0) {
+            continue;
+        }
+        SCOPED_TRACE(folder ? "a folder at the path" : "a file without read permission");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("defaults.json"));
+        const QByteArray content = R"({"a": true})";
+        if (folder) {
+            ASSERT_TRUE(QDir().mkpath(path));
+        } else {
+            writeAll(path, content);
+            ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::WriteOwner));
+        }
+        UserDefaultsPreferenceStore store(path);
+        EXPECT_TRUE(store.setAsidePath().isEmpty());
+        EXPECT_FALSE(store.object(QStringLiteral("a")).isValid()) << "the run starts on the defaults";
+        EXPECT_FALSE(store.lastWriteError().isEmpty());
+        store.setObject(QStringLiteral("fresh"), true);
+        EXPECT_EQ(store.object(QStringLiteral("fresh")), QVariant(true));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList {QStringLiteral("defaults.json")});
+        EXPECT_EQ(QFileInfo(path).isDir(), folder);
+        if (!folder) {
+            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            EXPECT_EQ(readAll(path), content);
+        }
+    }
+}
+
+TEST(UserDefaultsPreferenceStore, NonFiniteRealsAreWrittenSoTheFileStaysReadable)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("defaults.json"));
+    const double infinity = std::numeric_limits<double>::infinity();
+    {
+        UserDefaultsPreferenceStore store(path);
+        store.setObject(QStringLiteral("kept"), QStringLiteral("text"));
+        store.setObject(QStringLiteral("nan"), std::numeric_limits<double>::quiet_NaN());
+        store.setObject(QStringLiteral("inf"), infinity);
+        store.setObject(QStringLiteral("list"), QVariantList {-infinity, 0.5});
+    }
+    UserDefaultsPreferenceStore reopened(path);
+    EXPECT_TRUE(reopened.setAsidePath().isEmpty());
+    EXPECT_EQ(reopened.object(QStringLiteral("kept")), QVariant(QStringLiteral("text")));
+    EXPECT_EQ(reopened.object(QStringLiteral("nan")).typeId(), QMetaType::Double);
+    EXPECT_TRUE(std::isnan(reopened.object(QStringLiteral("nan")).toDouble()));
+    EXPECT_EQ(reopened.object(QStringLiteral("inf")), QVariant(infinity));
+    EXPECT_EQ(reopened.object(QStringLiteral("list")), QVariant(QVariantList {-infinity, 0.5}));
 }
 
 TEST(UserDefaultsPreferenceStore, ValueOfTheWrongKindIsKeptAsStored)

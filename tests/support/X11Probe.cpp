@@ -215,7 +215,7 @@ QVector<std::uint32_t> X11Probe::stackingOrder() const
     return windows;
 }
 
-X11ClientWindow::X11ClientWindow(const X11Probe& p, const QRect& requested, const QByteArray& title, Kind kind)
+OtherClientWindow::OtherClientWindow(const X11Probe& p, const QRect& requested, const QByteArray& title, Kind kind)
     : probe(p)
     , id(xcb_generate_id(p.connection()))
 {
@@ -233,13 +233,13 @@ X11ClientWindow::X11ClientWindow(const X11Probe& p, const QRect& requested, cons
     xcb_flush(c);
 }
 
-X11ClientWindow::~X11ClientWindow()
+OtherClientWindow::~OtherClientWindow()
 {
     xcb_destroy_window(probe.connection(), id);
     xcb_flush(probe.connection());
 }
 
-int X11ClientWindow::buttonPresses()
+int OtherClientWindow::buttonPresses()
 {
     while (xcb_generic_event_t* event = xcb_poll_for_event(probe.connection())) {
         if ((event->response_type & 0x7f) == XCB_BUTTON_PRESS

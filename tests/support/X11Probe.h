@@ -62,16 +62,16 @@ private:
 // receives. A managed one gets the keyboard from the window manager, which also takes the
 // presses on it (the test configuration's click-to-focus binding); an override-redirect one
 // lies where it was asked to and receives its presses.
-class X11ClientWindow {
+class OtherClientWindow {
 public:
     enum class Kind { managed, overrideRedirect };
     // Its background colour (0xRRGGBB).
     static constexpr std::uint32_t kBackground = 0x3d6a8c;
 
-    X11ClientWindow(const X11Probe& probe, const QRect& requested, const QByteArray& title, Kind kind = Kind::managed);
-    ~X11ClientWindow();
-    X11ClientWindow(const X11ClientWindow&) = delete;
-    X11ClientWindow& operator=(const X11ClientWindow&) = delete;
+    OtherClientWindow(const X11Probe& probe, const QRect& requested, const QByteArray& title, Kind kind = Kind::managed);
+    ~OtherClientWindow();
+    OtherClientWindow(const OtherClientWindow&) = delete;
+    OtherClientWindow& operator=(const OtherClientWindow&) = delete;
 
     // Reads the events that have arrived; answers the presses received so far.
     int buttonPresses();

@@ -6,7 +6,9 @@
 
 #include <QBuffer>
 #include <QCoroFuture>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
@@ -195,6 +197,48 @@ TEST(FaviconStore, KeepsIconsAsFilesForTheNextRun)
     fetcher->complete("other.org", image(16));
     ASSERT_TRUE(waitUntil([&] { return store.icon("other.org").has_value(); }));
     EXPECT_FALSE(QFileInfo::exists(folder + "/example.org.png"));
+}
+
+// Writes a cached icon file of `side` pixels, last changed `daysAgo` days back.
+void plantIcon(const QString& file, int side, int daysAgo)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+    ASSERT_TRUE(image(side).save(file, "PNG"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(out.setFileTime(QDateTime::currentDateTime().addDays(-daysAgo), QFileDevice::FileModificationTime));
+}
+
+TEST(FaviconStore, OldIconFilesAreFetchedAgainAndReplaced)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/favicons";
+    plantIcon(folder + "/example.org.png", 16, 40);
+    plantIcon(folder + "/forgotten.org.png", 16, 40);
+    plantIcon(folder + "/recent.org.png", 16, 2);
+
+    auto fetcher = std::make_shared<ManualFetcher>();
+    FaviconStore store(fetcher, 4, 10, folder);
+    // Files past their age are gone, whether or not their host is asked for again.
+    EXPECT_FALSE(QFileInfo::exists(folder + "/forgotten.org.png"));
+    EXPECT_TRUE(QFileInfo::exists(folder + "/recent.org.png"));
+
+    store.request("example.org");
+    ASSERT_TRUE(waitUntil([&] { return fetcher->pending.contains("example.org"); }));
+    fetcher->complete("example.org", image(32));
+    ASSERT_TRUE(waitUntil([&] { return store.icon("example.org").has_value(); }));
+    const QFileInfo replaced(folder + "/example.org.png");
+    ASSERT_TRUE(replaced.isFile());
+    EXPECT_EQ(QImage(replaced.filePath()).width(), 32);
+    EXPECT_LT(replaced.lastModified().secsTo(QDateTime::currentDateTime()), 3600);
+
+    // The next run takes the fresh file and fetches nothing.
+    auto next = std::make_shared<ManualFetcher>();
+    FaviconStore again(next, 4, 10, folder);
+    again.request("example.org");
+    ASSERT_TRUE(again.icon("example.org"));
+    EXPECT_EQ(again.icon("example.org")->width(), 32);
+    EXPECT_TRUE(next->calls.isEmpty());
 }
 
 class FaviconNetworkTest : public ::testing::Test {

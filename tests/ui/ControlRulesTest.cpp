@@ -76,8 +76,8 @@ TEST(ControlRules, ShortcutChipTexts)
     };
     const Case cases[] = {
         {std::nullopt, false, "Not set", true},
-        {QString("\u2325Space"), false, "\u2325Space", false},
-        {QString("\u2325Space"), true, "Press shortcut\u2026", true},
+        {QString("Alt+Space"), false, "Alt+Space", false},
+        {QString("Alt+Space"), true, "Press shortcut\u2026", true},
         {std::nullopt, true, "Press shortcut\u2026", true},
     };
     for (const Case& c : cases) {

@@ -213,6 +213,7 @@ PanelSearchField {
     placeholder: "Search"
     property int clears: 0
     property int escapes: 0
+    onQueryEdited: function (text) { query = text }
     onClearRequested: { clears++; query = "" }
     onEscapeRequested: escapes++
 })"));

@@ -80,10 +80,14 @@ ShortcutKeys {
 TEST(SettingsControlsQml, DelayFieldClampsTypedValuesAndSteps)
 {
     QmlHarness h;
-    QQuickItem* field = h.load(doc(R"(
-DelayField { label: "Delay"; milliseconds: 300 }
-)"));
-    ASSERT_TRUE(field) << h.lastError().toStdString();
+    QQuickItem* host = h.load(doc(R"(
+Item {
+    id: host
+    property var model: 300
+    DelayField { objectName: "field"; label: "Delay"; milliseconds: host.model; onEdited: function (v) { host.model = v } }
+})"));
+    ASSERT_TRUE(host) << h.lastError().toStdString();
+    QQuickItem* field = h.find("field");
     QQuickItem* input = h.find("stepperInput");
     EXPECT_EQ(input->property("text").toString(), "300");
 
@@ -94,20 +98,22 @@ DelayField { label: "Delay"; milliseconds: 300 }
         QTest::keyClick(h.window(), Qt::Key_Return);
     };
     type("5000");
+    EXPECT_EQ(host->property("model").toInt(), 2000);
     EXPECT_EQ(field->property("value").toInt(), 2000);
     EXPECT_EQ(input->property("text").toString(), "2000");
     type("-3");
-    EXPECT_EQ(field->property("value").toInt(), 0);
+    EXPECT_EQ(host->property("model").toInt(), 0);
     QMetaObject::invokeMethod(input, "selectAll");
     QTest::keyClick(h.window(), Qt::Key_Backspace);
     QTest::keyClick(h.window(), Qt::Key_Return);
+    EXPECT_FALSE(host->property("model").isValid());
     EXPECT_FALSE(field->property("value").isValid());
 
     click(h, h.find("stepperUp"));
-    EXPECT_EQ(field->property("value").toInt(), 50); // from the lower bound
+    EXPECT_EQ(host->property("model").toInt(), 50); // from the lower bound
     click(h, h.find("stepperDown"));
     click(h, h.find("stepperDown"));
-    EXPECT_EQ(field->property("value").toInt(), 0);
+    EXPECT_EQ(host->property("model").toInt(), 0);
 }
 
 TEST(SettingsControlsQml, NumberFieldFormatsAgainWhenTheLocaleChanges)
@@ -135,54 +141,66 @@ StepperField { label: "Days"; value: 42; minimumDigits: 3; to: 999 }
 TEST(SettingsControlsQml, SliderTakesClicksArrowsAndAdjustOnlyWhenEnabled)
 {
     QmlHarness h;
-    QQuickItem* slider = h.load(doc(R"(
-SettingsSlider { x: 20; y: 20; label: "Opacity"; value: 1.4; minimumLabel: "Low"; maximumLabel: "High" }
-)"));
-    ASSERT_TRUE(slider) << h.lastError().toStdString();
+    QQuickItem* host = h.load(doc(R"(
+Item {
+    id: host
+    property real model: 1.4
+    SettingsSlider { objectName: "slider"; x: 20; y: 20; label: "Opacity"; value: host.model
+        minimumLabel: "Low"; maximumLabel: "High"; onEdited: function (v) { host.model = v } }
+})"));
+    ASSERT_TRUE(host) << h.lastError().toStdString();
+    QQuickItem* slider = h.find("slider");
     QQuickItem* thumb = h.find("sliderThumb");
     EXPECT_DOUBLE_EQ(thumb->x(), 80); // the binding's 1.4 draws at the right end
 
     QTest::mouseClick(h.window(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 25));
-    EXPECT_DOUBLE_EQ(slider->property("value").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(host->property("model").toDouble(), 0);
     EXPECT_FALSE(slider->hasActiveFocus()); // a click does not take the focus
     QTest::mouseClick(h.window(), Qt::LeftButton, Qt::NoModifier, QPoint(20 + 45, 25));
-    EXPECT_DOUBLE_EQ(slider->property("value").toDouble(), 0.5);
+    EXPECT_DOUBLE_EQ(host->property("model").toDouble(), 0.5);
+    EXPECT_DOUBLE_EQ(thumb->x(), 40);
 
     slider->forceActiveFocus(Qt::TabFocusReason);
-    slider->setProperty("value", 0.95);
+    host->setProperty("model", 0.95);
     QTest::keyClick(h.window(), Qt::Key_Right);
-    EXPECT_DOUBLE_EQ(slider->property("value").toDouble(), 1.0);
+    EXPECT_DOUBLE_EQ(host->property("model").toDouble(), 1.0);
     QTest::keyClick(h.window(), Qt::Key_Up);
-    EXPECT_DOUBLE_EQ(slider->property("value").toDouble(), 1.0);
+    EXPECT_DOUBLE_EQ(host->property("model").toDouble(), 1.0);
     QTest::keyClick(h.window(), Qt::Key_Left);
-    EXPECT_DOUBLE_EQ(slider->property("value").toDouble(), 0.9);
+    EXPECT_DOUBLE_EQ(host->property("model").toDouble(), 0.9);
 
     slider->setEnabled(false);
     EXPECT_DOUBLE_EQ(slider->opacity(), 0.5);
     QTest::mouseClick(h.window(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 25));
     QTest::keyClick(h.window(), Qt::Key_Left);
-    EXPECT_DOUBLE_EQ(slider->property("value").toDouble(), 0.9);
+    EXPECT_DOUBLE_EQ(host->property("model").toDouble(), 0.9);
 }
 
 TEST(SettingsControlsQml, SwitchFlipsAndDimsWhenDisabled)
 {
     QmlHarness h;
-    QQuickItem* toggle = h.load(doc(R"(
-PreferenceToggle { label: "Launch at login"; reduceMotion: true; property int writes: 0; onToggledTo: writes++ }
-)"));
-    ASSERT_TRUE(toggle) << h.lastError().toStdString();
+    QQuickItem* host = h.load(doc(R"(
+Item {
+    id: host
+    property bool model: false
+    property int writes: 0
+    PreferenceToggle { objectName: "toggle"; label: "Launch at login"; reduceMotion: true; isOn: host.model
+        onToggledTo: function (on) { host.writes++; host.model = on } }
+})"));
+    ASSERT_TRUE(host) << h.lastError().toStdString();
+    QQuickItem* toggle = h.find("toggle");
     EXPECT_EQ(toggle->width(), 36);
     EXPECT_EQ(toggle->height(), 16);
     QQuickItem* knob = h.find("switchKnob");
     const double offX = knob->x();
     click(h, toggle);
-    EXPECT_TRUE(toggle->property("isOn").toBool());
+    EXPECT_TRUE(host->property("model").toBool());
     EXPECT_DOUBLE_EQ(knob->x(), offX + 12); // with reduce motion on, at once
     toggle->setEnabled(false);
     EXPECT_DOUBLE_EQ(toggle->opacity(), 0.45);
     click(h, toggle);
-    EXPECT_TRUE(toggle->property("isOn").toBool());
-    EXPECT_EQ(toggle->property("writes").toInt(), 1);
+    EXPECT_TRUE(host->property("model").toBool());
+    EXPECT_EQ(host->property("writes").toInt(), 1);
 }
 
 TEST(SettingsControlsQml, RowsGrowLegendHasFiveCellsStatusHasItsColour)

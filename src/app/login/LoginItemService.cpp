@@ -73,11 +73,18 @@ QString execValue(const QStringList& command)
     return value;
 }
 
-XdgAutostartLoginItemService::XdgAutostartLoginItemService(QString autostartDir, QString desktopId, QStringList command)
+XdgAutostartLoginItemService::XdgAutostartLoginItemService(QString autostartDir, QString desktopId, QStringList command,
+                                                           SerialQueue& queue)
     : m_dir(std::move(autostartDir))
     , m_desktopId(std::move(desktopId))
     , m_command(std::move(command))
+    , m_queue(&queue)
 {
+}
+
+SerialQueue& XdgAutostartLoginItemService::loginItemQueue()
+{
+    return SerialQueue::named(SerialQueue::labelFor(QStringLiteral("login-item")));
 }
 
 QString XdgAutostartLoginItemService::standardAutostartDir()
@@ -185,14 +192,21 @@ std::optional<int> XdgAutostartLoginItemService::remove() const
     return errorCodeOf(file.error());
 }
 
+// The work takes a copy of the service, so it never reaches back into one that is gone.
 QCoro::Task<LoginItemStatus> XdgAutostartLoginItemService::status()
 {
-    co_return readStatus();
+    auto work = [service = *this] { return service.readStatus(); };
+    auto task = m_queue->run(std::move(work));
+    co_return co_await std::move(task);
 }
 
 QCoro::Task<std::optional<int>> XdgAutostartLoginItemService::perform(LoginItemCommand command)
 {
-    co_return command == LoginItemCommand::registerItem ? write() : remove();
+    auto work = [service = *this, command] {
+        return command == LoginItemCommand::registerItem ? service.write() : service.remove();
+    };
+    auto task = m_queue->run(std::move(work));
+    co_return co_await std::move(task);
 }
 
 } // namespace brenlux

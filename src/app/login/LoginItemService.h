@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/SerialQueue.h"
+
 #include <QCoroTask>
 #include <QString>
 #include <QStringList>
@@ -34,11 +36,16 @@ public:
 
 // The login item as an XDG autostart entry, "<id>.desktop" in $XDG_CONFIG_HOME/autostart,
 // which the desktop session starts at sign-in. Enabled while the entry exists and is not
-// hidden; written atomically, removed to turn it off.
+// hidden; written atomically, removed to turn it off. The file work runs on a serial queue,
+// never on the caller's thread, so a file system that stops answering leaves the caller free.
 class XdgAutostartLoginItemService final : public LoginItemService {
 public:
     // `command` is the program and its arguments for the Exec line; empty means not found.
-    XdgAutostartLoginItemService(QString autostartDir, QString desktopId, QStringList command);
+    XdgAutostartLoginItemService(QString autostartDir, QString desktopId, QStringList command,
+                                 SerialQueue& queue = loginItemQueue());
+
+    // The app's queue for login-item work ("com.dorvalmenkite.brenlux.login-item").
+    static SerialQueue& loginItemQueue();
 
     QCoro::Task<LoginItemStatus> status() override;
     QCoro::Task<std::optional<int>> perform(LoginItemCommand command) override;
@@ -60,6 +67,7 @@ private:
     QString m_dir;
     QString m_desktopId;
     QStringList m_command;
+    SerialQueue* m_queue;
 };
 
 // One argument quoted by the desktop-entry Exec rules: wrapped in double quotes (with ", `,

@@ -86,8 +86,11 @@ QVariant bindValue(const QVariant& value, AttributeType type)
         return QVariant(QMetaType::fromType<QString>());
     }
     switch (type) {
-    case AttributeType::string:
-        return value.toString();
+    case AttributeType::string: {
+        // A text never set (a null QString) is the empty text: SQLite would take it for no value.
+        const QString text = value.toString();
+        return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
+    }
     case AttributeType::integer64:
         return value.toLongLong();
     case AttributeType::real:

@@ -216,7 +216,7 @@ TEST(X11HotKeyRegistrar, WindowManagerHoldingAltSpaceGivesTheFailedStatus)
     ASSERT_TRUE(taken) << "the window manager never held Alt+Space";
     EXPECT_EQ(left, Status::failed(PanelHotKeyRegistering::Code::takenElsewhere));
     EXPECT_EQ(right, Status::registered());
-    EXPECT_EQ(text, QStringLiteral("Not active: ⌥Space is already taken by the window manager or another app (10). "
+    EXPECT_EQ(text, QStringLiteral("Not active: Alt+Space is already taken by the window manager or another app (10). "
                                    "Choose another shortcut in Settings, Shortcuts."));
 }
 
