@@ -18,6 +18,7 @@
 
 #include "support/TestEnvironment.h"
 #include "support/XvfbSession.h"
+#include "support/KitEngine.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -84,7 +85,7 @@ std::optional<double> secondsToFrame(QQuickWindow* window, const std::function<v
 
 void BM_OpenToFirstFrame(benchmark::State& state)
 {
-    QQmlEngine engine;
+    test::KitEngine engine;
     PanelPresentation presentation;
     SidePanelController left(PanelSide::left, true, &presentation, &engine, QUrl(), SidePanelController::kLeftSize);
     SidePanelController right(PanelSide::right, true, nullptr, &engine, QUrl(), SidePanelController::kRightSize);
@@ -108,7 +109,7 @@ BENCHMARK(BM_OpenToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->
 
 // A panel on screen whose morph the benchmark steps by hand.
 struct SteppedPanel {
-    QQmlEngine engine;
+    test::KitEngine engine;
     double now = 0;
     SteppedDriver* driver = nullptr;
     PanelPresentation presentation {[this] { return now; }, [this](PanelPresentation&) {

@@ -421,9 +421,7 @@ void AppDelegate::followDesktopColorScheme()
 {
     m_colorScheme = std::make_unique<DesktopPortalSetting>(QStringLiteral("org.freedesktop.appearance"),
                                                            QStringLiteral("color-scheme"));
-    connect(m_colorScheme.get(), &DesktopPortalSetting::changed, this, [](const QVariant& value) {
-        Theme::instance().setSystemAppearance(Theme::appearanceForColorScheme(value));
-    });
+    connect(m_colorScheme.get(), &DesktopPortalSetting::changed, &Theme::instance(), &Theme::setDesktopColorScheme);
 }
 
 void AppDelegate::buildScreenEdges(const std::function<bool()>& reduceMotionQuery)

@@ -4,6 +4,8 @@
 #include "panels/ReduceMotionSource.h"
 #include "preferences/SettingsModel.h"
 #include "preferences/SettingsServices.h"
+#include "ui/ForcedAppearance.h"
+#include "ui/WindowAppearance.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -12,11 +14,6 @@
 #include <QTimer>
 
 namespace brenlux {
-
-namespace {
-// The windows' dark background.
-const QColor kWindowBackground(0x1f, 0x1f, 0x22);
-} // namespace
 
 AppWindowPresenter::AppWindowPresenter(SettingsModel* settings, ReduceMotionSource* reduceMotionSource,
                                        SettingsServices* settingsServices, std::function<bool()> libraryReduceMotion,
@@ -65,7 +62,14 @@ QQuickWindow* AppWindowPresenter::makeWindow(AppWindow window)
 void AppWindowPresenter::prepare(QQuickWindow& window, AppWindow kind)
 {
     window.setTitle(windowTitle(kind));
-    window.setColor(kWindowBackground);
+    // Both windows draw dark, on the catalog's window background.
+    forceDarkAppearance(window);
+    WindowAppearance* appearance = WindowAppearance::of(&window);
+    const auto paintBackground = [&window, appearance] {
+        window.setColor(appearance->color(QStringLiteral("Window Background")));
+    };
+    paintBackground();
+    connect(appearance, &WindowAppearance::changed, &window, paintBackground);
     window.setMinimumSize(kMinimumSize);
     if (m_reduceMotionSource) {
         ReduceMotionRoot::install(&window, m_reduceMotionSource);

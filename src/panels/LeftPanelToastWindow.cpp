@@ -17,7 +17,6 @@ LeftPanelToastWindow::LeftPanelToastWindow(KeyboardInput keyboard, QSize size)
     configurePanelWindow(*this, keyboard == KeyboardInput::whenAsked);
     setTitle(QStringLiteral("Brenlux companion"));
     resize(size);
-    forceDarkAppearance();
     // The input shape is in place before the window is first mapped: nothing is clickable
     // until a card shows.
     create();
@@ -67,11 +66,6 @@ bool LeftPanelToastWindow::makeKey()
     }
     requestActivate();
     return true;
-}
-
-void LeftPanelToastWindow::forceDarkAppearance()
-{
-    setProperty(kAppearanceProperty, QStringLiteral("dark"));
 }
 
 } // namespace brenlux

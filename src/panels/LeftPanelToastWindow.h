@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/ForcedAppearance.h"
+
 #include <QQuickWindow>
 #include <QSize>
 
@@ -29,7 +31,7 @@ public:
     // The toast's size; the details and calendar windows get theirs from their frames.
     static constexpr QSize kToastSize {266, 84};
     // The window property the kit's per-window appearance scope reads ("dark" here).
-    static constexpr auto kAppearanceProperty = "brenluxAppearance";
+    static constexpr auto kAppearanceProperty = kWindowAppearanceProperty;
 
     explicit LeftPanelToastWindow(KeyboardInput keyboard = KeyboardInput::never, QSize size = kToastSize);
     ~LeftPanelToastWindow() override;
@@ -54,9 +56,6 @@ public:
     void orderOut();
     // Gives the window the keyboard; false (and nothing happens) when it never takes it.
     bool makeKey();
-
-    // Companion windows draw dark: sets the appearance its views resolve their colours from.
-    void forceDarkAppearance();
 
 private:
     KeyboardInput m_keyboard;

@@ -4,6 +4,7 @@
 #include "panels/PanelMorph.h"
 #include "panels/PanelSilhouette.h"
 #include "panels/WindowShaping.h"
+#include "ui/ForcedAppearance.h"
 
 #include <QCursor>
 #include <QKeyEvent>
@@ -47,6 +48,8 @@ void configurePanelWindow(QQuickWindow& window, bool acceptsKeyboardInput)
     surface.setAlphaBufferSize(8);
     window.setFormat(surface);
     window.setColor(Qt::transparent);
+    // The panels and their companions draw dark whatever the desktop uses.
+    forceDarkAppearance(window);
 }
 
 SidePanel::SidePanel(PanelSide side, bool acceptsKeyboardInput)

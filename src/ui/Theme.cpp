@@ -5,9 +5,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QJSEngine>
 #include <QPalette>
-#include <QQmlEngine>
 
 namespace brenlux {
 
@@ -29,13 +27,6 @@ Theme& Theme::instance()
     // Made once and kept for the life of the process, like the tokens it serves.
     static Theme* theme = new Theme();
     return *theme;
-}
-
-Theme* Theme::create(QQmlEngine*, QJSEngine*)
-{
-    Theme* theme = &instance();
-    QJSEngine::setObjectOwnership(theme, QJSEngine::CppOwnership);
-    return theme;
 }
 
 qreal Theme::textScaleOf(const QFont& applicationFont)
@@ -112,6 +103,11 @@ void Theme::setSystemAppearance(std::optional<Appearance> appearance)
     if (m_followsSystem) {
         show(followedAppearance());
     }
+}
+
+void Theme::setDesktopColorScheme(const QVariant& portalValue)
+{
+    setSystemAppearance(appearanceForColorScheme(portalValue));
 }
 
 void Theme::setTextScale(qreal scale)

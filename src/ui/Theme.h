@@ -7,39 +7,23 @@
 #include <QQmlPropertyMap>
 #include <QUrl>
 #include <QVariant>
-#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
-class QJSEngine;
-class QQmlEngine;
-
 namespace brenlux {
 
-// The design tokens as QML sees them: `Theme.colors["color/surface/base"]` and
-// `Theme.fonts.body` follow the current appearance and text scale; `Theme.icon("icon/plus",
-// tint)` gives the image address of an icon. One instance for the whole process.
+// The desktop's appearance and text scale, one instance for the whole process: the
+// appearance of every window that is not forced dark (see `WindowAppearance`). Views read it
+// through their window's scope (`Theme.colors[...]` in QML, see `ThemeScope`).
 //
 // The appearance follows the system until someone sets it explicitly: the desktop's colour
 // scheme preference when it states one, otherwise the application palette (a dark window
 // colour means the dark appearance).
 class Theme : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
-    Q_PROPERTY(bool dark READ isDark WRITE setDark NOTIFY appearanceChanged)
-    Q_PROPERTY(QString appearance READ appearanceName NOTIFY appearanceChanged)
-    Q_PROPERTY(qreal textScale READ textScale WRITE setTextScale NOTIFY textScaleChanged)
-    Q_PROPERTY(QQmlPropertyMap* colors READ colors CONSTANT)
-    Q_PROPERTY(QQmlPropertyMap* fonts READ fonts CONSTANT)
-    Q_PROPERTY(QStringList colorNames READ colorNames CONSTANT)
-    Q_PROPERTY(QStringList iconNames READ iconNames CONSTANT)
-    Q_PROPERTY(QStringList symbolNames READ symbolNames CONSTANT)
-    Q_PROPERTY(QStringList textStyleNames READ textStyleNames CONSTANT)
 
 public:
     static Theme& instance();
-    static Theme* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
     Appearance appearance() const { return m_appearance; }
     void setAppearance(Appearance appearance);
@@ -47,30 +31,24 @@ public:
     void followSystem();
     // The desktop's colour scheme preference; none when the desktop states no preference.
     void setSystemAppearance(std::optional<Appearance> appearance);
-
-    bool isDark() const { return m_appearance == Appearance::dark; }
-    void setDark(bool dark) { setAppearance(dark ? Appearance::dark : Appearance::light); }
-    QString appearanceName() const { return toText(m_appearance); }
+    // The same from the desktop portal's "color-scheme" value (`appearanceForColorScheme`).
+    void setDesktopColorScheme(const QVariant& portalValue);
 
     // 1 for the standard sizes; follows the application font until set explicitly.
     qreal textScale() const { return m_textScale; }
     void setTextScale(qreal scale);
 
+    // The colour tokens in this appearance, and the text styles at this scale, by name.
     QQmlPropertyMap* colors() const { return m_colors; }
     QQmlPropertyMap* fonts() const { return m_fonts; }
-
-    QStringList colorNames() const { return AssetCatalog::shared().colorNames(); }
-    QStringList iconNames() const { return AssetCatalog::shared().iconNames(); }
-    QStringList symbolNames() const { return AssetCatalog::shared().symbolNames(); }
-    QStringList textStyleNames() const { return AssetCatalog::shared().textStyleNames(); }
 
     // The colour of a token now (C++ callers).
     QColor color(const QString& name) const;
 
     // "image://brenlux/icon/plus", tinted "...?tint=aarrggbb" (a fully transparent tint means
     // none: the image in its own colours); symbol images are named "symbol:chevron.up".
-    Q_INVOKABLE QUrl icon(const QString& name, const QColor& tint = QColor()) const;
-    Q_INVOKABLE QUrl symbol(const QString& name, const QColor& tint = QColor()) const;
+    QUrl icon(const QString& name, const QColor& tint = QColor()) const;
+    QUrl symbol(const QString& name, const QColor& tint = QColor()) const;
 
     // The text scale that follows the application font (its size over 10 points, at least 1).
     static qreal textScaleOf(const QFont& applicationFont);

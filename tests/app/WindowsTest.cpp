@@ -7,6 +7,9 @@
 #include "preferences/SettingsModel.h"
 #include "preferences/SettingsServices.h"
 #include "support/TestEnvironment.h"
+#include "ui/DesignTokens.h"
+#include "ui/Theme.h"
+#include "ui/WindowAppearance.h"
 
 #include <QQuickWindow>
 
@@ -75,6 +78,22 @@ TEST(AppWindowPresenter, BothWindowsReadTheAppsReduceMotion)
     }
     AppWindowPresenter without(&settings, nullptr, nullptr, [] { return false; });
     EXPECT_EQ(ReduceMotionRoot::source(without.makeWindow(AppWindow::settings)), nullptr);
+}
+
+TEST(AppWindowPresenter, BothWindowsDrawDarkOnTheWindowBackgroundColourWhateverTheDesktopUses)
+{
+    SettingsModel settings;
+    AppWindowPresenter presenter(&settings, nullptr, nullptr, [] { return false; });
+    const QColor darkBackground = tokens::color(QStringLiteral("Window Background"), Appearance::dark);
+    for (const Appearance desktop : {Appearance::light, Appearance::dark}) {
+        Theme::instance().setSystemAppearance(desktop);
+        for (const AppWindow kind : {AppWindow::settings, AppWindow::library}) {
+            QQuickWindow* window = presenter.makeWindow(kind);
+            EXPECT_TRUE(WindowAppearance::of(window)->isDark()) << windowTitle(kind).toStdString();
+            EXPECT_EQ(window->color(), darkBackground) << windowTitle(kind).toStdString();
+        }
+    }
+    Theme::instance().setSystemAppearance(std::nullopt);
 }
 
 TEST(AppWindowPresenter, LibrarySizeFollowsTheScreenWithinItsLimits)

@@ -11,6 +11,7 @@
 #include "support/TestEnvironment.h"
 #include "support/X11Probe.h"
 #include "support/XvfbSession.h"
+#include "support/KitEngine.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -79,7 +80,7 @@ protected:
     }
 
     brenlux::test::X11Probe probe {brenlux::test::x11Session().display()};
-    QQmlEngine engine;
+    brenlux::test::KitEngine engine;
     PanelPresentation presentation;
     std::unique_ptr<SidePanelController> panel;
     std::shared_ptr<X11WindowShaper> shaping = std::make_shared<X11WindowShaper>();

@@ -4,6 +4,7 @@
 #include "panels/SidePanelController.h"
 
 #include "support/TestEnvironment.h"
+#include "support/KitEngine.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -49,7 +50,7 @@ protected:
                                                      SidePanelController::kLeftSize);
     }
 
-    QQmlEngine engine;
+    test::KitEngine engine;
     PanelPresentation presentation;
     FakeGreeting greeting;
 };
@@ -115,7 +116,7 @@ TEST_F(PanelContentTest, ReplacedContentIsDeleted)
 
 TEST(PanelMorphEnvironment, ViewsFollowAPresentationGivenToTheirWindowLater)
 {
-    QQmlEngine engine;
+    test::KitEngine engine;
     QQuickWindow window;
     FakeGreeting greeting;
     PanelContentHost host(&window);

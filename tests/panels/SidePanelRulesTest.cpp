@@ -2,6 +2,11 @@
 #include "panels/CompanionWindowMover.h"
 #include "panels/PanelKeyboardHandoff.h"
 #include "panels/SidePanelController.h"
+#include "ui/DesignTokens.h"
+#include "ui/ForcedAppearance.h"
+#include "ui/Theme.h"
+#include "support/KitEngine.h"
+#include "ui/WindowAppearance.h"
 
 #include "support/TestEnvironment.h"
 
@@ -102,7 +107,7 @@ TEST(SidePanel, TakesSearchCommandsBeforeTheFocusedItem)
 
 TEST(SidePanelController, WithoutADisplayTheOpenCompletesWithNothingOnScreen)
 {
-    QQmlEngine engine;
+    test::KitEngine engine;
     PanelPresentation presentation;
     SidePanelController controller(PanelSide::left, true, &presentation, &engine, QUrl(), SidePanelController::kLeftSize);
     controller.setDisplayPlacement(SidePanelController::DisplayPlacement {[] { return QList<PanelDisplay> {}; },
@@ -124,9 +129,24 @@ TEST(SidePanelController, WithoutADisplayTheOpenCompletesWithNothingOnScreen)
     EXPECT_EQ(phases, 0) << "and tells nobody it is closing";
 }
 
+TEST(SidePanelController, ThePanelDrawsDarkAndFillsWithTheSurfaceTokenOfItsWindow)
+{
+    Theme::instance().setSystemAppearance(Appearance::light);
+    test::KitEngine engine;
+    SidePanelController controller(PanelSide::right, true, nullptr, &engine, QUrl(), SidePanelController::kRightSize);
+    ASSERT_NE(controller.contentItem(), nullptr);
+    EXPECT_TRUE(WindowAppearance::of(controller.panel())->isDark()) << "while the desktop is light";
+    const auto fill = [&] { return controller.contentItem()->property("fillColor").value<QColor>(); };
+    EXPECT_EQ(fill(), tokens::color(QStringLiteral("color/surface/base"), Appearance::dark));
+    // The fill is the token of the window's appearance, not a colour of its own.
+    controller.panel()->setProperty(kWindowAppearanceProperty, QVariant());
+    EXPECT_EQ(fill(), tokens::color(QStringLiteral("color/surface/base"), Appearance::light));
+    Theme::instance().setSystemAppearance(std::nullopt);
+}
+
 TEST(SidePanelController, CloseInterruptedByAnOpenNeverCompletes)
 {
-    QQmlEngine engine;
+    test::KitEngine engine;
     PanelPresentation presentation;
     SidePanelController controller(PanelSide::left, true, &presentation, &engine, QUrl(), SidePanelController::kLeftSize);
     const PanelDisplay display {"d", QRectF(0, 0, 1920, 1080), QRectF(0, 0, 1920, 1080)};
@@ -216,7 +236,7 @@ public:
 };
 
 struct KeeperFixture {
-    QQmlEngine engine;
+    test::KitEngine engine;
     PanelPresentation presentation;
     SidePanelController controller {PanelSide::left, true, &presentation, &engine, QUrl(), SidePanelController::kLeftSize};
     FakeKeySystem system;

@@ -11,7 +11,7 @@
 #include "support/TestEnvironment.h"
 #include "support/X11Probe.h"
 #include "support/XvfbSession.h"
-#include "ui/UiModule.h"
+#include "support/KitEngine.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -41,7 +41,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(probe.isConnected());
-        ui::prepareEngine(engine);
         left = std::make_unique<SidePanelController>(PanelSide::left, true, &leftPresentation, &engine, sampleContent(),
                                                      SidePanelController::kLeftSize);
         right = std::make_unique<SidePanelController>(PanelSide::right, true, &rightPresentation, &engine, QUrl(),
@@ -87,7 +86,7 @@ protected:
     }
 
     brenlux::test::X11Probe probe {brenlux::test::x11Session().display()};
-    QQmlEngine engine;
+    brenlux::test::KitEngine engine;
     PanelPresentation leftPresentation;
     PanelPresentation rightPresentation;
     std::unique_ptr<SidePanelController> left;

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Shapes
 import Brenlux.Panels
+import Brenlux.Ui
 
 // A side panel's content, drawn inside the panel's morphing silhouette. The content gets
 // 16 points of padding, and 48 more at the top and bottom where the flares meet the edge.
@@ -9,7 +10,7 @@ Item {
 
     // 0 for the left panel, 1 for the right one.
     property int side: 0
-    property color fillColor: "#1e1f24"
+    property color fillColor: Theme.colors["color/surface/base"]
     property real surfaceOpacity: PanelAppearance.surfaceOpacity
     default property alias content: contentArea.data
 
