@@ -16,6 +16,7 @@
 #include "platform/xdg/DesktopEntryIndex.h"
 #include "preferences/SettingsModel.h"
 #include "core/Clock.h"
+#include "support/KitEngine.h"
 #include "support/TestEnvironment.h"
 #include "support/X11Probe.h"
 #include "support/XvfbSession.h"
@@ -102,7 +103,7 @@ protected:
 
     X11Probe probe {x11Session().display()};
     X11TestClients clients {QStringLiteral(BRENLUX_X11_TEST_CLIENT)};
-    QQmlEngine engine;
+    brenlux::test::KitEngine engine;
     PanelPresentation leftPresentation;
     PanelPresentation rightPresentation;
     std::unique_ptr<SidePanelController> left;

@@ -7,6 +7,7 @@
 #include "panels/ScreenEdgeAutoCloser.h"
 #include "panels/SidePanelController.h"
 #include "preferences/SettingsModel.h"
+#include "support/KitEngine.h"
 
 #include <QQmlEngine>
 
@@ -91,7 +92,7 @@ TEST(LeftPanelWiring, OpeningSectionFollowsTheDefaultSection)
 
 TEST(PanelGuards, LeftSpanAndProtectionComeFromTheModel)
 {
-    QQmlEngine engine;
+    brenlux::test::KitEngine engine;
     SidePanelController left(PanelSide::left, true, nullptr, &engine, QUrl(), SidePanelController::kLeftSize);
     SidePanelController right(PanelSide::right, true, nullptr, &engine, QUrl(), SidePanelController::kRightSize);
     NativeMenuTracker menus;

@@ -10,6 +10,7 @@
 
 #include "core/Clock.h"
 #include "core/Scheduler.h"
+#include "support/KitEngine.h"
 #include "support/TestEnvironment.h"
 #include "support/XvfbSession.h"
 
@@ -42,7 +43,7 @@ void settle(int ms)
 // timers, the real side panels with their coordinator, and the auto-closer asking the app's
 // panel guards whether the pointer is over a panel and what keeps one open.
 struct Stack {
-    QQmlEngine engine;
+    brenlux::test::KitEngine engine;
     PanelPresentation leftPresentation;
     PanelPresentation rightPresentation;
     SidePanelController left {PanelSide::left, true, &leftPresentation, &engine, QUrl(), SidePanelController::kLeftSize};
