@@ -34,8 +34,16 @@ RightPanelModel::~RightPanelModel() = default;
 
 void RightPanelModel::publish(RightPanelAnimation animation)
 {
-    m_animation = animation;
+    m_animation = m_transaction.value_or(animation);
     emit changed();
+}
+
+void RightPanelModel::withAnimation(RightPanelAnimation animation, const std::function<void()>& change)
+{
+    const auto outer = m_transaction;
+    m_transaction = animation;
+    change();
+    m_transaction = outer;
 }
 
 void RightPanelModel::schedule(std::chrono::milliseconds delay, std::function<void()> action)
@@ -218,7 +226,7 @@ void RightPanelModel::panelDidHide()
         }
     }
     if (m_isCustomizing) {
-        setCustomizing(false);
+        endCustomizing();
     }
     dismissDetails();
     closeCalendarScreen();
@@ -703,6 +711,15 @@ void RightPanelModel::setCalendarScreen(std::optional<RightPanelCalendarScreen> 
     }
     m_calendarScreen = screen;
     ++m_calendarSession;
+    publish(RightPanelAnimation::none());
+}
+
+void RightPanelModel::setCalendarPresentation(const CalendarPresentation& presentation)
+{
+    if (presentation == m_calendarPresentation) {
+        return;
+    }
+    m_calendarPresentation = presentation;
     publish(RightPanelAnimation::none());
 }
 

@@ -28,7 +28,7 @@ class SidePanelController;
 
 // The animation a published change is made with; views read it to animate the change.
 struct RightPanelAnimation {
-    enum class Kind { none, layoutSpring, ringModeSpring, ringFill };
+    enum class Kind { none, layoutSpring, ringModeSpring, ringFill, easeOut };
     Kind kind = Kind::none;
     // Spring response, or the duration of the ease-out ring fill, in seconds.
     double seconds = 0;
@@ -36,6 +36,9 @@ struct RightPanelAnimation {
     static RightPanelAnimation none() { return {}; }
     bool operator==(const RightPanelAnimation&) const = default;
 };
+
+// Keys the panel handles itself.
+enum class RightPanelKeyAction { moveUp, moveDown, escape, activate };
 
 // The update offer card the panel's toast shows.
 struct UpdateCardState {
@@ -57,6 +60,7 @@ class RightPanelModel final : public QObject {
     Q_PROPERTY(bool isActivityDetailsPinned READ isActivityDetailsPinned NOTIFY changed)
     Q_PROPERTY(int calendarSession READ calendarSession NOTIFY changed)
     Q_PROPERTY(double estimatedHeight READ estimatedHeight NOTIFY changed)
+    Q_PROPERTY(double preferredPanelHeight READ preferredPanelHeight NOTIFY changed)
 
 public:
     static constexpr double kSectionSpacing = 18;
@@ -115,6 +119,38 @@ public:
 
     void clearPress();
 
+    // Pressing, dragging and keyboard moves of widget sections.
+    static constexpr std::chrono::milliseconds kLiftDelay {300};
+    bool canReorder() const;
+    void pressBegan(SettingsWidget widget, std::optional<QPointF> point);
+    void liftPress(int token);
+    void focusLiftedWidget(SettingsWidget widget);
+    void pressMoved(const RightPanelWidgetPress& press);
+    void scrollPress(double delta);
+    void pressEnded(bool overPanel, std::optional<QPointF> point);
+    void commitMove(SettingsWidget widget, int index);
+    void cancelPress();
+    bool canMoveSelectedWidget(SettingsWidget widget, int offset) const;
+    void moveSelectedWidget(SettingsWidget widget, int offset);
+    void panelMouseDown();
+    void panelMouseUp();
+    bool handleKeyboardAction(RightPanelKeyAction action);
+    const std::optional<SettingsWidget>& lastLiftedWidget() const { return m_lastLiftedWidget; }
+    bool isActivityDayInView = true;
+    bool isActivityDayFocused = false;
+    bool isCalendarWidgetFocused = false;
+
+    // Customizing and removal with undo.
+    static constexpr std::chrono::seconds kUndoWindow {10};
+    void beginCustomizing();
+    void endCustomizing();
+    void removeWidgetWithUndo(SettingsWidget widget);
+    void addInactiveWidget(SettingsWidget widget);
+    void undoRemoval(const QUuid& id);
+    void expireRemoval(const QUuid& id);
+    std::optional<RightPanelPendingRemoval> latestPendingRemoval() const;
+    double preferredPanelHeight() const;
+
     // The activity day: the heatmap cell under a point of the panel window, picking it, and
     // stepping the day by whole days.
     struct ActivityCell {
@@ -142,6 +178,12 @@ public:
     bool hasActivityDay() const;
     const std::vector<UsageRing>* currentRings() const;
     std::optional<RightPanelActivityDay> currentActivityDay() const;
+    void resumeHoverDetails();
+    void openActivityDetails();
+    void openCalendarAgenda();
+    bool calendarGoBack();
+    bool hideShownDetails();
+    bool isDetailsCardShown() const { return m_detailsSourceID.has_value(); }
     void updateActivityDayFrame(bool fromDrawnPosition = false);
     void layoutActivityDay(const QRectF& heatmapRect);
     void updateCalendarWidgetFrame(bool fromDrawnPosition = false);
@@ -240,6 +282,7 @@ public:
     void setDetailsSources(std::optional<QString> shown, std::optional<QString> hover, std::optional<QString> focus);
     void setActivityDetailsPinned(bool pinned);
     void setCalendarScreen(std::optional<RightPanelCalendarScreen> screen);
+    void setCalendarPresentation(const CalendarPresentation& presentation);
     void setCustomizing(bool customizing);
 
 signals:
@@ -248,6 +291,8 @@ signals:
 private:
     bool motionReduced() const { return reduceMotion && reduceMotion(); }
     void publish(RightPanelAnimation animation);
+    // Publishes every change `change` makes (also through the settings) with `animation`.
+    void withAnimation(RightPanelAnimation animation, const std::function<void()>& change);
     void schedule(std::chrono::milliseconds delay, std::function<void()> action);
     void cancelPressForDisplayChange();
     void dismissDetailsIfAny(const std::function<bool(const QString&)>& names);
@@ -273,6 +318,7 @@ private:
     RightPanelMusicState m_musicState = RightPanelMusicState::nowPlaying;
     std::optional<UpdateCardState> m_updateCard;
     RightPanelAnimation m_animation;
+    std::optional<RightPanelAnimation> m_transaction;
     double m_ringFill = 0;
     bool m_isPresented = false;
     bool m_isPanelDrawn = false;
@@ -284,6 +330,13 @@ private:
     std::optional<SettingsWidget> m_selectedWidget;
     std::optional<RightPanelWidgetPress> m_press;
     std::map<SettingsWidget, double> m_settleOffsets;
+    std::optional<SettingsWidget> m_lastLiftedWidget;
+    int m_nextPressToken = 0;
+    bool m_pressedSinceMouseDown = false;
+    std::optional<SettingsWidget> m_pressedWidgetSinceMouseDown;
+    bool m_calendarWasOpenAtMouseDown = false;
+    bool m_pressStartedOnActivityDay = false;
+    bool m_isMouseDownInPanel = false;
 
     AIUsageDetailVisibility m_detailVisibility;
     std::optional<QString> m_detailsSourceID;

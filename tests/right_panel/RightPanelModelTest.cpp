@@ -160,7 +160,7 @@ TEST(RightPanelModel, HidingEndsPressSelectionCustomizingAndCards)
     rig.model->panelDidHide();
     EXPECT_FALSE(rig.model->press());
     EXPECT_FALSE(rig.model->selectedWidget());
-    EXPECT_EQ(released, 1);
+    EXPECT_EQ(released, 2); // once for the selection, once for ending customize mode
     EXPECT_FALSE(rig.model->isCustomizing());
     EXPECT_FALSE(rig.model->calendarScreen());
 }

@@ -53,6 +53,71 @@ void RightPanelModel::closeCalendarScreen()
     dismissDetails();
 }
 
+void RightPanelModel::resumeHoverDetails()
+{
+    if (!m_detailsHoverSource || m_detailsSourceID || m_isDetailsSuppressed) {
+        return;
+    }
+    const int token = ++m_detailsShowToken;
+    QPointer<RightPanelModel> self(this);
+    schedule(std::chrono::milliseconds(300), [self, token] {
+        if (self && token == self->m_detailsShowToken && self->m_detailsHoverSource && !self->m_detailsSourceID) {
+            self->m_detailsSourceID = self->m_detailsHoverSource;
+            self->publish(RightPanelAnimation::none());
+        }
+    });
+}
+
+void RightPanelModel::openActivityDetails()
+{
+    const auto day = currentActivityDay();
+    if (!day) {
+        return;
+    }
+    m_selectedWidget = SettingsWidget::activity;
+    m_isActivityDetailsPinned = true;
+    m_detailsSourceID = day->id;
+    ++m_detailsShowToken;
+    ++m_detailsHideToken;
+    publish(motionReduced() ? RightPanelAnimation::none() : RightPanelAnimation {RightPanelAnimation::Kind::easeOut, 0.15});
+    if (takeKeyboardForPin) {
+        takeKeyboardForPin();
+    }
+}
+
+void RightPanelModel::openCalendarAgenda()
+{
+    if (m_calendarPresentation.opensOnClick && m_liveCalendar && !m_calendarScreen) {
+        setCalendarScreen(RightPanelCalendarScreen::agenda);
+    }
+}
+
+bool RightPanelModel::calendarGoBack()
+{
+    if (!m_calendarScreen) {
+        return false;
+    }
+    if (*m_calendarScreen == RightPanelCalendarScreen::agenda) {
+        closeCalendarScreen();
+    } else {
+        setCalendarScreen(RightPanelCalendarScreen::agenda);
+    }
+    return true;
+}
+
+bool RightPanelModel::hideShownDetails()
+{
+    if (!m_detailsSourceID) {
+        return false;
+    }
+    m_isDetailsSuppressed = true;
+    ++m_detailsShowToken;
+    ++m_detailsHideToken;
+    m_detailsSourceID.reset();
+    publish(RightPanelAnimation::none());
+    return true;
+}
+
 const std::vector<UsageRing>* RightPanelModel::currentRings() const
 {
     if (m_liveUsage) {
