@@ -73,7 +73,7 @@ QStringList LocalCLIFiles::contentsOfFolder(const QString& path) const
     return dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-NetworkCLIUsageHTTP::NetworkCLIUsageHTTP(std::chrono::milliseconds timeout)
+NetworkCLIUsageHTTP::NetworkCLIUsageHTTP(std::optional<std::chrono::milliseconds> timeout)
     : m_timeout(timeout)
 {
 }
@@ -81,7 +81,9 @@ NetworkCLIUsageHTTP::NetworkCLIUsageHTTP(std::chrono::milliseconds timeout)
 QCoro::Task<CLIHTTPResult> NetworkCLIUsageHTTP::send(UsageHttpRequest request)
 {
     request.setHeader(QByteArrayLiteral("User-Agent"), QByteArrayLiteral("Brenlux"));
-    request.timeout = m_timeout;
+    if (m_timeout) {
+        request.timeout = *m_timeout;
+    }
     const UsageHttpResponse response = co_await m_client.send(std::move(request));
     co_return toFetchResult(response, SuccessStatuses::any2xx);
 }

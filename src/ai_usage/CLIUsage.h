@@ -90,14 +90,15 @@ public:
 
 // Sends with the "User-Agent" "Brenlux" (replacing any value); any 2xx status with a body of at
 // most 1,000,000 bytes is the body, 401 and 403 are unauthorized, everything else fails.
+// Each request keeps its own time-out unless the sender was made with one for all requests.
 class NetworkCLIUsageHTTP final : public CLIUsageHTTP {
 public:
-    explicit NetworkCLIUsageHTTP(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    explicit NetworkCLIUsageHTTP(std::optional<std::chrono::milliseconds> timeout = std::nullopt);
     QCoro::Task<CLIHTTPResult> send(UsageHttpRequest request) override;
 
 private:
     UsageHttpClient m_client;
-    std::chrono::milliseconds m_timeout;
+    std::optional<std::chrono::milliseconds> m_timeout;
 };
 
 // The user's home folder: $HOME when it is an absolute path, else the user database's entry.

@@ -155,7 +155,7 @@ END {
 }' 2>/dev/null)" || limits='{}'
 [ -n "$limits" ] || limits='{}'
 now="$(awk 'BEGIN { srand(); print srand() }')"
-printf '{"rate_limits":%s,"written_at":%s}\n' "$limits" "$now" > "$dir/claude-rate-limits.json.tmp" && mv -f "$dir/claude-rate-limits.json.tmp" "$dir/claude-rate-limits.json"
+printf '{"rate_limits":%s,"written_at":%s}\n' "$limits" "$now" > "$dir/claude-rate-limits.json.tmp.$$" && mv -f "$dir/claude-rate-limits.json.tmp.$$" "$dir/claude-rate-limits.json"
 if [ -f "$dir/brenlux-statusline-original" ]; then
   printf '%s' "$input" | sh -c "$(cat "$dir/brenlux-statusline-original")"
 fi

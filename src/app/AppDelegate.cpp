@@ -5,6 +5,7 @@
 #include "app/AppearanceMotion.h"
 #include "app/DockPresence.h"
 #include "app/LeftPanelWiring.h"
+#include "app/RightPanelWiring.h"
 #include "app/StatusItemController.h"
 #include "app/WindowCoordinator.h"
 #include "platform/x11/X11ActiveWindowWatcher.h"
@@ -49,6 +50,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QQmlEngine>
@@ -127,10 +129,14 @@ void AppDelegate::applicationDidFinishLaunching()
     // The left panel model; the right panel model and the semantic tab search come here.
     m_leftPanelWiring = std::make_unique<LeftPanelWiring>();
     m_leftPanelWiring->makeModel();
+    m_rightPanelWiring = std::make_unique<RightPanelWiring>(*m_settings);
+    m_rightPanelWiring->makeModel();
     // Side panels and their coordinator; the onboarding panel joins the coordinator once the
     // onboarding model and controller exist.
     buildSidePanels(reduceMotionQuery);
     m_leftPanelWiring->attachPanel(*m_leftPanel, reduceMotionQuery, *m_keyCapture);
+    m_rightPanelWiring->attachPanel(*m_rightPanel, reduceMotionQuery);
+    m_rightPanelWiring->wireCoordinator(*m_panelCoordinator);
     watchDisplays();
     // The onboarding's close and finish actions come here.
 
@@ -262,6 +268,7 @@ void AppDelegate::applicationDidFinishLaunching()
     };
     // The panel models' settings and library actions; the right panel's join them.
     m_leftPanelWiring->wireWindows(*m_windowCoordinator);
+    m_rightPanelWiring->wireWindows(*m_windowCoordinator);
 
     // Status item.
     m_statusItemController = std::make_unique<StatusItemController>(m_panelCoordinator.get(), m_windowCoordinator.get());
@@ -274,8 +281,13 @@ void AppDelegate::applicationDidFinishLaunching()
     m_leftPanelWiring->wireRunningApps(*m_desktopEntries, *m_panelCoordinator, *m_leftKeyboard);
     // The live calendar with its subscriptions, observers and refresh timer comes here.
     m_settings->setCalendar(CalendarSettings::standard());
-    // The AI usage controllers, the ring windows and the usage-ring subscription come here.
     m_settings->setAIUsage(AIUsageSettings::standard());
+    // The AI usage controllers, the ring windows and the usage-ring subscription.
+    m_rightPanelWiring->makeUsageControllers(*m_store, [](const QUrl& url) {
+        if (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http")) {
+            QDesktopServices::openUrl(url);
+        }
+    }, this);
 
     // Standard settings and the saver.
     m_settings->setWidgets(WidgetSettings::normalized(
@@ -328,7 +340,8 @@ void AppDelegate::applicationDidFinishLaunching()
     // The activity recorder and its subscription come here.
     // The media services, the now-playing stream and the sound-output menu come here.
     // The installed desktop AI apps and the set-up cards come here.
-    // The usage refresh timers come here.
+    // The usage refresh timers, and every tool at once when the app becomes active.
+    m_rightPanelWiring->startRefreshing();
     // The access setup on its own queue comes here.
     // The onboarding's wiring and the first window (onboarding or grant access) come here.
     // The onboarding's settings subscription comes here.
@@ -466,6 +479,7 @@ void AppDelegate::buildScreenEdges(const std::function<bool()>& reduceMotionQuer
     m_panelGuards = std::make_unique<PanelGuards>(m_leftPanel.get(), m_rightPanel.get(), m_menuTracker.get(),
                                                   m_keyboardActivity.get());
     m_panelGuards->setLeftPanelModel(m_leftPanelWiring->model());
+    m_panelGuards->setRightPanelModel(m_rightPanelWiring->model());
     m_panelGuards->buttonsHeld = [sample] { return sample().buttonsHeld; };
     m_panelGuards->uptimeSeconds = seconds;
     PanelGuards* guards = m_panelGuards.get();
@@ -576,9 +590,11 @@ void AppDelegate::applyAppearance(double transparency, double animationSpeed)
             presentation->applySpringResponse(response);
         }
     }
-    // The right panel model's layout response joins the left one's here.
     if (m_leftPanelWiring) {
         m_leftPanelWiring->applyAnimationSpeed(animationSpeed);
+    }
+    if (m_rightPanelWiring) {
+        m_rightPanelWiring->applyAnimationSpeed(animationSpeed);
     }
 }
 

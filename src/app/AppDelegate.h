@@ -18,6 +18,7 @@ namespace brenlux {
 class AppMenuCommands;
 class LeftPanelKeyboard;
 class LeftPanelWiring;
+class RightPanelWiring;
 class PanelCoordinator;
 class PanelDisplayChangeHandler;
 class PanelPresentation;
@@ -85,6 +86,7 @@ public:
     UpdateCenter* updateCenter() const { return m_updateCenter.get(); }
     PanelCoordinator* panelCoordinator() const { return m_panelCoordinator.get(); }
     LeftPanelWiring* leftPanel() const { return m_leftPanelWiring.get(); }
+    RightPanelWiring* rightPanel() const { return m_rightPanelWiring.get(); }
 
 private:
     void buildSettingsServices();
@@ -153,6 +155,7 @@ private:
     Subscription m_menuBarIconSubscription;
     // The left panel's model, quick switch, running apps and openers; ended before the panels.
     std::unique_ptr<LeftPanelWiring> m_leftPanelWiring;
+    std::unique_ptr<RightPanelWiring> m_rightPanelWiring;
 };
 
 } // namespace brenlux

@@ -2,6 +2,7 @@
 
 #include "left_panel/LeftPanelModel.h"
 #include "panels/SidePanelController.h"
+#include "right_panel/RightPanelModel.h"
 
 #include <QScreen>
 
@@ -27,6 +28,12 @@ void PanelGuards::setLeftPanelModel(LeftPanelModel* model)
     m_leftModelAttached = model != nullptr;
 }
 
+void PanelGuards::setRightPanelModel(RightPanelModel* model)
+{
+    m_rightModel = model;
+    m_rightModelAttached = model != nullptr;
+}
+
 VerticalRange PanelGuards::centredSpan(double estimate, const QRectF& visibleFrame)
 {
     const double height = std::min(visibleFrame.height(), estimate);
@@ -46,8 +53,13 @@ std::optional<VerticalRange> PanelGuards::panelSpan(PanelSide side, const QRectF
         }
         return centredSpan(m_leftModel->panelHeight(), visibleFrame);
     }
-    // The right panel model's estimate of its drawn height takes this place once it exists;
-    // until then the panel fills its window.
+    if (side == PanelSide::right && m_rightModelAttached) {
+        if (!m_rightModel) {
+            return std::nullopt;
+        }
+        return centredSpan(RightPanelModel::estimatedPanelHeight(m_rightModel->sections()), visibleFrame);
+    }
+    // Without a model the panel fills its window.
     return centredSpan(panel->size().height(), visibleFrame);
 }
 
@@ -115,8 +127,13 @@ ScreenEdgeProtection PanelGuards::protection(PanelSide side) const
     if (isBeingTypedIn(m_right->panel())) {
         return ScreenEdgeProtection::protectedBy(QStringLiteral("the panel or a companion is being typed in"));
     }
-    // Customize, a selected widget, the Calendar flow and a pinned day card protect the right
-    // panel here once the right panel model exists.
+    if (m_rightModel && m_rightModel->isCustomizing()) {
+        return ScreenEdgeProtection::protectedBy(QStringLiteral("Customize is open"));
+    }
+    if (m_rightModel && m_rightModel->selectedWidget()) {
+        return ScreenEdgeProtection::protectedBy(QStringLiteral("a widget is selected for reordering"));
+    }
+    // The Calendar flow and a pinned day card protect the right panel here with their windows.
     return ScreenEdgeProtection::none();
 }
 

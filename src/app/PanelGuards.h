@@ -16,6 +16,7 @@
 namespace brenlux {
 
 class LeftPanelModel;
+class RightPanelModel;
 class SidePanelController;
 
 // The answers about panel content that the screen edges and the auto-closer ask for: where a
@@ -32,6 +33,8 @@ public:
 
     // The left panel's content: its preferred height and its workspace-creation guard.
     void setLeftPanelModel(LeftPanelModel* model);
+    // The right panel's content: its estimated height and its customize and reorder guards.
+    void setRightPanelModel(RightPanelModel* model);
 
     static constexpr double kTypingWindowSeconds = 3.0;
     static constexpr double kPointerRadius = 8.0;
@@ -54,6 +57,8 @@ private:
     QPointer<KeyboardActivityTracker> m_keyboard;
     QPointer<LeftPanelModel> m_leftModel;
     bool m_leftModelAttached = false;
+    QPointer<RightPanelModel> m_rightModel;
+    bool m_rightModelAttached = false;
 };
 
 } // namespace brenlux

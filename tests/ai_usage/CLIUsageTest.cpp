@@ -240,6 +240,24 @@ TEST(CLIUsageBasics, HttpTimesOutAndFailsWithoutAServer)
     EXPECT_EQ(QCoro::waitFor(http.send(get(closed))), CLIHTTPResult::failed());
 }
 
+TEST(CLIUsageBasics, HttpKeepsEachRequestsOwnTimeOut)
+{
+    // A sender made without a time-out lets a slow answer arrive within the request's own limit.
+    Server server;
+    NetworkCLIUsageHTTP http;
+    Server::Response slow = Server::Response::json("{\"ok\":true}");
+    slow.delay = std::chrono::milliseconds(400);
+    server.enqueue(slow);
+    UsageHttpRequest patient = get(server.url(QStringLiteral("/slow")));
+    patient.timeout = std::chrono::seconds(5);
+    EXPECT_EQ(QCoro::waitFor(http.send(patient)), CLIHTTPResult::withBody("{\"ok\":true}"));
+
+    server.enqueue(slow);
+    UsageHttpRequest hasty = get(server.url(QStringLiteral("/slow")));
+    hasty.timeout = std::chrono::milliseconds(100);
+    EXPECT_EQ(QCoro::waitFor(http.send(hasty)), CLIHTTPResult::failed());
+}
+
 TEST(CLIUsageBasics, HttpFollowsRedirectsOnlyWithinTheOrigin)
 {
     Server server;

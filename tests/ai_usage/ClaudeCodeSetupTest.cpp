@@ -14,6 +14,9 @@
 
 #include <unistd.h>
 
+#include <memory>
+#include <vector>
+
 using namespace brenlux;
 namespace Setup = brenlux::ClaudeCodeSetup;
 
@@ -316,6 +319,34 @@ TEST_F(ClaudeCodeSetupTest, HookWritesTheReportAndRunsTheFormerCommand)
         EXPECT_EQ(got.readAll(), c.input);
     }
     EXPECT_FALSE(has("claude-rate-limits.json.tmp"));
+}
+
+TEST_F(ClaudeCodeSetupTest, SessionsWritingAtOnceLeaveOneWholeReport)
+{
+    ASSERT_EQ(Setup::install(folder), Setup::Outcome::installed);
+    // Two sessions' status lines run at the same moment, again and again: each writes through a
+    // temporary file of its own, so the report is always one session's whole line.
+    const QByteArray big = R"({"rate_limits":{"five_hour":{"used_percentage":)" + QByteArray(4000, '1') + "}}}";
+    for (int round = 0; round < 10; ++round) {
+        std::vector<std::unique_ptr<QProcess>> runs;
+        for (const QByteArray& input : {big, QByteArray(R"({"rate_limits":{"seven_day":{"used_percentage":2}}})")}) {
+            auto process = std::make_unique<QProcess>();
+            process->setWorkingDirectory(root.path());
+            process->start(QStringLiteral("sh"), {path(Setup::kScriptFile)});
+            ASSERT_TRUE(process->waitForStarted());
+            process->write(input);
+            process->closeWriteChannel();
+            runs.push_back(std::move(process));
+        }
+        for (auto& process : runs) {
+            ASSERT_TRUE(process->waitForFinished(10000));
+        }
+        QJsonParseError error {};
+        QJsonDocument::fromJson(read(Setup::kReportFile), &error);
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << round;
+    }
+    const QStringList leftovers = QDir(folder).entryList({QStringLiteral("claude-rate-limits.json.tmp*")}, QDir::Files);
+    EXPECT_TRUE(leftovers.isEmpty()) << leftovers.join(' ').toStdString();
 }
 
 TEST_F(ClaudeCodeSetupTest, HookWithoutAFormerCommandPrintsNothing)

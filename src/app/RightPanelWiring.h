@@ -1,0 +1,78 @@
+#pragma once
+
+#include "app/AIUsageFeed.h"
+#include "core/Clock.h"
+#include "core/Scheduler.h"
+#include "core/Subscription.h"
+#include "services/CalendarAuthorization.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace brenlux {
+
+class ClaudeUsageController;
+class CodexUsageController;
+class CursorUsageController;
+class CLIUsageController;
+class PanelCoordinator;
+class PreferenceStore;
+class RightPanelModel;
+class SettingsModel;
+class SidePanelController;
+class WindowCoordinator;
+
+// The right panel model at start-up: bound to the widget settings, told the right panel's
+// phases, given its window, panel and settings actions, and fed the AI usage rings and set-up
+// cards from the six usage controllers it makes and refreshes on their timers.
+class RightPanelWiring {
+public:
+    RightPanelWiring(SettingsModel& settings, Clock& clock = SystemClock::shared(),
+                     Scheduler& scheduler = QtScheduler::shared());
+    ~RightPanelWiring();
+
+    RightPanelModel* model() const { return m_model.get(); }
+
+    // The model with the shown widgets; add, remove and move go to the widget settings.
+    void makeModel();
+    // The right panel's phases, its keyboard and its drawn outline.
+    void attachPanel(SidePanelController& panel, std::function<bool()> reduceMotion);
+    void wireCoordinator(PanelCoordinator& coordinator);
+    void wireWindows(WindowCoordinator& windows);
+    void applyAnimationSpeed(double animationSpeed);
+
+    // The Claude, Codex and Cursor controllers and the command-line ones, the stored ring
+    // windows, and the ring and set-up subscriptions.
+    void makeUsageControllers(PreferenceStore& store, std::function<void(const QUrl&)> openURL, QObject* parent);
+    // The calendar authorization, as the calendar services report it; none until they do.
+    void setCalendarAuthorization(std::optional<CalendarAuthorization> authorization);
+    // Timers per tool, and every tool at once when the app becomes active again.
+    void startRefreshing();
+    const AIUsageRefresher& refresher() const { return m_refresher; }
+
+private:
+    AIUsageReadings readings() const;
+    void pushRings();
+    void pushSetups();
+    void performSetup(const struct RightPanelSetup& setup);
+
+    SettingsModel& m_settings;
+    Clock& m_clock;
+    Scheduler& m_scheduler;
+    std::unique_ptr<RightPanelModel> m_model;
+    QPointer<WindowCoordinator> m_windows;
+    QPointer<ClaudeUsageController> m_claude;
+    QPointer<CodexUsageController> m_codex;
+    QPointer<CursorUsageController> m_cursor;
+    std::map<AIService, QPointer<CLIUsageController>> m_cli;
+    std::optional<CalendarAuthorization> m_calendarAuthorization;
+    std::vector<Subscription> m_subscriptions;
+    QMetaObject::Connection m_activation;
+    AIUsageRefresher m_refresher;
+};
+
+} // namespace brenlux

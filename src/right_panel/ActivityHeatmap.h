@@ -1,0 +1,34 @@
+#pragma once
+
+#include "right_panel/RightPanelRecords.h"
+
+#include <vector>
+
+namespace brenlux {
+
+// The heatmap's grid geometry, shared by its view and by the panel code that locates a day.
+namespace ActivityHeatmap {
+
+inline constexpr double kGridHeight = 87;
+inline constexpr double kCellSpacing = 4;
+inline constexpr double kWeekdayInset = 20;
+
+struct GridMetrics {
+    std::vector<int> weekCounts; // each at least 1
+    double monthGap = 10;
+    double cellWidth = 0;
+    bool operator==(const GridMetrics&) const = default;
+};
+
+// Week counts (at least 1 each) and the month gap (4 when any month runs on, else 10).
+std::vector<int> weekCounts(const std::vector<ActivityMonth>& months);
+double monthGap(const std::vector<ActivityMonth>& months);
+GridMetrics gridMetrics(std::vector<int> weekCounts, double width, double monthGap);
+double monthBlockWidth(int month, const std::vector<int>& weekCounts, double cellWidth);
+double monthLeadingOffset(int month, const std::vector<int>& weekCounts, double monthGap, double cellWidth);
+// The height of each cell in a column of `cells` cells.
+double cellHeight(int cells);
+
+} // namespace ActivityHeatmap
+
+} // namespace brenlux
