@@ -356,6 +356,43 @@ TEST_F(LeftPanelViews, AnOutgoingScreenTakesNoClicks)
         << "gone once faded";
 }
 
+TEST_F(LeftPanelViews, AnExpandedAppListsItsTabsOverTheOtherAppsAndCollapses)
+{
+    QStringList openedTabs;
+    fixture.model->browserTabAction = [&](const QString& id) -> std::function<void()> {
+        return [&openedTabs, id] { openedTabs << id; };
+    };
+    deliverThreeApps();
+    show();
+    click(shown(QStringLiteral("appRow:running.2")));
+    QQuickItem* header = shown(QStringLiteral("expandedHeader"));
+    ASSERT_NE(header, nullptr);
+    EXPECT_TRUE(find(QStringLiteral("screen:all")) != nullptr) << "expanding keeps the screen";
+    EXPECT_DOUBLE_EQ(QmlHarness::findIn(header, QStringLiteral("appChevron"))->rotation(), 90);
+
+    const QString first = QStringLiteral("browser.notes.1.1");
+    const QString second = QStringLiteral("browser.notes.1.2");
+    QQuickItem* tab1 = shown(QStringLiteral("childRow:") + first);
+    QQuickItem* tab2 = shown(QStringLiteral("childRow:") + second);
+    ASSERT_NE(tab1, nullptr);
+    ASSERT_NE(tab2, nullptr);
+    EXPECT_DOUBLE_EQ(tab1->height(), 29);
+    EXPECT_DOUBLE_EQ(tab2->mapToScene({0, 0}).y() - tab1->mapToScene({0, 0}).y(), 29 + 12) << "tabs 12 apart";
+    ASSERT_NE(shown(QStringLiteral("stripIcon:running.1")), nullptr);
+    ASSERT_NE(shown(QStringLiteral("stripIcon:running.3")), nullptr);
+    EXPECT_EQ(shown(QStringLiteral("stripIcon:running.2")), nullptr) << "the expanded app is not in the strip";
+
+    click(tab2);
+    EXPECT_EQ(openedTabs, QStringList({second}));
+    click(shown(QStringLiteral("stripIcon:running.3")));
+    EXPECT_EQ(fixture.activated, QStringList({"running.3"}));
+
+    click(shown(QStringLiteral("expandedHeader")));
+    EXPECT_EQ(fixture.model->expandedAppID(), std::nullopt);
+    EXPECT_EQ(shown(QStringLiteral("expandedHeader")), nullptr);
+    EXPECT_NE(shown(QStringLiteral("appRow:running.2")), nullptr);
+}
+
 TEST_F(LeftPanelViews, EmptyAllSectionSaysSo)
 {
     show();

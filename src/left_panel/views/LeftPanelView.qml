@@ -233,12 +233,29 @@ Item {
     Component {
         id: allAppsScreen
 
-        AppList {
+        // The app list; while an app is expanded, its expanded view in the list's place.
+        Item {
+            id: allApps
             property var frozen
-            function freeze() { frozen = viewData.apps }
-            viewData: root.viewData
-            rows: frozen !== undefined ? frozen : viewData.apps
-            selectedRowID: root.leftPanelModel ? root.leftPanelModel.selectedRowID : ""
+            function freeze() { frozen = root.viewData.apps }
+            readonly property bool expanded: root.viewData.expandedApp.id !== undefined
+
+            AppList {
+                anchors.fill: parent
+                viewData: root.viewData
+                rows: allApps.frozen !== undefined ? allApps.frozen : root.viewData.apps
+                selectedRowID: root.leftPanelModel ? root.leftPanelModel.selectedRowID : ""
+                visible: !allApps.expanded
+                enabled: !allApps.expanded
+            }
+            Loader {
+                anchors.fill: parent
+                active: allApps.expanded
+                sourceComponent: ExpandedAppView {
+                    viewData: root.viewData
+                    selectedRowID: root.leftPanelModel ? root.leftPanelModel.selectedRowID : ""
+                }
+            }
         }
     }
 

@@ -190,6 +190,52 @@ QVariantMap LeftPanelViewData::resultRow(const LeftPanelSearchItem& item)
     return row;
 }
 
+QVariantMap LeftPanelViewData::childRow(const AppListItem& app, const AppListChild& child, int number)
+{
+    const bool isTab = child.kind == AppListChild::Kind::tab;
+    const QString subtitle = child.subtitle.value_or(QString());
+    QString label;
+    if (isTab) {
+        label = subtitle.isEmpty() ? leftPanelText("%1, tab in %2").arg(child.title, app.name)
+                                   : leftPanelText("%1, %2, tab in %3").arg(child.title, subtitle, app.name);
+    } else {
+        label = leftPanelText("%1, window %2 of %3").arg(child.title).arg(number).arg(app.name);
+    }
+    const bool badge = !isTab || child.numbered;
+    return {
+        {QStringLiteral("id"), child.id},
+        {QStringLiteral("title"), child.title},
+        {QStringLiteral("subtitle"), subtitle},
+        {QStringLiteral("isTab"), isTab},
+        {QStringLiteral("badge"), badge ? number : 0},
+        {QStringLiteral("badgeText"), QLocale().toString(number)},
+        {QStringLiteral("iconSource"), AppIconCache::shared().source(child.icon)},
+        {QStringLiteral("letter"), firstLetter(child.title)},
+        {QStringLiteral("label"), label},
+    };
+}
+
+QString LeftPanelViewData::expandedMessage() const
+{
+    if (m_display.kind != LeftPanelDisplay::Kind::appExpanded) {
+        return {};
+    }
+    const AppListItem& app = m_display.expansion.app;
+    if (app.tabSource) {
+        return app.items.isEmpty() ? app.tabsLine.value_or(QString()) : QString();
+    }
+    if (!app.windowSource && app.isRunningInstance) {
+        return leftPanelText("This version of Brenlux can't list this app's windows.");
+    }
+    return {};
+}
+
+int LeftPanelViewData::childGap() const
+{
+    const QList<AppListChild>& items = m_display.expansion.app.items;
+    return !items.isEmpty() && items.first().kind == AppListChild::Kind::window ? 10 : 12;
+}
+
 std::function<void()> LeftPanelViewData::resultAction(const LeftPanelSearchItem& item) const
 {
     if (!m_model || !m_session) {
@@ -230,6 +276,7 @@ void LeftPanelViewData::refresh()
     m_apps.clear();
     m_expandedApp.clear();
     m_others.clear();
+    m_children.clear();
     m_results.clear();
     m_recents.clear();
     m_resultItems.clear();
@@ -268,6 +315,9 @@ void LeftPanelViewData::refresh()
             m_apps << appRow(app, false);
         }
         m_expandedApp = appRow(m_display.expansion.app, true);
+        for (int i = 0; i < m_display.expansion.app.items.size(); ++i) {
+            m_children << childRow(m_display.expansion.app, m_display.expansion.app.items.at(i), i + 1);
+        }
         for (const AppListItem& app : m_display.expansion.others) {
             m_others << appRow(app, false);
         }
@@ -322,6 +372,23 @@ void LeftPanelViewData::activateResult(const QString& id)
         return;
     }
     if (const auto action = resultAction(*item)) {
+        action();
+    }
+}
+
+void LeftPanelViewData::collapseApp()
+{
+    if (m_model) {
+        m_model->collapseExpandedApp(m_session);
+    }
+}
+
+void LeftPanelViewData::activateChild(const QString& id)
+{
+    if (!m_model || !m_model->browserTabAction) {
+        return;
+    }
+    if (const auto action = m_model->browserTabAction(id)) {
         action();
     }
 }

@@ -35,6 +35,9 @@ class LeftPanelViewData : public QObject {
     Q_PROPERTY(QVariantList apps READ apps NOTIFY displayChanged)
     Q_PROPERTY(QVariantMap expandedApp READ expandedApp NOTIFY displayChanged)
     Q_PROPERTY(QVariantList others READ others NOTIFY displayChanged)
+    Q_PROPERTY(QVariantList children READ children NOTIFY displayChanged)
+    Q_PROPERTY(QString expandedMessage READ expandedMessage NOTIFY displayChanged)
+    Q_PROPERTY(int childGap READ childGap NOTIFY displayChanged)
     Q_PROPERTY(QVariantList results READ results NOTIFY displayChanged)
     Q_PROPERTY(QVariantList recents READ recents NOTIFY displayChanged)
     Q_PROPERTY(bool animates READ animates NOTIFY displayChanged)
@@ -59,6 +62,9 @@ public:
     const QVariantList& apps() const { return m_apps; }
     const QVariantMap& expandedApp() const { return m_expandedApp; }
     const QVariantList& others() const { return m_others; }
+    const QVariantList& children() const { return m_children; }
+    QString expandedMessage() const;
+    int childGap() const;
     const QVariantList& results() const { return m_results; }
     const QVariantList& recents() const { return m_recents; }
     bool animates() const;
@@ -71,12 +77,16 @@ public:
     // An app row as QML reads it.
     static QVariantMap appRow(const AppListItem& app, bool isExpanded);
     static QVariantMap resultRow(const LeftPanelSearchItem& item);
+    // A window or tab row under an expanded app; `number` counts from 1.
+    static QVariantMap childRow(const AppListItem& app, const AppListChild& child, int number);
 
     // Calls from the views.
     Q_INVOKABLE void selectSection(int section);
     Q_INVOKABLE void editQuery(const QString& text);
     Q_INVOKABLE void activateApp(const QString& id);
     Q_INVOKABLE void activateResult(const QString& id);
+    Q_INVOKABLE void collapseApp();
+    Q_INVOKABLE void activateChild(const QString& id);
     Q_INVOKABLE void focusRow(const QString& id);
     // Escape in the search field: clears a query, else closes the panel.
     Q_INVOKABLE void escape();
@@ -105,6 +115,7 @@ private:
     QVariantList m_apps;
     QVariantMap m_expandedApp;
     QVariantList m_others;
+    QVariantList m_children;
     QVariantList m_results;
     QVariantList m_recents;
     QHash<QString, LeftPanelSearchItem> m_resultItems;
