@@ -58,6 +58,8 @@ LeftPanelWiring::LeftPanelWiring() = default;
 
 LeftPanelWiring::~LeftPanelWiring()
 {
+    // The icon lookup reads the app's desktop entry index, which goes before the cache does.
+    AppIconCache::shared().setLookup({});
     // The inventory and the openers call into the model; they go first.
     m_pinnedAppOpener.reset();
     m_inventory.reset();

@@ -393,6 +393,59 @@ TEST_F(LeftPanelViews, AnExpandedAppListsItsTabsOverTheOtherAppsAndCollapses)
     EXPECT_NE(shown(QStringLiteral("appRow:running.2")), nullptr);
 }
 
+TEST_F(LeftPanelViews, TabFocusesARowWithARingAndTellsTheModelAClickDoesNot)
+{
+    deliverThreeApps();
+    show();
+    click(shown(QStringLiteral("appRow:running.1")));
+    QQuickItem* editor = shown(QStringLiteral("appRow:running.1"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(editor->hasActiveFocus()) << "a click gives no focus";
+    EXPECT_FALSE(editor->property("visualFocus").toBool());
+
+    click(shown(QStringLiteral("leftPanelSearch")));
+    // Past the four chips onto the first row.
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(&window, Qt::Key_Tab);
+    }
+    EXPECT_TRUE(editor->hasActiveFocus());
+    EXPECT_TRUE(editor->property("visualFocus").toBool()) << "the ring shows after Tab";
+    ASSERT_TRUE(fixture.model->keyboardTarget().has_value());
+    EXPECT_EQ(fixture.model->keyboardTarget()->row.id, "running.1");
+}
+
+TEST_F(LeftPanelViews, RecentsShowTheirDaysAndRevealTheNextOne)
+{
+    int libraryOpened = 0;
+    fixture.model->openLibraryRecents = [&] { ++libraryOpened; };
+    const auto entry = [](const char* id, const char* title, LeftPanelRecentEntry::Day day) {
+        LeftPanelRecentEntry e;
+        e.id = QString::fromLatin1(id);
+        e.title = QString::fromLatin1(title);
+        e.source = QStringLiteral("Files");
+        e.timeAgo = QStringLiteral("2 h");
+        e.day = day;
+        return e;
+    };
+    fixture.library->recents = {entry("visit.1", "Report", LeftPanelRecentEntry::Day::today),
+                                entry("visit.2", "Budget", LeftPanelRecentEntry::Day::yesterday)};
+    show();
+    click(shown(QStringLiteral("sectionChip1")));
+    QQuickItem* report = shown(QStringLiteral("resultRow:visit.1"));
+    ASSERT_NE(report, nullptr);
+    EXPECT_DOUBLE_EQ(report->height(), 29) << "a recent has a second line";
+    EXPECT_EQ(shown(QStringLiteral("resultRow:visit.2")), nullptr) << "one day at first";
+
+    QQuickItem* more = shown(QStringLiteral("showNextDay"));
+    ASSERT_NE(more, nullptr);
+    click(more);
+    EXPECT_EQ(fixture.model->recentsShownDays(), 2);
+    EXPECT_NE(shown(QStringLiteral("resultRow:visit.2")), nullptr);
+    EXPECT_EQ(shown(QStringLiteral("showNextDay")), nullptr) << "no day left";
+    click(shown(QStringLiteral("seeAllRecents")));
+    EXPECT_EQ(libraryOpened, 1);
+}
+
 TEST_F(LeftPanelViews, EmptyAllSectionSaysSo)
 {
     show();

@@ -376,6 +376,34 @@ void LeftPanelViewData::activateResult(const QString& id)
     }
 }
 
+QString LeftPanelViewData::nextRecentDayTitle() const
+{
+    const auto day = m_model ? m_model->nextRecentDay() : std::nullopt;
+    return day ? LeftPanelRecentEntry::dayTitle(*day) : QString();
+}
+
+void LeftPanelViewData::showNextRecentDay()
+{
+    if (m_model && m_model->nextRecentDay()) {
+        m_model->setRecentsShownDays(m_model->recentsShownDays() + 1);
+    }
+}
+
+void LeftPanelViewData::openLibraryRecents()
+{
+    if (m_model && m_model->openLibraryRecents) {
+        m_model->openLibraryRecents();
+    }
+}
+
+void LeftPanelViewData::focusResult(const QString& id)
+{
+    if (m_model && m_session) {
+        m_model->resultFocusChanged(id.isEmpty() ? std::nullopt : std::optional(id), m_resultBinding.generation,
+                                    LeftPanelKeyboardBinding {*m_session, m_model->keyboardEpoch()});
+    }
+}
+
 void LeftPanelViewData::collapseApp()
 {
     if (m_model) {

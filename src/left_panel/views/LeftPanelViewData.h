@@ -40,6 +40,8 @@ class LeftPanelViewData : public QObject {
     Q_PROPERTY(int childGap READ childGap NOTIFY displayChanged)
     Q_PROPERTY(QVariantList results READ results NOTIFY displayChanged)
     Q_PROPERTY(QVariantList recents READ recents NOTIFY displayChanged)
+    Q_PROPERTY(QString nextRecentDayTitle READ nextRecentDayTitle NOTIFY displayChanged)
+    Q_PROPERTY(bool isSearching READ isSearching NOTIFY displayChanged)
     Q_PROPERTY(bool animates READ animates NOTIFY displayChanged)
     Q_PROPERTY(int springDuration READ springDuration NOTIFY displayChanged)
     Q_PROPERTY(QEasingCurve springEasing READ springEasing CONSTANT)
@@ -67,6 +69,9 @@ public:
     int childGap() const;
     const QVariantList& results() const { return m_results; }
     const QVariantList& recents() const { return m_recents; }
+    // The title of the next day the recents can reveal, empty when none is left.
+    QString nextRecentDayTitle() const;
+    bool isSearching() const { return m_model && m_model->isSearching(); }
     bool animates() const;
     int springDuration() const;
     static QEasingCurve springEasing();
@@ -86,6 +91,9 @@ public:
     Q_INVOKABLE void activateApp(const QString& id);
     Q_INVOKABLE void activateResult(const QString& id);
     Q_INVOKABLE void collapseApp();
+    Q_INVOKABLE void showNextRecentDay();
+    Q_INVOKABLE void openLibraryRecents();
+    Q_INVOKABLE void focusResult(const QString& id);
     Q_INVOKABLE void activateChild(const QString& id);
     Q_INVOKABLE void focusRow(const QString& id);
     // Escape in the search field: clears a query, else closes the panel.

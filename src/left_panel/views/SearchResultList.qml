@@ -24,6 +24,7 @@ ListView {
         width: ListView.view.width
         isSelected: row.id === root.selectedRowID
         onActivated: id => root.viewData.activateResult(id)
+        onActiveFocusChanged: root.viewData.focusResult(activeFocus ? row.id : "")
     }
 
     onSelectedRowIDChanged: {
