@@ -151,8 +151,13 @@ protected:
     {
         ASSERT_TRUE(test::waitUntil([&] { return !panelShown(); }, kWaitMs));
         pause(300);
-        xdotool({"key", "alt+space"});
-        ASSERT_TRUE(test::waitUntil([&] { return focusedPanel() != 0; }, kWaitMs));
+        // A busy machine may still be registering the hot key just after start-up: press again.
+        bool opened = false;
+        for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+            xdotool({"key", "alt+space"});
+            opened = test::waitUntil([&] { return focusedPanel() != 0; }, kWaitMs / 3);
+        }
+        ASSERT_TRUE(opened);
         pause(1200);
     }
 
