@@ -279,6 +279,7 @@ void AppDelegate::applicationDidFinishLaunching()
         m_desktopEntries = std::make_unique<DesktopEntryIndex>();
     }
     m_leftPanelWiring->wireRunningApps(*m_desktopEntries, *m_panelCoordinator, *m_leftKeyboard);
+    m_leftPanelWiring->showViews(*m_leftPanel, *m_qmlEngine, *m_desktopEntries);
     // The live calendar with its subscriptions, observers and refresh timer comes here.
     m_settings->setCalendar(CalendarSettings::standard());
     m_settings->setAIUsage(AIUsageSettings::standard());

@@ -1,5 +1,6 @@
 #include "app/LeftPanelWiring.h"
 
+#include "app/AppIconLookup.h"
 #include "app/AppWindow.h"
 #include "app/AppearanceMotion.h"
 #include "app/WindowCoordinator.h"
@@ -7,6 +8,8 @@
 #include "left_panel/LeftPanelModel.h"
 #include "left_panel/LeftPanelNavigationMonitor.h"
 #include "left_panel/LeftPanelQuickSwitch.h"
+#include "left_panel/views/AppIconCache.h"
+#include "left_panel/views/LeftPanelViews.h"
 #include "panels/PanelCoordinator.h"
 #include "panels/PanelKeyboardHandoff.h"
 #include "panels/PanelShortcutController.h"
@@ -55,6 +58,8 @@ LeftPanelWiring::LeftPanelWiring() = default;
 
 LeftPanelWiring::~LeftPanelWiring()
 {
+    // The icon lookup reads the app's desktop entry index, which goes before the cache does.
+    AppIconCache::shared().setLookup({});
     // The inventory and the openers call into the model; they go first.
     m_pinnedAppOpener.reset();
     m_inventory.reset();
@@ -237,6 +242,13 @@ void LeftPanelWiring::wireRunningApps(const DesktopEntryIndex& index, PanelCoord
             clipboard->setText(text);
         }
     };
+}
+
+void LeftPanelWiring::showViews(SidePanelController& left, QQmlEngine& engine, const DesktopEntryIndex& index)
+{
+    AppIconCache::shared().setLookup(appIconLookup(index));
+    prepareLeftPanelViews(engine);
+    left.setContent(PanelContent(leftPanelViewUrl(), {{QStringLiteral("leftPanelModel"), m_model.get()}}));
 }
 
 void LeftPanelWiring::followSettings(SettingsModel& settings)

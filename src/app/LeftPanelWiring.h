@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+class QQmlEngine;
+
 namespace brenlux {
 
 class DesktopEntryIndex;
@@ -47,6 +49,9 @@ public:
     void wireWindows(WindowCoordinator& windows);
     // The running apps feed the rows; apps are activated and pinned apps opened.
     void wireRunningApps(const DesktopEntryIndex& index, PanelCoordinator& coordinator, LeftPanelKeyboard& keeper);
+    // The panel's views over the model become the left panel's content; rows draw the icons of
+    // the apps `index` lists.
+    void showViews(SidePanelController& left, QQmlEngine& engine, const DesktopEntryIndex& index);
     // The default section and the layout animation follow the settings.
     void followSettings(SettingsModel& settings);
     void applyAnimationSpeed(double animationSpeed);

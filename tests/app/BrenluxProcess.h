@@ -1,10 +1,14 @@
 #pragma once
 
+#include "support/TestEnvironment.h"
 #include "support/XvfbSession.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QProcessEnvironment>
+
+#include <cstdio>
 
 namespace brenlux::test {
 
@@ -30,6 +34,38 @@ inline QProcessEnvironment privateAppEnvironment(const QString& home)
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
                        QStringLiteral("unix:path=") + home + QStringLiteral("/runtime/no-bus"));
     return environment;
+}
+
+// Starts `program` in `environment` and waits until it has logged that it started; what it
+// writes to stderr is collected in `errors`.
+inline bool startBrenlux(QProcess& app, const QString& program, const QProcessEnvironment& environment,
+                         QByteArray& errors, int timeoutMs = 15000)
+{
+    app.setProcessEnvironment(environment);
+    app.setProgram(program);
+    app.start();
+    if (!app.waitForStarted(5000)) {
+        return false;
+    }
+    return waitUntil(
+        [&] {
+            errors += app.readAllStandardError();
+            return errors.contains("app: started");
+        },
+        timeoutMs);
+}
+
+// Kills the process when it still runs; prints what it said when the test failed.
+inline void stopBrenlux(QProcess& app, QByteArray& errors, bool failed)
+{
+    errors += app.readAllStandardError();
+    if (failed) {
+        std::fprintf(stderr, "brenlux said:\n%s\n", errors.constData());
+    }
+    if (app.state() != QProcess::NotRunning) {
+        app.kill();
+        app.waitForFinished(3000);
+    }
 }
 
 } // namespace brenlux::test

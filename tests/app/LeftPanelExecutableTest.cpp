@@ -50,30 +50,11 @@ protected:
         m_clients.spawn({"--title", "Client two", "--class", "two,ClientTwo"});
         ASSERT_TRUE(test::waitUntil([&] { return m_probe.findClient("Client two") != 0; }, kWaitMs));
 
-        m_app.setProcessEnvironment(environment);
-        m_app.setProgram(QStringLiteral(BRENLUX_EXECUTABLE));
-        m_app.start();
-        ASSERT_TRUE(m_app.waitForStarted(5000));
-        ASSERT_TRUE(test::waitUntil(
-            [&] {
-                m_errors += m_app.readAllStandardError();
-                return m_errors.contains("app: started");
-            },
-            kWaitMs))
+        ASSERT_TRUE(test::startBrenlux(m_app, QStringLiteral(BRENLUX_EXECUTABLE), environment, m_errors))
             << m_errors.constData();
     }
 
-    void TearDown() override
-    {
-        m_errors += m_app.readAllStandardError();
-        if (HasFailure()) {
-            std::fprintf(stderr, "brenlux said:\n%s\n", m_errors.constData());
-        }
-        if (m_app.state() != QProcess::NotRunning) {
-            m_app.kill();
-            m_app.waitForFinished(3000);
-        }
-    }
+    void TearDown() override { test::stopBrenlux(m_app, m_errors, HasFailure()); }
 
     std::uint32_t client(const char* title) const { return m_probe.findClient(QString::fromLatin1(title)); }
     bool isActive(const char* title) const { return m_probe.activeWindow() == client(title); }

@@ -1,0 +1,306 @@
+import QtQuick
+import QtQuick.Layouts
+import Brenlux.Ui
+import Brenlux.Panels
+import Brenlux.LeftPanel
+
+// The left panel's content: the surface sized to the height the model asks for (never taller
+// than the window, centred), with the search field and the section chips, the screen of the
+// model's display, and the footer. A new screen fades in over the old one, which takes no
+// clicks while it fades out.
+Item {
+    id: root
+
+    required property QtObject leftPanelModel
+
+    readonly property alias viewData: viewData
+    // The rectangle the surface occupies, in the window.
+    readonly property rect panelBounds: Qt.rect(0, surfaceFrame.y, width, surfaceFrame.height)
+    property Item currentScreen: null
+
+    LeftPanelViewData {
+        id: viewData
+        model: root.leftPanelModel
+        onScreenLeaving: {
+            if (root.currentScreen)
+                root.currentScreen.leave()
+            root.currentScreen = null
+        }
+        onDisplayChanged: root.showScreen()
+    }
+
+    property bool ready: false
+
+    function showScreen() {
+        if (!root.ready)
+            return
+        if (root.currentScreen && root.currentScreen.viewID === viewData.viewID)
+            return
+        if (root.currentScreen)
+            root.currentScreen.leave()
+        root.currentScreen = screenComponent.createObject(screenStack, {
+            viewID: viewData.viewID,
+            kind: viewData.screen
+        })
+        root.currentScreen.enter()
+    }
+    Component.onCompleted: {
+        ready = true
+        showScreen()
+    }
+
+    property real surfaceHeight: Math.max(0, Math.min(height, viewData.panelHeight))
+    Behavior on surfaceHeight {
+        enabled: viewData.animates
+        NumberAnimation { duration: viewData.springDuration; easing: viewData.springEasing }
+    }
+
+    Item {
+        id: surfaceFrame
+        objectName: "leftPanelSurface"
+        width: root.width
+        height: root.surfaceHeight
+        y: (root.height - height) / 2
+
+        PanelSurface {
+            side: 0
+
+            ColumnLayout {
+                anchors.fill: parent
+                spacing: 16
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 16
+
+                    PanelSearchField {
+                        id: searchField
+                        objectName: "leftPanelSearch"
+                        Layout.fillWidth: true
+                        placeholder: qsTr("Search")
+                        query: root.leftPanelModel ? root.leftPanelModel.query : ""
+                        focusRequest: root.leftPanelModel ? root.leftPanelModel.searchFocusRequest : 0
+                        onQueryEdited: text => viewData.editQuery(text)
+                        onClearRequested: viewData.editQuery("")
+                        onEscapeRequested: viewData.escape()
+                    }
+
+                    Row {
+                        id: chips
+                        objectName: "sectionChips"
+                        Layout.fillWidth: true
+                        spacing: 10
+                        visible: opacity > 0
+                        opacity: viewData.chipsHidden ? 0 : 1
+                        Behavior on opacity {
+                            enabled: viewData.animates
+                            NumberAnimation { duration: viewData.springDuration; easing: viewData.springEasing }
+                        }
+
+                        Repeater {
+                            model: [qsTr("All"), qsTr("Recents"), qsTr("Pinned"), qsTr("Workspaces")]
+
+                            SectionChip {
+                                required property string modelData
+                                required property int index
+                                title: modelData
+                                section: index
+                                selectedSection: root.leftPanelModel ? root.leftPanelModel.section : 0
+                                onChosen: section => viewData.selectSection(section)
+                            }
+                        }
+                    }
+                }
+
+                // The screens, clipped 8 points wider and 6 taller than the area so that the
+                // row plates show whole.
+                Item {
+                    id: contentArea
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    Layout.minimumHeight: 0
+
+                    Item {
+                        x: -8
+                        y: -6
+                        width: parent.width + 16
+                        height: parent.height + 12
+                        clip: true
+
+                        Item {
+                            id: screenStack
+                            x: 8
+                            y: 6
+                            width: contentArea.width
+                            height: contentArea.height
+                        }
+                    }
+                }
+
+                PanelFooter {
+                    Layout.fillWidth: true
+                    isAddAvailable: viewData.canCreateWorkspace
+                        || (root.leftPanelModel ? root.leftPanelModel.isNewWorkspacePillShown : false)
+                    addLabel: qsTr("Add")
+                    isAddOpen: false
+                    onSettings: viewData.openSettings()
+                    onLibrary: viewData.openLibrary()
+                    onAdd: root.leftPanelModel.isNewWorkspacePillShown = !root.leftPanelModel.isNewWorkspacePillShown
+                }
+            }
+        }
+    }
+
+    Component {
+        id: screenComponent
+
+        Item {
+            id: screen
+
+            property var viewID
+            property string kind
+            property bool outgoing: false
+            readonly property bool hasPlates: ["all", "appExpanded", "results", "pinned", "recents"].indexOf(kind) >= 0
+
+            objectName: "screen:" + kind
+            width: screenStack.width
+            height: screenStack.height
+            opacity: 0
+            enabled: !outgoing
+            Accessible.ignored: outgoing
+
+            NumberAnimation {
+                id: fade
+                target: screen
+                property: "opacity"
+                duration: viewData.springDuration
+                easing: viewData.springEasing
+                onFinished: {
+                    if (screen.outgoing)
+                        screen.destroy()
+                }
+            }
+
+            function enter() {
+                if (viewData.animates) {
+                    fade.from = 0
+                    fade.to = 1
+                    fade.start()
+                } else {
+                    opacity = 1
+                }
+            }
+
+            // Keeps what the screen shows now and fades it out.
+            function leave() {
+                if (outgoing)
+                    return
+                if (loader.item && loader.item.freeze)
+                    loader.item.freeze()
+                outgoing = true
+                z = -1
+                fade.stop()
+                if (viewData.animates) {
+                    fade.from = opacity
+                    fade.to = 0
+                    fade.start()
+                } else {
+                    destroy()
+                }
+            }
+
+            Loader {
+                id: loader
+                anchors.fill: parent
+                sourceComponent: {
+                    switch (screen.kind) {
+                    case "all":
+                    case "appExpanded":
+                        return allAppsScreen
+                    case "results":
+                    case "pinned":
+                        return resultScreen
+                    case "recents":
+                        return recentsScreen
+                    default:
+                        return emptyScreen
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: allAppsScreen
+
+        // The app list; while an app is expanded, its expanded view in the list's place.
+        Item {
+            id: allApps
+            property var frozen
+            function freeze() { frozen = root.viewData.apps }
+            readonly property bool expanded: root.viewData.expandedApp.id !== undefined
+
+            AppList {
+                anchors.fill: parent
+                viewData: root.viewData
+                rows: allApps.frozen !== undefined ? allApps.frozen : root.viewData.apps
+                selectedRowID: root.leftPanelModel ? root.leftPanelModel.selectedRowID : ""
+                visible: !allApps.expanded
+                enabled: !allApps.expanded
+            }
+            Loader {
+                anchors.fill: parent
+                active: allApps.expanded
+                sourceComponent: ExpandedAppView {
+                    viewData: root.viewData
+                    selectedRowID: root.leftPanelModel ? root.leftPanelModel.selectedRowID : ""
+                }
+            }
+        }
+    }
+
+    Component {
+        id: resultScreen
+
+        SearchResultList {
+            property var frozen
+            function freeze() { frozen = viewData.results }
+            viewData: root.viewData
+            rows: frozen !== undefined ? frozen : viewData.results
+            selectedRowID: root.leftPanelModel ? root.leftPanelModel.selectedRowID : ""
+        }
+    }
+
+    Component {
+        id: recentsScreen
+
+        RecentsList {
+            property var frozen
+            function freeze() { frozen = viewData.recents }
+            viewData: root.viewData
+            rows: frozen !== undefined ? frozen : viewData.recents
+            selectedRowID: root.leftPanelModel ? root.leftPanelModel.selectedRowID : ""
+        }
+    }
+
+    Component {
+        id: emptyScreen
+
+        Item {
+            property string frozenTitle: viewData.emptyTitle
+            property string frozenMessage: viewData.emptyMessage
+            function freeze() {
+                frozenTitle = frozenTitle
+                frozenMessage = frozenMessage
+            }
+
+            PanelEmptyState {
+                objectName: "emptyState"
+                anchors.centerIn: parent
+                visible: parent.frozenTitle.length > 0
+                title: parent.frozenTitle
+                message: parent.frozenMessage
+            }
+        }
+    }
+}

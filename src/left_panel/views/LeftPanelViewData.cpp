@@ -1,0 +1,463 @@
+#include "left_panel/views/LeftPanelViewData.h"
+
+#include "left_panel/LeftPanelModel.h"
+#include "left_panel/LeftPanelText.h"
+#include "left_panel/views/AppIconCache.h"
+#include "left_panel/views/AppRowRules.h"
+
+#include <QLocale>
+
+#include <cmath>
+#include <numbers>
+
+namespace brenlux {
+
+namespace {
+
+QString screenName(LeftPanelScreen::Kind kind)
+{
+    using K = LeftPanelScreen::Kind;
+    switch (kind) {
+    case K::all: return QStringLiteral("all");
+    case K::allEmpty: return QStringLiteral("allEmpty");
+    case K::results: return QStringLiteral("results");
+    case K::noResults: return QStringLiteral("noResults");
+    case K::pinned: return QStringLiteral("pinned");
+    case K::pinnedEmpty: return QStringLiteral("pinnedEmpty");
+    case K::recents: return QStringLiteral("recents");
+    case K::recentsEmpty: return QStringLiteral("recentsEmpty");
+    case K::appExpanded: return QStringLiteral("appExpanded");
+    case K::workspaces: return QStringLiteral("workspaces");
+    case K::workspacesEmpty: return QStringLiteral("workspacesEmpty");
+    case K::workspaceDetails: return QStringLiteral("workspaceDetails");
+    case K::workspaceApp: return QStringLiteral("workspaceApp");
+    case K::workspaceCreation: return QStringLiteral("workspaceCreation");
+    }
+    return {};
+}
+
+QString firstLetter(const QString& name)
+{
+    return name.isEmpty() ? QString() : name.left(name.at(0).isHighSurrogate() ? 2 : 1).toUpper();
+}
+
+// The spring with damping 1 over 1.5 response times: 1 - (1 + wt) e^(-wt) with w = 2 pi / r, so
+// wt = 3 pi p at progress p whatever the response; scaled to end exactly at 1.
+qreal criticalSpring(qreal progress)
+{
+    const auto at = [](double p) {
+        const double x = 3 * std::numbers::pi * p;
+        return 1 - (1 + x) * std::exp(-x);
+    };
+    return progress >= 1 ? 1 : at(progress) / at(1);
+}
+
+} // namespace
+
+LeftPanelViewData::LeftPanelViewData(QObject* parent)
+    : QObject(parent)
+{
+}
+
+QObject* LeftPanelViewData::modelObject() const
+{
+    return m_model;
+}
+
+void LeftPanelViewData::setModelObject(QObject* model)
+{
+    setModel(qobject_cast<LeftPanelModel*>(model));
+}
+
+void LeftPanelViewData::setModel(LeftPanelModel* model)
+{
+    if (model == m_model) {
+        return;
+    }
+    disconnect(m_connection);
+    m_model = model;
+    if (m_model) {
+        m_connection = connect(m_model, &LeftPanelModel::changed, this, &LeftPanelViewData::refresh);
+    }
+    emit modelChanged();
+    refresh();
+}
+
+bool LeftPanelViewData::chipRowHidden(const LeftPanelDisplay& display)
+{
+    using K = LeftPanelDisplay::Kind;
+    switch (display.kind) {
+    case K::noResults: return true;
+    case K::workspaceDetails:
+        return display.workspaceDetails.isFiltered && display.workspaceDetails.apps.isEmpty()
+            && display.workspaceDetails.tabs.isEmpty();
+    case K::workspaceApp: return display.workspaceApp.tabs.isEmpty();
+    default: return false;
+    }
+}
+
+bool LeftPanelViewData::hasHoverPlates() const
+{
+    using K = LeftPanelDisplay::Kind;
+    switch (m_display.kind) {
+    case K::section: return !m_display.content.isEmpty();
+    case K::appExpanded:
+    case K::results:
+    case K::pinned:
+    case K::recents:
+        return true;
+    default: return false;
+    }
+}
+
+QString LeftPanelViewData::emptyTitle() const
+{
+    using K = LeftPanelDisplay::Kind;
+    switch (m_display.kind) {
+    case K::section: return m_display.content.isEmpty() ? leftPanelText("Nothing open yet") : QString();
+    case K::noResults: return leftPanelText("No results found");
+    case K::pinnedEmpty: return leftPanelText("No pinned items");
+    case K::recentsEmpty: return leftPanelText("Nothing here yet");
+    case K::workspacesEmpty: return leftPanelText("No workspaces yet");
+    default: return {};
+    }
+}
+
+QString LeftPanelViewData::emptyMessage() const
+{
+    using K = LeftPanelDisplay::Kind;
+    switch (m_display.kind) {
+    case K::section:
+        return m_display.content.isEmpty() ? leftPanelText("Open an app, window, or tab and it will appear here.")
+                                           : QString();
+    case K::noResults: return leftPanelText("Try another search or check your filters.");
+    case K::pinnedEmpty: return leftPanelText("Pin apps, windows, tabs, or files to keep them close at hand.");
+    case K::recentsEmpty: return leftPanelText("Your recently opened apps, windows, and tabs will appear here.");
+    case K::workspacesEmpty:
+        return leftPanelText("Create a workspace to keep related apps, windows, and tabs together.");
+    default: return {};
+    }
+}
+
+bool LeftPanelViewData::animates() const
+{
+    return m_model && m_model->isPresented() && !(m_model->reduceMotion && m_model->reduceMotion());
+}
+
+int LeftPanelViewData::springDuration() const
+{
+    const double response = m_model ? m_model->layoutAnimationResponse : 0.35;
+    return int(std::lround(1.5 * response * 1000));
+}
+
+QEasingCurve LeftPanelViewData::springEasing()
+{
+    QEasingCurve curve;
+    curve.setCustomType(&criticalSpring);
+    return curve;
+}
+
+QVariantMap LeftPanelViewData::appRow(const AppListItem& app, bool isExpanded)
+{
+    const bool actionable = AppRowRules::isActionable(app);
+    const bool expandable = AppRowRules::isExpandable(app);
+    return {
+        {QStringLiteral("id"), app.id},
+        {QStringLiteral("name"), app.name},
+        {QStringLiteral("iconSource"), AppIconCache::shared().source(app.icon)},
+        {QStringLiteral("letter"), firstLetter(app.name)},
+        {QStringLiteral("childCount"), int(app.items.size())},
+        {QStringLiteral("countText"), app.items.isEmpty() ? QString() : QLocale().toString(app.items.size())},
+        {QStringLiteral("actionable"), actionable},
+        {QStringLiteral("expandable"), expandable},
+        {QStringLiteral("label"), AppRowRules::label(app, isExpanded)},
+        {QStringLiteral("hint"), AppRowRules::hint(app, actionable)},
+    };
+}
+
+QVariantMap LeftPanelViewData::resultRow(const LeftPanelSearchItem& item)
+{
+    QVariantMap row {
+        {QStringLiteral("id"), item.id},
+        {QStringLiteral("title"), item.title},
+        {QStringLiteral("subtitle"), item.subtitle.value_or(QString())},
+        {QStringLiteral("source"), item.recentLine ? item.recentLine->source : QString()},
+        {QStringLiteral("timeAgo"), item.recentLine ? item.recentLine->timeAgo : QString()},
+        {QStringLiteral("hasRecentLine"), item.recentLine.has_value()},
+        {QStringLiteral("iconSource"), AppIconCache::shared().source(item.icon)},
+        {QStringLiteral("letter"), firstLetter(item.title)},
+    };
+    return row;
+}
+
+QVariantMap LeftPanelViewData::childRow(const AppListItem& app, const AppListChild& child, int number)
+{
+    const bool isTab = child.kind == AppListChild::Kind::tab;
+    const QString subtitle = child.subtitle.value_or(QString());
+    QString label;
+    if (isTab) {
+        label = subtitle.isEmpty() ? leftPanelText("%1, tab in %2").arg(child.title, app.name)
+                                   : leftPanelText("%1, %2, tab in %3").arg(child.title, subtitle, app.name);
+    } else {
+        label = leftPanelText("%1, window %2 of %3").arg(child.title).arg(number).arg(app.name);
+    }
+    const bool badge = !isTab || child.numbered;
+    return {
+        {QStringLiteral("id"), child.id},
+        {QStringLiteral("title"), child.title},
+        {QStringLiteral("subtitle"), subtitle},
+        {QStringLiteral("isTab"), isTab},
+        {QStringLiteral("badge"), badge ? number : 0},
+        {QStringLiteral("badgeText"), QLocale().toString(number)},
+        {QStringLiteral("iconSource"), AppIconCache::shared().source(child.icon)},
+        {QStringLiteral("letter"), firstLetter(child.title)},
+        {QStringLiteral("label"), label},
+    };
+}
+
+QString LeftPanelViewData::expandedMessage() const
+{
+    if (m_display.kind != LeftPanelDisplay::Kind::appExpanded) {
+        return {};
+    }
+    const AppListItem& app = m_display.expansion.app;
+    if (app.tabSource) {
+        return app.items.isEmpty() ? app.tabsLine.value_or(QString()) : QString();
+    }
+    if (!app.windowSource && app.isRunningInstance) {
+        return leftPanelText("This version of Brenlux can't list this app's windows.");
+    }
+    return {};
+}
+
+int LeftPanelViewData::childGap() const
+{
+    const QList<AppListChild>& items = m_display.expansion.app.items;
+    return !items.isEmpty() && items.first().kind == AppListChild::Kind::window ? 10 : 12;
+}
+
+std::function<void()> LeftPanelViewData::resultAction(const LeftPanelSearchItem& item) const
+{
+    if (!m_model || !m_session) {
+        return {};
+    }
+    QPointer<LeftPanelModel> model = m_model;
+    const LeftPanelSearchResultBinding binding = m_resultBinding;
+    const QString id = item.id;
+    if (m_model->isAppResult(id)) {
+        return [model, id, binding] {
+            if (model) {
+                model->activateAppResult(id, binding);
+            }
+        };
+    }
+    if (!item.tabOrigin) {
+        if (!m_model->pinnedAppBundleID(id) && !m_model->recentTabAddress(id)) {
+            return {};
+        }
+        std::optional<RecentTabAddress> address;
+        if (item.kind == LeftPanelResultKind::tab && m_model->recentTabAddress(id)) {
+            address = m_model->currentRecentTab(item);
+            if (!address) {
+                return {};
+            }
+        }
+        return [model, id, binding, address] {
+            if (model) {
+                model->openRecentsRow(id, binding, address);
+            }
+        };
+    }
+    return m_model->tabOpenAction(item, binding);
+}
+
+void LeftPanelViewData::refresh()
+{
+    m_apps.clear();
+    m_expandedApp.clear();
+    m_others.clear();
+    m_children.clear();
+    m_results.clear();
+    m_recents.clear();
+    m_resultItems.clear();
+    if (!m_model) {
+        m_display = {};
+        m_session.reset();
+        m_screen.clear();
+        emit displayChanged();
+        return;
+    }
+    m_display = m_model->display();
+    m_session = m_model->currentSession();
+    if (m_model->lastViewID() != m_viewID) {
+        emit screenLeaving();
+    }
+    m_viewID = m_model->lastViewID();
+    m_resultBinding = {*m_session, m_model->panelGeneration()};
+    m_screen = screenName(m_session->screen.kind);
+
+    using K = LeftPanelDisplay::Kind;
+    const auto addResult = [this](const LeftPanelSearchItem& item) {
+        QVariantMap row = resultRow(item);
+        row.insert(QStringLiteral("hasAction"), bool(resultAction(item)));
+        m_resultItems.insert(item.id, item);
+        return row;
+    };
+    switch (m_display.kind) {
+    case K::section:
+        for (const AppListItem& app : m_display.content.apps) {
+            m_apps << appRow(app, false);
+        }
+        break;
+    case K::appExpanded:
+        // The list stays under the expanded view; the icon layer moves its icons to the strip.
+        for (const AppListItem& app : m_model->content().apps) {
+            m_apps << appRow(app, false);
+        }
+        m_expandedApp = appRow(m_display.expansion.app, true);
+        for (int i = 0; i < m_display.expansion.app.items.size(); ++i) {
+            m_children << childRow(m_display.expansion.app, m_display.expansion.app.items.at(i), i + 1);
+        }
+        for (const AppListItem& app : m_display.expansion.others) {
+            m_others << appRow(app, false);
+        }
+        break;
+    case K::results:
+    case K::pinned:
+        for (const LeftPanelSearchItem& item : m_display.items) {
+            m_results << addResult(item);
+        }
+        break;
+    case K::recents:
+        for (const LeftPanelRecentGroup& group : m_display.recents) {
+            QVariantList rows;
+            for (const LeftPanelRecentEntry& entry : group.entries) {
+                rows << addResult(entry.searchItem());
+            }
+            m_recents << QVariantMap {{QStringLiteral("id"), int(group.day)},
+                                      {QStringLiteral("title"), LeftPanelRecentEntry::dayTitle(group.day)},
+                                      {QStringLiteral("rows"), rows}};
+        }
+        break;
+    default: break;
+    }
+    emit displayChanged();
+}
+
+void LeftPanelViewData::selectSection(int section)
+{
+    if (m_model && section >= int(LeftPanelSection::all) && section <= int(LeftPanelSection::workspaces)) {
+        m_model->showSection(LeftPanelSection(section));
+    }
+}
+
+void LeftPanelViewData::editQuery(const QString& text)
+{
+    if (m_model) {
+        m_model->setQuery(text);
+    }
+}
+
+void LeftPanelViewData::activateApp(const QString& id)
+{
+    if (m_model) {
+        m_model->activateAppRow(id, m_session);
+    }
+}
+
+void LeftPanelViewData::activateResult(const QString& id)
+{
+    const auto item = m_resultItems.constFind(id);
+    if (item == m_resultItems.constEnd()) {
+        return;
+    }
+    if (const auto action = resultAction(*item)) {
+        action();
+    }
+}
+
+QString LeftPanelViewData::nextRecentDayTitle() const
+{
+    const auto day = m_model ? m_model->nextRecentDay() : std::nullopt;
+    return day ? LeftPanelRecentEntry::dayTitle(*day) : QString();
+}
+
+void LeftPanelViewData::showNextRecentDay()
+{
+    if (m_model && m_model->nextRecentDay()) {
+        m_model->setRecentsShownDays(m_model->recentsShownDays() + 1);
+    }
+}
+
+void LeftPanelViewData::openLibraryRecents()
+{
+    if (m_model && m_model->openLibraryRecents) {
+        m_model->openLibraryRecents();
+    }
+}
+
+void LeftPanelViewData::focusResult(const QString& id)
+{
+    if (m_model && m_session) {
+        m_model->resultFocusChanged(id.isEmpty() ? std::nullopt : std::optional(id), m_resultBinding.generation,
+                                    LeftPanelKeyboardBinding {*m_session, m_model->keyboardEpoch()});
+    }
+}
+
+void LeftPanelViewData::collapseApp()
+{
+    if (m_model) {
+        m_model->collapseExpandedApp(m_session);
+    }
+}
+
+void LeftPanelViewData::activateChild(const QString& id)
+{
+    if (!m_model || !m_model->browserTabAction) {
+        return;
+    }
+    if (const auto action = m_model->browserTabAction(id)) {
+        action();
+    }
+}
+
+void LeftPanelViewData::focusRow(const QString& id)
+{
+    if (m_model && m_session) {
+        m_model->rowFocusChanged(id.isEmpty() ? std::nullopt : std::optional(id),
+                                 LeftPanelKeyboardBinding {*m_session, m_model->keyboardEpoch()});
+    }
+}
+
+bool LeftPanelViewData::canCreateWorkspace() const
+{
+    return m_model && m_model->canCreateWorkspace();
+}
+
+void LeftPanelViewData::escape()
+{
+    if (!m_model) {
+        return;
+    }
+    if (!m_model->query().isEmpty()) {
+        m_model->setQuery(QString());
+    } else if (m_model->closeOnEscape) {
+        m_model->closeOnEscape();
+    }
+}
+
+void LeftPanelViewData::openSettings()
+{
+    if (m_model && m_model->openSettings) {
+        m_model->openSettings();
+    }
+}
+
+void LeftPanelViewData::openLibrary()
+{
+    if (m_model && m_model->openLibrary) {
+        m_model->openLibrary();
+    }
+}
+
+} // namespace brenlux

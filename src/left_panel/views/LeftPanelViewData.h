@@ -1,0 +1,133 @@
+#pragma once
+
+#include "left_panel/LeftPanelDisplay.h"
+#include "left_panel/LeftPanelModel.h"
+
+#include <QEasingCurve>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+namespace brenlux {
+
+
+// What the left panel's QML reads of the model's display, as plain QML values, and the calls
+// its rows and controls make, each carrying the screen session the rows were drawn for. It
+// follows the model's changed() and keeps nothing of its own beyond that session.
+class LeftPanelViewData : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QObject* model READ modelObject WRITE setModelObject NOTIFY modelChanged)
+    Q_PROPERTY(QString screen READ screen NOTIFY displayChanged)
+    Q_PROPERTY(qint64 viewID READ viewID NOTIFY displayChanged)
+    Q_PROPERTY(qint64 sessionNumber READ sessionNumber NOTIFY displayChanged)
+    Q_PROPERTY(double panelHeight READ panelHeight NOTIFY displayChanged)
+    Q_PROPERTY(bool chipsHidden READ chipsHidden NOTIFY displayChanged)
+    Q_PROPERTY(bool hasHoverPlates READ hasHoverPlates NOTIFY displayChanged)
+    Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY displayChanged)
+    Q_PROPERTY(QString emptyMessage READ emptyMessage NOTIFY displayChanged)
+    Q_PROPERTY(QVariantList apps READ apps NOTIFY displayChanged)
+    Q_PROPERTY(QVariantMap expandedApp READ expandedApp NOTIFY displayChanged)
+    Q_PROPERTY(QVariantList others READ others NOTIFY displayChanged)
+    Q_PROPERTY(QVariantList children READ children NOTIFY displayChanged)
+    Q_PROPERTY(QString expandedMessage READ expandedMessage NOTIFY displayChanged)
+    Q_PROPERTY(int childGap READ childGap NOTIFY displayChanged)
+    Q_PROPERTY(QVariantList results READ results NOTIFY displayChanged)
+    Q_PROPERTY(QVariantList recents READ recents NOTIFY displayChanged)
+    Q_PROPERTY(QString nextRecentDayTitle READ nextRecentDayTitle NOTIFY displayChanged)
+    Q_PROPERTY(bool isSearching READ isSearching NOTIFY displayChanged)
+    Q_PROPERTY(bool animates READ animates NOTIFY displayChanged)
+    Q_PROPERTY(int springDuration READ springDuration NOTIFY displayChanged)
+    Q_PROPERTY(QEasingCurve springEasing READ springEasing CONSTANT)
+    Q_PROPERTY(bool canCreateWorkspace READ canCreateWorkspace NOTIFY displayChanged)
+
+public:
+    explicit LeftPanelViewData(QObject* parent = nullptr);
+
+    LeftPanelModel* model() const { return m_model; }
+    void setModel(LeftPanelModel* model);
+
+    QString screen() const { return m_screen; }
+    qint64 viewID() const { return m_viewID; }
+    qint64 sessionNumber() const { return m_session ? m_session->number : 0; }
+    double panelHeight() const { return m_display.panelHeight(); }
+    bool chipsHidden() const { return chipRowHidden(m_display); }
+    bool hasHoverPlates() const;
+    QString emptyTitle() const;
+    QString emptyMessage() const;
+    const QVariantList& apps() const { return m_apps; }
+    const QVariantMap& expandedApp() const { return m_expandedApp; }
+    const QVariantList& others() const { return m_others; }
+    const QVariantList& children() const { return m_children; }
+    QString expandedMessage() const;
+    int childGap() const;
+    const QVariantList& results() const { return m_results; }
+    const QVariantList& recents() const { return m_recents; }
+    // The title of the next day the recents can reveal, empty when none is left.
+    QString nextRecentDayTitle() const;
+    bool isSearching() const { return m_model && m_model->isSearching(); }
+    bool animates() const;
+    int springDuration() const;
+    static QEasingCurve springEasing();
+    bool canCreateWorkspace() const;
+
+    // The chip row goes away where a search found nothing and in a filtered-empty workspace.
+    static bool chipRowHidden(const LeftPanelDisplay& display);
+    // An app row as QML reads it.
+    static QVariantMap appRow(const AppListItem& app, bool isExpanded);
+    static QVariantMap resultRow(const LeftPanelSearchItem& item);
+    // A window or tab row under an expanded app; `number` counts from 1.
+    static QVariantMap childRow(const AppListItem& app, const AppListChild& child, int number);
+
+    // Calls from the views.
+    Q_INVOKABLE void selectSection(int section);
+    Q_INVOKABLE void editQuery(const QString& text);
+    Q_INVOKABLE void activateApp(const QString& id);
+    Q_INVOKABLE void activateResult(const QString& id);
+    Q_INVOKABLE void collapseApp();
+    Q_INVOKABLE void showNextRecentDay();
+    Q_INVOKABLE void openLibraryRecents();
+    Q_INVOKABLE void focusResult(const QString& id);
+    Q_INVOKABLE void activateChild(const QString& id);
+    Q_INVOKABLE void focusRow(const QString& id);
+    // Escape in the search field: clears a query, else closes the panel.
+    Q_INVOKABLE void escape();
+    Q_INVOKABLE void openSettings();
+    Q_INVOKABLE void openLibrary();
+
+Q_SIGNALS:
+    void modelChanged();
+    // The shown screen is about to be replaced (sent before the data changes).
+    void screenLeaving();
+    void displayChanged();
+
+private:
+    QObject* modelObject() const;
+    void setModelObject(QObject* model);
+    void refresh();
+    // What activating a result row does for the binding of the last refresh; empty: nothing.
+    std::function<void()> resultAction(const LeftPanelSearchItem& item) const;
+
+    QPointer<LeftPanelModel> m_model;
+    QMetaObject::Connection m_connection;
+    LeftPanelDisplay m_display;
+    std::optional<LeftPanelScreenSession> m_session;
+    qint64 m_viewID = 0;
+    QString m_screen;
+    QVariantList m_apps;
+    QVariantMap m_expandedApp;
+    QVariantList m_others;
+    QVariantList m_children;
+    QVariantList m_results;
+    QVariantList m_recents;
+    QHash<QString, LeftPanelSearchItem> m_resultItems;
+    LeftPanelSearchResultBinding m_resultBinding;
+};
+
+} // namespace brenlux

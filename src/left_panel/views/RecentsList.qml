@@ -1,0 +1,102 @@
+import QtQuick
+import Brenlux.Ui
+import Brenlux.LeftPanel
+
+// The recents, grouped by day under the day's title.
+Flickable {
+    id: root
+
+    required property LeftPanelViewData viewData
+    // The rows shown; the list leaves them to its caller so that a fading screen keeps its own.
+    property var rows: []
+    required property string selectedRowID
+
+    objectName: "recentsList"
+    contentWidth: width
+    contentHeight: groups.implicitHeight + 1 + 80
+    boundsBehavior: Flickable.StopAtBounds
+
+    Column {
+        id: groups
+        y: 1
+        width: root.width
+        spacing: 16
+
+        Repeater {
+            model: KeyedRowList { rows: root.rows }
+
+            Column {
+                required property var row
+                width: groups.width
+                spacing: 16
+
+                Text {
+                    width: parent.width
+                    text: row.title
+                    font: Theme.fonts.body
+                    color: Theme.colors["color/text/primary-2"]
+                    Accessible.role: Accessible.Heading
+                }
+                Repeater {
+                    model: KeyedRowList { rows: row.rows }
+
+                    SearchResultRow {
+                        width: groups.width
+                        isSelected: row.id === root.selectedRowID
+                        onActivated: id => root.viewData.activateResult(id)
+                        onActiveFocusChanged: root.viewData.focusResult(activeFocus ? row.id : "")
+                    }
+                }
+            }
+        }
+
+        // Another day, and the way to all of them.
+        Column {
+            objectName: "recentsFooter"
+            visible: !root.viewData.isSearching
+            width: groups.width
+            topPadding: 4
+            spacing: 12
+
+            PanelOutlinedButton {
+                objectName: "showNextDay"
+                anchors.horizontalCenter: parent.horizontalCenter
+                visible: root.viewData.nextRecentDayTitle.length > 0
+                text: qsTr("Show %1").arg(root.viewData.nextRecentDayTitle)
+                font: Theme.fonts.headline
+                onClicked: root.viewData.showNextRecentDay()
+            }
+            StaticRowButton {
+                objectName: "seeAllRecents"
+                anchors.horizontalCenter: parent.horizontalCenter
+                Accessible.name: seeAll.text
+                onClicked: root.viewData.openLibraryRecents()
+                contentItem: Text {
+                    id: seeAll
+                    text: qsTr("See all in Library")
+                    font: Theme.fonts.caption
+                    color: Theme.colors["color/text/secondary-2"]
+                }
+            }
+        }
+    }
+
+    // The rows fade into the surface at the bottom.
+    Rectangle {
+        parent: root
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: 80
+        enabled: false
+        Accessible.ignored: true
+        gradient: Gradient {
+            GradientStop {
+                readonly property color base: Theme.colors["color/surface/base"]
+                position: 0.0
+                color: Qt.rgba(base.r, base.g, base.b, 0)
+            }
+            GradientStop { position: 0.6; color: Theme.colors["color/surface/base"] }
+        }
+    }
+}

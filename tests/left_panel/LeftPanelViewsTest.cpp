@@ -1,0 +1,458 @@
+// The left panel's views over a real model with fake rows, on the offscreen platform: what they
+// show for each display, and the model calls their clicks make. Plus the row rules and the keyed
+// list model the views are made of.
+#include "LeftPanelTestSupport.h"
+
+#include "../ui/QmlHarness.h"
+#include "left_panel/views/AppIconCache.h"
+#include "left_panel/views/AppRowRules.h"
+#include "left_panel/views/KeyedRowList.h"
+#include "left_panel/views/LeftPanelViewData.h"
+#include "left_panel/views/LeftPanelViews.h"
+#include "panels/PanelContent.h"
+#include "support/TestEnvironment.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPersistentModelIndex>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace brenlux;
+using namespace brenlux::test;
+
+// ---- Row rules ---------------------------------------------------------------------------
+
+AppListChild child(AppListChild::Kind kind, int n)
+{
+    AppListChild c;
+    c.id = QStringLiteral("child.%1").arg(n);
+    c.title = QStringLiteral("Child %1").arg(n);
+    c.kind = kind;
+    return c;
+}
+
+TEST(AppRowRules, LabelsHintsAndActions)
+{
+    AppListItem plain = runningRow(1, QStringLiteral("Editor"), QStringLiteral("editor"));
+    AppListItem notes = browserRow(2, QStringLiteral("Notes"), QStringLiteral("notes"), 3);
+    AppListItem mixed = browserRow(3, QStringLiteral("Mixed"), QStringLiteral("mixed"), 0);
+    mixed.items = {child(AppListChild::Kind::window, 1), child(AppListChild::Kind::tab, 2),
+                   child(AppListChild::Kind::tab, 3)};
+    AppListItem idle;
+    idle.id = QStringLiteral("pin-app.app:idle");
+    idle.name = QStringLiteral("Idle");
+
+    struct Case {
+        const AppListItem* app;
+        bool expanded;
+        bool actionable;
+        bool expandable;
+        QString label;
+        bool hasHint;
+    };
+    const Case cases[] = {
+        {&plain, false, true, false, "Editor", true},
+        {&notes, false, true, true, "Notes, 3 tabs, collapsed", false},
+        {&notes, true, true, true, "Notes, 3 tabs, expanded", false},
+        {&mixed, false, true, true, "Mixed, 1 window, 2 tabs, collapsed", false},
+        {&idle, false, false, false, "Idle", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label.toStdString());
+        EXPECT_EQ(AppRowRules::isActionable(*c.app), c.actionable);
+        EXPECT_EQ(AppRowRules::isExpandable(*c.app), c.expandable);
+        EXPECT_EQ(AppRowRules::label(*c.app, c.expanded), c.label);
+        EXPECT_EQ(!AppRowRules::hint(*c.app, c.actionable).isEmpty(), c.hasHint);
+    }
+    EXPECT_EQ(AppRowRules::hint(plain, true),
+              "Switches to the app. Its individual windows and tabs aren't available in this version of Brenlux.");
+    EXPECT_TRUE(AppRowRules::hint(plain, false).isEmpty()) << "no hint without an action";
+}
+
+TEST(LeftPanelViewDataRules, ChipRowHiddenOnlyWhereNothingCanBeFiltered)
+{
+    LeftPanelWorkspaceDetailsDisplay filteredEmpty;
+    filteredEmpty.isFiltered = true;
+    LeftPanelWorkspaceDetailsDisplay unfiltered;
+    LeftPanelWorkspaceAppDisplay noTabs;
+    LeftPanelWorkspaceAppDisplay withTabs;
+    withTabs.tabs.append(LeftPanelWorkspace::Tab {});
+    struct Case {
+        LeftPanelDisplay display;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {LeftPanelDisplay::of(LeftPanelDisplay::Kind::noResults), true},
+        {LeftPanelDisplay::details(filteredEmpty), true},
+        {LeftPanelDisplay::details(unfiltered), false},
+        {LeftPanelDisplay::workspaceAppOf(noTabs), true},
+        {LeftPanelDisplay::workspaceAppOf(withTabs), false},
+        {LeftPanelDisplay::of(LeftPanelDisplay::Kind::pinnedEmpty), false},
+        {LeftPanelDisplay::section(LeftPanelContent::empty()), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LeftPanelViewData::chipRowHidden(c.display), c.hidden) << int(c.display.kind);
+    }
+}
+
+TEST(LeftPanelViewDataRules, SpringStartsAtZeroRisesMonotonicallyAndEndsAtOne)
+{
+    const QEasingCurve spring = LeftPanelViewData::springEasing();
+    EXPECT_DOUBLE_EQ(spring.valueForProgress(0), 0);
+    EXPECT_DOUBLE_EQ(spring.valueForProgress(1), 1);
+    double last = 0;
+    for (int i = 1; i <= 20; ++i) {
+        const double value = spring.valueForProgress(i / 20.0);
+        EXPECT_GE(value, last);
+        last = value;
+    }
+    // Critically damped: most of the way there at a third of the time.
+    EXPECT_GT(spring.valueForProgress(1.0 / 3), 0.75);
+}
+
+// ---- Keyed rows ---------------------------------------------------------------------------
+
+QVariantList rowsOf(const QStringList& ids)
+{
+    QVariantList rows;
+    for (const QString& id : ids) {
+        rows << QVariantMap {{QStringLiteral("id"), id}, {QStringLiteral("name"), id.toUpper()}};
+    }
+    return rows;
+}
+
+TEST(KeyedRowList, AppliesNewRowsAsMovesInsertsAndRemovals)
+{
+    KeyedRowList list;
+    list.setRows(rowsOf({"a", "b", "c", "d"}));
+    QPersistentModelIndex b(list.index(1));
+    QPersistentModelIndex d(list.index(3));
+    int resets = 0;
+    QObject::connect(&list, &QAbstractItemModel::modelReset, [&] { ++resets; });
+
+    list.setRows(rowsOf({"d", "e", "b"}));
+    QStringList ids;
+    for (int i = 0; i < list.rowCount(); ++i) {
+        ids << list.data(list.index(i), Qt::UserRole + 2).toString();
+    }
+    EXPECT_EQ(ids, QStringList({"d", "e", "b"}));
+    EXPECT_EQ(resets, 0);
+    ASSERT_TRUE(b.isValid());
+    ASSERT_TRUE(d.isValid());
+    EXPECT_EQ(b.row(), 2) << "the row moved with its id";
+    EXPECT_EQ(d.row(), 0);
+    EXPECT_EQ(list.indexOf(QStringLiteral("e")), 1);
+    EXPECT_EQ(list.indexOf(QStringLiteral("a")), -1);
+
+    // A changed row keeps its place and says so.
+    int changes = 0;
+    QObject::connect(&list, &QAbstractItemModel::dataChanged, [&] { ++changes; });
+    QVariantList renamed = rowsOf({"d", "e", "b"});
+    QVariantMap e = renamed[1].toMap();
+    e[QStringLiteral("name")] = QStringLiteral("Eve");
+    renamed[1] = e;
+    list.setRows(renamed);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(b.row(), 2);
+}
+
+// ---- Icons --------------------------------------------------------------------------------
+
+TEST(AppIconCache, LooksEachPathUpOnceAndServesNothingForUnknownPaths)
+{
+    AppIconCache& cache = AppIconCache::shared();
+    QStringList asked;
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    cache.setLookup([&](const QString& path) {
+        asked << path;
+        return path == QStringLiteral("/apps/known.desktop") ? QIcon(red) : QIcon();
+    });
+    cache.clear();
+
+    const QString known = cache.source(QStringLiteral("/apps/known.desktop"));
+    EXPECT_TRUE(known.startsWith(QStringLiteral("image://appicon/")));
+    EXPECT_EQ(cache.source(QStringLiteral("/apps/known.desktop")), known);
+    EXPECT_TRUE(cache.source(QStringLiteral("/apps/unknown.desktop")).isEmpty());
+    EXPECT_TRUE(cache.source(QStringLiteral("/apps/unknown.desktop")).isEmpty());
+    EXPECT_EQ(asked, QStringList({"/apps/known.desktop", "/apps/unknown.desktop"})) << "one lookup per path";
+    EXPECT_TRUE(cache.source(std::optional<AppListIcon>()).isEmpty());
+    EXPECT_TRUE(cache.source(AppListIcon {QString(), 1, QStringLiteral("/apps/known.desktop"), QStringLiteral("host")})
+                    .isEmpty())
+        << "a favicon host wins over the path";
+
+    AppIconImageProvider provider;
+    QSize size;
+    const QImage image = provider.requestImage(known.mid(QStringLiteral("image://appicon/").size()), &size, QSize(48, 48));
+    EXPECT_EQ(size, QSize(48, 48));
+    EXPECT_EQ(image.pixelColor(24, 24), QColor(Qt::red));
+    cache.setLookup({});
+    cache.clear();
+}
+
+// ---- Views --------------------------------------------------------------------------------
+
+class LeftPanelViews : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fixture.model->reduceMotion = [] { return true; };
+        AppIconCache::shared().setLookup([](const QString& path) {
+            if (path != QStringLiteral("/apps/editor.desktop")) {
+                return QIcon();
+            }
+            QPixmap pixmap(32, 32);
+            pixmap.fill(Qt::green);
+            return QIcon(pixmap);
+        });
+        AppIconCache::shared().clear();
+        prepareLeftPanelViews(engine);
+        window.resize(317, 832);
+        host = new PanelContentHost(&window);
+    }
+
+    void TearDown() override
+    {
+        host->clear();
+        AppIconCache::shared().setLookup({});
+        AppIconCache::shared().clear();
+    }
+
+    void show()
+    {
+        const auto error = host->load(engine, PanelContent(leftPanelViewUrl(), {{"leftPanelModel", fixture.model.get()}}));
+        ASSERT_FALSE(error.has_value()) << qPrintable(*error);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    QQuickItem* find(const QString& name) const { return QmlHarness::findIn(host->item(), name); }
+    // The item with that name that is shown (not in a screen fading out).
+    QQuickItem* shown(const QString& name) const
+    {
+        QQuickItem* item = find(name);
+        return item && item->isVisible() ? item : nullptr;
+    }
+    void click(QQuickItem* item)
+    {
+        ASSERT_NE(item, nullptr);
+        QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, QmlHarness::centreOf(item));
+    }
+    double surfaceHeight() const { return find(QStringLiteral("leftPanelSurface"))->height(); }
+
+    void deliverThreeApps()
+    {
+        AppListItem editor = runningRow(1, QStringLiteral("Editor"), QStringLiteral("editor"));
+        editor.icon = AppListIcon {QString(), 1, QStringLiteral("/apps/editor.desktop"), std::nullopt};
+        AppListItem notes = browserRow(2, QStringLiteral("Notes"), QStringLiteral("notes"), 3);
+        AppListItem terminal = runningRow(3, QStringLiteral("Terminal"), QStringLiteral("terminal"));
+        terminal.icon = AppListIcon {QString(), 1, QStringLiteral("/apps/missing.desktop"), std::nullopt};
+        fixture.deliver({editor, notes, terminal});
+    }
+
+    ModelFixture fixture;
+    QQmlEngine engine;
+    QQuickWindow window;
+    PanelContentHost* host = nullptr;
+};
+
+TEST_F(LeftPanelViews, ShowsTheRunningAppsWithIconsCountsAndChevrons)
+{
+    deliverThreeApps();
+    show();
+    EXPECT_DOUBLE_EQ(surfaceHeight(), 618);
+    ASSERT_NE(shown(QStringLiteral("leftPanelSearch")), nullptr);
+    ASSERT_NE(shown(QStringLiteral("sectionChips")), nullptr);
+
+    QQuickItem* editor = shown(QStringLiteral("appRow:running.1"));
+    QQuickItem* notes = shown(QStringLiteral("appRow:running.2"));
+    QQuickItem* terminal = shown(QStringLiteral("appRow:running.3"));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(notes, nullptr);
+    ASSERT_NE(terminal, nullptr);
+    EXPECT_DOUBLE_EQ(editor->height(), 24);
+    EXPECT_DOUBLE_EQ(notes->mapToScene({0, 0}).y() - editor->mapToScene({0, 0}).y(), 40) << "rows 16 points apart";
+    EXPECT_TRUE(QmlHarness::findIn(editor, QStringLiteral("appIconImage"))->isVisible());
+    EXPECT_TRUE(QmlHarness::findIn(terminal, QStringLiteral("appIconTile"))->isVisible()) << "missing icon: the tile";
+    EXPECT_FALSE(QmlHarness::findIn(editor, QStringLiteral("appChevron"))->isVisible());
+    EXPECT_TRUE(QmlHarness::findIn(notes, QStringLiteral("appChevron"))->isVisible());
+    EXPECT_EQ(QmlHarness::findIn(notes, QStringLiteral("appCount"))->property("text").toString(), "3");
+}
+
+TEST_F(LeftPanelViews, ClicksAndTheKeyboardSelectionReachTheModel)
+{
+    deliverThreeApps();
+    show();
+    click(shown(QStringLiteral("appRow:running.3")));
+    EXPECT_EQ(fixture.activated, QStringList({"running.3"}));
+
+    // Down moves the model's selection; the row under it shows the plate.
+    fixture.model->moveSelection(1);
+    const QString selected = fixture.model->selectedRowID().value_or(QString());
+    ASSERT_FALSE(selected.isEmpty());
+    QQuickItem* row = shown(QStringLiteral("appRow:") + selected);
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(QmlHarness::findIn(row, QStringLiteral("selectionPlate"))->isVisible());
+    QTest::qWait(50);
+
+    // A chip selects its section.
+    click(shown(QStringLiteral("sectionChip2")));
+    EXPECT_EQ(fixture.model->section(), LeftPanelSection::pinned);
+    QQuickItem* empty = shown(QStringLiteral("emptyState"));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->property("title").toString(), "No pinned items");
+    EXPECT_DOUBLE_EQ(surfaceHeight(), 485);
+}
+
+TEST_F(LeftPanelViews, SearchShowsResultsAndHidesTheChipsWhenNothingMatches)
+{
+    deliverThreeApps();
+    show();
+    fixture.model->setQuery(QStringLiteral("term"));
+    QQuickItem* result = shown(QStringLiteral("resultRow:running.3"));
+    ASSERT_NE(result, nullptr);
+    EXPECT_DOUBLE_EQ(surfaceHeight(), 596);
+    click(result);
+    EXPECT_EQ(fixture.activated, QStringList({"running.3"}));
+
+    fixture.model->setQuery(QStringLiteral("zzz"));
+    QQuickItem* empty = shown(QStringLiteral("emptyState"));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->property("title").toString(), "No results found");
+    EXPECT_FALSE(find(QStringLiteral("sectionChips"))->isVisible());
+
+    // Typing in the field goes to the model; clearing brings the chips back.
+    fixture.model->setQuery(QString());
+    EXPECT_TRUE(find(QStringLiteral("sectionChips"))->isVisible());
+    QQuickItem* field = shown(QStringLiteral("leftPanelSearch"));
+    click(field);
+    QTest::keyClick(&window, 'e');
+    QTest::keyClick(&window, 'd');
+    EXPECT_EQ(fixture.model->query(), "ed");
+}
+
+TEST_F(LeftPanelViews, AnOutgoingScreenTakesNoClicks)
+{
+    fixture.model->reduceMotion = [] { return false; };
+    deliverThreeApps();
+    show();
+    QQuickItem* allScreen = find(QStringLiteral("screen:all"));
+    ASSERT_NE(allScreen, nullptr);
+    fixture.model->setQuery(QStringLiteral("term"));
+    // The list fades out over the results, keeps its rows, and is disabled at once.
+    EXPECT_FALSE(allScreen->isEnabled());
+    QQuickItem* oldRow = QmlHarness::findIn(allScreen, QStringLiteral("appRow:running.1"));
+    ASSERT_NE(oldRow, nullptr);
+    EXPECT_FALSE(oldRow->isEnabled());
+    EXPECT_TRUE(find(QStringLiteral("screen:results"))->isEnabled());
+    EXPECT_TRUE(test::waitUntil([&] { return find(QStringLiteral("screen:all")) == nullptr; }, 3000))
+        << "gone once faded";
+}
+
+TEST_F(LeftPanelViews, AnExpandedAppListsItsTabsOverTheOtherAppsAndCollapses)
+{
+    QStringList openedTabs;
+    fixture.model->browserTabAction = [&](const QString& id) -> std::function<void()> {
+        return [&openedTabs, id] { openedTabs << id; };
+    };
+    deliverThreeApps();
+    show();
+    click(shown(QStringLiteral("appRow:running.2")));
+    QQuickItem* header = shown(QStringLiteral("expandedHeader"));
+    ASSERT_NE(header, nullptr);
+    EXPECT_TRUE(find(QStringLiteral("screen:all")) != nullptr) << "expanding keeps the screen";
+    EXPECT_DOUBLE_EQ(QmlHarness::findIn(header, QStringLiteral("appChevron"))->rotation(), 90);
+
+    const QString first = QStringLiteral("browser.notes.1.1");
+    const QString second = QStringLiteral("browser.notes.1.2");
+    QQuickItem* tab1 = shown(QStringLiteral("childRow:") + first);
+    QQuickItem* tab2 = shown(QStringLiteral("childRow:") + second);
+    ASSERT_NE(tab1, nullptr);
+    ASSERT_NE(tab2, nullptr);
+    EXPECT_DOUBLE_EQ(tab1->height(), 29);
+    EXPECT_DOUBLE_EQ(tab2->mapToScene({0, 0}).y() - tab1->mapToScene({0, 0}).y(), 29 + 12) << "tabs 12 apart";
+    ASSERT_NE(shown(QStringLiteral("stripIcon:running.1")), nullptr);
+    ASSERT_NE(shown(QStringLiteral("stripIcon:running.3")), nullptr);
+    EXPECT_EQ(shown(QStringLiteral("stripIcon:running.2")), nullptr) << "the expanded app is not in the strip";
+
+    click(tab2);
+    EXPECT_EQ(openedTabs, QStringList({second}));
+    click(shown(QStringLiteral("stripIcon:running.3")));
+    EXPECT_EQ(fixture.activated, QStringList({"running.3"}));
+
+    click(shown(QStringLiteral("expandedHeader")));
+    EXPECT_EQ(fixture.model->expandedAppID(), std::nullopt);
+    EXPECT_EQ(shown(QStringLiteral("expandedHeader")), nullptr);
+    EXPECT_NE(shown(QStringLiteral("appRow:running.2")), nullptr);
+}
+
+TEST_F(LeftPanelViews, TabFocusesARowWithARingAndTellsTheModelAClickDoesNot)
+{
+    deliverThreeApps();
+    show();
+    click(shown(QStringLiteral("appRow:running.1")));
+    QQuickItem* editor = shown(QStringLiteral("appRow:running.1"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(editor->hasActiveFocus()) << "a click gives no focus";
+    EXPECT_FALSE(editor->property("visualFocus").toBool());
+
+    click(shown(QStringLiteral("leftPanelSearch")));
+    // Past the four chips onto the first row.
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(&window, Qt::Key_Tab);
+    }
+    EXPECT_TRUE(editor->hasActiveFocus());
+    EXPECT_TRUE(editor->property("visualFocus").toBool()) << "the ring shows after Tab";
+    ASSERT_TRUE(fixture.model->keyboardTarget().has_value());
+    EXPECT_EQ(fixture.model->keyboardTarget()->row.id, "running.1");
+}
+
+TEST_F(LeftPanelViews, RecentsShowTheirDaysAndRevealTheNextOne)
+{
+    int libraryOpened = 0;
+    fixture.model->openLibraryRecents = [&] { ++libraryOpened; };
+    const auto entry = [](const char* id, const char* title, LeftPanelRecentEntry::Day day) {
+        LeftPanelRecentEntry e;
+        e.id = QString::fromLatin1(id);
+        e.title = QString::fromLatin1(title);
+        e.source = QStringLiteral("Files");
+        e.timeAgo = QStringLiteral("2 h");
+        e.day = day;
+        return e;
+    };
+    fixture.library->recents = {entry("visit.1", "Report", LeftPanelRecentEntry::Day::today),
+                                entry("visit.2", "Budget", LeftPanelRecentEntry::Day::yesterday)};
+    show();
+    click(shown(QStringLiteral("sectionChip1")));
+    QQuickItem* report = shown(QStringLiteral("resultRow:visit.1"));
+    ASSERT_NE(report, nullptr);
+    EXPECT_DOUBLE_EQ(report->height(), 29) << "a recent has a second line";
+    EXPECT_EQ(shown(QStringLiteral("resultRow:visit.2")), nullptr) << "one day at first";
+
+    QQuickItem* more = shown(QStringLiteral("showNextDay"));
+    ASSERT_NE(more, nullptr);
+    click(more);
+    EXPECT_EQ(fixture.model->recentsShownDays(), 2);
+    EXPECT_NE(shown(QStringLiteral("resultRow:visit.2")), nullptr);
+    EXPECT_EQ(shown(QStringLiteral("showNextDay")), nullptr) << "no day left";
+    click(shown(QStringLiteral("seeAllRecents")));
+    EXPECT_EQ(libraryOpened, 1);
+}
+
+TEST_F(LeftPanelViews, EmptyAllSectionSaysSo)
+{
+    show();
+    QQuickItem* empty = shown(QStringLiteral("emptyState"));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->property("title").toString(), "Nothing open yet");
+    EXPECT_DOUBLE_EQ(surfaceHeight(), 443);
+}
+
+} // namespace
