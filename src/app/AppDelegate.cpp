@@ -3,6 +3,7 @@
 #include "app/AppMenuCommands.h"
 #include "app/AppWindowPresenter.h"
 #include "app/AppearanceMotion.h"
+#include "app/BrowserTabsWiring.h"
 #include "app/DockPresence.h"
 #include "app/LeftPanelWiring.h"
 #include "app/StatusItemController.h"
@@ -270,6 +271,8 @@ void AppDelegate::applicationDidFinishLaunching()
         m_desktopEntries = std::make_unique<DesktopEntryIndex>();
     }
     m_leftPanelWiring->wireRunningApps(*m_desktopEntries, *m_panelCoordinator, *m_leftKeyboard);
+    m_browserTabs = std::make_unique<BrowserTabsWiring>(*m_store);
+    m_browserTabs->wire(*m_leftPanelWiring->inventory(), *m_leftPanelWiring->model());
     // The live calendar with its subscriptions, observers and refresh timer comes here.
     m_settings->setCalendar(CalendarSettings::standard());
     // The AI usage controllers, the ring windows and the usage-ring subscription come here.

@@ -17,6 +17,7 @@ namespace brenlux {
 
 class AppMenuCommands;
 class LeftPanelKeyboard;
+class BrowserTabsWiring;
 class LeftPanelWiring;
 class PanelCoordinator;
 class PanelDisplayChangeHandler;
@@ -153,6 +154,8 @@ private:
     Subscription m_menuBarIconSubscription;
     // The left panel's model, quick switch, running apps and openers; ended before the panels.
     std::unique_ptr<LeftPanelWiring> m_leftPanelWiring;
+    // The browser tabs over the left panel's running apps; ended before them.
+    std::unique_ptr<BrowserTabsWiring> m_browserTabs;
 };
 
 } // namespace brenlux

@@ -77,7 +77,7 @@ public:
     void prefetch(const QStringList& rowIDs) override;
 
     // The tab children of a row; none when nothing was read for it.
-    std::optional<QList<AppListChild>> children(const QString& rowID) const;
+    std::optional<QList<AppListChild>> children(const QString& rowID) const override;
 
     // Search.
     QList<LeftPanelSearchItem> searchItems() const;

@@ -35,9 +35,9 @@ bool isLoopback(const QUrl& url)
 
 } // namespace
 
-OllamaTabMatcher::OllamaTabMatcher(std::shared_ptr<PreferenceStore> defaults, QUrl endpoint,
+OllamaTabMatcher::OllamaTabMatcher(std::function<QString()> modelName, QUrl endpoint,
                                    std::chrono::milliseconds timeout)
-    : m_defaults(std::move(defaults))
+    : m_modelName(std::move(modelName))
     , m_endpoint(std::move(endpoint))
     , m_timeout(timeout)
     , m_manager(std::make_unique<QNetworkAccessManager>())
@@ -48,6 +48,12 @@ OllamaTabMatcher::OllamaTabMatcher(std::shared_ptr<PreferenceStore> defaults, QU
 }
 
 OllamaTabMatcher::~OllamaTabMatcher() = default;
+
+QString OllamaTabMatcher::modelName(const PreferenceStore& defaults)
+{
+    const QVariant value = defaults.object(kModelKey);
+    return value.typeId() == QMetaType::QString ? value.toString().trimmed() : QString();
+}
 
 QString OllamaTabMatcher::instructions()
 {
@@ -109,7 +115,7 @@ QByteArray OllamaTabMatcher::requestBody(const QString& model, const QString& qu
 QCoro::Task<std::optional<QSet<QString>>> OllamaTabMatcher::match(QString query, QList<SearchableTab> tabs,
                                                                   std::shared_ptr<TabMatchAbort> abort)
 {
-    const QString model = m_defaults ? m_defaults->object(kModelKey).toString().trimmed() : QString();
+    const QString model = m_modelName ? m_modelName().trimmed() : QString();
     if (model.isEmpty() || tabs.isEmpty() || !isLoopback(m_endpoint) || (abort && abort->isAborted())) {
         co_return std::nullopt;
     }

@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 class QNetworkAccessManager;
@@ -23,8 +24,9 @@ public:
     static constexpr qint64 kMaxAnswerBytes = 256 * 1024;
     static inline const QString kModelKey = QStringLiteral("tabMeaningModel");
 
-    // `endpoint` must be a loopback address; any other makes every match answer nothing.
-    explicit OllamaTabMatcher(std::shared_ptr<PreferenceStore> defaults,
+    // `modelName` gives the model named in the defaults now (empty: none). `endpoint` must be a
+    // loopback address; any other makes every match answer nothing.
+    explicit OllamaTabMatcher(std::function<QString()> modelName,
                               QUrl endpoint = QUrl(QStringLiteral("http://127.0.0.1:11434/api/chat")),
                               std::chrono::milliseconds timeout = std::chrono::seconds(60));
     ~OllamaTabMatcher() override;
@@ -32,6 +34,8 @@ public:
     QCoro::Task<std::optional<QSet<QString>>> match(QString query, QList<SearchableTab> tabs,
                                                     std::shared_ptr<TabMatchAbort> abort) override;
 
+    // The model named in the defaults, trimmed; empty when there is none.
+    static QString modelName(const PreferenceStore& defaults);
     // The instructions and the prompt the model is given.
     static QString instructions();
     static QString prompt(const QString& query, const QList<SearchableTab>& shown);
@@ -41,7 +45,7 @@ public:
     static QByteArray requestBody(const QString& model, const QString& query, const QList<SearchableTab>& shown);
 
 private:
-    std::shared_ptr<PreferenceStore> m_defaults;
+    std::function<QString()> m_modelName;
     QUrl m_endpoint;
     std::chrono::milliseconds m_timeout;
     std::unique_ptr<QNetworkAccessManager> m_manager;

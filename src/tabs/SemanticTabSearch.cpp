@@ -6,6 +6,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 namespace brenlux {
 
 namespace {
@@ -16,14 +18,36 @@ QString padded(const QStringList& words)
     return QLatin1Char(' ') + words.join(QLatin1Char(' ')) + QLatin1Char(' ');
 }
 
-bool occurs(const QString& paddedText, const QStringList& words)
+// Each row's title words and query words as " w ", made once.
+struct PaddedWords {
+    QList<QStringList> title;
+    QList<QStringList> query;
+};
+
+const PaddedWords& paddedWords()
 {
-    for (const QString& word : words) {
-        if (paddedText.contains(QLatin1Char(' ') + word + QLatin1Char(' '))) {
-            return true;
+    static const PaddedWords words = [] {
+        const auto pad = [](const QStringList& list) {
+            QStringList out;
+            for (const QString& word : list) {
+                out.append(QLatin1Char(' ') + word + QLatin1Char(' '));
+            }
+            return out;
+        };
+        PaddedWords made;
+        for (const SiteCategory& category : siteCategories()) {
+            made.title.append(pad(category.titleWords));
+            made.query.append(pad(category.queryWords));
         }
-    }
-    return false;
+        return made;
+    }();
+    return words;
+}
+
+bool occurs(const QString& paddedText, const QStringList& paddedList)
+{
+    return std::any_of(paddedList.cbegin(), paddedList.cend(),
+                       [&paddedText](const QString& word) { return paddedText.contains(word); });
 }
 
 } // namespace
@@ -64,9 +88,10 @@ QHash<QString, QSet<QString>> categoryIndex(const QList<SearchableTab>& tabs)
             }
         }
         const QString title = padded(searchWords(tab.title));
-        for (const SiteCategory& category : siteCategories()) {
-            if (!names.contains(category.name) && occurs(title, category.titleWords)) {
-                names.insert(category.name);
+        const QList<SiteCategory>& table = siteCategories();
+        for (qsizetype row = 0; row < table.size(); ++row) {
+            if (!names.contains(table[row].name) && occurs(title, paddedWords().title[row])) {
+                names.insert(table[row].name);
             }
         }
         if (!names.isEmpty()) {
@@ -84,9 +109,10 @@ QStringList queryCategories(const QString& query)
     }
     const QString text = padded(words);
     QStringList names;
-    for (const SiteCategory& category : siteCategories()) {
-        if (occurs(text, category.queryWords)) {
-            names.append(category.name);
+    const QList<SiteCategory>& table = siteCategories();
+    for (qsizetype row = 0; row < table.size(); ++row) {
+        if (occurs(text, paddedWords().query[row])) {
+            names.append(table[row].name);
         }
     }
     return names;

@@ -46,6 +46,11 @@ protected:
         return result;
     }
 
+    std::function<QString()> modelName()
+    {
+        return [store = defaults] { return OllamaTabMatcher::modelName(*store); };
+    }
+
     static QByteArray answer(const QString& content)
     {
         const QJsonObject object {{"model", "small-model"},
@@ -60,7 +65,7 @@ protected:
 
 TEST_F(MatcherFixture, SendsTheChatRequestAndReadsTheNumbers)
 {
-    OllamaTabMatcher matcher(defaults, server.url("/api/chat"));
+    OllamaTabMatcher matcher(modelName(), server.url("/api/chat"));
     server.enqueue(LoopbackHttpServer::Response::json(answer("3, 7, 61")));
     const QList<SearchableTab> tabs = tabsOf(10);
     EXPECT_EQ(run(matcher, tabs), (QSet<QString> {"id3", "id7"}));
@@ -93,7 +98,7 @@ TEST_F(MatcherFixture, SendsTheChatRequestAndReadsTheNumbers)
 
 TEST_F(MatcherFixture, AnswersNothingWithoutAModelOrOnErrors)
 {
-    OllamaTabMatcher matcher(defaults, server.url("/api/chat"));
+    OllamaTabMatcher matcher(modelName(), server.url("/api/chat"));
     using R = LoopbackHttpServer::Response;
     R oversized = R::json("");
     oversized.endless = true;
@@ -118,17 +123,19 @@ TEST_F(MatcherFixture, AnswersNothingWithoutAModelOrOnErrors)
     EXPECT_EQ(run(matcher, {}), std::nullopt);
     defaults->setObject(OllamaTabMatcher::kModelKey, "  ");
     EXPECT_EQ(run(matcher, tabsOf(3)), std::nullopt);
+    defaults->setObject(OllamaTabMatcher::kModelKey, 5);
+    EXPECT_EQ(run(matcher, tabsOf(3)), std::nullopt);
     defaults->removeObject(OllamaTabMatcher::kModelKey);
     EXPECT_EQ(run(matcher, tabsOf(3)), std::nullopt);
     defaults->setObject(OllamaTabMatcher::kModelKey, "small-model");
-    OllamaTabMatcher remote(defaults, QUrl("http://192.0.2.1:11434/api/chat"));
+    OllamaTabMatcher remote(modelName(), QUrl("http://192.0.2.1:11434/api/chat"));
     EXPECT_EQ(run(remote, tabsOf(3)), std::nullopt);
     EXPECT_EQ(server.requestCount(), sent);
 }
 
 TEST_F(MatcherFixture, AnAbortEndsTheRequest)
 {
-    OllamaTabMatcher matcher(defaults, server.url("/api/chat"));
+    OllamaTabMatcher matcher(modelName(), server.url("/api/chat"));
     LoopbackHttpServer::Response silent;
     silent.silent = true;
     server.enqueue(silent);
