@@ -3,6 +3,7 @@
 #include "app/AppMenuCommands.h"
 #include "app/AppWindowPresenter.h"
 #include "app/AppearanceMotion.h"
+#include "app/BrowserTabsWiring.h"
 #include "app/DockPresence.h"
 #include "app/LeftPanelWiring.h"
 #include "app/RightPanelWiring.h"
@@ -279,6 +280,8 @@ void AppDelegate::applicationDidFinishLaunching()
         m_desktopEntries = std::make_unique<DesktopEntryIndex>();
     }
     m_leftPanelWiring->wireRunningApps(*m_desktopEntries, *m_panelCoordinator, *m_leftKeyboard);
+    m_browserTabs = std::make_unique<BrowserTabsWiring>(*m_store);
+    m_browserTabs->wire(*m_leftPanelWiring->inventory(), *m_leftPanelWiring->model());
     m_leftPanelWiring->showViews(*m_leftPanel, *m_qmlEngine, *m_desktopEntries);
     // The live calendar with its subscriptions, observers and refresh timer comes here.
     m_settings->setCalendar(CalendarSettings::standard());

@@ -17,6 +17,7 @@ namespace brenlux {
 
 class AppMenuCommands;
 class LeftPanelKeyboard;
+class BrowserTabsWiring;
 class LeftPanelWiring;
 class RightPanelWiring;
 class PanelCoordinator;
@@ -156,6 +157,8 @@ private:
     // The left panel's model, quick switch, running apps and openers; ended before the panels.
     std::unique_ptr<LeftPanelWiring> m_leftPanelWiring;
     std::unique_ptr<RightPanelWiring> m_rightPanelWiring;
+    // The browser tabs over the left panel's running apps; ended before them.
+    std::unique_ptr<BrowserTabsWiring> m_browserTabs;
 };
 
 } // namespace brenlux

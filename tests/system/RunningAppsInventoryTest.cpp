@@ -262,6 +262,16 @@ public:
     bool isScriptableBrowser(const QString& id) const override { return id == "browser"; }
     bool isTabRow(const QString&, const QString&) const override { return true; }
     std::optional<QString> tabsLine(const QString&, const QString& name) const override { return name + " tabs"; }
+    std::optional<QList<AppListChild>> children(const QString& rowID) const override
+    {
+        if (rowID != "running.1") {
+            return std::nullopt;
+        }
+        AppListChild tab;
+        tab.id = "browser.browser.1.1";
+        tab.kind = AppListChild::Kind::tab;
+        return QList<AppListChild> {tab};
+    }
     void retainRows(const QSet<QString>& ids) override { retained = ids; }
     void prefetch(const QStringList& ids) override { prefetched = ids; }
     QSet<QString> retained;
@@ -286,6 +296,8 @@ TEST_F(InventoryTest, TabRowsWhenABrowserTabsControllerIsAttached)
     EXPECT_EQ(panel->rows[0].openRoute, AppListItem::OpenRoute::expand);
     EXPECT_EQ(panel->rows[0].tabSource, "browser");
     EXPECT_EQ(panel->rows[0].tabsLine, "Browser tabs");
+    ASSERT_EQ(panel->rows[0].items.size(), 1);
+    EXPECT_EQ(panel->rows[0].items[0].id, "browser.browser.1.1");
     EXPECT_EQ(panel->rows[1].openRoute, AppListItem::OpenRoute::activate);
     EXPECT_EQ(tabs->retained, (QSet<QString> {"running.1", "running.2"}));
     inventory->prefetchTabs();

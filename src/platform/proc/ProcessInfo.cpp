@@ -67,6 +67,34 @@ std::optional<qint64> startTicksFromStat(const QByteArray& statText)
     return ok && ticks >= 0 ? std::optional<qint64>(ticks) : std::nullopt;
 }
 
+std::optional<qint32> parentFromStat(const QByteArray& statText)
+{
+    const qsizetype close = statText.lastIndexOf(')');
+    if (close < 0) {
+        return std::nullopt;
+    }
+    const QList<QByteArray> fields = statText.mid(close + 1).simplified().split(' ');
+    // fields[0] is field 3 (state), fields[1] field 4 (the parent).
+    if (fields.size() < 2) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const qint32 parentPID = fields.at(1).toInt(&ok);
+    return ok && parentPID > 0 ? std::optional<qint32>(parentPID) : std::nullopt;
+}
+
+std::optional<qint32> parent(qint32 pid)
+{
+    if (pid <= 0) {
+        return std::nullopt;
+    }
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    return parentFromStat(file.read(4096));
+}
+
 std::optional<ProcessIdentity> identity(qint32 pid)
 {
     if (pid <= 0) {

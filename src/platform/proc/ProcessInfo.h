@@ -26,6 +26,10 @@ namespace ProcessInfo {
 std::optional<ProcessIdentity> identity(qint32 pid);
 // Parses the text of /proc/<pid>/stat: the start time in clock ticks after boot (field 22).
 std::optional<qint64> startTicksFromStat(const QByteArray& statText);
+// Parses the text of /proc/<pid>/stat: the parent's process id (field 4).
+std::optional<qint32> parentFromStat(const QByteArray& statText);
+// The parent's process id; none when the process is gone or has no parent (pid 1).
+std::optional<qint32> parent(qint32 pid);
 // The file name of the process's executable (/proc/<pid>/exe, else /proc/<pid>/comm).
 QString executableName(qint32 pid);
 // The Flatpak application id or the Snap app's desktop id ("<snap>_<app>") from the text of

@@ -1,0 +1,147 @@
+#include "app/BrowserTabsWiring.h"
+
+#include "core/Log.h"
+#include "core/Scheduler.h"
+#include "core/SerialQueue.h"
+#include "left_panel/LeftPanelModel.h"
+#include "platform/dbus/AtSpiAccessibility.h"
+#include "platform/socket/LocalExtensionServer.h"
+#include "preferences/PreferenceStore.h"
+#include "system/RunningAppsInventory.h"
+#include "tabs/BrowserTabsController.h"
+#include "tabs/CombinedTabReaders.h"
+#include "tabs/ExtensionBrowserTabs.h"
+#include "tabs/OllamaTabMatcher.h"
+#include "tabs/SemanticTabSearch.h"
+
+#include <QMutexLocker>
+#include <QPointer>
+
+BRENLUX_LOG(lcBrowserTabsDiagnostics, "browser-tabs")
+
+namespace brenlux {
+
+// The running apps' ids and processes, copied on the main thread and read from any thread
+// (consent questions run off the main thread).
+struct BrowserTabsWiring::RunningSnapshot {
+    QMutex mutex;
+    QList<QPair<QString, ProcessIdentity>> apps;
+
+    void update(const std::vector<RunningAppRecord>& records)
+    {
+        QList<QPair<QString, ProcessIdentity>> next;
+        for (const RunningAppRecord& record : records) {
+            if (record.bundleIdentifier && record.processIdentity) {
+                next.append({*record.bundleIdentifier, *record.processIdentity});
+            }
+        }
+        QMutexLocker lock(&mutex);
+        apps = std::move(next);
+    }
+    bool runs(const QString& bundleIdentifier, const std::optional<ProcessIdentity>& instance)
+    {
+        QMutexLocker lock(&mutex);
+        return std::any_of(apps.cbegin(), apps.cend(), [&](const auto& app) {
+            return app.first == bundleIdentifier && (!instance || app.second == *instance);
+        });
+    }
+    std::optional<QString> bundleOf(const ProcessIdentity& identity)
+    {
+        QMutexLocker lock(&mutex);
+        for (const auto& app : apps) {
+            if (app.second == identity) {
+                return app.first;
+            }
+        }
+        return std::nullopt;
+    }
+};
+
+BrowserTabsWiring::BrowserTabsWiring(const PreferenceStore& defaults)
+    : m_defaults(defaults)
+    , m_running(std::make_shared<RunningSnapshot>())
+{
+}
+
+BrowserTabsWiring::~BrowserTabsWiring()
+{
+    QObject::disconnect(m_recordsConnection);
+}
+
+void BrowserTabsWiring::wire(RunningAppsInventory& inventory, LeftPanelModel& model)
+{
+    std::shared_ptr<RunningSnapshot> running = m_running;
+    running->update(inventory.records());
+    m_recordsConnection = QObject::connect(&inventory, &RunningAppsInventory::recordsChanged, &inventory,
+                                           [running, weak = QPointer<RunningAppsInventory>(&inventory)] {
+                                               if (weak) {
+                                                   running->update(weak->records());
+                                               }
+                                           });
+
+    m_server = std::make_unique<LocalExtensionServer>();
+    m_extension = std::make_shared<ExtensionBrowserTabs>(
+        *m_server,
+        [running](qint32 hostPID) {
+            return ExtensionBrowserTabs::ownerByAncestry(
+                hostPID, [running](const ProcessIdentity& identity) { return running->bundleOf(identity); });
+        },
+        [running](const QString& bundleIdentifier, std::optional<ProcessIdentity> instance) {
+            return running->runs(bundleIdentifier, instance);
+        },
+        QtScheduler::shared());
+    m_server->listen();
+
+    // Other apps' tabs over the accessibility bus join here as the second reader.
+    m_readers = std::make_shared<CombinedTabReaders>(m_extension, nullptr);
+    auto consent = std::make_shared<TabReadConsent>(m_extension, [] { return AtSpiAccessibility().isTrusted(); });
+
+    QPointer<RunningAppsInventory> weakInventory(&inventory);
+    m_controller = std::make_shared<BrowserTabsController>(
+        m_readers,
+        [weakInventory](const QString& rowID) {
+            return weakInventory ? weakInventory->bundleIdentifier(rowID) : std::nullopt;
+        },
+        [weakInventory](const QString& rowID) -> std::optional<ProcessIdentity> {
+            if (weakInventory) {
+                for (const RunningAppRecord& record : weakInventory->records()) {
+                    if (record.rowID() == rowID) {
+                        return record.processIdentity;
+                    }
+                }
+            }
+            return std::nullopt;
+        },
+        &SerialQueue::named(SerialQueue::labelFor("browser-tabs-consent")));
+    m_controller->setConsent(consent);
+    m_controller->diagnostics = [](const QString& line) { qCInfo(lcBrowserTabsDiagnostics).noquote() << line; };
+    m_controller->tabsChanged = [weakInventory] {
+        if (weakInventory) {
+            weakInventory->refresh();
+        }
+    };
+    QPointer<LeftPanelModel> weakModel(&model);
+    BrowserTabsController* controller = m_controller.get();
+    m_controller->searchTabsChanged = [weakModel, controller] {
+        if (weakModel) {
+            weakModel->setSearchTabs(controller->searchItems());
+        }
+    };
+    inventory.setBrowserTabs(m_controller);
+    // A browser's row follows its extension connecting and going away.
+    QObject::connect(m_extension.get(), &ExtensionBrowserTabs::connectionsChanged, &inventory,
+                     [weakInventory] {
+                         if (weakInventory) {
+                             weakInventory->refresh();
+                         }
+                     });
+    inventory.refresh();
+
+    const PreferenceStore* defaults = &m_defaults;
+    m_indexQueue = std::make_unique<SerialQueue>(SerialQueue::labelFor("tab-search"));
+    m_meaningSearch = std::make_unique<SemanticTabSearch>(
+        std::make_shared<OllamaTabMatcher>([defaults] { return OllamaTabMatcher::modelName(*defaults); }),
+        QtScheduler::shared(), *m_indexQueue);
+}
+
+} // namespace brenlux

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QMutex>
+#include <QObject>
+
+#include <memory>
+
+namespace brenlux {
+
+class BrowserTabsController;
+class CombinedTabReaders;
+class ExtensionBrowserTabs;
+class LeftPanelModel;
+class LocalExtensionServer;
+class OllamaTabMatcher;
+class PreferenceStore;
+class RunningAppsInventory;
+class SemanticTabSearch;
+class SerialQueue;
+class TabReadConsent;
+struct ProcessIdentity;
+
+// The browser tabs: the extension's socket, the tab readers and their consent, the tabs
+// controller over the running apps' rows, and the meaning search over tabs.
+class BrowserTabsWiring {
+public:
+    // `defaults` must outlive this wiring.
+    explicit BrowserTabsWiring(const PreferenceStore& defaults);
+    ~BrowserTabsWiring();
+
+    // The controller reads the inventory's rows and fills their tabs; the left panel's search
+    // tabs follow it.
+    void wire(RunningAppsInventory& inventory, LeftPanelModel& model);
+
+    BrowserTabsController* controller() const { return m_controller.get(); }
+    // The browsers' extension reader; also answers their consent.
+    ExtensionBrowserTabs* extension() const { return m_extension.get(); }
+    // For the left panel model.
+    SemanticTabSearch* meaningSearch() const { return m_meaningSearch.get(); }
+
+private:
+    struct RunningSnapshot;
+
+    const PreferenceStore& m_defaults;
+    std::shared_ptr<RunningSnapshot> m_running;
+    std::unique_ptr<LocalExtensionServer> m_server;
+    std::shared_ptr<ExtensionBrowserTabs> m_extension;
+    std::shared_ptr<CombinedTabReaders> m_readers;
+    std::shared_ptr<BrowserTabsController> m_controller;
+    std::unique_ptr<SerialQueue> m_indexQueue;
+    std::unique_ptr<SemanticTabSearch> m_meaningSearch;
+    QMetaObject::Connection m_recordsConnection;
+};
+
+} // namespace brenlux

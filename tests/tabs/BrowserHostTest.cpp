@@ -1,0 +1,219 @@
+#include "core/Scheduler.h"
+#include "platform/proc/ProcessInfo.h"
+#include "platform/socket/FramedSocket.h"
+#include "platform/socket/LocalExtensionServer.h"
+#include "support/TestEnvironment.h"
+#include "tabs/ExtensionBrowserTabs.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using namespace brenlux;
+using namespace std::chrono_literals;
+using brenlux::test::waitUntil;
+
+namespace {
+
+const QString kChromium = QStringLiteral("chromium");
+
+TEST(Frames, AreCutAtTheirLengthAndCappedBeforeReading)
+{
+    FrameReader reader(16);
+    const QByteArray stream = encodeFrame("{\"a\":1}") + encodeFrame("") + encodeFrame("{}");
+    // Byte by byte: frames come out whole, in order.
+    QList<QByteArray> frames;
+    for (const char byte : stream) {
+        ASSERT_TRUE(reader.append(QByteArray(1, byte)));
+        while (auto frame = reader.next()) {
+            frames << *frame;
+        }
+    }
+    EXPECT_EQ(frames, (QList<QByteArray> {"{\"a\":1}", "", "{}"}));
+
+    FrameReader capped(16);
+    EXPECT_FALSE(capped.append(encodeFrame(QByteArray(17, 'x')).left(4)));
+    EXPECT_TRUE(capped.overflowed());
+    EXPECT_FALSE(capped.append(encodeFrame("{}")));
+    EXPECT_EQ(capped.next(), std::nullopt);
+}
+
+TEST(Frames, ParentOfAProcess)
+{
+    EXPECT_EQ(ProcessInfo::parentFromStat("12 (a b) c) S 34 12 12 0"), 34);
+    EXPECT_EQ(ProcessInfo::parentFromStat("12 (x) S"), std::nullopt);
+    EXPECT_EQ(ProcessInfo::parent(qint32(::getpid())), qint32(::getppid()));
+}
+
+// Plays the browser extension on the real host's stdin and stdout.
+class ExtensionPlayer {
+public:
+    using Handler = std::function<QByteArray(const QJsonObject& request)>;
+
+    explicit ExtensionPlayer(Handler handler)
+        : m_handler(std::move(handler))
+    {
+        QObject::connect(&process, &QProcess::readyReadStandardOutput, &process, [this] {
+            m_reader.append(process.readAllStandardOutput());
+            while (auto frame = m_reader.next()) {
+                const QJsonObject request = QJsonDocument::fromJson(*frame).object();
+                if (!request.contains("id")) {
+                    continue; // a keep-alive
+                }
+                requests << request;
+                const QByteArray answer = m_handler(request);
+                if (!answer.isNull()) {
+                    process.write(answer);
+                }
+            }
+        });
+        process.setProcessChannelMode(QProcess::SeparateChannels);
+        process.start(QStringLiteral(BRENLUX_BROWSER_HOST), {"chrome-extension://test/"});
+    }
+    ~ExtensionPlayer()
+    {
+        process.closeWriteChannel();
+        if (!process.waitForFinished(3000)) {
+            process.kill();
+            process.waitForFinished(3000);
+        }
+    }
+
+    QProcess process;
+    QList<QJsonObject> requests;
+
+private:
+    Handler m_handler;
+    FrameReader m_reader {1 << 20};
+};
+
+QByteArray reply(const QJsonObject& request, QJsonObject body)
+{
+    body.insert("id", request.value("id"));
+    return encodeFrame(QJsonDocument(body).toJson(QJsonDocument::Compact));
+}
+
+class HostFixture : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(server.listen()); }
+
+    // The test process stands for the browser: the host is its child.
+    std::optional<QString> bundleOf(const ProcessIdentity& identity) const
+    {
+        return identity == ProcessInfo::identity(qint32(::getpid())) ? std::optional(kChromium) : std::nullopt;
+    }
+
+    template <typename T>
+    T await(QCoro::Task<T>&& task)
+    {
+        std::optional<T> result;
+        auto body = [&]() -> QCoro::Task<void> { result = co_await std::move(task); };
+        body();
+        EXPECT_TRUE(waitUntil([&] { return result.has_value(); }, 8000));
+        return result.value_or(T {});
+    }
+
+    LocalExtensionServer server;
+    bool running = true;
+    ExtensionBrowserTabs tabs {server,
+                               [this](qint32 pid) {
+                                   return ExtensionBrowserTabs::ownerByAncestry(
+                                       pid, [this](const ProcessIdentity& id) { return bundleOf(id); });
+                               },
+                               [this](const QString&, std::optional<ProcessIdentity>) { return running; },
+                               QtScheduler::shared(), ExtensionTabTimeouts {1500ms, 1500ms}};
+};
+
+TEST_F(HostFixture, ListsSelectsAndReadsTheFrontTabThroughTheHost)
+{
+    const QJsonArray list {
+        QJsonObject {{"window", 1}, {"tab", 1}, {"title", "One\tfake\nline"}, {"url", "http://127.0.0.1:1/a"}},
+        QJsonObject {{"window", 1}, {"tab", 2}, {"title", "Two"}, {"url", "http://127.0.0.1:1/b"}},
+    };
+    ExtensionPlayer extension([&](const QJsonObject& request) {
+        const QString op = request.value("op").toString();
+        if (op == "list") {
+            return reply(request, {{"tabs", list}});
+        }
+        if (op == "select") {
+            return reply(request, {{"selected", request.value("tab").toInt() == 2}});
+        }
+        return reply(request, {{"front", QJsonObject {{"title", " Two "}, {"url", "http://127.0.0.1:1/b\n"}}}});
+    });
+    EXPECT_EQ(tabs.consent(kChromium), AutomationConsent::notAsked);
+    ASSERT_TRUE(waitUntil([&] { return tabs.consent(kChromium) == AutomationConsent::allowed; }, 8000));
+
+    const auto self = ProcessInfo::identity(qint32(::getpid()));
+    const BrowserReadResult read = await(tabs.read(kChromium, self));
+    ASSERT_EQ(read.kind, BrowserReadResult::Kind::tabs);
+    ASSERT_EQ(read.tabs.size(), 2);
+    EXPECT_EQ(read.tabs[0], (BrowserTab {kChromium, 1, 1, "One\tfake\nline", "http://127.0.0.1:1/a", 0}));
+    EXPECT_TRUE(await(tabs.select(read.tabs[1], self)));
+    EXPECT_FALSE(await(tabs.select(read.tabs[0], self)));
+    EXPECT_EQ(extension.requests[1], (QJsonObject {{"id", extension.requests[1].value("id")}, {"op", "select"},
+                                                   {"window", 1}, {"tab", 2}, {"url", "http://127.0.0.1:1/b"}}));
+    EXPECT_EQ(await(tabs.frontTab(kChromium)), (std::optional<FrontTab>(FrontTab {"Two", "http://127.0.0.1:1/b"})));
+
+    // Another instance of the browser has no extension connected.
+    EXPECT_EQ(await(tabs.read(kChromium, ProcessIdentity {1, 2, 3})).kind, BrowserReadResult::Kind::notPermitted);
+    // Not running: nothing is sent.
+    running = false;
+    const qsizetype sent = extension.requests.size();
+    EXPECT_EQ(await(tabs.read(kChromium, std::nullopt)), BrowserReadResult::failure(-600));
+    EXPECT_EQ(extension.requests.size(), sent);
+}
+
+TEST_F(HostFixture, BadAnswersFailTheirRequest)
+{
+    struct Case {
+        const char* name;
+        QByteArray (*answer)(const QJsonObject&);
+        BrowserReadResult expected;
+    };
+    const std::vector<Case> cases {
+        {"off the schema", [](const QJsonObject& r) { return reply(r, {{"tabs", QJsonArray {QJsonObject {{"window", 0}, {"tab", 1}, {"title", ""}, {"url", ""}}}}}); },
+         BrowserReadResult::failure(-1700)},
+        {"tab numbers not whole", [](const QJsonObject& r) { return reply(r, {{"tabs", QJsonArray {QJsonObject {{"window", 1.5}, {"tab", 1}, {"title", ""}, {"url", ""}}}}}); },
+         BrowserReadResult::failure(-1700)},
+        {"not JSON (dropped by the host)", [](const QJsonObject&) { return encodeFrame("{\"id\": 1, "); },
+         BrowserReadResult::failure(-1712)},
+        {"bad UTF-8 (dropped by the host)", [](const QJsonObject& r) {
+             return encodeFrame("{\"id\":" + QByteArray::number(r.value("id").toInteger()) + ",\"tabs\":[],\"x\":\"\xff\"}");
+         },
+         BrowserReadResult::failure(-1712)},
+        {"no answer", [](const QJsonObject&) { return QByteArray(); }, BrowserReadResult::failure(-1712)},
+        {"oversized (the host quits)", [](const QJsonObject&) { return QByteArray("\xff\xff\xff\x7f", 4); },
+         BrowserReadResult::failure(-609)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            ExtensionPlayer extension(c.answer);
+            ASSERT_TRUE(waitUntil([&] { return tabs.consent(kChromium) == AutomationConsent::allowed; }, 8000));
+            EXPECT_EQ(await(tabs.read(kChromium, std::nullopt)), c.expected);
+        }
+        // The host has quit: its connection goes away.
+        ASSERT_TRUE(waitUntil([&] { return tabs.consent(kChromium) == AutomationConsent::notAsked; }, 8000));
+    }
+}
+
+TEST(BrowserHostPeers, AHostOfAnotherUserIsTurnedAway)
+{
+    LocalExtensionServer server(QString(), ::getuid() + 1);
+    ASSERT_TRUE(server.listen());
+    int channels = 0;
+    server.onChannel = [&](std::shared_ptr<ExtensionChannel>) { ++channels; };
+    ExtensionPlayer extension([](const QJsonObject&) { return QByteArray(); });
+    ASSERT_TRUE(extension.process.waitForStarted());
+    waitUntil([] { return false; }, 1500);
+    EXPECT_EQ(channels, 0);
+    EXPECT_EQ(extension.process.state(), QProcess::Running);
+}
+
+} // namespace
