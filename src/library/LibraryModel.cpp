@@ -763,20 +763,28 @@ QStringList LibraryModel::recentIDs(LibraryClearRange range) const
 
 void LibraryModel::clearRecents(LibraryRecentDay day)
 {
-    const QStringList ids = recentIDsOfDay(day);
+    addRecentsClear(recentIDsOfDay(day), false);
+}
+
+bool LibraryModel::addRecentsClear(const QStringList& ids, bool endsRangeSelection)
+{
     if (ids.isEmpty()) {
-        return;
+        return false;
     }
     ++m_undoSequence;
     const LibraryPendingRecentsClear record {QUuid::createUuid(), ids, m_clock.now().addSecs(kUndoTime.count()),
                                              m_undoSequence};
     animateChange([&] {
+        if (endsRangeSelection) {
+            m_clearRangeSelection.reset();
+        }
         m_pendingRecentRemovals.removeIf(
             [&](const LibraryPendingRecentRemoval& removal) { return ids.contains(removal.entryID); });
         m_pendingRecentsClears.append(record);
         emit changed();
     });
     scheduleCommit(kUndoTime, record.id);
+    return true;
 }
 
 void LibraryModel::clearRecents(LeftPanelRecentEntry::Day section)
@@ -789,21 +797,7 @@ void LibraryModel::confirmClearRecents()
     if (!m_clearRangeSelection) {
         return;
     }
-    const QStringList ids = recentIDs(*m_clearRangeSelection);
-    if (ids.isEmpty()) {
-        return;
-    }
-    ++m_undoSequence;
-    const LibraryPendingRecentsClear record {QUuid::createUuid(), ids, m_clock.now().addSecs(kUndoTime.count()),
-                                             m_undoSequence};
-    animateChange([&] {
-        m_clearRangeSelection.reset();
-        m_pendingRecentRemovals.removeIf(
-            [&](const LibraryPendingRecentRemoval& removal) { return ids.contains(removal.entryID); });
-        m_pendingRecentsClears.append(record);
-        emit changed();
-    });
-    scheduleCommit(kUndoTime, record.id);
+    addRecentsClear(recentIDs(*m_clearRangeSelection), true);
 }
 
 void LibraryModel::undoRecentsClear(const QUuid& pendingID)

@@ -163,6 +163,8 @@ private:
     void assignPendingUnpins(QList<LibraryPendingUnpin> records);
     void scheduleCommit(std::chrono::milliseconds delay, const QUuid& pendingID);
     bool isRecentHidden(const QString& entryID) const;
+    // Makes one pending clear of `ids`; false when there are none.
+    bool addRecentsClear(const QStringList& ids, bool endsRangeSelection);
     const LibraryPinnedItem* pinnedItem(const QString& itemID) const;
     const LibraryRecentItem* recentItem(const QString& entryID) const;
 
