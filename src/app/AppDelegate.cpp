@@ -5,6 +5,7 @@
 #include "app/AppearanceMotion.h"
 #include "app/DockPresence.h"
 #include "app/LeftPanelWiring.h"
+#include "app/LibraryWiring.h"
 #include "app/StatusItemController.h"
 #include "app/WindowCoordinator.h"
 #include "platform/x11/X11ActiveWindowWatcher.h"
@@ -30,6 +31,10 @@
 #include "core/Log.h"
 #include "core/Observe.h"
 #include "core/Scheduler.h"
+#include "core/Clock.h"
+#include "left_panel/LeftPanelModel.h"
+#include "platform/instance/SingleInstanceLock.h"
+#include "platform/xdg/DesktopEntryAppLauncher.h"
 #include "panels/PanelCoordinator.h"
 #include "panels/PanelDisplay.h"
 #include "panels/PanelKeyboardHandoff.h"
@@ -118,13 +123,23 @@ void AppDelegate::applicationDidFinishLaunching()
         }
     };
 
-    // Pinned apps, workspaces and the library model over their stores come here.
-    // Recent visits over the recents stores come here.
+    // Pinned apps, workspaces and the library model over their stores.
+    if (m_instanceLock == nullptr) {
+        m_unheldLock = std::make_unique<SingleInstanceLock>();
+        m_instanceLock = m_unheldLock.get();
+    }
+    if (!m_desktopEntries) {
+        m_desktopEntries = std::make_unique<DesktopEntryIndex>();
+    }
+    m_libraryWiring = std::make_unique<LibraryWiring>(*m_instanceLock, *m_desktopEntries, SystemClock::shared(),
+                                                      QtScheduler::shared());
+    m_libraryWiring->makeLibrary();
+    // Recent visits over the recents stores start with the active-window watcher below.
     // The browser front-tab watcher comes here.
-    // The library's tab opening and the day-change observer come here.
-    // The left panel model; the right panel model and the semantic tab search come here.
+    // The library's tab opening comes here; the day-change observer starts with the recents.
+    // The left panel model over the library; the right panel model and the semantic tab search come here.
     m_leftPanelWiring = std::make_unique<LeftPanelWiring>();
-    m_leftPanelWiring->makeModel();
+    m_leftPanelWiring->makeModel(m_libraryWiring->library());
     // Side panels and their coordinator; the onboarding panel joins the coordinator once the
     // onboarding model and controller exist.
     buildSidePanels(reduceMotionQuery);
@@ -191,6 +206,10 @@ void AppDelegate::applicationDidFinishLaunching()
     const auto ownProcess = static_cast<DockPresence::ProcessId>(::getpid());
     m_clientWindows = std::make_unique<X11ClientWindows>();
     m_activeWindowWatcher = std::make_unique<X11ActiveWindowWatcher>();
+    // Recent visits: app activations become recents; each day change prunes them.
+    m_libraryWiring->startRecents(*m_activeWindowWatcher, [this] { return frontmostAppId(); },
+                                  QGuiApplication::desktopFileName());
+    m_libraryWiring->watchDayChanges();
     QPointer<X11ClientWindows> clientWindows(m_clientWindows.get());
     m_dockPresence = std::make_unique<DockPresence>(
         [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; },
@@ -270,6 +289,24 @@ void AppDelegate::applicationDidFinishLaunching()
         m_desktopEntries = std::make_unique<DesktopEntryIndex>();
     }
     m_leftPanelWiring->wireRunningApps(*m_desktopEntries, *m_panelCoordinator, *m_leftKeyboard);
+    // The workspace launcher over the running apps; the library opens apps as the pinned-app opener does.
+    {
+        QPointer<PanelCoordinator> coordinator(m_panelCoordinator.get());
+        QPointer<LeftPanelModel> leftModel(m_leftPanelWiring->model());
+        m_libraryWiring->wireLaunching(
+            *m_leftPanelWiring->inventory(), std::make_shared<DesktopEntryAppLauncher>(*m_desktopEntries),
+            [coordinator] {
+                if (coordinator) {
+                    coordinator->close(PanelSide::left);
+                }
+            },
+            [leftModel](const QString& bundleIdentifier) {
+                if (leftModel && leftModel->openPinnedApp) {
+                    leftModel->openPinnedApp(bundleIdentifier);
+                }
+            });
+    }
+    // The last-session controller and its session-end relay come here.
     // The live calendar with its subscriptions, observers and refresh timer comes here.
     m_settings->setCalendar(CalendarSettings::standard());
     // The AI usage controllers, the ring windows and the usage-ring subscription come here.
