@@ -1,0 +1,79 @@
+#include "app/LibraryWiring.h"
+#include "core/ActiveWindowWatching.h"
+#include "core/Clock.h"
+#include "core/Scheduler.h"
+#include "library/LibraryModel.h"
+#include "platform/instance/SingleInstanceLock.h"
+#include "platform/xdg/DesktopEntryIndex.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace brenlux;
+using namespace std::chrono_literals;
+
+namespace {
+
+class SignalledWindow final : public ActiveWindowWatching {
+public:
+    void change() { emit activeWindowChanged(); }
+};
+
+void writeEntry(const QString& folder, const QString& id, const QString& name)
+{
+    QFile file(folder + QLatin1Char('/') + id + QStringLiteral(".desktop"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=true\n").arg(name).toUtf8());
+}
+
+} // namespace
+
+// Two runs over the same private data folder: what the first run's library held is what the
+// second one starts with.
+TEST(LibraryWiring, PinsWorkspacesAndRecentsSurviveARestart)
+{
+    QTemporaryDir runtime;
+    QTemporaryDir apps;
+    writeEntry(apps.path(), QStringLiteral("editor"), QStringLiteral("Editor"));
+    writeEntry(apps.path(), QStringLiteral("brenlux"), QStringLiteral("Brenlux"));
+    DesktopEntryIndex index(QStringList {apps.path()});
+    SingleInstanceLock lock(runtime.filePath(QStringLiteral("brenlux.lock")));
+    ASSERT_EQ(lock.tryAcquire(), SingleInstanceLock::Status::acquired);
+    ManualClock clock;
+    ManualScheduler scheduler(&clock);
+    SignalledWindow window;
+    std::optional<QString> front;
+    QString workspaceID;
+    {
+        LibraryWiring wiring(lock, index, clock, scheduler);
+        wiring.makeLibrary();
+        wiring.startRecents(window, [&] { return front; }, QStringLiteral("brenlux"));
+        wiring.watchDayChanges();
+        auto library = wiring.library();
+        library->pin({"app:editor", "Editor", std::nullopt, "Editor", {}, LeftPanelResultKind::app});
+        library->setWorkspaceCandidates({{"app:editor", "Editor", {}}}, {});
+        workspaceID = library->createWorkspace("Writing", {"app:editor"}, {}).value_or(QString());
+        front = QStringLiteral("editor");
+        window.change();
+        window.change(); // the same app again: no second visit
+        front = QStringLiteral("brenlux");
+        window.change(); // this app itself is never a recent
+        ASSERT_EQ(library->content().recents.size(), 1);
+    }
+    LibraryWiring again(lock, index, clock, scheduler);
+    again.makeLibrary();
+    again.startRecents(window, [&] { return front; }, QStringLiteral("brenlux"));
+    const auto& content = again.library()->content();
+    ASSERT_EQ(content.pinned.size(), 1);
+    EXPECT_EQ(content.pinned[0].id, QStringLiteral("app:editor"));
+    EXPECT_EQ(content.pinned[0].app.icon.bundlePath, std::optional<QString>(apps.filePath("editor.desktop")));
+    ASSERT_EQ(content.workspaces.size(), 1);
+    EXPECT_EQ(content.workspaces[0].id, workspaceID);
+    EXPECT_EQ(content.workspaces[0].name, QStringLiteral("Writing"));
+    ASSERT_EQ(content.recents.size(), 1);
+    EXPECT_EQ(content.recents[0].title, QStringLiteral("Editor"));
+    EXPECT_EQ(content.recents[0].pinID, std::optional<QString>("app:editor"));
+}
