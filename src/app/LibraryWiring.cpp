@@ -6,6 +6,7 @@
 #include "core/Scheduler.h"
 #include "library/LibraryModel.h"
 #include "persistence/BrenluxStore.h"
+#include "persistence/LastSession.h"
 #include "persistence/PinnedAppsPersistence.h"
 #include "persistence/RecentTabsStore.h"
 #include "persistence/RecentVisits.h"
@@ -13,6 +14,7 @@
 #include "persistence/WorkspaceLauncher.h"
 #include "persistence/WorkspacesPersistence.h"
 #include "persistence/WorkspacesStore.h"
+#include "platform/xdg/DesktopEntryAppLauncher.h"
 #include "platform/xdg/DesktopEntryIndex.h"
 #include "system/RunningAppsInventory.h"
 
@@ -129,10 +131,12 @@ void LibraryWiring::watchDayChanges()
     m_dayChanges->start();
 }
 
-void LibraryWiring::wireLaunching(RunningAppsInventory& inventory, std::shared_ptr<AppLaunching> launcher,
+void LibraryWiring::wireLaunching(RunningAppsInventory& inventory, std::shared_ptr<DesktopEntryAppLauncher> launcher,
                                   std::function<void()> closePanel, std::function<void(const QString&)> openApp)
 {
     QPointer<RunningAppsInventory> weakInventory(&inventory);
+    m_appLauncher = launcher;
+    m_tabOpener = std::make_unique<DesktopEntrySessionTabOpener>(*m_appLauncher);
     m_launcher = std::make_unique<WorkspaceLauncher>(
         [weakInventory](const QString& id) {
             return weakInventory ? weakInventory->runningInstance(id) : RunningAppInstancePtr();
@@ -144,6 +148,10 @@ void LibraryWiring::wireLaunching(RunningAppsInventory& inventory, std::shared_p
         return workspaceLauncher->open(apps);
     };
     m_library->openApp = std::move(openApp);
+    DesktopEntrySessionTabOpener* tabOpener = m_tabOpener.get();
+    m_library->openTab = [tabOpener](const QString& url, const QString& browser) {
+        openTabInBrowser(*tabOpener, url, browser);
+    };
 }
 
 } // namespace brenlux

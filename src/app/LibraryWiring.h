@@ -12,11 +12,12 @@ namespace brenlux {
 
 class ActiveWindowWatching;
 class AppActivationSource;
-class AppLaunching;
 class BrenluxStore;
 class Clock;
 class DayChangeWatcher;
+class DesktopEntryAppLauncher;
 class DesktopEntryIndex;
+class DesktopEntrySessionTabOpener;
 class LibraryModel;
 class PinnedAppsPersistence;
 class RecentTabsStore;
@@ -47,8 +48,8 @@ public:
     // Each local day change prunes the recents and shows their day sections anew.
     void watchDayChanges();
     // Opening a workspace launches its apps over the running-apps inventory; recents and pins
-    // open apps through `openApp`.
-    void wireLaunching(RunningAppsInventory& inventory, std::shared_ptr<AppLaunching> launcher,
+    // open apps through `openApp`, and recent tabs open in their browser.
+    void wireLaunching(RunningAppsInventory& inventory, std::shared_ptr<DesktopEntryAppLauncher> launcher,
                        std::function<void()> closePanel, std::function<void(const QString&)> openApp);
 
     std::shared_ptr<LibraryModel> library() const { return m_library; }
@@ -70,6 +71,8 @@ private:
     std::unique_ptr<RecentVisits> m_recents;
     std::unique_ptr<DayChangeWatcher> m_dayChanges;
     std::unique_ptr<WorkspaceLauncher> m_launcher;
+    std::shared_ptr<DesktopEntryAppLauncher> m_appLauncher;
+    std::unique_ptr<DesktopEntrySessionTabOpener> m_tabOpener;
 };
 
 } // namespace brenlux

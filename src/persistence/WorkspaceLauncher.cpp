@@ -1,10 +1,22 @@
 #include "persistence/WorkspaceLauncher.h"
 
 #include "core/Scheduler.h"
+#include "persistence/LastSession.h"
+#include "platform/xdg/DesktopEntry.h"
 
 #include <memory>
 
 namespace brenlux {
+
+bool openTabInBrowser(SessionTabOpening& opener, const QString& url, const QString& browser)
+{
+    const auto address = sessionTabUrl(url);
+    if (!isValidDesktopFileId(browser) || !address) {
+        return false;
+    }
+    opener.open({*address}, browser);
+    return true;
+}
 
 WorkspaceLauncher::WorkspaceLauncher(std::function<RunningAppInstancePtr(const QString&)> runningInstance,
                                      std::shared_ptr<AppLaunching> launcher, Scheduler& scheduler)

@@ -13,6 +13,11 @@
 namespace brenlux {
 
 class Scheduler;
+class SessionTabOpening;
+
+// Opens one address in a browser: only a desktop-file id and an address that parses strictly
+// with a scheme get through, the address as one argument. True when it was handed on.
+bool openTabInBrowser(SessionTabOpening& opener, const QString& url, const QString& browser);
 
 // Opens a workspace: launches its apps that are not running and brings the first one to the
 // front. A launched app's new window takes the focus when it maps, so while the launched apps

@@ -1,6 +1,7 @@
 #include "LibraryRows.h"
 
 #include "fakes/FakeInstance.h"
+#include "persistence/LastSession.h"
 #include "persistence/WorkspaceLauncher.h"
 #include "persistence/WorkspacesPersistence.h"
 
@@ -169,4 +170,38 @@ TEST(WorkspaceLauncherNotes, KeepsTheNewestHundred)
     }
     EXPECT_EQ(launcher.diagnostics().size(), 100);
     EXPECT_EQ(launcher.diagnostics().first(), QStringLiteral("1: x"));
+}
+
+TEST(OpenTabInBrowser, OnlyCheckedIdsAndStrictAddresses)
+{
+    class Recorder final : public SessionTabOpening {
+    public:
+        void open(const QList<QUrl>& urls, const QString& browser) override { opened.append({urls, browser}); }
+        QList<std::pair<QList<QUrl>, QString>> opened;
+    } recorder;
+    struct Case {
+        QString url;
+        QString browser;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"https://a.org/x?q=1", "web", true},
+        {"https://a.org/$(touch%20x)%22q%22", "web", true},
+        {"https://a.org/$(touch x) \"q\"", "web", false}, // not a strict address
+        {"a.org/no-scheme", "web", false},
+        {"", "web", false},
+        {"https://a.org/", "../../bin/sh", false},
+        {"https://a.org/", "", false},
+        {"https://a.org/", "web.desktop", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url.toStdString() + " in " + c.browser.toStdString());
+        recorder.opened.clear();
+        EXPECT_EQ(openTabInBrowser(recorder, c.url, c.browser), c.opens);
+        ASSERT_EQ(recorder.opened.size(), c.opens ? 1 : 0);
+        if (c.opens) {
+            EXPECT_EQ(recorder.opened[0].first.size(), 1);
+            EXPECT_EQ(recorder.opened[0].second, c.browser);
+        }
+    }
 }
