@@ -135,8 +135,7 @@ void AppDelegate::applicationDidFinishLaunching()
                                                       QtScheduler::shared());
     m_libraryWiring->makeLibrary();
     // Recent visits over the recents stores start with the active-window watcher below.
-    // The browser front-tab watcher comes here.
-    // The library's tab opening comes here; the day-change observer starts with the recents.
+    // The browser front-tab watcher and the day-change observer start with the recents below.
     // The left panel model over the library; the right panel model and the semantic tab search come here.
     m_leftPanelWiring = std::make_unique<LeftPanelWiring>();
     m_leftPanelWiring->makeModel(m_libraryWiring->library());
@@ -209,6 +208,7 @@ void AppDelegate::applicationDidFinishLaunching()
     // Recent visits: app activations become recents; each day change prunes them.
     m_libraryWiring->startRecents(*m_activeWindowWatcher, [this] { return frontmostAppId(); },
                                   QGuiApplication::desktopFileName());
+    // The browser front-tab watcher: m_libraryWiring->makeFrontTabWatcher(reader, ...) with the tab reader.
     m_libraryWiring->watchDayChanges();
     QPointer<X11ClientWindows> clientWindows(m_clientWindows.get());
     m_dockPresence = std::make_unique<DockPresence>(

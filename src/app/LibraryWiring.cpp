@@ -4,6 +4,9 @@
 #include "core/Clock.h"
 #include "core/DayChangeWatcher.h"
 #include "core/Scheduler.h"
+#include "core/SerialQueue.h"
+#include "persistence/BrowserFrontTabWatcher.h"
+#include "preferences/PreferenceStore.h"
 #include "library/LibraryModel.h"
 #include "persistence/BrenluxStore.h"
 #include "persistence/LastSession.h"
@@ -83,6 +86,8 @@ LibraryWiring::LibraryWiring(const SingleInstanceLock& lock, const DesktopEntryI
 LibraryWiring::~LibraryWiring()
 {
     // The controllers unsubscribe before the model goes.
+    m_frontSubscription.reset();
+    m_tabWatcher.reset();
     m_launcher.reset();
     m_dayChanges.reset();
     m_recents.reset();
@@ -110,6 +115,9 @@ void LibraryWiring::startRecents(ActiveWindowWatching& activeWindow, std::functi
                                  const QString& ownID)
 {
     const DesktopEntryIndex& index = m_index;
+    m_activeWindow = &activeWindow;
+    m_frontApp = frontApp;
+    m_ownID = ownID;
     m_recentsStore = RecentsStore::makeDefault(m_lock);
     m_recentTabsStore = RecentTabsStore::makeDefault(m_lock);
     m_activations = std::make_unique<FrontAppActivations>(activeWindow, std::move(frontApp), index, ownID);
@@ -117,6 +125,54 @@ void LibraryWiring::startRecents(ActiveWindowWatching& activeWindow, std::functi
                                                QTimeZone::systemTimeZone(),
                                                [&index](const QString& id) { return installedAppPath(index, id); });
     m_recents->start(*m_library);
+}
+
+BrowserFrontTabWatcher* LibraryWiring::makeFrontTabWatcher(FrontTabReading& reader,
+                                                           const AutomationConsentChecking& consent,
+                                                           AccessAsking* asking, PreferenceStore& defaults)
+{
+    static const QString askedKey = QStringLiteral("askedAutomationForRecentTabs");
+    PreferenceStore* store = &defaults;
+    m_tabWatcher = std::make_unique<BrowserFrontTabWatcher>(
+        reader, consent, asking,
+        [store](const QString& id) { return store->object(askedKey).toStringList().contains(id); },
+        [store](const QString& id) {
+            QStringList asked = store->object(askedKey).toStringList();
+            if (!asked.contains(id)) {
+                asked.append(id);
+            }
+            store->setObject(askedKey, asked);
+        },
+        m_scheduler, SerialQueue::named(SerialQueue::labelFor(QStringLiteral("access"))));
+    RecentVisits* recents = m_recents.get();
+    m_tabWatcher->record = [recents](const QString& id, const QString& name, const QString& title, const QString& url) {
+        if (recents != nullptr) {
+            recents->recordTab(id, name, title, url);
+        }
+    };
+    if (m_activeWindow == nullptr || !m_frontApp) {
+        return m_tabWatcher.get();
+    }
+    // The front app now, then at every change of app; this app counts as none.
+    BrowserFrontTabWatcher* watcher = m_tabWatcher.get();
+    const DesktopEntryIndex& index = m_index;
+    auto report = [watcher, &index, frontApp = m_frontApp, ownID = m_ownID,
+                   last = std::make_shared<std::optional<std::optional<QString>>>()] {
+        std::optional<QString> id = frontApp();
+        if (id == ownID) {
+            id.reset();
+        }
+        if (*last == id) {
+            return;
+        }
+        *last = id;
+        const auto entry = id ? index.entry(*id) : std::nullopt;
+        watcher->frontChanged(id, entry ? std::optional<QString>(entry->name) : std::nullopt);
+    };
+    report();
+    m_frontSubscription = Subscription(
+        QObject::connect(m_activeWindow, &ActiveWindowWatching::activeWindowChanged, watcher, report));
+    return watcher;
 }
 
 void LibraryWiring::watchDayChanges()

@@ -12,7 +12,12 @@ namespace brenlux {
 
 class ActiveWindowWatching;
 class AppActivationSource;
+class AccessAsking;
+class AutomationConsentChecking;
 class BrenluxStore;
+class BrowserFrontTabWatcher;
+class FrontTabReading;
+class PreferenceStore;
 class Clock;
 class DayChangeWatcher;
 class DesktopEntryAppLauncher;
@@ -45,6 +50,10 @@ public:
     // the active window) become recent visits; `ownID` is this app's desktop id.
     void startRecents(ActiveWindowWatching& activeWindow, std::function<std::optional<QString>()> frontApp,
                       const QString& ownID);
+    // The front browser's tabs become recent visits (after startRecents). The browsers asked
+    // for consent are kept under "askedAutomationForRecentTabs" in `defaults`.
+    BrowserFrontTabWatcher* makeFrontTabWatcher(FrontTabReading& reader, const AutomationConsentChecking& consent,
+                                                AccessAsking* asking, PreferenceStore& defaults);
     // Each local day change prunes the recents and shows their day sections anew.
     void watchDayChanges();
     // Opening a workspace launches its apps over the running-apps inventory; recents and pins
@@ -70,6 +79,11 @@ private:
     std::unique_ptr<AppActivationSource> m_activations;
     std::unique_ptr<RecentVisits> m_recents;
     std::unique_ptr<DayChangeWatcher> m_dayChanges;
+    ActiveWindowWatching* m_activeWindow = nullptr;
+    std::function<std::optional<QString>()> m_frontApp;
+    QString m_ownID;
+    std::unique_ptr<BrowserFrontTabWatcher> m_tabWatcher;
+    Subscription m_frontSubscription;
     std::unique_ptr<WorkspaceLauncher> m_launcher;
     std::shared_ptr<DesktopEntryAppLauncher> m_appLauncher;
     std::unique_ptr<DesktopEntrySessionTabOpener> m_tabOpener;

@@ -3,8 +3,13 @@
 #include "core/Clock.h"
 #include "core/Scheduler.h"
 #include "library/LibraryModel.h"
+#include "persistence/RecentVisits.h"
 #include "platform/instance/SingleInstanceLock.h"
 #include "platform/xdg/DesktopEntryIndex.h"
+#include "persistence/BrowserFrontTabWatcher.h"
+#include "system/AutomationConsent.h"
+#include "fakes/InMemoryPreferenceStore.h"
+#include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,4 +81,52 @@ TEST(LibraryWiring, PinsWorkspacesAndRecentsSurviveARestart)
     ASSERT_EQ(content.recents.size(), 1);
     EXPECT_EQ(content.recents[0].title, QStringLiteral("Editor"));
     EXPECT_EQ(content.recents[0].pinID, std::optional<QString>("app:editor"));
+}
+
+namespace {
+
+class InstantReader final : public FrontTabReading {
+public:
+    bool supports(const QString& browser) const override { return browser == QLatin1String("web"); }
+    QCoro::Task<std::optional<FrontTab>> frontTab(QString) override
+    {
+        co_return FrontTab {QStringLiteral("Docs"), QStringLiteral("https://www.a.org/docs#part")};
+    }
+};
+
+class NotAskedYet final : public AutomationConsentChecking, public AccessAsking {
+public:
+    std::optional<AutomationConsent> consent(const QString&) const override { return AutomationConsent::notAsked; }
+    AutomationConsent ask(const QString&) override { return AutomationConsent::allowed; }
+};
+
+} // namespace
+
+TEST(LibraryWiring, FrontBrowserTabsBecomeRecents)
+{
+    QTemporaryDir runtime;
+    QTemporaryDir apps;
+    writeEntry(apps.path(), QStringLiteral("web"), QStringLiteral("Web"));
+    DesktopEntryIndex index(QStringList {apps.path()});
+    SingleInstanceLock lock(runtime.filePath(QStringLiteral("brenlux.lock")));
+    ASSERT_EQ(lock.tryAcquire(), SingleInstanceLock::Status::acquired);
+    ManualClock clock;
+    ManualScheduler scheduler(&clock);
+    SignalledWindow window;
+    std::optional<QString> front;
+    LibraryWiring wiring(lock, index, clock, scheduler);
+    wiring.makeLibrary();
+    wiring.startRecents(window, [&] { return front; }, QStringLiteral("brenlux"));
+    InstantReader reader;
+    NotAskedYet consent;
+    test::InMemoryPreferenceStore defaults;
+    wiring.makeFrontTabWatcher(reader, consent, &consent, defaults);
+    front = QStringLiteral("web");
+    window.change();
+    ASSERT_TRUE(test::waitUntil([&] { return !wiring.recents()->tabs().isEmpty(); }, 5000));
+    EXPECT_EQ(defaults.object(QStringLiteral("askedAutomationForRecentTabs")).toStringList(), QStringList({"web"}));
+    const auto tab = wiring.recents()->tabs().first();
+    EXPECT_EQ(tab.bundleIdentifier, QStringLiteral("web"));
+    EXPECT_EQ(tab.appName, QStringLiteral("Web"));
+    EXPECT_EQ(tab.url, QStringLiteral("https://www.a.org/docs#part"));
 }
