@@ -34,23 +34,37 @@ void writeEntry(const QString& folder, const QString& id, const QString& name)
     file.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=true\n").arg(name).toUtf8());
 }
 
+// A held lock in a private runtime folder, an app folder, a manual clock and a window.
+struct WiringSetup {
+    WiringSetup()
+    {
+        EXPECT_EQ(lock.tryAcquire(), SingleInstanceLock::Status::acquired);
+    }
+    QTemporaryDir runtime;
+    QTemporaryDir apps;
+    SingleInstanceLock lock {runtime.filePath(QStringLiteral("brenlux.lock"))};
+    ManualClock clock;
+    ManualScheduler scheduler {&clock};
+    SignalledWindow window;
+    std::optional<QString> front;
+};
+
 } // namespace
 
 // Two runs over the same private data folder: what the first run's library held is what the
 // second one starts with.
 TEST(LibraryWiring, PinsWorkspacesAndRecentsSurviveARestart)
 {
-    QTemporaryDir runtime;
-    QTemporaryDir apps;
+    WiringSetup setup;
+    auto& apps = setup.apps;
+    auto& lock = setup.lock;
+    auto& clock = setup.clock;
+    auto& scheduler = setup.scheduler;
+    auto& window = setup.window;
+    auto& front = setup.front;
     writeEntry(apps.path(), QStringLiteral("editor"), QStringLiteral("Editor"));
     writeEntry(apps.path(), QStringLiteral("brenlux"), QStringLiteral("Brenlux"));
     DesktopEntryIndex index(QStringList {apps.path()});
-    SingleInstanceLock lock(runtime.filePath(QStringLiteral("brenlux.lock")));
-    ASSERT_EQ(lock.tryAcquire(), SingleInstanceLock::Status::acquired);
-    ManualClock clock;
-    ManualScheduler scheduler(&clock);
-    SignalledWindow window;
-    std::optional<QString> front;
     QString workspaceID;
     {
         LibraryWiring wiring(lock, index, clock, scheduler);
@@ -104,16 +118,15 @@ public:
 
 TEST(LibraryWiring, FrontBrowserTabsBecomeRecents)
 {
-    QTemporaryDir runtime;
-    QTemporaryDir apps;
+    WiringSetup setup;
+    auto& apps = setup.apps;
+    auto& lock = setup.lock;
+    auto& clock = setup.clock;
+    auto& scheduler = setup.scheduler;
+    auto& window = setup.window;
+    auto& front = setup.front;
     writeEntry(apps.path(), QStringLiteral("web"), QStringLiteral("Web"));
     DesktopEntryIndex index(QStringList {apps.path()});
-    SingleInstanceLock lock(runtime.filePath(QStringLiteral("brenlux.lock")));
-    ASSERT_EQ(lock.tryAcquire(), SingleInstanceLock::Status::acquired);
-    ManualClock clock;
-    ManualScheduler scheduler(&clock);
-    SignalledWindow window;
-    std::optional<QString> front;
     LibraryWiring wiring(lock, index, clock, scheduler);
     wiring.makeLibrary();
     wiring.startRecents(window, [&] { return front; }, QStringLiteral("brenlux"));
