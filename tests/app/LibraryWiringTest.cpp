@@ -35,11 +35,8 @@ void writeEntry(const QString& folder, const QString& id, const QString& name)
 }
 
 // A held lock in a private runtime folder, an app folder, a manual clock and a window.
-struct WiringSetup {
-    WiringSetup()
-    {
-        EXPECT_EQ(lock.tryAcquire(), SingleInstanceLock::Status::acquired);
-    }
+struct LibraryWiringTest : ::testing::Test {
+    void SetUp() override { ASSERT_EQ(lock.tryAcquire(), SingleInstanceLock::Status::acquired); }
     QTemporaryDir runtime;
     QTemporaryDir apps;
     SingleInstanceLock lock {runtime.filePath(QStringLiteral("brenlux.lock"))};
@@ -53,15 +50,8 @@ struct WiringSetup {
 
 // Two runs over the same private data folder: what the first run's library held is what the
 // second one starts with.
-TEST(LibraryWiring, PinsWorkspacesAndRecentsSurviveARestart)
+TEST_F(LibraryWiringTest, PinsWorkspacesAndRecentsSurviveARestart)
 {
-    WiringSetup setup;
-    auto& apps = setup.apps;
-    auto& lock = setup.lock;
-    auto& clock = setup.clock;
-    auto& scheduler = setup.scheduler;
-    auto& window = setup.window;
-    auto& front = setup.front;
     writeEntry(apps.path(), QStringLiteral("editor"), QStringLiteral("Editor"));
     writeEntry(apps.path(), QStringLiteral("brenlux"), QStringLiteral("Brenlux"));
     DesktopEntryIndex index(QStringList {apps.path()});
@@ -116,15 +106,8 @@ public:
 
 } // namespace
 
-TEST(LibraryWiring, FrontBrowserTabsBecomeRecents)
+TEST_F(LibraryWiringTest, FrontBrowserTabsBecomeRecents)
 {
-    WiringSetup setup;
-    auto& apps = setup.apps;
-    auto& lock = setup.lock;
-    auto& clock = setup.clock;
-    auto& scheduler = setup.scheduler;
-    auto& window = setup.window;
-    auto& front = setup.front;
     writeEntry(apps.path(), QStringLiteral("web"), QStringLiteral("Web"));
     DesktopEntryIndex index(QStringList {apps.path()});
     LibraryWiring wiring(lock, index, clock, scheduler);
