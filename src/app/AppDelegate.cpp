@@ -6,6 +6,7 @@
 #include "app/BrowserTabsWiring.h"
 #include "app/DockPresence.h"
 #include "app/LeftPanelWiring.h"
+#include "app/LibraryWiring.h"
 #include "app/RightPanelWiring.h"
 #include "app/StatusItemController.h"
 #include "app/WindowCoordinator.h"
@@ -32,6 +33,10 @@
 #include "core/Log.h"
 #include "core/Observe.h"
 #include "core/Scheduler.h"
+#include "core/Clock.h"
+#include "left_panel/LeftPanelModel.h"
+#include "platform/instance/SingleInstanceLock.h"
+#include "platform/xdg/DesktopEntryAppLauncher.h"
 #include "panels/PanelCoordinator.h"
 #include "panels/PanelDisplay.h"
 #include "panels/PanelKeyboardHandoff.h"
@@ -123,13 +128,22 @@ void AppDelegate::applicationDidFinishLaunching()
         }
     };
 
-    // Pinned apps, workspaces and the library model over their stores come here.
-    // Recent visits over the recents stores come here.
-    // The browser front-tab watcher comes here.
-    // The library's tab opening and the day-change observer come here.
-    // The left panel model; the right panel model and the semantic tab search come here.
+    // Pinned apps, workspaces and the library model over their stores.
+    if (m_instanceLock == nullptr) {
+        m_unheldLock = std::make_unique<SingleInstanceLock>();
+        m_instanceLock = m_unheldLock.get();
+    }
+    if (!m_desktopEntries) {
+        m_desktopEntries = std::make_unique<DesktopEntryIndex>();
+    }
+    m_libraryWiring = std::make_unique<LibraryWiring>(*m_instanceLock, *m_desktopEntries, SystemClock::shared(),
+                                                      QtScheduler::shared());
+    m_libraryWiring->makeLibrary();
+    // Recent visits over the recents stores start with the active-window watcher below.
+    // The browser front-tab watcher and the day-change observer start with the recents below.
+    // The left panel model over the library; the right panel model and the semantic tab search come here.
     m_leftPanelWiring = std::make_unique<LeftPanelWiring>();
-    m_leftPanelWiring->makeModel();
+    m_leftPanelWiring->makeModel(m_libraryWiring->library());
     m_rightPanelWiring = std::make_unique<RightPanelWiring>(*m_settings);
     m_rightPanelWiring->makeModel();
     // Side panels and their coordinator; the onboarding panel joins the coordinator once the
@@ -200,6 +214,11 @@ void AppDelegate::applicationDidFinishLaunching()
     const auto ownProcess = static_cast<DockPresence::ProcessId>(::getpid());
     m_clientWindows = std::make_unique<X11ClientWindows>();
     m_activeWindowWatcher = std::make_unique<X11ActiveWindowWatcher>();
+    // Recent visits: app activations become recents; each day change prunes them.
+    m_libraryWiring->startRecents(*m_activeWindowWatcher, [this] { return frontmostAppId(); },
+                                  QGuiApplication::desktopFileName());
+    // The browser front-tab watcher: m_libraryWiring->makeFrontTabWatcher(reader, ...) with the tab reader.
+    m_libraryWiring->watchDayChanges();
     QPointer<X11ClientWindows> clientWindows(m_clientWindows.get());
     m_dockPresence = std::make_unique<DockPresence>(
         [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; },
@@ -283,6 +302,24 @@ void AppDelegate::applicationDidFinishLaunching()
     m_browserTabs = std::make_unique<BrowserTabsWiring>(*m_store);
     m_browserTabs->wire(*m_leftPanelWiring->inventory(), *m_leftPanelWiring->model());
     m_leftPanelWiring->showViews(*m_leftPanel, *m_qmlEngine, *m_desktopEntries);
+    // The workspace launcher over the running apps; the library opens apps as the pinned-app opener does.
+    {
+        QPointer<PanelCoordinator> coordinator(m_panelCoordinator.get());
+        QPointer<LeftPanelModel> leftModel(m_leftPanelWiring->model());
+        m_libraryWiring->wireLaunching(
+            *m_leftPanelWiring->inventory(), std::make_shared<DesktopEntryAppLauncher>(*m_desktopEntries),
+            [coordinator] {
+                if (coordinator) {
+                    coordinator->close(PanelSide::left);
+                }
+            },
+            [leftModel](const QString& bundleIdentifier) {
+                if (leftModel && leftModel->openPinnedApp) {
+                    leftModel->openPinnedApp(bundleIdentifier);
+                }
+            });
+    }
+    // The last-session controller and its session-end relay come here.
     // The live calendar with its subscriptions, observers and refresh timer comes here.
     m_settings->setCalendar(CalendarSettings::standard());
     m_settings->setAIUsage(AIUsageSettings::standard());

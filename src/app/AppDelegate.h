@@ -19,6 +19,8 @@ class AppMenuCommands;
 class LeftPanelKeyboard;
 class BrowserTabsWiring;
 class LeftPanelWiring;
+class LibraryWiring;
+class SingleInstanceLock;
 class RightPanelWiring;
 class PanelCoordinator;
 class PanelDisplayChangeHandler;
@@ -74,6 +76,8 @@ public:
     explicit AppDelegate(QObject* parent = nullptr);
     ~AppDelegate() override;
 
+    // The single-instance lock that lets this process open the stores; before launching.
+    void useInstanceLock(const SingleInstanceLock& lock) { m_instanceLock = &lock; }
     void applicationDidFinishLaunching();
     // Always false: the platform adds nothing of its own.
     bool applicationShouldHandleReopen();
@@ -88,6 +92,7 @@ public:
     PanelCoordinator* panelCoordinator() const { return m_panelCoordinator.get(); }
     LeftPanelWiring* leftPanel() const { return m_leftPanelWiring.get(); }
     RightPanelWiring* rightPanel() const { return m_rightPanelWiring.get(); }
+    LibraryWiring* library() const { return m_libraryWiring.get(); }
 
 private:
     void buildSettingsServices();
@@ -154,6 +159,10 @@ private:
     std::unique_ptr<SettingsSaver> m_settingsSaver;
     Subscription m_appearanceSubscription;
     Subscription m_menuBarIconSubscription;
+    // The library, its stores and their controllers; the left panel model shares the model.
+    const SingleInstanceLock* m_instanceLock = nullptr;
+    std::unique_ptr<SingleInstanceLock> m_unheldLock;
+    std::unique_ptr<LibraryWiring> m_libraryWiring;
     // The left panel's model, quick switch, running apps and openers; ended before the panels.
     std::unique_ptr<LeftPanelWiring> m_leftPanelWiring;
     std::unique_ptr<RightPanelWiring> m_rightPanelWiring;

@@ -1,4 +1,5 @@
 #include "app/LeftPanelWiring.h"
+#include "library/LibraryModel.h"
 
 #include "app/AppIconLookup.h"
 #include "app/AppWindow.h"
@@ -69,9 +70,13 @@ LeftPanelWiring::~LeftPanelWiring()
 
 void LeftPanelWiring::makeModel()
 {
-    // The library model becomes the pin, recents and workspace source once it exists.
-    m_model = std::make_shared<LeftPanelModel>(LeftPanelContent::empty(), QList<LeftPanelSearchItem> {}, nullptr,
-                                               nullptr, nullptr);
+    makeModel(nullptr);
+}
+
+void LeftPanelWiring::makeModel(std::shared_ptr<LibraryModel> library)
+{
+    m_model = std::make_shared<LeftPanelModel>(LeftPanelContent::empty(), QList<LeftPanelSearchItem> {}, library,
+                                               library, library);
 }
 
 void LeftPanelWiring::attachPanel(SidePanelController& left, const std::function<bool()>& reduceMotion, X11KeyCapture& keys)

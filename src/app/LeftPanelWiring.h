@@ -15,6 +15,7 @@ class LeftPanelKeyboard;
 class LeftPanelModel;
 class LeftPanelNavigationMonitor;
 class LeftPanelQuickSwitch;
+class LibraryModel;
 class PanelCoordinator;
 class PanelKeyboardHandoff;
 class PanelShortcutController;
@@ -34,8 +35,9 @@ public:
     LeftPanelWiring();
     ~LeftPanelWiring();
 
-    // The model, before the panels exist.
+    // The model, before the panels exist; the library is its pin, recents and workspace source.
     void makeModel();
+    void makeModel(std::shared_ptr<LibraryModel> library);
     // The panel's keyboard input and reduce-motion actions, the presentation observers, and the
     // key monitor behind the panel's surface.
     void attachPanel(SidePanelController& left, const std::function<bool()>& reduceMotion, X11KeyCapture& keys);

@@ -28,6 +28,7 @@ int main(int argc, char** argv)
     quitter.install({SIGTERM, SIGINT, SIGHUP});
 
     auto delegate = std::make_unique<brenlux::AppDelegate>();
+    delegate->useInstanceLock(instance.lock());
     QObject::connect(&instance, &brenlux::SingleInstance::reopenRequested, delegate.get(),
                      [&delegate] { delegate->applicationShouldHandleReopen(); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, delegate.get(),

@@ -36,6 +36,8 @@ public:
 
     const QString& errorText() const { return m_error; }
     bool isListening() const;
+    // The lock this instance holds (held only when start() answered primary); the stores open with it.
+    const SingleInstanceLock& lock() const { return m_lock; }
 
     // Sends one "reopen" line to the server named `serverName`; answers whether it was delivered.
     static bool sendReopen(const QString& serverName, int timeoutMs);

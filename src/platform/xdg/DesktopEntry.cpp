@@ -321,4 +321,54 @@ std::variant<QStringList, ExecError> expandExec(const DesktopEntry& entry, const
     return out;
 }
 
+std::variant<QList<QStringList>, ExecError> execInvocations(const DesktopEntry& entry, const QList<QUrl>& urls)
+{
+    const auto one = [&](const QList<QUrl>& items) -> std::variant<QList<QStringList>, ExecError> {
+        auto expanded = expandExec(entry, items);
+        if (const auto* error = std::get_if<ExecError>(&expanded)) {
+            return *error;
+        }
+        return QList<QStringList> {std::get<QStringList>(expanded)};
+    };
+    QList<QUrl> accepted;
+    for (const QUrl& url : urls) {
+        if (url.isValid() && !url.scheme().isEmpty()) {
+            accepted << url;
+        }
+    }
+    if (accepted.isEmpty()) {
+        return one({});
+    }
+    auto split = splitExec(entry.exec);
+    if (const auto* error = std::get_if<ExecError>(&split)) {
+        return *error;
+    }
+    bool list = false;
+    bool singleAddress = false;
+    bool singleFile = false;
+    for (const QString& argument : std::get<QStringList>(split)) {
+        list = list || argument == QLatin1String("%U") || argument == QLatin1String("%F");
+        singleAddress = singleAddress || argument.contains(QLatin1String("%u"));
+        singleFile = singleFile || argument.contains(QLatin1String("%f"));
+    }
+    if (list) {
+        return one(accepted);
+    }
+    QList<QStringList> invocations;
+    if (!singleAddress && !singleFile) {
+        return invocations;
+    }
+    for (const QUrl& url : accepted) {
+        if (!singleAddress && !url.isLocalFile()) {
+            continue;
+        }
+        auto expanded = one({url});
+        if (const auto* error = std::get_if<ExecError>(&expanded)) {
+            return *error;
+        }
+        invocations += std::get<QList<QStringList>>(expanded);
+    }
+    return invocations;
+}
+
 } // namespace brenlux

@@ -111,32 +111,38 @@ bool DesktopEntryAppLauncher::launch(const QString& bundleIdentifier, const QLis
         return true;
     }
 
-    auto expanded = expandExec(*entry, accepted);
-    if (const auto* error = std::get_if<ExecError>(&expanded)) {
+    auto invocations = execInvocations(*entry, accepted);
+    if (const auto* error = std::get_if<ExecError>(&invocations)) {
         reportFailure(bundleIdentifier, describe(*error));
         return true;
     }
-    QStringList arguments = std::get<QStringList>(expanded);
-    if (entry->terminal) {
-        const QString terminal = QStandardPaths::findExecutable(QStringLiteral("x-terminal-emulator"));
-        if (terminal.isEmpty()) {
-            reportFailure(bundleIdentifier, QStringLiteral("no terminal emulator is installed"));
-            return true;
-        }
-        arguments = QStringList {terminal, QStringLiteral("-e")} + arguments;
+    const auto& lists = std::get<QList<QStringList>>(invocations);
+    if (lists.isEmpty()) {
+        reportFailure(bundleIdentifier, QStringLiteral("its entry takes no addresses"));
+        return false;
     }
-    QString program = arguments.takeFirst();
-    if (!QFileInfo(program).isAbsolute()) {
-        const QString found = QStandardPaths::findExecutable(program);
-        if (found.isEmpty()) {
-            reportFailure(bundleIdentifier, QStringLiteral("%1 is not in the search path").arg(program));
-            return true;
+    for (QStringList arguments : lists) {
+        if (entry->terminal) {
+            const QString terminal = QStandardPaths::findExecutable(QStringLiteral("x-terminal-emulator"));
+            if (terminal.isEmpty()) {
+                reportFailure(bundleIdentifier, QStringLiteral("no terminal emulator is installed"));
+                return true;
+            }
+            arguments = QStringList {terminal, QStringLiteral("-e")} + arguments;
         }
-        program = found;
-    }
-    QString error;
-    if (!m_starter(program, arguments, entry->workingDirectory, &error)) {
-        reportFailure(bundleIdentifier, error);
+        QString program = arguments.takeFirst();
+        if (!QFileInfo(program).isAbsolute()) {
+            const QString found = QStandardPaths::findExecutable(program);
+            if (found.isEmpty()) {
+                reportFailure(bundleIdentifier, QStringLiteral("%1 is not in the search path").arg(program));
+                return true;
+            }
+            program = found;
+        }
+        QString error;
+        if (!m_starter(program, arguments, entry->workingDirectory, &error)) {
+            reportFailure(bundleIdentifier, error);
+        }
     }
     return true;
 }

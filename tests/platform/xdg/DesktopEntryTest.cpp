@@ -163,6 +163,32 @@ TEST(DesktopEntryExec, SplittingAndFieldCodes)
     }
 }
 
+TEST(DesktopEntryExec, OneStartPerAddressForSingleValueCodes)
+{
+    const QList<QUrl> three {QUrl("https://a.org/1"), QUrl("https://b.org/2 x"), QUrl::fromLocalFile("/tmp/c.txt")};
+    struct Case {
+        QString exec;
+        QList<QUrl> urls;
+        QList<QStringList> expected;
+    };
+    const QList<Case> cases {
+        {"web %u", three, {{"web", "https://a.org/1"}, {"web", "https://b.org/2%20x"}, {"web", "file:///tmp/c.txt"}}},
+        {"web --new-tab=%u", {QUrl("https://a.org/1")}, {{"web", "--new-tab=https://a.org/1"}}},
+        {"web %U", three, {{"web", "https://a.org/1", "https://b.org/2%20x", "file:///tmp/c.txt"}}},
+        {"edit %f", three, {{"edit", "/tmp/c.txt"}}},
+        {"plain", three, {}},
+        {"plain", {}, {{"plain"}}},
+        {"web %u", {QUrl("no-scheme")}, {{"web"}}},
+    };
+    DesktopEntry entry;
+    for (const Case& c : cases) {
+        entry.exec = c.exec;
+        const auto result = execInvocations(entry, c.urls);
+        ASSERT_TRUE(std::holds_alternative<QList<QStringList>>(result)) << qPrintable(c.exec);
+        EXPECT_EQ(std::get<QList<QStringList>>(result), c.expected) << qPrintable(c.exec);
+    }
+}
+
 class DesktopEntryIndexTest : public ::testing::Test {
 protected:
     void SetUp() override

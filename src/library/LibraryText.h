@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+namespace brenlux {
+
+// The library's short texts for people.
+
+// "2h 05m": hours unlimited, minutes padded to two digits; a negative duration reads as 0h 00m.
+QString hoursMinutesText(qint64 minutes);
+QString sessionCountText(qint64 count);
+QString commitCountText(qint64 count);
+QString itemCountText(qint64 count);
+QString dayCountText(qint64 count);
+QString countOfTotalText(qint64 count, qint64 total);
+QString savedCountText(qint64 count);
+QString dayStreakText(qint64 count);
+QString activeCountText(qint64 count);
+QString connectedCountText(qint64 count);
+// "Good morning" (5 to 11), "Good afternoon" (12 to 16), else "Good evening".
+QString libraryGreeting(int hour);
+
+} // namespace brenlux

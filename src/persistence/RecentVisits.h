@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/Subscription.h"
+#include "library/LibraryTypes.h"
+#include "persistence/PinnedAppsPersistence.h"
+#include "persistence/RecentTabsStore.h"
+#include "persistence/RecentsStore.h"
+
+#include <QPointer>
+#include <QTimeZone>
+
+#include <functional>
+#include <optional>
+
+namespace brenlux {
+
+class Clock;
+class LibraryModel;
+
+// A source of app activations: a change of the front app, this app's own never reported.
+class AppActivationSource {
+public:
+    virtual ~AppActivationSource() = default;
+    // Desktop-file id and name of the app that came to the front.
+    std::function<void(const QString& bundleIdentifier, const QString& name)> onActivate;
+    // Begins delivering; a second call does nothing.
+    virtual void start() = 0;
+};
+
+// The favicon cache key of an address: the lower-cased host of an http or https address.
+std::optional<QString> faviconCacheKey(const QString& url);
+
+// The apps brought to the front and the browser tabs looked at, newest first, pruned to 30
+// days, one entry per app (at most 500) and per page (at most 300), kept in the two recent
+// stores and shown as the library's recents.
+class RecentVisits {
+public:
+    static constexpr int kMaxApps = 500;
+    static constexpr int kMaxTabs = 300;
+    static constexpr qint64 kMaxAgeSeconds = 2592000;
+
+    RecentVisits(RecentVisitsStoring& store, RecentTabsStoring* tabStore, AppActivationSource& source,
+                 const Clock& clock, QTimeZone zone, BundlePathLookup bundlePath);
+
+    void start(LibraryModel& library);
+    void recordApp(const QString& bundleIdentifier, const QString& name);
+    void recordTab(const QString& bundleIdentifier, const QString& appName, const QString& title, const QString& url);
+    // At every day change: prune, save what changed, publish again.
+    void pruneAndSave();
+    void publishRows();
+    void applyLibraryRecents(const QSet<QString>& ids);
+
+    const QList<RecentVisitRecord>& visits() const { return m_visits; }
+    const QList<RecentTabVisitRecord>& tabs() const { return m_tabs; }
+
+    static QList<RecentVisitRecord> prunedVisits(QList<RecentVisitRecord> visits, const QDateTime& now);
+    static QList<RecentTabVisitRecord> prunedTabVisits(QList<RecentTabVisitRecord> tabs, const QDateTime& now);
+    // The comparison form of a tab address: http or https with a host, without the fragment.
+    static std::optional<QString> normalizedVisitURL(const QString& url);
+    static QList<LibraryRecentItem> recentAppRows(const QList<RecentVisitRecord>& visits, const QDateTime& now,
+                                                  const QTimeZone& zone, const BundlePathLookup& bundlePath);
+    static QList<LibraryRecentItem> recentTabRows(const QList<RecentTabVisitRecord>& tabs, const QDateTime& now,
+                                                  const QTimeZone& zone);
+
+private:
+    RecentVisitsStoring& m_store;
+    RecentTabsStoring* m_tabStore;
+    AppActivationSource& m_source;
+    const Clock& m_clock;
+    QTimeZone m_zone;
+    BundlePathLookup m_bundlePath;
+    QPointer<LibraryModel> m_library;
+    Subscription m_subscription;
+    std::optional<QStringList> m_lastIDs;
+    QList<RecentVisitRecord> m_visits;
+    QList<RecentTabVisitRecord> m_tabs;
+};
+
+} // namespace brenlux

@@ -1,0 +1,128 @@
+#include "app/LibraryWiring.h"
+#include "core/ActiveWindowWatching.h"
+#include "core/Clock.h"
+#include "core/Scheduler.h"
+#include "library/LibraryModel.h"
+#include "persistence/RecentVisits.h"
+#include "platform/instance/SingleInstanceLock.h"
+#include "platform/xdg/DesktopEntryIndex.h"
+#include "persistence/BrowserFrontTabWatcher.h"
+#include "system/AutomationConsent.h"
+#include "fakes/InMemoryPreferenceStore.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace brenlux;
+using namespace std::chrono_literals;
+
+namespace {
+
+class SignalledWindow final : public ActiveWindowWatching {
+public:
+    void change() { emit activeWindowChanged(); }
+};
+
+void writeEntry(const QString& folder, const QString& id, const QString& name)
+{
+    QFile file(folder + QLatin1Char('/') + id + QStringLiteral(".desktop"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=true\n").arg(name).toUtf8());
+}
+
+// A held lock in a private runtime folder, an app folder, a manual clock and a window.
+struct LibraryWiringTest : ::testing::Test {
+    void SetUp() override { ASSERT_EQ(lock.tryAcquire(), SingleInstanceLock::Status::acquired); }
+    QTemporaryDir runtime;
+    QTemporaryDir apps;
+    SingleInstanceLock lock {runtime.filePath(QStringLiteral("brenlux.lock"))};
+    ManualClock clock;
+    ManualScheduler scheduler {&clock};
+    SignalledWindow window;
+    std::optional<QString> front;
+};
+
+} // namespace
+
+// Two runs over the same private data folder: what the first run's library held is what the
+// second one starts with.
+TEST_F(LibraryWiringTest, PinsWorkspacesAndRecentsSurviveARestart)
+{
+    writeEntry(apps.path(), QStringLiteral("editor"), QStringLiteral("Editor"));
+    writeEntry(apps.path(), QStringLiteral("brenlux"), QStringLiteral("Brenlux"));
+    DesktopEntryIndex index(QStringList {apps.path()});
+    QString workspaceID;
+    {
+        LibraryWiring wiring(lock, index, clock, scheduler);
+        wiring.makeLibrary();
+        wiring.startRecents(window, [&] { return front; }, QStringLiteral("brenlux"));
+        wiring.watchDayChanges();
+        auto library = wiring.library();
+        library->pin({"app:editor", "Editor", std::nullopt, "Editor", {}, LeftPanelResultKind::app});
+        library->setWorkspaceCandidates({{"app:editor", "Editor", {}}}, {});
+        workspaceID = library->createWorkspace("Writing", {"app:editor"}, {}).value_or(QString());
+        front = QStringLiteral("editor");
+        window.change();
+        window.change(); // the same app again: no second visit
+        front = QStringLiteral("brenlux");
+        window.change(); // this app itself is never a recent
+        ASSERT_EQ(library->content().recents.size(), 1);
+    }
+    LibraryWiring again(lock, index, clock, scheduler);
+    again.makeLibrary();
+    again.startRecents(window, [&] { return front; }, QStringLiteral("brenlux"));
+    const auto& content = again.library()->content();
+    ASSERT_EQ(content.pinned.size(), 1);
+    EXPECT_EQ(content.pinned[0].id, QStringLiteral("app:editor"));
+    EXPECT_EQ(content.pinned[0].app.icon.bundlePath, std::optional<QString>(apps.filePath("editor.desktop")));
+    ASSERT_EQ(content.workspaces.size(), 1);
+    EXPECT_EQ(content.workspaces[0].id, workspaceID);
+    EXPECT_EQ(content.workspaces[0].name, QStringLiteral("Writing"));
+    ASSERT_EQ(content.recents.size(), 1);
+    EXPECT_EQ(content.recents[0].title, QStringLiteral("Editor"));
+    EXPECT_EQ(content.recents[0].pinID, std::optional<QString>("app:editor"));
+}
+
+namespace {
+
+class InstantReader final : public FrontTabReading {
+public:
+    bool supports(const QString& browser) const override { return browser == QLatin1String("web"); }
+    QCoro::Task<std::optional<FrontTab>> frontTab(QString) override
+    {
+        co_return FrontTab {QStringLiteral("Docs"), QStringLiteral("https://www.a.org/docs#part")};
+    }
+};
+
+class NotAskedYet final : public AutomationConsentChecking, public AccessAsking {
+public:
+    std::optional<AutomationConsent> consent(const QString&) const override { return AutomationConsent::notAsked; }
+    AutomationConsent ask(const QString&) override { return AutomationConsent::allowed; }
+};
+
+} // namespace
+
+TEST_F(LibraryWiringTest, FrontBrowserTabsBecomeRecents)
+{
+    writeEntry(apps.path(), QStringLiteral("web"), QStringLiteral("Web"));
+    DesktopEntryIndex index(QStringList {apps.path()});
+    LibraryWiring wiring(lock, index, clock, scheduler);
+    wiring.makeLibrary();
+    wiring.startRecents(window, [&] { return front; }, QStringLiteral("brenlux"));
+    InstantReader reader;
+    NotAskedYet consent;
+    test::InMemoryPreferenceStore defaults;
+    wiring.makeFrontTabWatcher(reader, consent, &consent, defaults);
+    front = QStringLiteral("web");
+    window.change();
+    ASSERT_TRUE(test::waitUntil([&] { return !wiring.recents()->tabs().isEmpty(); }, 5000));
+    EXPECT_EQ(defaults.object(QStringLiteral("askedAutomationForRecentTabs")).toStringList(), QStringList({"web"}));
+    const auto tab = wiring.recents()->tabs().first();
+    EXPECT_EQ(tab.bundleIdentifier, QStringLiteral("web"));
+    EXPECT_EQ(tab.appName, QStringLiteral("Web"));
+    EXPECT_EQ(tab.url, QStringLiteral("https://www.a.org/docs#part"));
+}

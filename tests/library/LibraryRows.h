@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/Clock.h"
+#include "core/Scheduler.h"
+#include "library/LibraryModel.h"
+
+#include <memory>
+
+namespace brenlux::test {
+
+inline LibraryApp libraryApp(const QString& id, const QString& name = {})
+{
+    return {id, name.isEmpty() ? id : name, AppListIcon {id, 1.0, std::nullopt, std::nullopt}};
+}
+
+inline LibraryPinnedItem pinnedRow(const QString& id, LibraryPinnedKind kind = LibraryPinnedKind::app)
+{
+    LibraryPinnedItem item;
+    item.id = id;
+    item.title = id + QStringLiteral(" title");
+    item.app = libraryApp(kPinAppPrefix + id, id + QStringLiteral(" app"));
+    item.kind = kind;
+    item.pinnedAt = QStringLiteral("Pinned just now");
+    return item;
+}
+
+inline LibraryRecentItem recentRow(const QString& id, LibraryRecentDay day = LibraryRecentDay::today,
+                                   std::optional<QDateTime> visitedAt = std::nullopt)
+{
+    LibraryRecentItem item;
+    item.id = id;
+    item.title = id + QStringLiteral(" title");
+    item.app = libraryApp(QStringLiteral("app:") + id, id + QStringLiteral(" app"));
+    item.source = QStringLiteral("source");
+    item.timeAgo = QStringLiteral("now");
+    item.day = day;
+    item.visitedAt = visitedAt;
+    return item;
+}
+
+inline LibraryWorkspace workspaceRow(const QString& id, QList<LibraryApp> apps, QList<LibraryTab> tabs = {})
+{
+    LibraryWorkspace workspace;
+    workspace.id = id;
+    workspace.name = id;
+    workspace.items = apps;
+    workspace.lastOpened = QStringLiteral("never");
+    workspace.details = LibraryWorkspaceDetails {apps, tabs};
+    return workspace;
+}
+
+// A model over a manual clock and scheduler. The scheduler moves the clock unless a test
+// wants them apart (`linked` false), to fire a deadline early.
+struct LibraryFixture {
+    explicit LibraryFixture(LibraryOverviewContent content = {}, bool linked = true)
+        : scheduler(linked ? &clock : nullptr)
+        , model(std::make_unique<LibraryModel>(std::move(content), LibraryWorkspaceCandidates {}, clock, scheduler))
+    {
+        QObject::connect(model.get(), &LibraryModel::changed, [this] { ++changes; });
+    }
+
+    ManualClock clock;
+    ManualScheduler scheduler;
+    std::unique_ptr<LibraryModel> model;
+    int changes = 0;
+};
+
+} // namespace brenlux::test

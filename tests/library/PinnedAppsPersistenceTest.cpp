@@ -1,0 +1,138 @@
+#include "LibraryRows.h"
+
+#include "persistence/PinnedAppsPersistence.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace brenlux;
+using namespace brenlux::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The real store over a file, with a switch that makes saves fail as a full disk would.
+class SwitchableStore final : public PinnedAppsStoring {
+public:
+    explicit SwitchableStore(const QString& path) : store(StoreLocation::file(path)) {}
+    QList<PinnedAppRecord> loadAll() const override { return store.loadAll(); }
+    bool save(const QList<PinnedAppRecord>& pins) override
+    {
+        ++attempts;
+        return failing ? false : store.save(pins);
+    }
+    BrenluxStore store;
+    bool failing = false;
+    int attempts = 0;
+};
+
+QStringList storedIDs(const PinnedAppsStoring& store)
+{
+    QStringList ids;
+    for (const auto& record : store.loadAll()) {
+        ids << record.bundleIdentifier;
+    }
+    return ids;
+}
+
+SharedPinRequest appRequest(const QString& bundle)
+{
+    return {QStringLiteral("app:") + bundle, bundle.toUpper(), std::nullopt, bundle.toUpper(), {}, LeftPanelResultKind::app};
+}
+
+// One run of the app: the store file, the persistence and the model.
+struct AppRun {
+    AppRun(const QString& path, ManualClock& clock, ManualScheduler& scheduler)
+        : store(path)
+        , persistence(store, clock)
+        , model(LibraryOverviewContent {{}, persistence.loadPinnedItems([](const QString& id) {
+                    return std::optional<QString>(QStringLiteral("/apps/") + id + QStringLiteral(".desktop"));
+                }), {}, {}, {}},
+                {}, clock, scheduler)
+    {
+        persistence.observe(model);
+    }
+    SwitchableStore store;
+    PinnedAppsPersistence persistence;
+    LibraryModel model;
+};
+
+struct PinnedFixture : ::testing::Test {
+    QTemporaryDir dir;
+    QString path() const { return dir.filePath(QStringLiteral("Brenlux.sqlite")); }
+    ManualClock clock;
+    ManualScheduler scheduler {&clock};
+};
+
+} // namespace
+
+TEST_F(PinnedFixture, OnlyAppPinsSurviveARestartWithTheirFirstDate)
+{
+    const QDateTime firstPin = clock.now();
+    {
+        AppRun run(path(), clock, scheduler);
+        EXPECT_TRUE(run.model.content().pinned.isEmpty());
+        EXPECT_EQ(run.store.attempts, 0); // nothing written at launch
+        run.model.pin({"tab:1", "Tab", "a.org", "Web", {}, LeftPanelResultKind::tab});
+        run.model.pin({"window:1", "Window", std::nullopt, "Edit", {}, LeftPanelResultKind::window});
+        run.model.pin(appRequest("editor"));
+        EXPECT_EQ(run.store.attempts, 3);
+        EXPECT_EQ(storedIDs(run.store), QStringList({"editor"}));
+        // Changes that leave the pinned list equal write nothing.
+        run.model.setRecents({recentRow("r")});
+        EXPECT_EQ(run.store.attempts, 3);
+        clock.advance(1h);
+        run.model.pin(appRequest("term"));
+        run.model.movePinned(QStringLiteral("app:editor"), 0);
+        // Unpinned and pinned again in the same run: the first date stays.
+        run.model.unpin(QStringLiteral("app:editor"));
+        scheduler.advance(10s);
+        run.model.pin(appRequest("editor"));
+    }
+    clock.advance(72h);
+    AppRun again(path(), clock, scheduler);
+    const auto records = again.store.loadAll();
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_EQ(records[0].bundleIdentifier, QStringLiteral("editor"));
+    EXPECT_EQ(records[0].pinnedAt, firstPin);
+    const auto& item = again.model.content().pinned[0];
+    EXPECT_EQ(item.id, QStringLiteral("app:editor"));
+    EXPECT_EQ(item.app.id, QStringLiteral("pin-app.app:editor"));
+    EXPECT_EQ(item.app.icon.bundlePath, std::optional<QString>("/apps/editor.desktop"));
+    EXPECT_EQ(item.pinnedAt, QStringLiteral("Pinned 3 days ago"));
+}
+
+TEST_F(PinnedFixture, UndoneUnpinNeverReachesTheStore)
+{
+    AppRun run(path(), clock, scheduler);
+    run.model.pin(appRequest("a"));
+    const int attempts = run.store.attempts;
+    run.model.unpin(QStringLiteral("app:a"));
+    scheduler.advance(9s);
+    run.model.undoUnpin(run.model.pendingUnpinRecords().first().id);
+    scheduler.advance(5s);
+    EXPECT_EQ(run.store.attempts, attempts);
+    EXPECT_EQ(storedIDs(run.store), QStringList({"a"}));
+}
+
+TEST_F(PinnedFixture, FailingSaveBlocksNothingAndTheNextGoodSaveWritesAll)
+{
+    AppRun run(path(), clock, scheduler);
+    run.model.pin(appRequest("a"));
+    run.model.pin(appRequest("b"));
+    ASSERT_EQ(storedIDs(run.store), QStringList({"b", "a"}));
+    run.store.failing = true;
+    run.model.unpin(QStringLiteral("app:a"));
+    run.model.unpin(QStringLiteral("app:b"));
+    scheduler.advance(5s);
+    run.model.undoUnpin(run.model.pendingUnpinID(QStringLiteral("app:b")).value());
+    scheduler.advance(5s); // a's unpin commits; its save fails
+    EXPECT_EQ(run.store.store.lastSaveError(), std::nullopt); // the switch, not the file, failed
+    EXPECT_EQ(storedIDs(run.store), QStringList({"b", "a"}));
+    EXPECT_EQ(run.model.pinMarker(QStringLiteral("app:a")), LeftPanelPinMarker::none);
+    EXPECT_EQ(run.model.pinMarker(QStringLiteral("app:b")), LeftPanelPinMarker::pinned);
+    run.store.failing = false;
+    run.model.pin(appRequest("c"));
+    EXPECT_EQ(storedIDs(run.store), QStringList({"c", "b"})); // a is not revived
+}

@@ -1,0 +1,180 @@
+#include "LibraryRows.h"
+
+#include "persistence/RecentVisits.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace brenlux;
+using namespace brenlux::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+class ManualActivations final : public AppActivationSource {
+public:
+    void start() override { ++starts; }
+    void activate(const QString& id) { onActivate(id, id.toUpper()); }
+    int starts = 0;
+};
+
+// The real tab store, checking that it is never handed a repeated id.
+class CheckedTabStore final : public RecentTabsStoring {
+public:
+    explicit CheckedTabStore(const QString& path) : store(StoreLocation::file(path)) {}
+    QList<RecentTabVisitRecord> loadAll() const override { return store.loadAll(); }
+    bool save(const QList<RecentTabVisitRecord>& tabs) override
+    {
+        QSet<QString> ids;
+        for (const auto& tab : tabs) {
+            EXPECT_FALSE(ids.contains(tab.id)) << tab.id.toStdString();
+            ids.insert(tab.id);
+        }
+        ++saves;
+        return store.save(tabs);
+    }
+    RecentTabsStore store;
+    int saves = 0;
+};
+
+struct RecentsFixture : ::testing::Test {
+    QTemporaryDir dir;
+    ManualClock clock {QDateTime(QDate(2026, 1, 5), QTime(23, 50), QTimeZone::utc())};
+    ManualScheduler scheduler {&clock};
+    RecentsStore store {StoreLocation::file(dir.filePath(QStringLiteral("Recents.sqlite")))};
+    CheckedTabStore tabStore {dir.filePath(QStringLiteral("RecentTabs.sqlite"))};
+    ManualActivations activations;
+    LibraryModel model {{}, {}, clock, scheduler};
+    std::unique_ptr<RecentVisits> visits;
+
+    void startVisits()
+    {
+        visits = std::make_unique<RecentVisits>(store, &tabStore, activations, clock, QTimeZone::utc(),
+                                                [](const QString&) { return std::optional<QString>(); });
+        visits->start(model);
+    }
+    QStringList rowTitles() const
+    {
+        QStringList titles;
+        for (const auto& row : model.content().recents) {
+            titles << row.title;
+        }
+        return titles;
+    }
+};
+
+} // namespace
+
+// Each case starts from an empty history and records the steps in order.
+TEST_F(RecentsFixture, DedupeAndCaps)
+{
+    struct Step {
+        QString app;    // an app activation, or
+        QString url;    // a tab visit in `browser`
+        QString browser;
+        std::chrono::seconds advance {1};
+    };
+    struct Case {
+        const char* name;
+        QList<Step> steps;
+        int apps;
+        int tabs;
+        QString firstURL;
+        QString firstBrowser;
+    };
+    QList<Step> many;
+    for (int i = 0; i < 501; ++i) {
+        many.append({QStringLiteral("app%1").arg(i), {}, {}, 1s});
+    }
+    QList<Step> manyTabs;
+    for (int i = 0; i < 301; ++i) {
+        manyTabs.append({{}, QStringLiteral("https://a.org/%1").arg(i), "web", 1s});
+    }
+    const Case cases[] = {
+        {"same app twice", {{"edit"}, {"term"}, {"edit"}}, 2, 0, {}, {}},
+        {"fragments", {{{}, "https://a.org/p#one", "web"}, {{}, "https://a.org/p#two", "web"}}, 0, 1,
+         "https://a.org/p#two", "web"},
+        {"one page in two browsers", {{{}, "https://a.org/", "web"}, {{}, "https://a.org/", "other"}}, 0, 1,
+         "https://a.org/", "other"},
+        {"www is another host", {{{}, "https://www.a.org/", "web"}, {{}, "https://a.org/", "web"}}, 0, 2,
+         "https://a.org/", "web"},
+        {"other schemes", {{{}, "file:///etc/passwd", "web"}, {{}, "about:blank", "web"}, {{}, "https:///x", "web"}},
+         0, 0, {}, {}},
+        {"501st app", many, 500, 0, {}, {}},
+        {"301st tab", manyTabs, 0, 300, "https://a.org/300", "web"},
+        {"30 days and a second", {{"old", {}, {}, 2592001s}, {"new"}}, 1, 0, {}, {}},
+        {"exactly 30 days", {{"old", {}, {}, 2592000s}, {"new", {}, {}, 0s}}, 2, 0, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.save({});
+        tabStore.save({});
+        startVisits();
+        for (const auto& step : c.steps) {
+            if (!step.app.isEmpty()) {
+                activations.activate(step.app);
+            } else {
+                visits->recordTab(step.browser, step.browser, QStringLiteral("T"), step.url);
+            }
+            clock.advance(step.advance);
+        }
+        EXPECT_EQ(visits->visits().size(), c.apps);
+        EXPECT_EQ(visits->tabs().size(), c.tabs);
+        EXPECT_EQ(store.loadAll().size(), c.apps);
+        EXPECT_EQ(tabStore.loadAll().size(), c.tabs);
+        if (!c.firstURL.isEmpty()) {
+            EXPECT_EQ(visits->tabs().first().url, c.firstURL);
+            EXPECT_EQ(visits->tabs().first().bundleIdentifier, c.firstBrowser);
+        }
+        EXPECT_EQ(model.content().recents.size(), c.apps + c.tabs);
+    }
+}
+
+TEST_F(RecentsFixture, MidnightMovesRowsAndAClockJumpPrunes)
+{
+    startVisits();
+    activations.activate(QStringLiteral("edit"));
+    visits->recordTab(QStringLiteral("web"), QStringLiteral("Web"), QString(), QStringLiteral("https://www.a.org/x"));
+    ASSERT_EQ(model.content().recents.size(), 2);
+    EXPECT_EQ(model.content().recents[0].day, LibraryRecentDay::today);
+    const auto& tab = model.content().recents[1];
+    EXPECT_EQ(tab.title, QStringLiteral("a.org"));
+    EXPECT_EQ(tab.source, QStringLiteral("Web \u00B7 a.org"));
+    EXPECT_EQ(tab.app.icon.faviconHost, std::optional<QString>("www.a.org"));
+    EXPECT_EQ(model.content().recents[0].pinID, std::optional<QString>("app:edit"));
+
+    clock.advance(15min); // past midnight
+    visits->pruneAndSave();
+    EXPECT_EQ(model.content().recents[0].day, LibraryRecentDay::yesterday);
+    clock.advance(24h);
+    visits->pruneAndSave();
+    EXPECT_EQ(model.content().recents[0].day, LibraryRecentDay::earlier);
+    clock.setNow(clock.now().addDays(40)); // the wall clock jumps
+    visits->pruneAndSave();
+    EXPECT_TRUE(model.content().recents.isEmpty());
+    EXPECT_TRUE(store.loadAll().isEmpty());
+    EXPECT_TRUE(tabStore.loadAll().isEmpty());
+}
+
+TEST_F(RecentsFixture, LibraryRemovalsReachTheStoresAfterTheUndoTime)
+{
+    startVisits();
+    EXPECT_EQ(activations.starts, 1);
+    activations.activate(QStringLiteral("edit"));
+    visits->recordTab(QStringLiteral("web"), QStringLiteral("Web"), QStringLiteral("A"), QStringLiteral("https://a.org/"));
+    const QString appVisit = visits->visits().first().id;
+    model.removeRecent(appVisit);
+    EXPECT_EQ(store.loadAll().size(), 1);
+    model.removeRecent(visits->tabs().first().id);
+    model.undoRecentsAction(model.pendingRecentRemovals().last().id);
+    scheduler.advance(10s);
+    EXPECT_TRUE(store.loadAll().isEmpty());
+    EXPECT_EQ(tabStore.loadAll().size(), 1);
+    const int saves = tabStore.saves;
+    model.pin({"p", "P", std::nullopt, "P", {}, LeftPanelResultKind::app}); // no recents change: no write
+    EXPECT_EQ(tabStore.saves, saves);
+    model.clearRecents(LibraryRecentDay::today);
+    scheduler.advance(10s);
+    EXPECT_TRUE(tabStore.loadAll().isEmpty());
+}
