@@ -186,6 +186,7 @@ void LeftPanelModel::setQuery(const QString& query)
     if (searching && old.trimmed().isEmpty() && searchStarted) {
         searchStarted();
     }
+    runMeaningSearch();
 }
 
 void LeftPanelModel::setSearchCorpus(const QList<LeftPanelSearchItem>& corpus)
@@ -209,6 +210,7 @@ void LeftPanelModel::setSearchTabs(const QList<LeftPanelSearchItem>& tabs)
     m_searchTabs = tabs;
     dropSearchIndex();
     publish();
+    runMeaningSearch();
 }
 
 void LeftPanelModel::dropSearchIndex()
@@ -749,14 +751,81 @@ const QList<std::pair<LeftPanelSearchItem, QString>>& LeftPanelModel::buildSearc
 QList<LeftPanelSearchItem> LeftPanelModel::searchResults() const
 {
     const auto& index = buildSearchIndex();
+    // Only an answer for the query as it stands now takes part.
+    const bool answerIsCurrent = m_meaningQuery == m_query;
+    SearchResultsKey key {m_query, m_searchIndexVersion, answerIsCurrent ? m_meaningQuery : QString(),
+                          answerIsCurrent ? m_meaningTabIDs : QSet<QString>()};
+    if (m_resultsCache && m_resultsCache->first == key) {
+        return m_resultsCache->second;
+    }
+    ++m_searchResultsComputations;
     const LeftPanelQuery needle(m_query);
     QList<LeftPanelSearchItem> results;
+    QSet<QString> found;
     for (const auto& [item, text] : index) {
         if (needle.isEmpty() || text.contains(needle.folded())) {
             results.append(item);
+            found.insert(item.id);
         }
     }
+    if (!key.meaningTabIDs.isEmpty()) {
+        for (const auto& [item, text] : index) {
+            if (item.kind == LeftPanelResultKind::tab && key.meaningTabIDs.contains(item.id) && !found.contains(item.id)) {
+                results.append(item);
+                found.insert(item.id);
+            }
+        }
+    }
+    m_resultsCache = {std::move(key), results};
     return results;
+}
+
+QList<LeftPanelSearchItem> LeftPanelModel::meaningCandidates() const
+{
+    QList<LeftPanelSearchItem> candidates;
+    for (const LeftPanelSearchItem& item : m_searchCorpus) {
+        if (item.kind == LeftPanelResultKind::tab) {
+            candidates.append(item);
+        }
+    }
+    candidates.append(m_searchTabs);
+    return candidates;
+}
+
+void LeftPanelModel::runMeaningSearch()
+{
+    if (!meaningSearch) {
+        return;
+    }
+    QList<MeaningSearchTab> tabs;
+    for (const LeftPanelSearchItem& item : meaningCandidates()) {
+        tabs.append({item.id, item.title, item.subtitle});
+    }
+    meaningSearch->update(m_query, tabs);
+}
+
+void LeftPanelModel::connectMeaningSearch()
+{
+    if (!meaningSearch) {
+        return;
+    }
+    QPointer<LeftPanelModel> self(this);
+    meaningSearch->setMatched([self](const QString& query, const QSet<QString>& tabIDs) {
+        if (self) {
+            self->receiveMeaningResult(query, tabIDs);
+        }
+    });
+    runMeaningSearch();
+}
+
+void LeftPanelModel::receiveMeaningResult(const QString& query, const QSet<QString>& tabIDs)
+{
+    if (query != m_query || (m_meaningQuery == query && m_meaningTabIDs == tabIDs)) {
+        return;
+    }
+    m_meaningQuery = query;
+    m_meaningTabIDs = tabIDs;
+    publish();
 }
 
 bool LeftPanelModel::isLiveTabResult(const LeftPanelSearchItem& item) const

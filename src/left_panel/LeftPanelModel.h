@@ -5,6 +5,7 @@
 #include "left_panel/LeftPanelDisplay.h"
 #include "left_panel/LeftPanelSources.h"
 #include "left_panel/LeftPanelTypes.h"
+#include "left_panel/TabMeaningSearching.h"
 #include "panels/SidePanelController.h"
 #include "system/LeftPanelAppRows.h"
 
@@ -44,6 +45,7 @@ class LeftPanelModel final : public QObject, public LeftPanelAppRows {
     Q_PROPERTY(bool showsAllWorkspaceTabs READ showsAllWorkspaceTabs WRITE setShowsAllWorkspaceTabs NOTIFY changed)
     Q_PROPERTY(QString selectedRowID READ selectedRowIDText NOTIFY changed)
     Q_PROPERTY(double panelHeight READ panelHeight NOTIFY changed)
+    Q_PROPERTY(QString meaningQuery READ meaningQuery NOTIFY changed)
 
 public:
     LeftPanelModel(LeftPanelContent content, QList<LeftPanelSearchItem> searchCorpus,
@@ -171,6 +173,16 @@ public:
     std::function<void()> tabOpenAction(const LeftPanelSearchItem& item, const LeftPanelSearchResultBinding& binding);
     bool openTabResult(const QString& id);
     std::optional<LeftPanelRecentEntry::Day> nextRecentDay() const;
+    // The meaning search: set it, then connect it once; its latest answer.
+    std::shared_ptr<TabMeaningSearching> meaningSearch;
+    void connectMeaningSearch();
+    void runMeaningSearch();
+    void receiveMeaningResult(const QString& query, const QSet<QString>& tabIDs);
+    QList<LeftPanelSearchItem> meaningCandidates() const;
+    const QString& meaningQuery() const { return m_meaningQuery; }
+    const QSet<QString>& meaningTabIDs() const { return m_meaningTabIDs; }
+    // How often the results were worked out rather than taken from the cache.
+    qint64 searchResultsComputations() const { return m_searchResultsComputations; }
 
     // Rows, activation and focus.
     QList<LeftPanelKeyboardRow> keyboardRows() const;
@@ -241,6 +253,13 @@ private:
     std::optional<LeftPanelWorkspace> workspaceWithDetails(const QString& id) const;
     const QList<std::pair<LeftPanelSearchItem, QString>>& buildSearchIndex() const;
     void dropSearchIndex();
+    struct SearchResultsKey {
+        QString query;
+        qint64 items = 0;
+        QString meaningQuery;
+        QSet<QString> meaningTabIDs;
+        bool operator==(const SearchResultsKey&) const = default;
+    };
     void publish() { emit changed(); }
 
     LeftPanelContent m_content;
@@ -271,6 +290,10 @@ private:
     bool m_replacingRunningAppSearch = false;
     mutable std::optional<QList<std::pair<LeftPanelSearchItem, QString>>> m_searchIndex;
     mutable qint64 m_searchIndexVersion = 0;
+    mutable std::optional<std::pair<SearchResultsKey, QList<LeftPanelSearchItem>>> m_resultsCache;
+    mutable qint64 m_searchResultsComputations = 0;
+    QString m_meaningQuery;
+    QSet<QString> m_meaningTabIDs;
     std::shared_ptr<SharedPinState> m_pins;
     std::shared_ptr<SharedHistory> m_history;
     std::shared_ptr<SharedWorkspaces> m_workspaces;
