@@ -10,17 +10,6 @@ namespace brenlux {
 
 namespace {
 
-const QString kAppPinPrefix = QStringLiteral("app:");
-
-// The bundle identifier of an app pin id: the rest after "app:", when there is one.
-std::optional<QString> appPinBundle(const std::optional<QString>& pinID)
-{
-    if (!pinID || !pinID->startsWith(kAppPinPrefix) || pinID->size() == kAppPinPrefix.size()) {
-        return std::nullopt;
-    }
-    return pinID->mid(kAppPinPrefix.size());
-}
-
 bool isAppListScreen(const LeftPanelScreen& screen)
 {
     return screen.kind == LeftPanelScreen::Kind::all || screen.kind == LeftPanelScreen::Kind::appExpanded;
@@ -482,26 +471,6 @@ LeftPanelDisplay LeftPanelModel::workspacesDisplay() const
     }
     return LeftPanelDisplay::of(isSearching() ? LeftPanelDisplay::Kind::noResults
                                               : LeftPanelDisplay::Kind::workspacesEmpty);
-}
-
-LeftPanelWorkspaceLevel LeftPanelModel::workspaceLevel() const
-{
-    const LeftPanelWorkspaceLevel& level = m_storedWorkspaceLevel;
-    if (level.kind == LeftPanelWorkspaceLevel::Kind::list) {
-        return level;
-    }
-    for (const LeftPanelWorkspace& workspace : panelWorkspaces()) {
-        if (workspace.id != level.workspaceID) {
-            continue;
-        }
-        if (level.kind == LeftPanelWorkspaceLevel::Kind::details) {
-            return level;
-        }
-        const auto apps = workspace.details ? workspace.details->apps : QList<LeftPanelWorkspace::App> {};
-        const bool hasApp = std::any_of(apps.begin(), apps.end(), [&](const auto& app) { return app.id == level.appID; });
-        return hasApp ? level : LeftPanelWorkspaceLevel::list();
-    }
-    return LeftPanelWorkspaceLevel::list();
 }
 
 std::optional<LeftPanelDisplay> LeftPanelModel::workspaceLevelDisplay() const
@@ -1232,7 +1201,7 @@ std::optional<QString> LeftPanelModel::pinnedAppBundleID(const QString& id) cons
         for (const LeftPanelRecentGroup& group : shown.recents) {
             for (const LeftPanelRecentEntry& entry : group.entries) {
                 if (entry.id == id) {
-                    return entry.kind == LeftPanelResultKind::app ? appPinBundle(entry.pinID) : std::nullopt;
+                    return entry.kind == LeftPanelResultKind::app ? appPinBundleID(entry.pinID) : std::nullopt;
                 }
             }
         }
@@ -1251,7 +1220,7 @@ std::optional<QString> LeftPanelModel::pinnedAppBundleID(const QString& id) cons
                 || m_pins->pinMarker(*item.pinID) != LeftPanelPinMarker::pinned) {
                 return std::nullopt;
             }
-            return appPinBundle(item.pinID);
+            return appPinBundleID(item.pinID);
         }
     }
     return std::nullopt;
@@ -1412,28 +1381,6 @@ std::optional<LeftPanelAppMenuOpen> LeftPanelModel::appMenuOpen(const LeftPanelS
         return std::nullopt;
     }
     return LeftPanelAppMenuOpen {*origin, *instance};
-}
-
-// MARK: workspaces
-
-void LeftPanelModel::openWorkspace(const QString& id, const std::optional<LeftPanelScreenSession>& session)
-{
-    if (!sessionPasses(session)) {
-        return;
-    }
-    if (m_section != LeftPanelSection::all && m_section != LeftPanelSection::workspaces) {
-        return;
-    }
-    if (workspaceLevel().kind != LeftPanelWorkspaceLevel::Kind::list || !workspaceWithDetails(id)) {
-        return;
-    }
-    m_collapsedWorkspaceGroups.clear();
-    m_showsAllWorkspaceTabs = false;
-    if (m_section == LeftPanelSection::workspaces) {
-        m_storedLastViewedWorkspaceID = id;
-    }
-    m_storedWorkspaceLevel = LeftPanelWorkspaceLevel::detailsOf(id);
-    publish();
 }
 
 // MARK: keyboard navigation

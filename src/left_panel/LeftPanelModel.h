@@ -216,8 +216,48 @@ public:
     std::optional<LeftPanelAppMenuOpen> appMenuOpen(const LeftPanelSearchItem& item,
                                                     const std::optional<LeftPanelAppMenuOrigin>& origin);
 
-    // Workspace navigation used by the keyboard.
+    // Workspace navigation. The views leave a level by writing the stored level.
     void openWorkspace(const QString& id, const std::optional<LeftPanelScreenSession>& session = std::nullopt);
+    void setStoredWorkspaceLevel(const LeftPanelWorkspaceLevel& level);
+    std::optional<LeftPanelWorkspace> workspace(const QString& id) const;
+    std::optional<QString> lastViewedWorkspaceID() const;
+    std::optional<QString> currentWorkspaceID() const;
+    void openWorkspaceApp(const QString& appID, const std::optional<LeftPanelScreenSession>& session = std::nullopt);
+    void toggleWorkspaceGroup(LeftPanelWorkspaceGroup group,
+                              const std::optional<LeftPanelScreenSession>& session = std::nullopt);
+    void deleteWorkspace(const QString& id);
+    LeftPanelVisibleWorkspaceTabs visibleWorkspaceTabs(const LeftPanelWorkspaceDetailsDisplay& details) const;
+
+    // The new-workspace wizard over the draft in creation().
+    void toggleNewWorkspacePill();
+    void startWorkspaceCreation();
+    void renameDraft(const QString& name);
+    bool isAtCreationStep(LeftPanelCreationStep step,
+                          const std::optional<LeftPanelScreenSession>& session = std::nullopt);
+    void toggleCurrentSetupApp(const QString& appID, const std::optional<LeftPanelScreenSession>& session = std::nullopt);
+    void toggleDraftApp(const QString& appID, const std::optional<LeftPanelScreenSession>& session = std::nullopt);
+    void toggleDraftTab(const QString& tabID, const std::optional<LeftPanelScreenSession>& session = std::nullopt);
+    bool areAllCandidatesSelected(LeftPanelCreationStep step) const;
+    void toggleSelectAll(const std::optional<LeftPanelScreenSession>& session = std::nullopt);
+    void creationStepForward(const std::optional<LeftPanelScreenSession>& session = std::nullopt);
+    bool creationStepBack(const std::optional<LeftPanelScreenSession>& session = std::nullopt);
+    std::optional<QString> createWorkspace(const std::optional<LeftPanelScreenSession>& session = std::nullopt);
+
+    // Pins of result, pinned and recents rows; drag-to-pin.
+    LeftPanelPinMarker pinMarker(const LeftPanelSearchItem& row) const;
+    bool canPin(const LeftPanelSearchItem& row) const;
+    QString resultListTitle() const;
+    void pin(const LeftPanelSearchItem& row);
+    QString pinActionLabel(const LeftPanelSearchItem& row) const;
+    LeftPanelDragSession makeDragSession(const LeftPanelSearchItem& row) const;
+    bool finishPinDrag(const LeftPanelDragSession& session, const LeftPanelSearchItem& row);
+
+    // Context menus of rows (an empty entry is a separator) and Escape, one layer per press.
+    QList<std::optional<LeftPanelResultMenuEntry>> resultMenuEntries(
+        const LeftPanelSearchItem& row, const std::optional<LeftPanelResultMenuOpen>& resultMenu = std::nullopt,
+        const std::optional<LeftPanelAppMenuOpen>& appMenu = std::nullopt);
+    std::optional<QString> pinnedAppBundleIDForItem(const LeftPanelSearchItem& row) const;
+    bool handleEscape();
 
     // Keyboard navigation and the quick switch.
     QList<LeftPanelNavRow> navigationRows() const;
@@ -251,6 +291,9 @@ private:
     QList<LeftPanelRecentEntry> recentEntries() const;
     QList<LeftPanelWorkspace> panelWorkspaces() const;
     std::optional<LeftPanelWorkspace> workspaceWithDetails(const QString& id) const;
+    LeftPanelCreationCandidates creationCandidates() const;
+    void changeDraft(const std::function<void(LeftPanelWorkspaceDraft&)>& change);
+    void restorePending(const QString& pinID);
     const QList<std::pair<LeftPanelSearchItem, QString>>& buildSearchIndex() const;
     void dropSearchIndex();
     struct SearchResultsKey {
