@@ -1,7 +1,13 @@
 #include "LeftPanelTestSupport.h"
 
+#include "left_panel/LaunchErrorReporter.h"
 #include "left_panel/LeftPanelToastController.h"
 #include "panels/LeftPanelToastWindow.h"
+#include "platform/xdg/DesktopEntryAppLauncher.h"
+#include "platform/xdg/DesktopEntryIndex.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -123,6 +129,45 @@ TEST(LeftPanelToast, ShownFlagFollowsPhasesAndReduceMotion)
     f.toast->panelPhaseChanged(Phase::hidden);
     EXPECT_FALSE(f.toast->state()->isPanelShown());
     EXPECT_FALSE(f.toast->state()->animatesChanges());
+}
+
+} // namespace
+} // namespace brenlux::test
+
+namespace brenlux::test {
+namespace {
+
+TEST(LaunchErrorReporter, AFailedLaunchIsShownUntilAGoodOne)
+{
+    QTemporaryDir dir;
+    const auto write = [&](const QString& name, const QByteArray& text) {
+        QFile file(dir.path() + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    write("missing.desktop", "[Desktop Entry]\nType=Application\nName=Missing Tool\nExec=brenlux-no-such-program %U\n");
+    write("good.desktop", "[Desktop Entry]\nType=Application\nName=Good\nExec=true\n");
+    DesktopEntryIndex index({dir.path()});
+    auto launcher = std::make_shared<DesktopEntryAppLauncher>(index);
+    PanelErrorPreviewModel errors;
+    LaunchErrorReporter reporter(&errors);
+    launcher->launchOutcome = [&](const QString&, const QString& name, const std::optional<QString>& failure) {
+        reporter.outcome(name, failure);
+    };
+    PinnedAppOpener opener([](const QString&) { return RunningAppInstancePtr(); }, launcher);
+
+    opener.open("missing");
+    ASSERT_TRUE(errors.leftContent());
+    EXPECT_EQ(errors.leftContent()->message, "Missing Tool could not be opened.");
+    EXPECT_FALSE(errors.leftContent()->destination); // no link
+
+    opener.open("good");
+    EXPECT_FALSE(errors.leftContent());
+
+    // A good launch leaves another error alone.
+    errors.setLeftContent(PanelErrorAlertContent {"Calendar could not be read.", PanelErrorDestination::calendar});
+    opener.open("good");
+    EXPECT_TRUE(errors.leftContent());
 }
 
 } // namespace
