@@ -45,6 +45,22 @@ LeftPanelToastController::LeftPanelToastController(LeftPanelModel* model, PanelE
     , m_scheduler(scheduler)
 {
     QPointer<LeftPanelToastController> self(this);
+    m_undoToast = new LibraryUndoToast(
+        [self] {
+            const SharedPinState* pins = self && self->m_model ? self->m_model->pins() : nullptr;
+            return pins ? pins->now() : QDateTime::currentDateTimeUtc();
+        },
+        [self] { return self && self->m_reduceMotion && self->m_reduceMotion(); }, scheduler, this);
+    m_undoToast->undo = [self] {
+        if (self) {
+            self->undo();
+        }
+    };
+    m_undoToast->announce = [self](const QString& text) {
+        if (self) {
+            postAccessibilityAnnouncement(self->m_window->content().item(), text);
+        }
+    };
     if (m_model) {
         connect(m_model, &LeftPanelModel::changed, this, &LeftPanelToastController::modelChanged);
     }
@@ -52,6 +68,18 @@ LeftPanelToastController::LeftPanelToastController(LeftPanelModel* model, PanelE
         connect(m_errors, &PanelErrorPreviewModel::leftContentChanged, this, &LeftPanelToastController::modelChanged);
     }
     connect(m_state, &LeftPanelToastState::changed, this, &LeftPanelToastController::changed);
+    connect(this, &LeftPanelToastController::changed, this, &LeftPanelToastController::updateUndoToast);
+}
+
+void LeftPanelToastController::updateUndoToast()
+{
+    const auto kind = viewKind();
+    const bool showsUndo = kind && std::holds_alternative<PanelNotificationUndo>(*kind);
+    if (const auto notice = showsUndo ? undoNotice() : std::nullopt) {
+        m_undoToast->setContent({notice->pendingID, notice->deadline, notice->message, notice->fullMessage,
+                                 notice->undoLabel, LeftPanelToastWindow::kToastSize.width()});
+    }
+    m_undoToast->setShown(showsUndo);
 }
 
 LeftPanelToastController::~LeftPanelToastController() = default;
@@ -282,6 +310,13 @@ QDateTime LeftPanelToastController::undoDeadline() const
 QString LeftPanelToastController::sessionOfferCounts() const
 {
     return m_model && m_model->sessionOffer() ? m_model->sessionOffer()->countsText() : QString();
+}
+
+QString LeftPanelToastController::errorDestination() const
+{
+    return m_errors && m_errors->leftContent() && m_errors->leftContent()->destination
+        ? toText(*m_errors->leftContent()->destination)
+        : QString();
 }
 
 QString LeftPanelToastController::errorMessage() const

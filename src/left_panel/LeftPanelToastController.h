@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Scheduler.h"
+#include "library/window/LibraryUndoToast.h"
 #include "panels/CompanionPlacement.h"
 #include "panels/SidePanelController.h"
 #include "ui/PanelErrors.h"
@@ -54,6 +55,9 @@ class LeftPanelToastController final : public QObject {
     Q_PROPERTY(QDateTime undoDeadline READ undoDeadline NOTIFY changed)
     Q_PROPERTY(QString sessionOfferCounts READ sessionOfferCounts NOTIFY changed)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
+    Q_PROPERTY(QString errorDestination READ errorDestination NOTIFY changed)
+    Q_PROPERTY(brenlux::LibraryUndoToast* undoToast READ undoToast CONSTANT)
+    Q_PROPERTY(brenlux::LeftPanelToastState* toastState READ state CONSTANT)
 
 public:
     // The card heights: the undo card leaves the window's bottom free for clicks below.
@@ -75,6 +79,8 @@ public:
     LeftPanelToastState* state() const { return m_state; }
     PanelErrorAnnouncer& announcer() { return m_announcer; }
     CompanionPlacement* placement() const { return m_placement; }
+    // The countdown of the undo card, running while an undo is shown.
+    LibraryUndoToast* undoToast() const { return m_undoToast; }
 
     // The toast's frame (y-up points) for where the panel is: 52 points under the bottom of the
     // panel's outline (centred in its window), 16 in from its left, inside the usable area.
@@ -117,6 +123,8 @@ private:
     QDateTime undoDeadline() const;
     QString sessionOfferCounts() const;
     QString errorMessage() const;
+    QString errorDestination() const;
+    void updateUndoToast();
     void modelChanged();
     bool clearSessionOffer();
 
@@ -126,6 +134,7 @@ private:
     std::function<bool()> m_reduceMotion;
     std::unique_ptr<LeftPanelToastWindow> m_window;
     LeftPanelToastState* m_state;
+    LibraryUndoToast* m_undoToast;
     PanelErrorAnnouncer m_announcer;
     Scheduler& m_scheduler;
     QPointer<CompanionPlacement> m_placement;

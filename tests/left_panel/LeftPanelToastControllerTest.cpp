@@ -119,6 +119,47 @@ TEST(LeftPanelToast, KindPriorityWhileShown)
     EXPECT_EQ(f.kind(), "");
 }
 
+TEST(LeftPanelToast, UndoableUnpinCountsDownOnTheLibraryClock)
+{
+    using namespace std::chrono_literals;
+    ToastFixture f;
+    f.library->pinned = {pinnedApp("editor", "Editor")};
+    f.model->pin(f.library->pinned[0]); // pinned already: no second request
+    EXPECT_TRUE(f.library->pinRequests.isEmpty());
+    f.library->unpin("app:editor");
+    f.toast->panelPhaseChanged(Phase::opened);
+    f.scheduler.runDue();
+    LibraryUndoToast& bar = *f.toast->undoToast();
+    ASSERT_TRUE(bar.isShown());
+    EXPECT_DOUBLE_EQ(bar.progress(), 1);
+    EXPECT_EQ(bar.fullMessage(), "app:editor unpinned");
+
+    f.library->clock.advance(4500ms);
+    f.scheduler.advance(34ms);
+    EXPECT_DOUBLE_EQ(bar.progress(), 0.55);
+    f.reduceMotion = true;
+    f.scheduler.advance(34ms);
+    EXPECT_DOUBLE_EQ(bar.progress(), 0.6);
+
+    // "Pin" on the pending row restores it without a second pin.
+    f.model->pin(f.library->pinned[0]);
+    EXPECT_TRUE(f.library->unpins.isEmpty());
+    EXPECT_TRUE(f.library->pinRequests.isEmpty());
+    f.scheduler.runDue();
+    EXPECT_FALSE(bar.isShown());
+
+    // Unpinned again and left alone: the commit at 10 s takes the toast away.
+    f.library->unpin("app:editor");
+    f.scheduler.runDue();
+    EXPECT_TRUE(bar.isShown());
+    f.library->clock.advance(10s);
+    f.library->commitDueUnpins();
+    f.scheduler.runDue();
+    EXPECT_FALSE(bar.isShown());
+    EXPECT_EQ(f.kind(), "");
+    EXPECT_TRUE(f.library->pinned.isEmpty());
+}
+
 TEST(LeftPanelToast, ShownFlagFollowsPhasesAndReduceMotion)
 {
     ToastFixture f;
