@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -71,6 +72,9 @@ public:
                              std::function<bool()> reduceMotion, std::unique_ptr<LeftPanelToastWindow> window,
                              Scheduler& scheduler = QtScheduler::shared(), QObject* parent = nullptr);
     ~LeftPanelToastController() override;
+
+    // The view to load into the window, with this controller as its "toast".
+    static QUrl viewUrl() { return QUrl(QStringLiteral("qrc:/left_panel/toast/LeftPanelToastView.qml")); }
 
     // Follows the left panel: called once, right after construction.
     void attach(SidePanelController* panel);

@@ -6,7 +6,13 @@
 #include "platform/xdg/DesktopEntryAppLauncher.h"
 #include "platform/xdg/DesktopEntryIndex.h"
 
+#include "panels/PanelContent.h"
+#include "panels/PanelMorph.h"
+#include "ui/UiModule.h"
+
 #include <QFile>
+#include <QQmlEngine>
+#include <QQuickItem>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -158,6 +164,36 @@ TEST(LeftPanelToast, UndoableUnpinCountsDownOnTheLibraryClock)
     EXPECT_FALSE(bar.isShown());
     EXPECT_EQ(f.kind(), "");
     EXPECT_TRUE(f.library->pinned.isEmpty());
+}
+
+TEST(LeftPanelToast, ViewShowsTheCardOfTheCurrentKind)
+{
+    QQmlEngine engine;
+    ui::prepareEngine(engine);
+    registerPanelQmlTypes();
+    ToastFixture f;
+    f.library->pinned = {pinnedApp("editor", "Editor")};
+    f.library->unpin("app:editor");
+    f.model->setSessionOffer(LeftPanelSessionOffer {3, 12});
+    ASSERT_EQ(f.toast->window()->content().load(engine, {LeftPanelToastController::viewUrl(), {{"toast", f.toast.get()}}}),
+              std::nullopt);
+    QQuickItem* root = f.toast->window()->content().item();
+    const auto visible = [&](const char* name) {
+        auto* card = root->findChild<QQuickItem*>(QString::fromLatin1(name));
+        return card != nullptr && card->isVisible();
+    };
+    f.toast->panelPhaseChanged(Phase::opened);
+    f.scheduler.runDue();
+    EXPECT_TRUE(visible("undoCard"));
+    EXPECT_FALSE(visible("offerCard"));
+
+    f.toast->undo();
+    f.scheduler.runDue();
+    EXPECT_FALSE(visible("undoCard"));
+    EXPECT_TRUE(visible("offerCard"));
+    auto* counts = root->findChild<QQuickItem*>(QStringLiteral("offerCounts"));
+    ASSERT_NE(counts, nullptr);
+    EXPECT_EQ(counts->property("text").toString(), "3 apps \u00B7 12 tabs");
 }
 
 TEST(LeftPanelToast, ShownFlagFollowsPhasesAndReduceMotion)
