@@ -270,6 +270,7 @@ void AppDelegate::applicationDidFinishLaunching()
         m_desktopEntries = std::make_unique<DesktopEntryIndex>();
     }
     m_leftPanelWiring->wireRunningApps(*m_desktopEntries, *m_panelCoordinator, *m_leftKeyboard);
+    m_leftPanelWiring->wireToast(*m_leftPanel, *m_qmlEngine, std::make_shared<X11WindowShaper>(), reduceMotionQuery);
     // The live calendar with its subscriptions, observers and refresh timer comes here.
     m_settings->setCalendar(CalendarSettings::standard());
     // The AI usage controllers, the ring windows and the usage-ring subscription come here.

@@ -4,7 +4,10 @@
 #include "app/AppearanceMotion.h"
 #include "app/WindowCoordinator.h"
 #include "core/Observe.h"
+#include "left_panel/LaunchErrorReporter.h"
 #include "left_panel/LeftPanelModel.h"
+#include "left_panel/LeftPanelToastController.h"
+#include "panels/LeftPanelToastWindow.h"
 #include "left_panel/LeftPanelNavigationMonitor.h"
 #include "left_panel/LeftPanelQuickSwitch.h"
 #include "panels/PanelCoordinator.h"
@@ -20,9 +23,12 @@
 #include "system/RunningAppsInventory.h"
 
 #include <QClipboard>
+#include <QQmlEngine>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QQuickWindow>
+
+#include <algorithm>
 
 namespace brenlux {
 
@@ -56,6 +62,7 @@ LeftPanelWiring::LeftPanelWiring() = default;
 LeftPanelWiring::~LeftPanelWiring()
 {
     // The inventory and the openers call into the model; they go first.
+    m_toast.reset();
     m_pinnedAppOpener.reset();
     m_inventory.reset();
     m_quickSwitch.reset();
@@ -237,6 +244,35 @@ void LeftPanelWiring::wireRunningApps(const DesktopEntryIndex& index, PanelCoord
             clipboard->setText(text);
         }
     };
+}
+
+void LeftPanelWiring::wireToast(SidePanelController& left, QQmlEngine& engine, std::shared_ptr<WindowShaping> shaping,
+                                const std::function<bool()>& reduceMotion)
+{
+    m_errors = std::make_unique<PanelErrorPreviewModel>();
+    if (m_launcher) {
+        m_launchErrors = std::make_unique<LaunchErrorReporter>(m_errors.get());
+        LaunchErrorReporter* reporter = m_launchErrors.get();
+        m_launcher->launchOutcome = [reporter](const QString&, const QString& name, const std::optional<QString>& failure) {
+            reporter->outcome(name, failure);
+        };
+    }
+    // The height the panel content wants, as far as the panel's window allows it.
+    QPointer<SidePanelController> panel(&left);
+    QPointer<LeftPanelModel> model(m_model.get());
+    auto panelHeight = [panel, model]() -> double {
+        constexpr double kWithoutPanel = 832;
+        if (!panel || !model) {
+            return kWithoutPanel;
+        }
+        return std::min(model->panelHeight(), panel->windowFrame().height());
+    };
+    auto window = std::make_unique<LeftPanelToastWindow>();
+    window->setWindowShaping(std::move(shaping));
+    m_toast = std::make_unique<LeftPanelToastController>(m_model.get(), m_errors.get(), panelHeight, reduceMotion,
+                                                         std::move(window));
+    m_toast->window()->content().load(engine, {LeftPanelToastController::viewUrl(), {{QStringLiteral("toast"), m_toast.get()}}});
+    m_toast->attach(&left);
 }
 
 void LeftPanelWiring::followSettings(SettingsModel& settings)

@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+class QQmlEngine;
+
 namespace brenlux {
 
 class DesktopEntryIndex;
@@ -17,7 +19,11 @@ class PanelCoordinator;
 class PanelKeyboardHandoff;
 class PanelShortcutController;
 class PinnedAppOpener;
+class LaunchErrorReporter;
+class LeftPanelToastController;
+class PanelErrorPreviewModel;
 class RunningAppsInventory;
+class WindowShaping;
 class SettingsModel;
 class SidePanelController;
 class WindowCoordinator;
@@ -47,6 +53,10 @@ public:
     void wireWindows(WindowCoordinator& windows);
     // The running apps feed the rows; apps are activated and pinned apps opened.
     void wireRunningApps(const DesktopEntryIndex& index, PanelCoordinator& coordinator, LeftPanelKeyboard& keeper);
+    // The left toast beside the left panel, over the panels' error model; failed launches of
+    // pinned apps become its error. Call after attachPanel and wireRunningApps.
+    void wireToast(SidePanelController& left, QQmlEngine& engine, std::shared_ptr<WindowShaping> shaping,
+                   const std::function<bool()>& reduceMotion);
     // The default section and the layout animation follow the settings.
     void followSettings(SettingsModel& settings);
     void applyAnimationSpeed(double animationSpeed);
@@ -54,6 +64,8 @@ public:
     LeftPanelModel* model() const { return m_model.get(); }
     LeftPanelQuickSwitch* quickSwitch() const { return m_quickSwitch.get(); }
     RunningAppsInventory* inventory() const { return m_inventory.get(); }
+    PanelErrorPreviewModel* errors() const { return m_errors.get(); }
+    LeftPanelToastController* toast() const { return m_toast.get(); }
 
 private:
     void moveToLeftPanel();
@@ -69,6 +81,9 @@ private:
     std::shared_ptr<DesktopEntryAppLauncher> m_launcher;
     std::unique_ptr<PinnedAppOpener> m_pinnedAppOpener;
     Subscription m_defaultSectionSubscription;
+    std::unique_ptr<PanelErrorPreviewModel> m_errors;
+    std::unique_ptr<LaunchErrorReporter> m_launchErrors;
+    std::unique_ptr<LeftPanelToastController> m_toast;
 };
 
 } // namespace brenlux
