@@ -320,6 +320,7 @@ void AppDelegate::applicationDidFinishLaunching()
             });
     }
     // The last-session controller and its session-end relay come here.
+    m_leftPanelWiring->wireToast(*m_leftPanel, *m_qmlEngine, std::make_shared<X11WindowShaper>(), reduceMotionQuery);
     // The live calendar with its subscriptions, observers and refresh timer comes here.
     m_settings->setCalendar(CalendarSettings::standard());
     m_settings->setAIUsage(AIUsageSettings::standard());

@@ -6,7 +6,10 @@
 #include "app/AppearanceMotion.h"
 #include "app/WindowCoordinator.h"
 #include "core/Observe.h"
+#include "left_panel/LaunchErrorReporter.h"
 #include "left_panel/LeftPanelModel.h"
+#include "left_panel/LeftPanelToastController.h"
+#include "panels/LeftPanelToastWindow.h"
 #include "left_panel/LeftPanelNavigationMonitor.h"
 #include "left_panel/LeftPanelQuickSwitch.h"
 #include "left_panel/views/AppIconCache.h"
@@ -24,9 +27,12 @@
 #include "system/RunningAppsInventory.h"
 
 #include <QClipboard>
+#include <QQmlEngine>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QQuickWindow>
+
+#include <algorithm>
 
 namespace brenlux {
 
@@ -62,6 +68,7 @@ LeftPanelWiring::~LeftPanelWiring()
     // The icon lookup reads the app's desktop entry index, which goes before the cache does.
     AppIconCache::shared().setLookup({});
     // The inventory and the openers call into the model; they go first.
+    m_toast.reset();
     m_pinnedAppOpener.reset();
     m_inventory.reset();
     m_quickSwitch.reset();
@@ -254,6 +261,35 @@ void LeftPanelWiring::showViews(SidePanelController& left, QQmlEngine& engine, c
     AppIconCache::shared().setLookup(appIconLookup(index));
     prepareLeftPanelViews(engine);
     left.setContent(PanelContent(leftPanelViewUrl(), {{QStringLiteral("leftPanelModel"), m_model.get()}}));
+}
+
+void LeftPanelWiring::wireToast(SidePanelController& left, QQmlEngine& engine, std::shared_ptr<WindowShaping> shaping,
+                                const std::function<bool()>& reduceMotion)
+{
+    m_errors = std::make_unique<PanelErrorPreviewModel>();
+    if (m_launcher) {
+        m_launchErrors = std::make_unique<LaunchErrorReporter>(m_errors.get());
+        LaunchErrorReporter* reporter = m_launchErrors.get();
+        m_launcher->launchOutcome = [reporter](const QString&, const QString& name, const std::optional<QString>& failure) {
+            reporter->outcome(name, failure);
+        };
+    }
+    // The height the panel content wants, as far as the panel's window allows it.
+    QPointer<SidePanelController> panel(&left);
+    QPointer<LeftPanelModel> model(m_model.get());
+    auto panelHeight = [panel, model]() -> double {
+        constexpr double kWithoutPanel = 832;
+        if (!panel || !model) {
+            return kWithoutPanel;
+        }
+        return std::min(model->panelHeight(), panel->windowFrame().height());
+    };
+    auto window = std::make_unique<LeftPanelToastWindow>();
+    window->setWindowShaping(std::move(shaping));
+    m_toast = std::make_unique<LeftPanelToastController>(m_model.get(), m_errors.get(), panelHeight, reduceMotion,
+                                                         std::move(window));
+    m_toast->window()->content().load(engine, {LeftPanelToastController::viewUrl(), {{QStringLiteral("toast"), m_toast.get()}}});
+    m_toast->attach(&left);
 }
 
 void LeftPanelWiring::followSettings(SettingsModel& settings)

@@ -20,7 +20,11 @@ class PanelCoordinator;
 class PanelKeyboardHandoff;
 class PanelShortcutController;
 class PinnedAppOpener;
+class LaunchErrorReporter;
+class LeftPanelToastController;
+class PanelErrorPreviewModel;
 class RunningAppsInventory;
+class WindowShaping;
 class SettingsModel;
 class SidePanelController;
 class WindowCoordinator;
@@ -54,6 +58,10 @@ public:
     // The panel's views over the model become the left panel's content; rows draw the icons of
     // the apps `index` lists.
     void showViews(SidePanelController& left, QQmlEngine& engine, const DesktopEntryIndex& index);
+    // The left toast beside the left panel, over the panels' error model; failed launches of
+    // pinned apps become its error. Call after attachPanel and wireRunningApps.
+    void wireToast(SidePanelController& left, QQmlEngine& engine, std::shared_ptr<WindowShaping> shaping,
+                   const std::function<bool()>& reduceMotion);
     // The default section and the layout animation follow the settings.
     void followSettings(SettingsModel& settings);
     void applyAnimationSpeed(double animationSpeed);
@@ -61,6 +69,8 @@ public:
     LeftPanelModel* model() const { return m_model.get(); }
     LeftPanelQuickSwitch* quickSwitch() const { return m_quickSwitch.get(); }
     RunningAppsInventory* inventory() const { return m_inventory.get(); }
+    PanelErrorPreviewModel* errors() const { return m_errors.get(); }
+    LeftPanelToastController* toast() const { return m_toast.get(); }
 
 private:
     void moveToLeftPanel();
@@ -76,6 +86,9 @@ private:
     std::shared_ptr<DesktopEntryAppLauncher> m_launcher;
     std::unique_ptr<PinnedAppOpener> m_pinnedAppOpener;
     Subscription m_defaultSectionSubscription;
+    std::unique_ptr<PanelErrorPreviewModel> m_errors;
+    std::unique_ptr<LaunchErrorReporter> m_launchErrors;
+    std::unique_ptr<LeftPanelToastController> m_toast;
 };
 
 } // namespace brenlux

@@ -10,17 +10,6 @@ namespace brenlux {
 
 namespace {
 
-const QString kAppPinPrefix = QStringLiteral("app:");
-
-// The bundle identifier of an app pin id: the rest after "app:", when there is one.
-std::optional<QString> appPinBundle(const std::optional<QString>& pinID)
-{
-    if (!pinID || !pinID->startsWith(kAppPinPrefix) || pinID->size() == kAppPinPrefix.size()) {
-        return std::nullopt;
-    }
-    return pinID->mid(kAppPinPrefix.size());
-}
-
 bool isAppListScreen(const LeftPanelScreen& screen)
 {
     return screen.kind == LeftPanelScreen::Kind::all || screen.kind == LeftPanelScreen::Kind::appExpanded;
@@ -186,6 +175,7 @@ void LeftPanelModel::setQuery(const QString& query)
     if (searching && old.trimmed().isEmpty() && searchStarted) {
         searchStarted();
     }
+    runMeaningSearch();
 }
 
 void LeftPanelModel::setSearchCorpus(const QList<LeftPanelSearchItem>& corpus)
@@ -209,6 +199,7 @@ void LeftPanelModel::setSearchTabs(const QList<LeftPanelSearchItem>& tabs)
     m_searchTabs = tabs;
     dropSearchIndex();
     publish();
+    runMeaningSearch();
 }
 
 void LeftPanelModel::dropSearchIndex()
@@ -482,26 +473,6 @@ LeftPanelDisplay LeftPanelModel::workspacesDisplay() const
                                               : LeftPanelDisplay::Kind::workspacesEmpty);
 }
 
-LeftPanelWorkspaceLevel LeftPanelModel::workspaceLevel() const
-{
-    const LeftPanelWorkspaceLevel& level = m_storedWorkspaceLevel;
-    if (level.kind == LeftPanelWorkspaceLevel::Kind::list) {
-        return level;
-    }
-    for (const LeftPanelWorkspace& workspace : panelWorkspaces()) {
-        if (workspace.id != level.workspaceID) {
-            continue;
-        }
-        if (level.kind == LeftPanelWorkspaceLevel::Kind::details) {
-            return level;
-        }
-        const auto apps = workspace.details ? workspace.details->apps : QList<LeftPanelWorkspace::App> {};
-        const bool hasApp = std::any_of(apps.begin(), apps.end(), [&](const auto& app) { return app.id == level.appID; });
-        return hasApp ? level : LeftPanelWorkspaceLevel::list();
-    }
-    return LeftPanelWorkspaceLevel::list();
-}
-
 std::optional<LeftPanelDisplay> LeftPanelModel::workspaceLevelDisplay() const
 {
     const LeftPanelWorkspaceLevel level = workspaceLevel();
@@ -749,14 +720,81 @@ const QList<std::pair<LeftPanelSearchItem, QString>>& LeftPanelModel::buildSearc
 QList<LeftPanelSearchItem> LeftPanelModel::searchResults() const
 {
     const auto& index = buildSearchIndex();
+    // Only an answer for the query as it stands now takes part.
+    const bool answerIsCurrent = m_meaningQuery == m_query;
+    SearchResultsKey key {m_query, m_searchIndexVersion, answerIsCurrent ? m_meaningQuery : QString(),
+                          answerIsCurrent ? m_meaningTabIDs : QSet<QString>()};
+    if (m_resultsCache && m_resultsCache->first == key) {
+        return m_resultsCache->second;
+    }
+    ++m_searchResultsComputations;
     const LeftPanelQuery needle(m_query);
     QList<LeftPanelSearchItem> results;
+    QSet<QString> found;
     for (const auto& [item, text] : index) {
         if (needle.isEmpty() || text.contains(needle.folded())) {
             results.append(item);
+            found.insert(item.id);
         }
     }
+    if (!key.meaningTabIDs.isEmpty()) {
+        for (const auto& [item, text] : index) {
+            if (item.kind == LeftPanelResultKind::tab && key.meaningTabIDs.contains(item.id) && !found.contains(item.id)) {
+                results.append(item);
+                found.insert(item.id);
+            }
+        }
+    }
+    m_resultsCache = {std::move(key), results};
     return results;
+}
+
+QList<LeftPanelSearchItem> LeftPanelModel::meaningCandidates() const
+{
+    QList<LeftPanelSearchItem> candidates;
+    for (const LeftPanelSearchItem& item : m_searchCorpus) {
+        if (item.kind == LeftPanelResultKind::tab) {
+            candidates.append(item);
+        }
+    }
+    candidates.append(m_searchTabs);
+    return candidates;
+}
+
+void LeftPanelModel::runMeaningSearch()
+{
+    if (!meaningSearch) {
+        return;
+    }
+    QList<MeaningSearchTab> tabs;
+    for (const LeftPanelSearchItem& item : meaningCandidates()) {
+        tabs.append({item.id, item.title, item.subtitle});
+    }
+    meaningSearch->update(m_query, tabs);
+}
+
+void LeftPanelModel::connectMeaningSearch()
+{
+    if (!meaningSearch) {
+        return;
+    }
+    QPointer<LeftPanelModel> self(this);
+    meaningSearch->setMatched([self](const QString& query, const QSet<QString>& tabIDs) {
+        if (self) {
+            self->receiveMeaningResult(query, tabIDs);
+        }
+    });
+    runMeaningSearch();
+}
+
+void LeftPanelModel::receiveMeaningResult(const QString& query, const QSet<QString>& tabIDs)
+{
+    if (query != m_query || (m_meaningQuery == query && m_meaningTabIDs == tabIDs)) {
+        return;
+    }
+    m_meaningQuery = query;
+    m_meaningTabIDs = tabIDs;
+    publish();
 }
 
 bool LeftPanelModel::isLiveTabResult(const LeftPanelSearchItem& item) const
@@ -1163,7 +1201,7 @@ std::optional<QString> LeftPanelModel::pinnedAppBundleID(const QString& id) cons
         for (const LeftPanelRecentGroup& group : shown.recents) {
             for (const LeftPanelRecentEntry& entry : group.entries) {
                 if (entry.id == id) {
-                    return entry.kind == LeftPanelResultKind::app ? appPinBundle(entry.pinID) : std::nullopt;
+                    return entry.kind == LeftPanelResultKind::app ? appPinBundleID(entry.pinID) : std::nullopt;
                 }
             }
         }
@@ -1182,7 +1220,7 @@ std::optional<QString> LeftPanelModel::pinnedAppBundleID(const QString& id) cons
                 || m_pins->pinMarker(*item.pinID) != LeftPanelPinMarker::pinned) {
                 return std::nullopt;
             }
-            return appPinBundle(item.pinID);
+            return appPinBundleID(item.pinID);
         }
     }
     return std::nullopt;
@@ -1343,28 +1381,6 @@ std::optional<LeftPanelAppMenuOpen> LeftPanelModel::appMenuOpen(const LeftPanelS
         return std::nullopt;
     }
     return LeftPanelAppMenuOpen {*origin, *instance};
-}
-
-// MARK: workspaces
-
-void LeftPanelModel::openWorkspace(const QString& id, const std::optional<LeftPanelScreenSession>& session)
-{
-    if (!sessionPasses(session)) {
-        return;
-    }
-    if (m_section != LeftPanelSection::all && m_section != LeftPanelSection::workspaces) {
-        return;
-    }
-    if (workspaceLevel().kind != LeftPanelWorkspaceLevel::Kind::list || !workspaceWithDetails(id)) {
-        return;
-    }
-    m_collapsedWorkspaceGroups.clear();
-    m_showsAllWorkspaceTabs = false;
-    if (m_section == LeftPanelSection::workspaces) {
-        m_storedLastViewedWorkspaceID = id;
-    }
-    m_storedWorkspaceLevel = LeftPanelWorkspaceLevel::detailsOf(id);
-    publish();
 }
 
 // MARK: keyboard navigation

@@ -5,6 +5,7 @@
 #include "left_panel/LeftPanelDisplay.h"
 #include "left_panel/LeftPanelSources.h"
 #include "left_panel/LeftPanelTypes.h"
+#include "left_panel/TabMeaningSearching.h"
 #include "panels/SidePanelController.h"
 #include "system/LeftPanelAppRows.h"
 
@@ -44,6 +45,7 @@ class LeftPanelModel final : public QObject, public LeftPanelAppRows {
     Q_PROPERTY(bool showsAllWorkspaceTabs READ showsAllWorkspaceTabs WRITE setShowsAllWorkspaceTabs NOTIFY changed)
     Q_PROPERTY(QString selectedRowID READ selectedRowIDText NOTIFY changed)
     Q_PROPERTY(double panelHeight READ panelHeight NOTIFY changed)
+    Q_PROPERTY(QString meaningQuery READ meaningQuery NOTIFY changed)
 
 public:
     LeftPanelModel(LeftPanelContent content, QList<LeftPanelSearchItem> searchCorpus,
@@ -171,6 +173,16 @@ public:
     std::function<void()> tabOpenAction(const LeftPanelSearchItem& item, const LeftPanelSearchResultBinding& binding);
     bool openTabResult(const QString& id);
     std::optional<LeftPanelRecentEntry::Day> nextRecentDay() const;
+    // The meaning search: set it, then connect it once; its latest answer.
+    std::shared_ptr<TabMeaningSearching> meaningSearch;
+    void connectMeaningSearch();
+    void runMeaningSearch();
+    void receiveMeaningResult(const QString& query, const QSet<QString>& tabIDs);
+    QList<LeftPanelSearchItem> meaningCandidates() const;
+    const QString& meaningQuery() const { return m_meaningQuery; }
+    const QSet<QString>& meaningTabIDs() const { return m_meaningTabIDs; }
+    // How often the results were worked out rather than taken from the cache.
+    qint64 searchResultsComputations() const { return m_searchResultsComputations; }
 
     // Rows, activation and focus.
     QList<LeftPanelKeyboardRow> keyboardRows() const;
@@ -204,8 +216,48 @@ public:
     std::optional<LeftPanelAppMenuOpen> appMenuOpen(const LeftPanelSearchItem& item,
                                                     const std::optional<LeftPanelAppMenuOrigin>& origin);
 
-    // Workspace navigation used by the keyboard.
+    // Workspace navigation. The views leave a level by writing the stored level.
     void openWorkspace(const QString& id, const std::optional<LeftPanelScreenSession>& session = std::nullopt);
+    void setStoredWorkspaceLevel(const LeftPanelWorkspaceLevel& level);
+    std::optional<LeftPanelWorkspace> workspace(const QString& id) const;
+    std::optional<QString> lastViewedWorkspaceID() const;
+    std::optional<QString> currentWorkspaceID() const;
+    void openWorkspaceApp(const QString& appID, const std::optional<LeftPanelScreenSession>& session = std::nullopt);
+    void toggleWorkspaceGroup(LeftPanelWorkspaceGroup group,
+                              const std::optional<LeftPanelScreenSession>& session = std::nullopt);
+    void deleteWorkspace(const QString& id);
+    LeftPanelVisibleWorkspaceTabs visibleWorkspaceTabs(const LeftPanelWorkspaceDetailsDisplay& details) const;
+
+    // The new-workspace wizard over the draft in creation().
+    void toggleNewWorkspacePill();
+    void startWorkspaceCreation();
+    void renameDraft(const QString& name);
+    bool isAtCreationStep(LeftPanelCreationStep step,
+                          const std::optional<LeftPanelScreenSession>& session = std::nullopt);
+    void toggleCurrentSetupApp(const QString& appID, const std::optional<LeftPanelScreenSession>& session = std::nullopt);
+    void toggleDraftApp(const QString& appID, const std::optional<LeftPanelScreenSession>& session = std::nullopt);
+    void toggleDraftTab(const QString& tabID, const std::optional<LeftPanelScreenSession>& session = std::nullopt);
+    bool areAllCandidatesSelected(LeftPanelCreationStep step) const;
+    void toggleSelectAll(const std::optional<LeftPanelScreenSession>& session = std::nullopt);
+    void creationStepForward(const std::optional<LeftPanelScreenSession>& session = std::nullopt);
+    bool creationStepBack(const std::optional<LeftPanelScreenSession>& session = std::nullopt);
+    std::optional<QString> createWorkspace(const std::optional<LeftPanelScreenSession>& session = std::nullopt);
+
+    // Pins of result, pinned and recents rows; drag-to-pin.
+    LeftPanelPinMarker pinMarker(const LeftPanelSearchItem& row) const;
+    bool canPin(const LeftPanelSearchItem& row) const;
+    QString resultListTitle() const;
+    void pin(const LeftPanelSearchItem& row);
+    QString pinActionLabel(const LeftPanelSearchItem& row) const;
+    LeftPanelDragSession makeDragSession(const LeftPanelSearchItem& row) const;
+    bool finishPinDrag(const LeftPanelDragSession& session, const LeftPanelSearchItem& row);
+
+    // Context menus of rows (an empty entry is a separator) and Escape, one layer per press.
+    QList<std::optional<LeftPanelResultMenuEntry>> resultMenuEntries(
+        const LeftPanelSearchItem& row, const std::optional<LeftPanelResultMenuOpen>& resultMenu = std::nullopt,
+        const std::optional<LeftPanelAppMenuOpen>& appMenu = std::nullopt);
+    std::optional<QString> pinnedAppBundleIDForItem(const LeftPanelSearchItem& row) const;
+    bool handleEscape();
 
     // Keyboard navigation and the quick switch.
     QList<LeftPanelNavRow> navigationRows() const;
@@ -239,8 +291,18 @@ private:
     QList<LeftPanelRecentEntry> recentEntries() const;
     QList<LeftPanelWorkspace> panelWorkspaces() const;
     std::optional<LeftPanelWorkspace> workspaceWithDetails(const QString& id) const;
+    LeftPanelCreationCandidates creationCandidates() const;
+    void changeDraft(const std::function<void(LeftPanelWorkspaceDraft&)>& change);
+    void restorePending(const QString& pinID);
     const QList<std::pair<LeftPanelSearchItem, QString>>& buildSearchIndex() const;
     void dropSearchIndex();
+    struct SearchResultsKey {
+        QString query;
+        qint64 items = 0;
+        QString meaningQuery;
+        QSet<QString> meaningTabIDs;
+        bool operator==(const SearchResultsKey&) const = default;
+    };
     void publish() { emit changed(); }
 
     LeftPanelContent m_content;
@@ -271,6 +333,10 @@ private:
     bool m_replacingRunningAppSearch = false;
     mutable std::optional<QList<std::pair<LeftPanelSearchItem, QString>>> m_searchIndex;
     mutable qint64 m_searchIndexVersion = 0;
+    mutable std::optional<std::pair<SearchResultsKey, QList<LeftPanelSearchItem>>> m_resultsCache;
+    mutable qint64 m_searchResultsComputations = 0;
+    QString m_meaningQuery;
+    QSet<QString> m_meaningTabIDs;
     std::shared_ptr<SharedPinState> m_pins;
     std::shared_ptr<SharedHistory> m_history;
     std::shared_ptr<SharedWorkspaces> m_workspaces;

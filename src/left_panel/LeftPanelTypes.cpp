@@ -83,6 +83,15 @@ bool LeftPanelWorkspace::matches(const QString& query) const
     return false;
 }
 
+std::optional<QString> appPinBundleID(const std::optional<QString>& pinID)
+{
+    static const QString prefix = QStringLiteral("app:");
+    if (!pinID || !pinID->startsWith(prefix) || pinID->size() == prefix.size()) {
+        return std::nullopt;
+    }
+    return pinID->mid(prefix.size());
+}
+
 const QString& LeftPanelWorkspaceDraft::newName()
 {
     static const QString name = leftPanelText("New Workspace");

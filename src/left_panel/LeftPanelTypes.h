@@ -160,6 +160,9 @@ struct LeftPanelRecentsNotice {
 
 enum class LeftPanelPinMarker { none, pinned, pendingUnpin };
 
+// The bundle identifier of an app pin id: the rest after "app:", when there is one.
+std::optional<QString> appPinBundleID(const std::optional<QString>& pinID);
+
 // An unpinning that can still be undone.
 struct LeftPanelPendingUnpin {
     QUuid pendingID;
@@ -168,6 +171,17 @@ struct LeftPanelPendingUnpin {
     QString shortName;
     QString fullTitle;
     bool operator==(const LeftPanelPendingUnpin&) const = default;
+};
+
+// The state of a row's pin when a drag-to-pin gesture began; a drag whose row no longer has this
+// state when it ends does nothing.
+struct LeftPanelDragSession {
+    QString itemID;
+    LeftPanelPinMarker marker = LeftPanelPinMarker::none;
+    std::optional<QUuid> pendingID;
+    qint64 pinStateVersion = 0;
+    qint64 panelGeneration = 0;
+    bool operator==(const LeftPanelDragSession&) const = default;
 };
 
 namespace LeftPanelPinDrag {
@@ -244,6 +258,13 @@ struct LeftPanelWorkspaceDetailsDisplay {
     QList<LeftPanelWorkspace::Tab> tabs;
     bool isFiltered = false;
     bool operator==(const LeftPanelWorkspaceDetailsDisplay&) const = default;
+};
+
+// The tabs a workspace's details list, and how many were left out.
+struct LeftPanelVisibleWorkspaceTabs {
+    QList<LeftPanelWorkspace::Tab> tabs;
+    qsizetype hiddenCount = 0;
+    bool operator==(const LeftPanelVisibleWorkspaceTabs&) const = default;
 };
 
 struct LeftPanelWorkspaceAppDisplay {

@@ -44,6 +44,23 @@ public:
         }
     }
     std::size_t listenerCount() const { return m_listeners.size(); }
+    // Carries out the unpins whose deadline has passed on the clock, as the library does.
+    void commitDueUnpins()
+    {
+        const QDateTime now = clock.now();
+        QStringList committed;
+        for (const auto& unpin : unpins) {
+            if (unpin.deadline <= now) {
+                committed.append(unpin.pinID);
+            }
+        }
+        if (committed.isEmpty()) {
+            return;
+        }
+        unpins.removeIf([&](const auto& unpin) { return committed.contains(unpin.pinID); });
+        pinned.removeIf([&](const auto& item) { return item.pinID && committed.contains(*item.pinID); });
+        notify();
+    }
 
     // SharedPinState
     Subscription subscribeChanges(std::function<void()> changed) override { return add(m_listeners, std::move(changed)); }

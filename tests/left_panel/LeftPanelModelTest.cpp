@@ -15,18 +15,6 @@ using Day = LeftPanelRecentEntry::Day;
 using DK = LeftPanelDisplay::Kind;
 using SK = LeftPanelScreen::Kind;
 
-namespace {
-
-QStringList ids(const QList<LeftPanelSearchItem>& items)
-{
-    QStringList out;
-    for (const auto& item : items) {
-        out << item.id;
-    }
-    return out;
-}
-
-} // namespace
 
 TEST(LeftPanelModel, DisplayAndScreenPerState)
 {

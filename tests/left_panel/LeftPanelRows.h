@@ -7,6 +7,15 @@
 
 namespace brenlux::test {
 
+inline QStringList ids(const QList<LeftPanelSearchItem>& items)
+{
+    QStringList out;
+    for (const auto& item : items) {
+        out << item.id;
+    }
+    return out;
+}
+
 // A running app's row, as the inventory makes it.
 inline AppListItem runningRow(int serial, const QString& name, const QString& bundle = {}, qint64 run = 1)
 {

@@ -19,6 +19,8 @@ struct ModelFixture {
     QStringList openedPins;
     QStringList openedTabs;
     int movesRight = 0;
+    int closes = 0;
+    int releases = 0;
 
     explicit ModelFixture(bool withLibrary = true)
     {

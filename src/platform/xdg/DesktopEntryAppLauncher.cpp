@@ -66,9 +66,20 @@ bool DesktopEntryAppLauncher::launch(const QString& bundleIdentifier)
     return launch(bundleIdentifier, {});
 }
 
-void DesktopEntryAppLauncher::reportFailure(const QString& bundleIdentifier, const QString& error) const
+void DesktopEntryAppLauncher::reportFailure(const QString& bundleIdentifier, const QString& name,
+                                            const QString& error) const
 {
     qCCritical(lcPinnedAppOpener, "launch of %s failed: %s", qUtf8Printable(bundleIdentifier), qUtf8Printable(error));
+    if (launchOutcome) {
+        launchOutcome(bundleIdentifier, name, error);
+    }
+}
+
+void DesktopEntryAppLauncher::reportSuccess(const QString& bundleIdentifier, const QString& name) const
+{
+    if (launchOutcome) {
+        launchOutcome(bundleIdentifier, name, std::nullopt);
+    }
 }
 
 bool DesktopEntryAppLauncher::launch(const QString& bundleIdentifier, const QList<QUrl>& urls)
@@ -102,9 +113,11 @@ bool DesktopEntryAppLauncher::launch(const QString& bundleIdentifier, const QLis
         }
         auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call));
         QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
-                         [this, bundleIdentifier](QDBusPendingCallWatcher* w) {
+                         [this, bundleIdentifier, name = entry->name](QDBusPendingCallWatcher* w) {
                              if (w->isError()) {
-                                 reportFailure(bundleIdentifier, w->error().message());
+                                 reportFailure(bundleIdentifier, name, w->error().message());
+                             } else {
+                                 reportSuccess(bundleIdentifier, name);
                              }
                              w->deleteLater();
                          });
@@ -113,19 +126,20 @@ bool DesktopEntryAppLauncher::launch(const QString& bundleIdentifier, const QLis
 
     auto invocations = execInvocations(*entry, accepted);
     if (const auto* error = std::get_if<ExecError>(&invocations)) {
-        reportFailure(bundleIdentifier, describe(*error));
+        reportFailure(bundleIdentifier, entry->name, describe(*error));
         return true;
     }
     const auto& lists = std::get<QList<QStringList>>(invocations);
     if (lists.isEmpty()) {
-        reportFailure(bundleIdentifier, QStringLiteral("its entry takes no addresses"));
+        reportFailure(bundleIdentifier, entry->name, QStringLiteral("its entry takes no addresses"));
         return false;
     }
+    bool allStarted = true;
     for (QStringList arguments : lists) {
         if (entry->terminal) {
             const QString terminal = QStandardPaths::findExecutable(QStringLiteral("x-terminal-emulator"));
             if (terminal.isEmpty()) {
-                reportFailure(bundleIdentifier, QStringLiteral("no terminal emulator is installed"));
+                reportFailure(bundleIdentifier, entry->name, QStringLiteral("no terminal emulator is installed"));
                 return true;
             }
             arguments = QStringList {terminal, QStringLiteral("-e")} + arguments;
@@ -134,15 +148,19 @@ bool DesktopEntryAppLauncher::launch(const QString& bundleIdentifier, const QLis
         if (!QFileInfo(program).isAbsolute()) {
             const QString found = QStandardPaths::findExecutable(program);
             if (found.isEmpty()) {
-                reportFailure(bundleIdentifier, QStringLiteral("%1 is not in the search path").arg(program));
+                reportFailure(bundleIdentifier, entry->name, QStringLiteral("%1 is not in the search path").arg(program));
                 return true;
             }
             program = found;
         }
         QString error;
         if (!m_starter(program, arguments, entry->workingDirectory, &error)) {
-            reportFailure(bundleIdentifier, error);
+            reportFailure(bundleIdentifier, entry->name, error);
+            allStarted = false;
         }
+    }
+    if (allStarted) {
+        reportSuccess(bundleIdentifier, entry->name);
     }
     return true;
 }

@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <optional>
 
 namespace brenlux {
 
@@ -27,11 +28,17 @@ public:
                                      QDBusConnection bus = QDBusConnection::sessionBus());
 
     bool launch(const QString& bundleIdentifier) override;
+
+    // Told how each requested launch ended, once its program started or failed to (a D-Bus
+    // activation answers later): the id, the entry's name, and why it failed (none on success).
+    std::function<void(const QString& bundleIdentifier, const QString& name, const std::optional<QString>& failure)>
+        launchOutcome;
     // Opens `urls` with the app; an address without a scheme is dropped.
     bool launch(const QString& bundleIdentifier, const QList<QUrl>& urls);
 
 private:
-    void reportFailure(const QString& bundleIdentifier, const QString& error) const;
+    void reportFailure(const QString& bundleIdentifier, const QString& name, const QString& error) const;
+    void reportSuccess(const QString& bundleIdentifier, const QString& name) const;
 
     const DesktopEntryIndex& m_index;
     Starter m_starter;
