@@ -10,6 +10,8 @@
 #include "app/RightPanelWiring.h"
 #include "app/StatusItemController.h"
 #include "app/WindowCoordinator.h"
+#include "persistence/BrowserFrontTabWatcher.h"
+#include "tabs/ExtensionBrowserTabs.h"
 #include "platform/x11/X11ActiveWindowWatcher.h"
 #include "app/PanelGuards.h"
 #include "panels/PanelShortcutController.h"
@@ -217,7 +219,7 @@ void AppDelegate::applicationDidFinishLaunching()
     // Recent visits: app activations become recents; each day change prunes them.
     m_libraryWiring->startRecents(*m_activeWindowWatcher, [this] { return frontmostAppId(); },
                                   QGuiApplication::desktopFileName());
-    // The browser front-tab watcher: m_libraryWiring->makeFrontTabWatcher(reader, ...) with the tab reader.
+    // The browser front-tab watcher starts with the browser tabs below.
     m_libraryWiring->watchDayChanges();
     QPointer<X11ClientWindows> clientWindows(m_clientWindows.get());
     m_dockPresence = std::make_unique<DockPresence>(
@@ -301,6 +303,10 @@ void AppDelegate::applicationDidFinishLaunching()
     m_leftPanelWiring->wireRunningApps(*m_desktopEntries, *m_panelCoordinator, *m_leftKeyboard);
     m_browserTabs = std::make_unique<BrowserTabsWiring>(*m_store);
     m_browserTabs->wire(*m_leftPanelWiring->inventory(), *m_leftPanelWiring->model());
+    // The front browser's tab becomes a recent visit, for browsers whose extension answers.
+    m_frontTabs = m_browserTabs->frontTabs();
+    m_frontTabConsent = m_browserTabs->sharedExtension();
+    m_libraryWiring->makeFrontTabWatcher(*m_frontTabs, *m_frontTabConsent, nullptr, *m_store);
     m_leftPanelWiring->showViews(*m_leftPanel, *m_qmlEngine, *m_desktopEntries);
     // The workspace launcher over the running apps; the library opens apps as the pinned-app opener does.
     {

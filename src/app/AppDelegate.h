@@ -18,6 +18,8 @@ namespace brenlux {
 class AppMenuCommands;
 class LeftPanelKeyboard;
 class BrowserTabsWiring;
+class ExtensionBrowserTabs;
+class FrontTabReading;
 class LeftPanelWiring;
 class LibraryWiring;
 class SingleInstanceLock;
@@ -162,6 +164,9 @@ private:
     // The library, its stores and their controllers; the left panel model shares the model.
     const SingleInstanceLock* m_instanceLock = nullptr;
     std::unique_ptr<SingleInstanceLock> m_unheldLock;
+    // The front-tab watcher's reader and consent; they outlive the library wiring that holds it.
+    std::shared_ptr<FrontTabReading> m_frontTabs;
+    std::shared_ptr<ExtensionBrowserTabs> m_frontTabConsent;
     std::unique_ptr<LibraryWiring> m_libraryWiring;
     // The left panel's model, quick switch, running apps and openers; ended before the panels.
     std::unique_ptr<LeftPanelWiring> m_leftPanelWiring;

@@ -4,7 +4,9 @@
 #include "core/Scheduler.h"
 #include "core/SerialQueue.h"
 #include "left_panel/LeftPanelModel.h"
+#include "left_panel/TabMeaningSearching.h"
 #include "platform/dbus/AtSpiAccessibility.h"
+#include "persistence/BrowserFrontTabWatcher.h"
 #include "platform/socket/LocalExtensionServer.h"
 #include "preferences/PreferenceStore.h"
 #include "system/RunningAppsInventory.h"
@@ -20,6 +22,60 @@
 BRENLUX_LOG(lcBrowserTabsDiagnostics, "browser-tabs")
 
 namespace brenlux {
+
+namespace {
+
+// The left panel model's view of the meaning search over tabs.
+class MeaningSearchForLeftPanel final : public TabMeaningSearching {
+public:
+    explicit MeaningSearchForLeftPanel(SemanticTabSearch* search) : m_search(search) {}
+
+    void setMatched(Matched matched) override
+    {
+        if (m_search) {
+            m_search->matched = std::move(matched);
+        }
+    }
+
+    void update(const QString& query, const QList<MeaningSearchTab>& tabs) override
+    {
+        if (!m_search) {
+            return;
+        }
+        QList<SearchableTab> searchable;
+        searchable.reserve(tabs.size());
+        for (const MeaningSearchTab& tab : tabs) {
+            searchable.append({tab.id, tab.title, tab.host});
+        }
+        m_search->update(query, searchable);
+    }
+
+private:
+    QPointer<SemanticTabSearch> m_search;
+};
+
+// The front tab of a browser the tabs controller can read, by its desktop-file id.
+class ControllerFrontTabs final : public FrontTabReading {
+public:
+    explicit ControllerFrontTabs(std::weak_ptr<BrowserTabsController> controller) : m_controller(std::move(controller)) {}
+
+    bool supports(const QString& browser) const override { return browserFamilies().contains(browser); }
+
+    QCoro::Task<std::optional<FrontTab>> frontTab(QString browser) override
+    {
+        const std::shared_ptr<BrowserTabsController> controller = m_controller.lock();
+        if (!controller) {
+            co_return std::nullopt;
+        }
+        auto task = controller->frontTab(std::move(browser));
+        co_return co_await std::move(task);
+    }
+
+private:
+    std::weak_ptr<BrowserTabsController> m_controller;
+};
+
+} // namespace
 
 // The running apps' ids and processes, copied on the main thread and read from any thread
 // (consent questions run off the main thread).
@@ -142,6 +198,9 @@ void BrowserTabsWiring::wire(RunningAppsInventory& inventory, LeftPanelModel& mo
     m_meaningSearch = std::make_unique<SemanticTabSearch>(
         std::make_shared<OllamaTabMatcher>([defaults] { return OllamaTabMatcher::modelName(*defaults); }),
         QtScheduler::shared(), *m_indexQueue);
+    m_frontTabs = std::make_shared<ControllerFrontTabs>(m_controller);
+    model.meaningSearch = std::make_shared<MeaningSearchForLeftPanel>(m_meaningSearch.get());
+    model.connectMeaningSearch();
 }
 
 } // namespace brenlux

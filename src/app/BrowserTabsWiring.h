@@ -10,6 +10,7 @@ namespace brenlux {
 class BrowserTabsController;
 class CombinedTabReaders;
 class ExtensionBrowserTabs;
+class FrontTabReading;
 class LeftPanelModel;
 class LocalExtensionServer;
 class OllamaTabMatcher;
@@ -35,8 +36,11 @@ public:
     BrowserTabsController* controller() const { return m_controller.get(); }
     // The browsers' extension reader; also answers their consent.
     ExtensionBrowserTabs* extension() const { return m_extension.get(); }
+    std::shared_ptr<ExtensionBrowserTabs> sharedExtension() const { return m_extension; }
     // For the left panel model.
     SemanticTabSearch* meaningSearch() const { return m_meaningSearch.get(); }
+    // The front tab of a supported browser, for the recents (after wire()).
+    std::shared_ptr<FrontTabReading> frontTabs() const { return m_frontTabs; }
 
 private:
     struct RunningSnapshot;
@@ -49,6 +53,7 @@ private:
     std::shared_ptr<BrowserTabsController> m_controller;
     std::unique_ptr<SerialQueue> m_indexQueue;
     std::unique_ptr<SemanticTabSearch> m_meaningSearch;
+    std::shared_ptr<FrontTabReading> m_frontTabs;
     QMetaObject::Connection m_recordsConnection;
 };
 

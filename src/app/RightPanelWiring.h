@@ -4,7 +4,7 @@
 #include "core/Clock.h"
 #include "core/Scheduler.h"
 #include "core/Subscription.h"
-#include "services/CalendarAuthorization.h"
+#include "system/AutomationConsent.h"
 
 #include <QObject>
 #include <QPointer>

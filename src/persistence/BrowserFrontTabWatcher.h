@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Subscription.h"
+#include "system/FrontTab.h"
 
 #include <QObject>
 #include <QString>
@@ -17,13 +18,6 @@ class AccessAsking;
 class AutomationConsentChecking;
 class Scheduler;
 class SerialQueue;
-
-// The current tab of a browser's front window.
-struct FrontTab {
-    QString title;
-    QString url;
-    bool operator==(const FrontTab&) const = default;
-};
 
 // Reads the front tab of a browser, by the browser's desktop-file id.
 class FrontTabReading {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/proc/ProcessInfo.h"
+#include "system/FrontTab.h"
 
 #include <QHash>
 #include <QList>
@@ -43,13 +44,6 @@ struct BrowserReadResult {
     static BrowserReadResult notSupported() { return {Kind::unsupported, {}, 0}; }
 
     bool operator==(const BrowserReadResult&) const = default;
-};
-
-// The page a browser's front window shows.
-struct FrontTab {
-    QString title;
-    QString url;
-    bool operator==(const FrontTab&) const = default;
 };
 
 // Error codes the tab readers report.
