@@ -17,8 +17,9 @@ namespace brenlux {
 // The signal's arguments are not taken, so private signals (whose last parameter is a tag that
 // carries no value) are awaited as safely as public ones. The result is true when the signal
 // came, false when the sender was destroyed first or was gone already: a coroutine never waits
-// on an object that no longer exists. The coroutine resumes from the event loop, never inside
-// the emission or the sender's destructor. For senders living on the awaiting thread.
+// on an object that no longer exists. The coroutine resumes from the application's event loop,
+// never inside the emission or the sender's destructor: coroutine and sender belong to the main
+// thread.
 template<typename Sender, typename Signal>
 class SignalEmission {
 public:
