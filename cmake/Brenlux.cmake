@@ -41,8 +41,18 @@ function(brenlux_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT "BRENLUX_SOURCE_DIR=${PROJECT_SOURCE_DIR};BRENLUX_BUILD_DIR=${PROJECT_BINARY_DIR}")
+  set(environment "BRENLUX_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "BRENLUX_BUILD_DIR=${PROJECT_BINARY_DIR}")
+  if(BRENLUX_SANITIZE)
+    # Every report fails the test; leaks are looked for at exit, except the system libraries' own
+    # (tests/lsan.supp, matched on whole allocation stacks: the libraries have no frame pointers).
+    # The checks slow the tests down about threefold.
+    list(APPEND environment
+      "ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=0"
+      "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0:fast_unwind_on_malloc=0"
+      "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+    math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 3")
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${environment}")
   if(ARG_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
   endif()

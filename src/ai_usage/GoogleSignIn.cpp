@@ -337,6 +337,7 @@ void GoogleBrowserSignIn::reset()
         stop();
     }
     m_timeout.reset();
+    m_exchangeScope.reset();
     m_client = {};
     m_state.clear();
     m_redirect.clear();
@@ -515,8 +516,14 @@ void GoogleBrowserSignIn::requestArrived(qint64 attempt, const QString& request,
         respond(successPage());
         self->finish(attempt, std::nullopt);
     };
-    exchange(this, attempt, m_services.http,
-             tokenRequest(m_services.tokenEndpoint, std::get<QString>(callback), m_client, m_redirect), respond);
+    UsageHttpRequest exchangeRequest =
+        tokenRequest(m_services.tokenEndpoint, std::get<QString>(callback), m_client, m_redirect);
+    // A cancelled or restarted attempt ends its exchange at once instead of at the time limit.
+    if (!m_exchangeScope) {
+        m_exchangeScope = std::make_unique<QObject>();
+    }
+    exchangeRequest.abandonedWith = m_exchangeScope.get();
+    exchange(this, attempt, m_services.http, std::move(exchangeRequest), respond);
 }
 
 } // namespace brenlux

@@ -137,6 +137,8 @@ private:
     GeminiOAuthClient m_client;
     QString m_state;
     QString m_redirect;
+    // Its end abandons the attempt's token exchange.
+    std::unique_ptr<QObject> m_exchangeScope;
 };
 
 } // namespace brenlux

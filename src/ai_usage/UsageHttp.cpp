@@ -1,6 +1,7 @@
 #include "ai_usage/UsageHttp.h"
 
 #include "ai_usage/UsageLog.h"
+#include "core/SignalEmission.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
@@ -9,8 +10,6 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QTimer>
-
-#include <QCoroSignal>
 
 namespace brenlux {
 
@@ -127,6 +126,7 @@ QCoro::Task<UsageHttpResponse> UsageHttpClient::send(UsageHttpRequest request)
         bool tooLarge = false;
         bool refused = false;
         bool timedOut = false;
+        bool abandoned = false;
         int status = 0;
     };
     auto state = std::make_shared<State>();
@@ -174,9 +174,17 @@ QCoro::Task<UsageHttpResponse> UsageHttpClient::send(UsageHttpRequest request)
         reply->abort();
     });
     timer->start(request.timeout);
+    if (request.abandonedWith) {
+        QObject::connect(request.abandonedWith.data(), &QObject::destroyed, reply, [state, reply] {
+            state->abandoned = true;
+            reply->abort();
+        });
+    }
 
     if (!reply->isFinished()) {
-        co_await qCoro(reply.data(), &QNetworkReply::finished);
+        // Ends too when the reply goes with its client (the client destroyed mid-request).
+        auto finished = nextEmission(reply.data(), &QNetworkReply::finished);
+        co_await finished;
     }
 
     UsageHttpResponse response;
@@ -185,6 +193,10 @@ QCoro::Task<UsageHttpResponse> UsageHttpClient::send(UsageHttpRequest request)
     }
     reply->deleteLater();
     readStatus();
+    if (state->abandoned) {
+        qCInfo(lcUsageHttp) << "request abandoned";
+        co_return response;
+    }
     if (state->timedOut || state->refused) {
         qCInfo(lcUsageHttp) << (state->timedOut ? "request timed out" : "request stopped at a redirect");
         co_return response;

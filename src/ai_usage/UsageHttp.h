@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QObject>
 #include <QPair>
+#include <QPointer>
 #include <QUrl>
 
 #include <QCoroTask>
@@ -23,6 +25,8 @@ struct UsageHttpRequest {
     QByteArray body;
     // The whole exchange, from sending to the last byte of the answer, must end within this time.
     std::chrono::milliseconds timeout {10'000};
+    // When set, destroying this object abandons the request: its answer is at once a failure.
+    QPointer<QObject> abandonedWith;
 
     // Sets a header field, replacing any earlier value of the same name (names compare without case).
     void setHeader(const QByteArray& name, const QByteArray& value);

@@ -2,11 +2,11 @@
 
 #include "ai_usage/CLISignIn.h"
 #include "ai_usage/CLIUsage.h"
+#include "core/SignalEmission.h"
 
 #include <QCoreApplication>
 #include <QObject>
 
-#include <QCoroSignal>
 #include <QCoroTask>
 
 #include <deque>
@@ -16,7 +16,8 @@
 namespace brenlux::test {
 
 // A usage provider whose answers the test gives: at once from `answers`, or, while `hold` is set,
-// later through finish(), so that a test decides the order in which fetches end.
+// later through finish(), so that a test decides the order in which fetches end. A test that
+// leaves held calls open answers them with finishPending() before it ends.
 class ScriptedProvider final : public CLIUsageProvider {
 public:
     struct Call {
@@ -40,7 +41,8 @@ public:
             call->done = true;
             co_return result;
         }
-        co_await qCoro(&call->gate, &QObject::objectNameChanged);
+        auto answered = nextEmission(&call->gate, &QObject::objectNameChanged);
+        co_await answered;
         co_return call->result;
     }
 
@@ -53,6 +55,15 @@ public:
         call->gate.setObjectName(QStringLiteral("done"));
         // The awaiting coroutine resumes through a queued call.
         QCoreApplication::sendPostedEvents();
+    }
+    // Ends every held call not yet finished with `fallback`.
+    void finishPending()
+    {
+        for (std::size_t index = 0; index < calls.size(); ++index) {
+            if (!calls[index]->done) {
+                finish(index, fallback);
+            }
+        }
     }
     std::size_t callCount() const { return calls.size(); }
 

@@ -53,6 +53,9 @@ struct ControllerFixture : ::testing::Test {
         controller = std::make_unique<CLIUsageController>(service, services, clock);
     }
     bool enabled(AIService service) const { return store.values.value(CLIConnectedFlag::key(service)).toBool(); }
+
+    // Fetches a test left held end here, so that no coroutine outlives the test.
+    ~ControllerFixture() override { provider->finishPending(); }
 };
 
 TEST_F(ControllerFixture, RefreshFollowsTheConnectedFlagAndRunsOneFetchAtATime)
@@ -111,6 +114,23 @@ TEST_F(ControllerFixture, DisconnectDropsTheFetchInFlightAndStopsTheSignIn)
     runner->runs[0]->onExit(0);
     EXPECT_EQ(controller->signInState(), CLISignInState::idle);
     EXPECT_EQ(provider->callCount(), 1u);
+}
+
+TEST_F(ControllerFixture, AControllerDestroyedMidFetchLeavesNothingWaiting)
+{
+    // A refresh and a sign-in check in flight when the controller goes: their answers come to
+    // nobody, and the fetches end and let go of the provider.
+    make(AIService::kimi, true);
+    provider->hold = true;
+    controller->refresh();
+    controller->disconnect();
+    controller->startSignIn(false);
+    ASSERT_EQ(provider->callCount(), 2u);
+    controller.reset();
+    provider->finish(1, report());
+    provider->finish(0, report());
+    EXPECT_FALSE(enabled(AIService::kimi));
+    EXPECT_EQ(provider.use_count(), 1);
 }
 
 TEST_F(ControllerFixture, SignInOfAToolAlreadySignedInConnectsWithoutALogin)

@@ -258,6 +258,36 @@ TEST(CLIUsageBasics, HttpKeepsEachRequestsOwnTimeOut)
     EXPECT_EQ(QCoro::waitFor(http.send(hasty)), CLIHTTPResult::failed());
 }
 
+TEST(CLIUsageBasics, HttpRequestsEndWhenTheirClientOrScopeGoes)
+{
+    // The server never answers and the time limit is far away: the request still ends, failed,
+    // as soon as its client or its scope is destroyed, so that nothing is left waiting on it.
+    for (const bool clientGoes : {true, false}) {
+        Server server;
+        Server::Response silent;
+        silent.silent = true;
+        server.enqueue(silent);
+        auto http = std::make_unique<NetworkCLIUsageHTTP>(std::chrono::seconds(60));
+        auto scope = std::make_unique<QObject>();
+        UsageHttpRequest request = get(server.url(QStringLiteral("/slow")));
+        request.abandonedWith = scope.get();
+        std::optional<CLIHTTPResult> result;
+        const auto fetch = [](CLIUsageHTTP& http, UsageHttpRequest request,
+                              std::optional<CLIHTTPResult>& result) -> QCoro::Task<> {
+            result = co_await http.send(std::move(request));
+        };
+        fetch(*http, std::move(request), result);
+        ASSERT_TRUE(test::waitUntil([&] { return server.requestCount() == 1; }, 5000)) << clientGoes;
+        if (clientGoes) {
+            http.reset();
+        } else {
+            scope.reset();
+        }
+        ASSERT_TRUE(test::waitUntil([&] { return result.has_value(); }, 5000)) << clientGoes;
+        EXPECT_EQ(*result, CLIHTTPResult::failed()) << clientGoes;
+    }
+}
+
 TEST(CLIUsageBasics, HttpFollowsRedirectsOnlyWithinTheOrigin)
 {
     Server server;

@@ -7,6 +7,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -267,28 +268,39 @@ TEST_F(GoogleSignInFixture, StartingAgainCancellingAndNoClient)
     EXPECT_TRUE(results.isEmpty());
 }
 
-TEST_F(GoogleSignInFixture, ALateExchangeOnlyAnswersTheFailurePage)
+TEST_F(GoogleSignInFixture, ACancelledExchangeEndsAtOnceAndOnlyAnswersTheFailurePage)
 {
+    // A token endpoint slow to answer, and one that never answers: the exchange would wait for
+    // its time limit (ten seconds here); cancelling ends it at once.
     Server::Response slow = Server::Response::json(R"({"access_token":"a","refresh_token":"r"})");
     slow.delay = std::chrono::milliseconds(500);
-    tokenServer.enqueue(slow);
-    ASSERT_TRUE(start());
-    const quint16 port = waitForPort();
-    QTcpSocket browser;
-    browser.connectToHost(QHostAddress::LocalHost, port);
-    ASSERT_TRUE(waitUntil([&] { return browser.state() == QAbstractSocket::ConnectedState; }));
-    browser.write(get("/oauth2callback?state=STATE-1&code=c"));
-    ASSERT_TRUE(waitUntil([&] { return tokenServer.requestCount() == 1; }));
-    signIn->cancel();
-    QByteArray answer;
-    ASSERT_TRUE(waitUntil([&] {
+    Server::Response silent;
+    silent.silent = true;
+    int attempt = 0;
+    for (const Server::Response& token : {slow, silent}) {
+        ++attempt;
+        tokenServer.enqueue(token);
+        ASSERT_TRUE(start());
+        const quint16 port = waitForPort();
+        QTcpSocket browser;
+        browser.connectToHost(QHostAddress::LocalHost, port);
+        ASSERT_TRUE(waitUntil([&] { return browser.state() == QAbstractSocket::ConnectedState; }));
+        browser.write(get("/oauth2callback?state=STATE-" + QByteArray::number(attempt) + "&code=c"));
+        ASSERT_TRUE(waitUntil([&] { return tokenServer.requestCount() == attempt; }));
+        QElapsedTimer sinceCancel;
+        sinceCancel.start();
+        signIn->cancel();
+        QByteArray answer;
+        ASSERT_TRUE(waitUntil([&] {
+            answer += browser.readAll();
+            return browser.state() == QAbstractSocket::UnconnectedState;
+        }));
+        EXPECT_LT(sinceCancel.elapsed(), 5000) << attempt;
         answer += browser.readAll();
-        return browser.state() == QAbstractSocket::UnconnectedState;
-    }));
-    answer += browser.readAll();
-    EXPECT_EQ(answer, page(GoogleBrowserSignIn::failurePage()));
-    EXPECT_TRUE(results.isEmpty());
-    EXPECT_FALSE(QFile::exists(credentialsPath));
+        EXPECT_EQ(answer, page(GoogleBrowserSignIn::failurePage())) << attempt;
+        EXPECT_TRUE(results.isEmpty());
+        EXPECT_FALSE(QFile::exists(credentialsPath));
+    }
 }
 
 TEST_F(GoogleSignInFixture, SilentConnectionsAreClosedAndTheTimeLimitEndsTheAttempt)
