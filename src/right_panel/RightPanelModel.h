@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/updates/UpdateCenter.h"
 #include "core/Clock.h"
 #include "core/Scheduler.h"
 #include "core/Subscription.h"
@@ -39,13 +40,6 @@ struct RightPanelAnimation {
 
 // Keys the panel handles itself.
 enum class RightPanelKeyAction { moveUp, moveDown, escape, activate };
-
-// The update offer card the panel's toast shows.
-struct UpdateCardState {
-    QString version;
-    bool isInstalling = false;
-    bool operator==(const UpdateCardState&) const = default;
-};
 
 // The one object behind the right panel: the widgets in the user's order, the live values
 // pushed into it, the panel's presentation state and the bookkeeping shared by reordering,
