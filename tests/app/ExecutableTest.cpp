@@ -119,7 +119,13 @@ TEST_F(BrenluxExecutable, StartsIntoTheTrayRunsOnceAndEndsCleanlyOnSigterm)
         10000);
     const qint64 startMs = clock.elapsed();
     ASSERT_TRUE(started) << errors.constData();
+#ifndef __SANITIZE_ADDRESS__
+    // A generous bound that catches a start-up stuck on something; the sanitizer build runs too
+    // slowly for it. The start-up benchmark measures the real time.
     EXPECT_LT(startMs, 2000) << "from launch to the end of the start-up sequence";
+#else
+    Q_UNUSED(startMs);
+#endif
     const bool trayReady = test::waitUntil([&] { return trayHoldsIconOf(m_probe, m_tray.processId(), pid); }, 10000);
     ASSERT_TRUE(trayReady) << "no tray icon: " << errors.constData();
 
@@ -159,8 +165,8 @@ TEST_F(BrenluxExecutable, StartsIntoTheTrayRunsOnceAndEndsCleanlyOnSigterm)
     ::kill(static_cast<pid_t>(pid), SIGTERM);
     ASSERT_TRUE(m_app.waitForFinished(5000));
     EXPECT_EQ(m_app.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(m_app.exitCode(), 0);
     errors += m_app.readAllStandardError();
+    EXPECT_EQ(m_app.exitCode(), 0) << errors.constData();
     EXPECT_TRUE(errors.contains("app: quitting")) << errors.constData();
 
     // The migration looked in the real home folder, found nothing to move, and said nothing.

@@ -44,6 +44,11 @@ protected:
         controller->tabsChanged = [this] { ++tabsChanges; };
         controller->searchTabsChanged = [this] { ++searchChanges; };
     }
+    void TearDown() override
+    {
+        reader->answerPending();
+        pump();
+    }
 
     std::shared_ptr<FakeTabReader> reader = std::make_shared<FakeTabReader>();
     QHash<QString, QString> bundles;
@@ -276,6 +281,8 @@ TEST(BrowserTabsPrefetch, ReadsOnlyAppsAlreadyAllowedAskingOffTheMainThread)
     ASSERT_TRUE(waitUntil([&] { return reader->reads.size() == 2; }));
     EXPECT_EQ(reader->reads[0].bundleIdentifier, kFirefox);
     EXPECT_EQ(reader->reads[1].bundleIdentifier, kElectron);
+    reader->answerPending();
+    pump();
 }
 
 TEST_F(ControllerFixture, FrontTabGoesThroughTheReader)

@@ -63,6 +63,24 @@ public:
         selects.at(index).promise->finish();
     }
 
+    // Answers every read and select the test left open (a failed read, an unselected tab), so
+    // that no waiting coroutine outlives the test; the answers arrive on the next event-loop turns.
+    void answerPending()
+    {
+        for (PendingRead& read : reads) {
+            if (!read.promise->future().isFinished()) {
+                read.promise->addResult(BrowserReadResult::failure(-1));
+                read.promise->finish();
+            }
+        }
+        for (PendingSelect& select : selects) {
+            if (!select.promise->future().isFinished()) {
+                select.promise->addResult(false);
+                select.promise->finish();
+            }
+        }
+    }
+
     QStringList handled;
     QStringList browsers;
     std::deque<PendingRead> reads;
