@@ -70,7 +70,7 @@ std::variant<QStringList, ExecError> splitExec(const QString& exec);
 // ever handed to a shell.
 std::variant<QStringList, ExecError> expandExec(const DesktopEntry& entry, const QList<QUrl>& urls = {});
 
-// The argument lists that open `urls` with `entry`, as the Desktop Entry specification has it:
+// The argument lists that open `urls` with `entry`, following the field codes of its Exec line:
 // one start for a list code (%F, %U) or without addresses; one start per item for a single-value
 // code (%u per address, %f per local file). None when the entry takes no field code for what it
 // is given (it is not started to open addresses it cannot take).
