@@ -210,18 +210,10 @@ void LeftPanelWiring::moveToLeftPanel()
 
 void LeftPanelWiring::wireWindows(WindowCoordinator& windows)
 {
-    QPointer<WindowCoordinator> weak(&windows);
-    auto opener = [weak](AppWindow window) {
-        return [weak, window] {
-            if (weak) {
-                weak->open(window, false);
-            }
-        };
-    };
-    m_model->openSettings = opener(AppWindow::settings);
-    m_model->openLibrary = opener(AppWindow::library);
+    m_model->openSettings = windows.opener(AppWindow::settings);
+    m_model->openLibrary = windows.opener(AppWindow::library);
     // The library's Recents page is chosen here once the library window has pages.
-    m_model->openLibraryRecents = opener(AppWindow::library);
+    m_model->openLibraryRecents = windows.opener(AppWindow::library);
 }
 
 void LeftPanelWiring::wireRunningApps(const DesktopEntryIndex& index, PanelCoordinator& coordinator,

@@ -125,16 +125,8 @@ void RightPanelWiring::wireCoordinator(PanelCoordinator& coordinator)
 void RightPanelWiring::wireWindows(WindowCoordinator& windows)
 {
     m_windows = &windows;
-    QPointer<WindowCoordinator> weak(&windows);
-    auto opener = [weak](AppWindow window) {
-        return [weak, window] {
-            if (weak) {
-                weak->open(window, false);
-            }
-        };
-    };
-    m_model->openSettings = opener(AppWindow::settings);
-    m_model->openLibrary = opener(AppWindow::library);
+    m_model->openSettings = windows.opener(AppWindow::settings);
+    m_model->openLibrary = windows.opener(AppWindow::library);
     m_model->performSetup = [this](const RightPanelSetup& setup) { performSetup(setup); };
 }
 

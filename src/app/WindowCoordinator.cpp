@@ -3,6 +3,7 @@
 #include "panels/PanelCoordinator.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 namespace brenlux {
 
@@ -31,6 +32,15 @@ WindowCoordinator::WindowCoordinator(AppWindowPresenting& presenter, PanelDismis
     m_presenter.onClose = [self](AppWindow window) {
         if (self) {
             self->windowDidClose(window);
+        }
+    };
+}
+
+std::function<void()> WindowCoordinator::opener(AppWindow window)
+{
+    return [weak = QPointer<WindowCoordinator>(this), window] {
+        if (weak) {
+            weak->open(window, false);
         }
     };
 }

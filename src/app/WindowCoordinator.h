@@ -34,6 +34,8 @@ public:
     WindowCoordinator(AppWindowPresenting& presenter, PanelDismissing* panels, QObject* parent = nullptr);
 
     void open(AppWindow window, bool keepOnboarding = false);
+    // An action that opens `window` while this coordinator exists (a model's closure).
+    std::function<void()> opener(AppWindow window);
     void windowDidClose(AppWindow window);
     void setOpenWindows(std::set<AppWindow> windows);
     // Focuses the open windows, settings first, library last (so it ends in front); false
