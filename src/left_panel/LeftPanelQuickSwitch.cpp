@@ -48,11 +48,13 @@ void LeftPanelQuickSwitch::trigger()
         if (m_model) {
             m_model->setNavigationSelection(std::nullopt);
         }
-        openPanel();
-        startPolling();
+        // The grab comes before the panel: building the panel can take a moment, and a Tab
+        // pressed meanwhile must reach the switch, not the app in front.
         if (m_keyboard && !m_keyboard->isKeyboardGrabbed()) {
             m_keyboard->grabKeyboard();
         }
+        openPanel();
+        startPolling();
     }
     if (m_model) {
         m_model->advanceQuickSwitch();

@@ -85,8 +85,10 @@ TEST_F(LeftPanelExecutable, KeyboardChoosesTheClient)
     // Alt+Tab, Tab, release: the second row is chosen and comes to the front.
     xdotool({"windowactivate", "--sync", QString::number(client("Client one"))});
     ASSERT_TRUE(test::waitUntil([&] { return isActive("Client one"); }, kWaitMs));
+    // The switch holds the keyboard before its panel shows, so once the panel is up every key
+    // reaches it in order.
     xdotool({"keydown", "alt", "key", "Tab"});
-    pause(300);
+    ASSERT_TRUE(test::waitUntil([&] { return panelShown("Brenlux left panel"); }, kWaitMs));
     xdotool({"key", "Tab"});
     pause(300);
     xdotool({"keyup", "alt"});
