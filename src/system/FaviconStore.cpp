@@ -2,11 +2,12 @@
 
 #include "core/AppPaths.h"
 #include "core/Log.h"
+#include "core/SignalEmission.h"
 #include "system/FaviconLinks.h"
 
 #include <QBuffer>
 #include <QCoroFuture>
-#include <QCoroNetworkReply>
+#include <QScopeGuard>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,7 @@
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -247,7 +249,12 @@ QCoro::Task<NetworkFaviconFetcher::Body> NetworkFaviconFetcher::get(QUrl url, qi
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setTransferTimeout(kTimeoutMs);
     QNetworkReply* reply = m_network->get(request);
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(reply, [](QNetworkReply* r) { r->deleteLater(); });
+    const QPointer<QNetworkReply> guard(reply);
+    const auto release = qScopeGuard([guard] {
+        if (guard) {
+            guard->deleteLater();
+        }
+    });
     bool tooLarge = false;
     // The cap holds while the body streams in: a large body is cut off, not read whole.
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, maxBytes, &tooLarge](qint64 received, qint64 total) {
@@ -256,7 +263,12 @@ QCoro::Task<NetworkFaviconFetcher::Body> NetworkFaviconFetcher::get(QUrl url, qi
             reply->abort();
         }
     });
-    co_await qCoro(reply).waitForFinished();
+    // The reply goes with its network manager: a fetcher destroyed mid-download ends the wait
+    // with nothing fetched instead of leaving it suspended.
+    auto finished = nextEmission(reply, &QNetworkReply::finished);
+    if (!reply->isFinished() && !co_await finished) {
+        co_return Body {};
+    }
     Body body;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (tooLarge || reply->error() != QNetworkReply::NoError || status != 200) {
@@ -294,13 +306,15 @@ QCoro::Task<std::optional<QImage>> NetworkFaviconFetcher::fetchIcon(QString host
     }
     QUrl iconURL = page;
     iconURL.setPath(QStringLiteral("/favicon.ico"));
+    // A fetcher destroyed while a download waits ends the fetch there.
+    const QPointer<NetworkFaviconFetcher> self(this);
     const std::optional<QImage> first = co_await loadImage(iconURL);
-    if (first && longerSide(*first) >= 32) {
+    if (!self || (first && longerSide(*first) >= 32)) {
         co_return first;
     }
 
     const Body body = co_await get(page, kMaxPageBytes);
-    if (!body.ok) {
+    if (!self || !body.ok) {
         co_return first;
     }
     const QUrl base = body.finalURL.isValid() ? body.finalURL : page;

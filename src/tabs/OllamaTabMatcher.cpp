@@ -1,6 +1,7 @@
 #include "tabs/OllamaTabMatcher.h"
 
 #include "core/Log.h"
+#include "core/SignalEmission.h"
 #include "preferences/PreferenceStore.h"
 
 #include <QHostAddress>
@@ -14,7 +15,6 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <QCoroNetworkReply>
 
 #include <limits>
 
@@ -139,7 +139,12 @@ QCoro::Task<std::optional<QSet<QString>>> OllamaTabMatcher::match(QString query,
     if (abort) {
         QObject::connect(abort.get(), &TabMatchAbort::aborted, reply, &QNetworkReply::abort);
     }
-    co_await qCoro(reply).waitForFinished();
+    // A matcher destroyed mid-request takes its manager and the reply along: the wait then ends
+    // with no answer instead of staying suspended.
+    auto finished = nextEmission(reply, &QNetworkReply::finished);
+    if (!reply->isFinished() && !co_await finished) {
+        co_return std::nullopt;
+    }
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(reply, [](QNetworkReply* r) { r->deleteLater(); });
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError || status != 200 || tooLarge) {

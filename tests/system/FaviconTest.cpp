@@ -274,6 +274,25 @@ protected:
     LoopbackHttpServer server;
 };
 
+TEST_F(FaviconNetworkTest, AFetcherDestroyedMidDownloadEndsItsFetch)
+{
+    // The server never answers: destroying the fetcher ends the fetch with nothing, so no
+    // coroutine is left waiting on a reply that is gone.
+    LoopbackHttpServer::Response silent;
+    silent.silent = true;
+    serve({{"/favicon.ico", silent}});
+    auto fetcher = std::make_unique<NetworkFaviconFetcher>(QStringLiteral("http"), server.port());
+    std::optional<std::optional<QImage>> result;
+    auto task = [&](NetworkFaviconFetcher& from) -> QCoro::Task<void> {
+        result = co_await from.fetchIcon(QStringLiteral("127.0.0.1"));
+    };
+    task(*fetcher);
+    ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 1; }, 5000));
+    fetcher.reset();
+    ASSERT_TRUE(waitUntil([&] { return result.has_value(); }, 5000));
+    EXPECT_FALSE(*result);
+}
+
 TEST_F(FaviconNetworkTest, LargeFaviconAnswersWithoutThePage)
 {
     serve({{"/favicon.ico", body(png(64))}});
