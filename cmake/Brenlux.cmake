@@ -49,7 +49,8 @@ function(brenlux_test name)
     list(APPEND environment
       "ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=0"
       "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0:fast_unwind_on_malloc=0"
-      "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+      "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
+      "BRENLUX_TEST_TIME_SCALE=3")
     math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 3")
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${environment}")

@@ -7,7 +7,38 @@
 
 #include <gtest/gtest.h>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
 namespace {
+
+xcb_atom_t markAtom(xcb_connection_t* c)
+{
+    static const char name[] = "BRENLUX_TEST_SESSION_MARK";
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
+    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return atom;
+}
+
+void markRoot(const brenlux::test::X11Probe& probe)
+{
+    xcb_connection_t* c = probe.connection();
+    const std::uint32_t value = 1;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, probe.root(), markAtom(c), XCB_ATOM_CARDINAL, 32, 1, &value);
+    xcb_flush(c);
+}
+
+bool hasMark(const brenlux::test::X11Probe& probe)
+{
+    xcb_connection_t* c = probe.connection();
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, probe.root(), markAtom(c), XCB_ATOM_CARDINAL, 0, 1), nullptr);
+    const bool marked = reply != nullptr && xcb_get_property_value_length(reply) == 4;
+    free(reply);
+    return marked;
+}
 
 TEST(X11Session, MappedWindowAppearsInTheClientList)
 {
@@ -39,13 +70,17 @@ TEST(X11Session, SecondSessionGetsItsOwnDisplayAndStopsCleanly)
     EXPECT_NE(other.display(), brenlux::test::x11Session().display());
     {
         brenlux::test::X11Probe probe(other.display());
-        EXPECT_TRUE(probe.isConnected());
+        ASSERT_TRUE(probe.isConnected());
         EXPECT_TRUE(probe.windowManagerName().isEmpty());
+        // Marks this server: once it is stopped, another test's server may take the same display
+        // number, but it cannot carry the mark.
+        markRoot(probe);
+        ASSERT_TRUE(hasMark(probe));
     }
     const QString display = other.display();
     other.stop();
     brenlux::test::X11Probe gone(display);
-    EXPECT_FALSE(gone.isConnected());
+    EXPECT_TRUE(!gone.isConnected() || !hasMark(gone)) << "the stopped server still answers";
 }
 
 } // namespace

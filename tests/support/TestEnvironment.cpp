@@ -1,5 +1,7 @@
 #include "support/TestEnvironment.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -51,9 +53,16 @@ QString privateHome()
     return homeHolder() ? homeHolder()->path() : QString();
 }
 
+int timeScale()
+{
+    // The sanitizer build runs everything about three times slower; its tests set this.
+    static const int scale = std::max(1, qEnvironmentVariableIntValue("BRENLUX_TEST_TIME_SCALE"));
+    return scale;
+}
+
 bool waitUntil(const std::function<bool()>& done, int timeoutMs)
 {
-    QDeadlineTimer deadline(timeoutMs);
+    QDeadlineTimer deadline(qint64(timeoutMs) * timeScale());
     while (!done()) {
         if (deadline.hasExpired()) {
             return done();

@@ -13,7 +13,11 @@ QString installPrivateHome();
 // The private home made by installPrivateHome().
 QString privateHome();
 
-// Runs the event loop until `done` answers true or `timeoutMs` passes; answers `done()`.
+// How many times longer waits may take in this build (BRENLUX_TEST_TIME_SCALE, at least 1).
+int timeScale();
+
+// Runs the event loop until `done` answers true or `timeoutMs` (times `timeScale()`) passes;
+// answers `done()`.
 bool waitUntil(const std::function<bool()>& done, int timeoutMs = 15000);
 
 // The project's source folder (for fixtures).
