@@ -5,6 +5,7 @@
 #include "app/AppearanceMotion.h"
 #include "app/BrowserTabsWiring.h"
 #include "app/DockPresence.h"
+#include "app/LastSessionWiring.h"
 #include "app/LeftPanelWiring.h"
 #include "app/LibraryWiring.h"
 #include "app/RightPanelWiring.h"
@@ -308,6 +309,8 @@ void AppDelegate::applicationDidFinishLaunching()
     m_frontTabConsent = m_browserTabs->sharedExtension();
     m_libraryWiring->makeFrontTabWatcher(*m_frontTabs, *m_frontTabConsent, nullptr, *m_store);
     m_leftPanelWiring->showViews(*m_leftPanel, *m_qmlEngine, *m_desktopEntries);
+    // The left panel's apps are what a new workspace can be made of.
+    m_libraryWiring->followWorkspaceCandidates(*m_leftPanelWiring->model());
     // The workspace launcher over the running apps; the library opens apps as the pinned-app opener does.
     {
         QPointer<PanelCoordinator> coordinator(m_panelCoordinator.get());
@@ -325,7 +328,6 @@ void AppDelegate::applicationDidFinishLaunching()
                 }
             });
     }
-    // The last-session controller and its session-end relay come here.
     m_leftPanelWiring->wireToast(*m_leftPanel, *m_qmlEngine, std::make_shared<X11WindowShaper>(), reduceMotionQuery);
     // The live calendar with its subscriptions, observers and refresh timer comes here.
     m_settings->setCalendar(CalendarSettings::standard());
@@ -415,7 +417,23 @@ void AppDelegate::applicationDidFinishLaunching()
         });
     }));
 
-    // The last-session controller and its offer come here.
+    // The last session: the library's "Last session" row, its capture when the session ends,
+    // and the left panel's offer (the left toast's card while `pendingOffer()` holds one).
+    m_lastSession = std::make_unique<LastSessionWiring>(*m_store, SystemClock::shared(), QtScheduler::shared());
+    m_lastSession->makeController(m_libraryWiring->library(), *m_desktopEntries, *m_libraryWiring->tabOpener());
+    {
+        LibraryWiring* library = m_libraryWiring.get();
+        m_lastSession->wireSources(*m_leftPanelWiring->inventory(), m_browserTabs->controller(),
+                                   [library](const QStringList& apps) { return library->openWorkspaceApps(apps); });
+        QPointer<PanelCoordinator> coordinator(m_panelCoordinator.get());
+        m_lastSession->wireOffer(*m_leftPanelWiring->model(), [coordinator] {
+            if (coordinator) {
+                coordinator->open(PanelSide::left);
+            }
+        });
+    }
+    m_lastSession->watchDesktopSessionEnd(*qGuiApp);
+    m_lastSession->start();
     // The 600-second tab prefetch timer comes here.
     qCInfo(lcApp) << "started";
 }

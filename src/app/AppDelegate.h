@@ -20,6 +20,7 @@ class LeftPanelKeyboard;
 class BrowserTabsWiring;
 class ExtensionBrowserTabs;
 class FrontTabReading;
+class LastSessionWiring;
 class LeftPanelWiring;
 class LibraryWiring;
 class SingleInstanceLock;
@@ -173,6 +174,8 @@ private:
     std::unique_ptr<RightPanelWiring> m_rightPanelWiring;
     // The browser tabs over the left panel's running apps; ended before them.
     std::unique_ptr<BrowserTabsWiring> m_browserTabs;
+    // The last session's controller and the session-end watchers; ended before the library.
+    std::unique_ptr<LastSessionWiring> m_lastSession;
 };
 
 } // namespace brenlux

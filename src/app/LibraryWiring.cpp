@@ -2,11 +2,13 @@
 
 #include "core/ActiveWindowWatching.h"
 #include "core/Clock.h"
+#include "core/Observe.h"
 #include "core/DayChangeWatcher.h"
 #include "core/Scheduler.h"
 #include "core/SerialQueue.h"
 #include "persistence/BrowserFrontTabWatcher.h"
 #include "preferences/PreferenceStore.h"
+#include "left_panel/LeftPanelModel.h"
 #include "library/LibraryModel.h"
 #include "persistence/BrenluxStore.h"
 #include "persistence/LastSession.h"
@@ -86,6 +88,7 @@ LibraryWiring::LibraryWiring(const SingleInstanceLock& lock, const DesktopEntryI
 LibraryWiring::~LibraryWiring()
 {
     // The controllers unsubscribe before the model goes.
+    m_candidatesSubscription.reset();
     m_frontSubscription.reset();
     m_tabWatcher.reset();
     m_launcher.reset();
@@ -208,6 +211,31 @@ void LibraryWiring::wireLaunching(RunningAppsInventory& inventory, std::shared_p
     m_library->openTab = [tabOpener](const QString& url, const QString& browser) {
         openTabInBrowser(*tabOpener, url, browser);
     };
+}
+
+void LibraryWiring::followWorkspaceCandidates(LeftPanelModel& panel)
+{
+    std::weak_ptr<LibraryModel> library = m_library;
+    m_candidatesSubscription = observe(&panel, &LeftPanelModel::content, &LeftPanelModel::changed,
+                                       [library](const LeftPanelContent& content) {
+                                           const auto live = library.lock();
+                                           if (!live) {
+                                               return;
+                                           }
+                                           const LibraryWorkspaceCandidates candidates = workspaceCandidates(
+                                               content.isEmpty() ? QList<AppListItem> {} : content.apps);
+                                           live->setWorkspaceCandidates(candidates.apps, candidates.tabs);
+                                       });
+}
+
+SessionTabOpening* LibraryWiring::tabOpener() const
+{
+    return m_tabOpener.get();
+}
+
+bool LibraryWiring::openWorkspaceApps(const QStringList& apps) const
+{
+    return m_launcher && m_launcher->open(apps);
 }
 
 } // namespace brenlux

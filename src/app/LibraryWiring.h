@@ -3,6 +3,7 @@
 #include "core/Subscription.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -23,6 +24,7 @@ class DayChangeWatcher;
 class DesktopEntryAppLauncher;
 class DesktopEntryIndex;
 class DesktopEntrySessionTabOpener;
+class LeftPanelModel;
 class LibraryModel;
 class PinnedAppsPersistence;
 class RecentTabsStore;
@@ -30,6 +32,7 @@ class RecentVisits;
 class RecentsStore;
 class RunningAppsInventory;
 class Scheduler;
+class SessionTabOpening;
 class SingleInstanceLock;
 class WorkspaceLauncher;
 class WorkspacesPersistence;
@@ -61,7 +64,14 @@ public:
     void wireLaunching(RunningAppsInventory& inventory, std::shared_ptr<DesktopEntryAppLauncher> launcher,
                        std::function<void()> closePanel, std::function<void(const QString&)> openApp);
 
+    // The apps the left panel lists become the apps a new workspace or a draft can take, now
+    // and at each change of the panel's content.
+    void followWorkspaceCandidates(LeftPanelModel& panel);
+
     std::shared_ptr<LibraryModel> library() const { return m_library; }
+    // After wireLaunching: the tab opener, and launching apps as opening a workspace does.
+    SessionTabOpening* tabOpener() const;
+    bool openWorkspaceApps(const QStringList& apps) const;
     RecentVisits* recents() const { return m_recents.get(); }
 
 private:
@@ -87,6 +97,7 @@ private:
     std::unique_ptr<WorkspaceLauncher> m_launcher;
     std::shared_ptr<DesktopEntryAppLauncher> m_appLauncher;
     std::unique_ptr<DesktopEntrySessionTabOpener> m_tabOpener;
+    Subscription m_candidatesSubscription;
 };
 
 } // namespace brenlux

@@ -85,6 +85,44 @@ const Record* findRecord(const QList<Record>& records, const QUuid& id)
     return it == records.end() ? nullptr : &*it;
 }
 
+// Moves the first element with `id` to `target` of the list without it; false when there is
+// none, the target is outside the list or already its place.
+template<typename Item>
+bool moveItem(QList<Item>& list, const QString& id, int target)
+{
+    const auto found = std::find_if(list.cbegin(), list.cend(), [&](const Item& item) { return item.id == id; });
+    if (found == list.cend() || target < 0 || target >= list.size()) {
+        return false;
+    }
+    const qsizetype from = found - list.cbegin();
+    if (from == target) {
+        return false;
+    }
+    Item item = list.takeAt(from);
+    list.insert(target, std::move(item));
+    return true;
+}
+
+template<typename Item>
+const Item* findItem(const QList<Item>& list, const QString& id)
+{
+    const auto found = std::find_if(list.cbegin(), list.cend(), [&](const Item& item) { return item.id == id; });
+    return found == list.cend() ? nullptr : &*found;
+}
+
+// The candidates not yet in `present`, in candidate order.
+template<typename Item>
+QList<Item> notIn(const QList<Item>& candidates, const QList<Item>& present)
+{
+    QList<Item> result;
+    for (const Item& candidate : candidates) {
+        if (findItem(present, candidate.id) == nullptr) {
+            result.append(candidate);
+        }
+    }
+    return result;
+}
+
 } // namespace
 
 LibraryModel::LibraryModel(LibraryOverviewContent content, LibraryWorkspaceCandidates candidates, const Clock& clock,
@@ -127,6 +165,7 @@ void LibraryModel::contentDidChange(const LibraryOverviewContent& old)
     }
     ++m_sourceGeneration;
     ++m_pinStateVersion;
+    setDraft(std::nullopt);
     m_expandedWorkspaceID.reset();
     m_pinnedFilter = LibraryPinnedFilter::all;
     m_recentsFilter = LibraryPinnedFilter::all;
@@ -181,6 +220,7 @@ void LibraryModel::selectPage(LibraryPage page)
     if (page == m_selectedPage) {
         return;
     }
+    setDraft(std::nullopt);
     m_clearRangeSelection.reset();
     m_isCustomizingWidgetOrder = false;
     if (page == LibraryPage::recents) {
@@ -319,6 +359,9 @@ QStringList LibraryModel::appBundleIDs(const QString& id) const
 
 bool LibraryModel::canOpenWorkspace(const QString& id) const
 {
+    if (m_draft && m_draft->workspaceID == id) {
+        return false;
+    }
     return launchWorkspaceApps && !appBundleIDs(id).isEmpty();
 }
 
@@ -372,6 +415,9 @@ bool LibraryModel::removeWorkspace(const QString& id)
     if (index == m_content.workspaces.size()) {
         return false;
     }
+    if (m_draft && m_draft->workspaceID == id) {
+        setDraft(std::nullopt);
+    }
     if (m_expandedWorkspaceID == id) {
         m_expandedWorkspaceID.reset();
     }
@@ -415,6 +461,209 @@ LeftPanelCreationCandidates LibraryModel::creationCandidates() const
 bool LibraryModel::canCreateWorkspace() const
 {
     return startWorkspaceCreation && (!m_candidates.apps.isEmpty() || !m_candidates.tabs.isEmpty());
+}
+
+// MARK: workspace drafts
+
+void LibraryModel::setDraft(std::optional<LibraryWorkspaceDraft> draft)
+{
+    m_draft = std::move(draft);
+    if (!m_draft) {
+        m_pendingRemoval.reset();
+    }
+    emit changed();
+}
+
+void LibraryModel::toggleWorkspace(const QString& id)
+{
+    if (m_draft) {
+        return;
+    }
+    const LibraryWorkspace* workspace = findItem(m_content.workspaces, id);
+    if (workspace == nullptr || !workspace->details) {
+        return;
+    }
+    setExpandedWorkspaceID(m_expandedWorkspaceID == id ? std::nullopt : std::optional<QString>(id));
+}
+
+void LibraryModel::collapseWorkspace(const QString& id)
+{
+    if (!m_draft && m_expandedWorkspaceID == id) {
+        setExpandedWorkspaceID(std::nullopt);
+    }
+}
+
+void LibraryModel::beginEditing(const QString& id)
+{
+    if (m_draft || m_expandedWorkspaceID != id) {
+        return;
+    }
+    const LibraryWorkspace* workspace = findItem(m_content.workspaces, id);
+    if (workspace == nullptr || !workspace->details) {
+        return;
+    }
+    setDraft(LibraryWorkspaceDraft {id, *workspace->details, *workspace->details});
+}
+
+void LibraryModel::cancelEditing()
+{
+    setDraft(std::nullopt);
+}
+
+void LibraryModel::saveDraft()
+{
+    if (!m_draft || m_draft->details == m_draft->original) {
+        return;
+    }
+    const auto position = std::find_if(m_content.workspaces.cbegin(), m_content.workspaces.cend(),
+                                       [&](const LibraryWorkspace& w) { return w.id == m_draft->workspaceID; });
+    if (position == m_content.workspaces.cend()) {
+        return;
+    }
+    LibraryOverviewContent next = m_content;
+    LibraryWorkspace& saved = next.workspaces[position - m_content.workspaces.cbegin()];
+    saved.details = m_draft->details;
+    saved.items = m_draft->details.apps;
+    for (const LibraryTab& tab : m_draft->details.tabs) {
+        saved.items.append(tab.app);
+    }
+    applyOwnChange(next);
+    setDraft(std::nullopt);
+}
+
+QList<LibraryApp> LibraryModel::addableDraftApps() const
+{
+    return m_draft ? notIn(m_candidates.apps, m_draft->details.apps) : QList<LibraryApp> {};
+}
+
+QList<LibraryTab> LibraryModel::addableDraftTabs() const
+{
+    return m_draft ? notIn(m_candidates.tabs, m_draft->details.tabs) : QList<LibraryTab> {};
+}
+
+void LibraryModel::addDraftApp(const QString& appID)
+{
+    const QList<LibraryApp> addable = addableDraftApps();
+    if (const LibraryApp* app = findItem(addable, appID)) {
+        LibraryWorkspaceDraft next = *m_draft;
+        next.details.apps.append(*app);
+        setDraft(std::move(next));
+    }
+}
+
+void LibraryModel::addDraftTab(const QString& tabID)
+{
+    const QList<LibraryTab> addable = addableDraftTabs();
+    if (const LibraryTab* tab = findItem(addable, tabID)) {
+        LibraryWorkspaceDraft next = *m_draft;
+        next.details.tabs.append(*tab);
+        setDraft(std::move(next));
+    }
+}
+
+void LibraryModel::moveDraftApp(const QString& appID, int target)
+{
+    if (!m_draft) {
+        return;
+    }
+    LibraryWorkspaceDraft next = *m_draft;
+    if (moveItem(next.details.apps, appID, target)) {
+        setDraft(std::move(next));
+    }
+}
+
+void LibraryModel::moveDraftTab(const QString& tabID, int target)
+{
+    if (!m_draft) {
+        return;
+    }
+    LibraryWorkspaceDraft next = *m_draft;
+    if (moveItem(next.details.tabs, tabID, target)) {
+        setDraft(std::move(next));
+    }
+}
+
+void LibraryModel::removeDraftApp(const QString& appID)
+{
+    std::optional<LibraryWorkspaceDraft> next = m_draft;
+    if (next) {
+        next->details.apps.removeIf([&](const LibraryApp& app) { return app.id == appID; });
+    }
+    setDraft(std::move(next));
+}
+
+void LibraryModel::removeDraftTab(const QString& tabID)
+{
+    std::optional<LibraryWorkspaceDraft> next = m_draft;
+    if (next) {
+        next->details.tabs.removeIf([&](const LibraryTab& tab) { return tab.id == tabID; });
+    }
+    setDraft(std::move(next));
+}
+
+std::optional<QString> LibraryModel::draftItemName(const WorkspaceEditItem& item) const
+{
+    if (!m_draft) {
+        return std::nullopt;
+    }
+    if (item.kind == WorkspaceEditItem::Kind::app) {
+        const LibraryApp* app = findItem(m_draft->details.apps, item.id);
+        return app ? std::optional<QString>(app->name) : std::nullopt;
+    }
+    const LibraryTab* tab = findItem(m_draft->details.tabs, item.id);
+    return tab ? std::optional<QString>(tab->title) : std::nullopt;
+}
+
+std::optional<LibraryPendingRemoval> LibraryModel::requestItemRemoval(const WorkspaceEditItem& item)
+{
+    if (m_pendingRemoval || !m_draft) {
+        return std::nullopt;
+    }
+    const std::optional<QString> name = draftItemName(item);
+    if (!name) {
+        return std::nullopt;
+    }
+    m_pendingRemoval = LibraryPendingRemoval {QUuid::createUuid(), m_draft->workspaceID, item, *name};
+    emit changed();
+    return m_pendingRemoval;
+}
+
+bool LibraryModel::resolveItemRemoval(const LibraryPendingRemoval& record, bool remove, bool dontAskAgain)
+{
+    if (m_pendingRemoval != record) {
+        return false;
+    }
+    m_pendingRemoval.reset();
+    emit changed();
+    if (!m_draft || m_draft->workspaceID != record.workspaceID || !draftItemName(record.item)) {
+        return false;
+    }
+    if (!remove) {
+        return true;
+    }
+    if (record.item.kind == WorkspaceEditItem::Kind::app) {
+        removeDraftApp(record.item.id);
+    } else {
+        removeDraftTab(record.item.id);
+    }
+    if (dontAskAgain) {
+        m_confirmsWorkspaceItemRemoval = false;
+        emit changed();
+    }
+    return true;
+}
+
+void LibraryModel::libraryWindowClosed()
+{
+    setDraft(std::nullopt);
+    setClearRangeSelection(std::nullopt);
+}
+
+void LibraryModel::selectPinnedFilter(LibraryPinnedFilter filter)
+{
+    if (!m_content.pinned.isEmpty()) {
+        setPinnedFilter(filter);
+    }
 }
 
 // MARK: pins

@@ -34,6 +34,7 @@ class LibraryModel final : public QObject, public SharedPinState, public SharedH
     Q_PROPERTY(bool isCustomizingWidgetOrder READ isCustomizingWidgetOrder WRITE setCustomizingWidgetOrder NOTIFY changed)
     Q_PROPERTY(QString expandedWorkspaceID READ expandedWorkspaceIDText NOTIFY changed)
     Q_PROPERTY(bool canCreateWorkspace READ canCreateWorkspace NOTIFY changed)
+    Q_PROPERTY(bool confirmsWorkspaceItemRemoval READ confirmsWorkspaceItemRemoval NOTIFY changed)
 
 public:
     static constexpr std::chrono::seconds kUndoTime {10};
@@ -98,6 +99,33 @@ public:
     LeftPanelCreationCandidates creationCandidates() const override;
     bool canCreateWorkspace() const;
 
+    // Editing the expanded workspace: at most one draft, closed by cancelling, saving, another
+    // page, the library window closing, an outside replacement or the workspace's removal.
+    const std::optional<LibraryWorkspaceDraft>& draft() const { return m_draft; }
+    const std::optional<LibraryPendingRemoval>& pendingRemoval() const { return m_pendingRemoval; }
+    bool confirmsWorkspaceItemRemoval() const { return m_confirmsWorkspaceItemRemoval; }
+    void toggleWorkspace(const QString& id);
+    void collapseWorkspace(const QString& id);
+    void beginEditing(const QString& id);
+    void cancelEditing();
+    void saveDraft();
+    QList<LibraryApp> addableDraftApps() const;
+    QList<LibraryTab> addableDraftTabs() const;
+    void addDraftApp(const QString& appID);
+    void addDraftTab(const QString& tabID);
+    void moveDraftApp(const QString& appID, int target);
+    void moveDraftTab(const QString& tabID, int target);
+    void removeDraftApp(const QString& appID);
+    void removeDraftTab(const QString& tabID);
+    // Asks before removing: the returned record is the one now pending; none while another
+    // waits, without a draft, or for an item the draft does not hold.
+    std::optional<LibraryPendingRemoval> requestItemRemoval(const WorkspaceEditItem& item);
+    // The answer to the pending record; true when it still named an item of the open draft.
+    bool resolveItemRemoval(const LibraryPendingRemoval& record, bool remove, bool dontAskAgain);
+    // The library window closed: its draft and range selection end.
+    void libraryWindowClosed();
+    void selectPinnedFilter(LibraryPinnedFilter filter);
+
     // Pins.
     void pin(const SharedPinRequest& request) override;
     void unpin(const QString& itemID) override;
@@ -159,6 +187,9 @@ signals:
 
 private:
     void applyOwnChange(const LibraryOverviewContent& next);
+    // Every assignment of the draft: without a draft no removal is pending.
+    void setDraft(std::optional<LibraryWorkspaceDraft> draft);
+    std::optional<QString> draftItemName(const WorkspaceEditItem& item) const;
     void contentDidChange(const LibraryOverviewContent& old);
     void assignPendingUnpins(QList<LibraryPendingUnpin> records);
     void scheduleCommit(std::chrono::milliseconds delay, const QUuid& pendingID);
@@ -186,6 +217,9 @@ private:
     std::optional<LibraryClearRange> m_clearRangeSelection;
     LibraryPage m_selectedPage = LibraryPage::overview;
     std::optional<QString> m_expandedWorkspaceID;
+    std::optional<LibraryWorkspaceDraft> m_draft;
+    std::optional<LibraryPendingRemoval> m_pendingRemoval;
+    bool m_confirmsWorkspaceItemRemoval = true;
     // Each deadline's timer, kept until it fires; dropping the model cancels them all.
     std::map<quint64, Subscription> m_deadlines;
     quint64 m_nextDeadline = 1;

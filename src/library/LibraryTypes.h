@@ -74,6 +74,35 @@ struct LibraryWorkspace {
     bool operator==(const LibraryWorkspace&) const = default;
 };
 
+// A saved workspace being edited: its details as editing began, and as edited so far.
+struct LibraryWorkspaceDraft {
+    QString workspaceID;
+    LibraryWorkspaceDetails original;
+    LibraryWorkspaceDetails details;
+    bool operator==(const LibraryWorkspaceDraft&) const = default;
+};
+
+// One app or tab of a draft, by its id.
+struct WorkspaceEditItem {
+    enum class Kind { app, tab };
+    Kind kind = Kind::app;
+    QString id;
+    bool operator==(const WorkspaceEditItem&) const = default;
+
+    static WorkspaceEditItem app(QString id) { return {Kind::app, std::move(id)}; }
+    static WorkspaceEditItem tab(QString id) { return {Kind::tab, std::move(id)}; }
+};
+
+// A draft item whose removal waits for the user's answer; `name` is the app's name or the
+// tab's title, for the question.
+struct LibraryPendingRemoval {
+    QUuid id;
+    QString workspaceID;
+    WorkspaceEditItem item;
+    QString name;
+    bool operator==(const LibraryPendingRemoval&) const = default;
+};
+
 inline const QString kCreatedWorkspacePrefix = QStringLiteral("created.workspace.");
 inline const QString kPinAppPrefix = QStringLiteral("pin-app.");
 

@@ -4,6 +4,7 @@
 #include "core/Json.h"
 #include "core/RelativeTime.h"
 #include "core/SessionEndNotifying.h"
+#include "library/LibraryTypes.h"
 #include "platform/xdg/DesktopEntry.h"
 #include "preferences/PreferenceStore.h"
 #include "platform/xdg/DesktopEntryAppLauncher.h"
@@ -154,6 +155,28 @@ LastSessionWorkspace lastSessionWorkspace(const LastSession& session, const QDat
         }
     }
     return workspace;
+}
+
+LibraryWorkspace libraryWorkspace(const LastSessionWorkspace& workspace)
+{
+    LibraryWorkspace row;
+    row.id = workspace.id;
+    row.name = workspace.name;
+    row.lastOpened = workspace.lastOpened;
+    LibraryWorkspaceDetails details;
+    for (const LastSessionWorkspace::App& app : workspace.items) {
+        row.items.append({app.id, app.name, AppListIcon {QString(), 1.0, app.bundlePath, std::nullopt}});
+    }
+    details.apps = row.items;
+    for (const LastSessionWorkspace::Tab& tab : workspace.tabs) {
+        const auto app = std::find_if(row.items.cbegin(), row.items.cend(),
+                                      [&](const LibraryApp& item) { return item.id == tab.appID; });
+        if (app != row.items.cend()) {
+            details.tabs.append({tab.id, tab.title, tab.subtitle, *app, tab.appID});
+        }
+    }
+    row.details = details;
+    return row;
 }
 
 void DesktopEntrySessionTabOpener::open(const QList<QUrl>& urls, const QString& bundleIdentifier)

@@ -16,6 +16,7 @@ class Clock;
 class DesktopEntryAppLauncher;
 class PreferenceStore;
 class SessionEndNotifying;
+struct LibraryWorkspace;
 
 // The apps and tabs that were open when the user's session last ended. Kept under the
 // preference "lastSession" as the UTF-8 bytes of one JSON object:
@@ -80,6 +81,9 @@ inline constexpr const char* kLastSessionOfferPendingKey = "lastSessionOfferPend
 
 LastSessionWorkspace lastSessionWorkspace(const LastSession& session, const QDateTime& now,
                                           const std::function<std::optional<QString>(const QString&)>& bundlePath);
+// The library's row for it: icons drawn from the installed apps' desktop files, the apps and
+// tabs as its details, never opened.
+LibraryWorkspace libraryWorkspace(const LastSessionWorkspace& workspace);
 
 // Opens a list of addresses in one app.
 class SessionTabOpening {

@@ -1,7 +1,9 @@
+#include "app/LeftPanelWiring.h"
 #include "app/LibraryWiring.h"
 #include "core/ActiveWindowWatching.h"
 #include "core/Clock.h"
 #include "core/Scheduler.h"
+#include "left_panel/LeftPanelModel.h"
 #include "library/LibraryModel.h"
 #include "persistence/RecentVisits.h"
 #include "platform/instance/SingleInstanceLock.h"
@@ -125,4 +127,36 @@ TEST_F(LibraryWiringTest, FrontBrowserTabsBecomeRecents)
     EXPECT_EQ(tab.bundleIdentifier, QStringLiteral("web"));
     EXPECT_EQ(tab.appName, QStringLiteral("Web"));
     EXPECT_EQ(tab.url, QStringLiteral("https://www.a.org/docs#part"));
+}
+
+// The left panel's app rows become the workspace candidates: at once, then at each change.
+TEST_F(LibraryWiringTest, WorkspaceCandidatesFollowTheLeftPanel)
+{
+    DesktopEntryIndex index(QStringList {apps.path()});
+    LibraryWiring wiring(lock, index, clock, scheduler);
+    wiring.makeLibrary();
+    LeftPanelWiring panel;
+    panel.makeModel(wiring.library());
+    const auto row = [](const QString& id, const QString& name, std::optional<QString> pinID) {
+        AppListItem item;
+        item.id = id;
+        item.name = name;
+        item.pinID = std::move(pinID);
+        return item;
+    };
+    panel.model()->updateDiscoveredApps({row("running.1", "Editor", QStringLiteral("app:editor"))});
+    wiring.followWorkspaceCandidates(*panel.model());
+    const LibraryApp editor {"app:editor", "Editor", {}};
+    EXPECT_EQ(wiring.library()->workspaceCandidates().apps, (QList<LibraryApp> {editor}));
+
+    panel.model()->updateDiscoveredApps({row("running.1", "Editor", QStringLiteral("app:editor")),
+                                         row("running.2", "Editor again", QStringLiteral("app:editor")),
+                                         row("running.3", "No entry", std::nullopt),
+                                         row("running.4", "Window pin", QStringLiteral("pin-app.4")),
+                                         row("running.5", "Mail", QStringLiteral("app:mail"))});
+    EXPECT_EQ(wiring.library()->workspaceCandidates().apps, (QList<LibraryApp> {editor, {"app:mail", "Mail", {}}}));
+    EXPECT_TRUE(wiring.library()->workspaceCandidates().tabs.isEmpty());
+
+    panel.model()->updateDiscoveredApps({});
+    EXPECT_TRUE(wiring.library()->workspaceCandidates().apps.isEmpty());
 }

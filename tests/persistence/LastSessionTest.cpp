@@ -1,7 +1,10 @@
 #include "persistence/LastSession.h"
 
+#include "library/LibraryTypes.h"
+
 #include "core/Clock.h"
 #include "fakes/InMemoryPreferenceStore.h"
+#include "fakes/RecordingTabOpener.h"
 #include "core/SessionEndNotifying.h"
 
 #include <QJsonArray>
@@ -12,21 +15,9 @@
 
 using namespace brenlux;
 using brenlux::test::InMemoryPreferenceStore;
+using brenlux::test::RecordingTabOpener;
 
 namespace {
-
-class RecordingTabOpener : public SessionTabOpening {
-public:
-    void open(const QList<QUrl>& urls, const QString& bundleIdentifier) override
-    {
-        QStringList texts;
-        for (const QUrl& url : urls) {
-            texts << url.toString();
-        }
-        requests << bundleIdentifier + QStringLiteral(": ") + texts.join(QLatin1Char(' '));
-    }
-    QStringList requests;
-};
 
 using RunningApp = LastSessionController::RunningApp;
 using BrowserTab = LastSessionController::BrowserTab;
@@ -172,6 +163,23 @@ TEST_F(LastSessionTest, TheLibraryWorkspace)
               (QList<LastSessionWorkspace::Tab>{{"session.tab.0.0", "News", "Firefox - news.example", "app:firefox"},
                                                 {"session.tab.0.1", "docs.example", "Firefox - docs.example", "app:firefox"},
                                                 {"session.tab.1.0", "notes without a host", "Kate - notes without a host", "app:org.kde.kate"}}));
+
+    // The library's row: never opened, the apps as its icons and details, each tab with its app.
+    const LibraryWorkspace row = libraryWorkspace(workspace);
+    const LibraryApp firefox{"app:firefox", "Firefox", {"", 1.0, QStringLiteral("/usr/share/applications/firefox.desktop"), std::nullopt}};
+    const LibraryApp kate{"app:org.kde.kate", "Kate", {"", 1.0, std::nullopt, std::nullopt}};
+    EXPECT_EQ(row.id, workspace.id);
+    EXPECT_EQ(row.name, workspace.name);
+    EXPECT_EQ(row.lastOpened, workspace.lastOpened);
+    EXPECT_FALSE(row.lastOpenedAt);
+    EXPECT_EQ(row.items, (QList<LibraryApp>{firefox, kate}));
+    ASSERT_TRUE(row.details);
+    EXPECT_EQ(row.details->apps, row.items);
+    EXPECT_EQ(row.details->tabs,
+              (QList<LibraryTab>{{"session.tab.0.0", "News", "Firefox - news.example", firefox, QStringLiteral("app:firefox")},
+                                 {"session.tab.0.1", "docs.example", "Firefox - docs.example", firefox, QStringLiteral("app:firefox")},
+                                 {"session.tab.1.0", "notes without a host", "Kate - notes without a host", kate,
+                                  QStringLiteral("app:org.kde.kate")}}));
 }
 
 TEST_F(LastSessionTest, ReopenLaunchesCheckedAppsAndOpensCheckedTabs)
