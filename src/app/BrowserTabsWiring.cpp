@@ -6,16 +6,20 @@
 #include "left_panel/LeftPanelModel.h"
 #include "left_panel/TabMeaningSearching.h"
 #include "platform/dbus/AtSpiAccessibility.h"
+#include "platform/dbus/LinuxAutomationConsentChecker.h"
 #include "persistence/BrowserFrontTabWatcher.h"
 #include "platform/socket/LocalExtensionServer.h"
 #include "preferences/PreferenceStore.h"
 #include "system/RunningAppsInventory.h"
+#include "tabs/BrowserExtensionAccess.h"
 #include "tabs/BrowserTabsController.h"
 #include "tabs/CombinedTabReaders.h"
 #include "tabs/ExtensionBrowserTabs.h"
 #include "tabs/OllamaTabMatcher.h"
 #include "tabs/SemanticTabSearch.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QMutexLocker>
 #include <QPointer>
 
@@ -113,6 +117,13 @@ struct BrowserTabsWiring::RunningSnapshot {
     }
 };
 
+QString BrowserTabsWiring::hostManifestFolder()
+{
+    const QString installed =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/../share/brenlux/native-messaging-hosts");
+    return QDir(installed).exists() ? QDir::cleanPath(installed) : QStringLiteral(BRENLUX_BUILD_HOST_MANIFESTS);
+}
+
 BrowserTabsWiring::BrowserTabsWiring(const PreferenceStore& defaults)
     : m_defaults(defaults)
     , m_running(std::make_shared<RunningSnapshot>())
@@ -147,6 +158,10 @@ void BrowserTabsWiring::wire(RunningAppsInventory& inventory, LeftPanelModel& mo
         },
         QtScheduler::shared());
     m_server->listen();
+
+    m_access = std::make_shared<BrowserExtensionAccess>(m_extension, hostManifestFolder(),
+                                                        std::make_shared<LinuxAutomationConsentChecker>(),
+                                                        std::make_shared<LinuxAccessAsking>());
 
     // Other apps' tabs over the accessibility bus join here as the second reader.
     m_readers = std::make_shared<CombinedTabReaders>(m_extension, nullptr);

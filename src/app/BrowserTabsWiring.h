@@ -2,11 +2,13 @@
 
 #include <QMutex>
 #include <QObject>
+#include <QString>
 
 #include <memory>
 
 namespace brenlux {
 
+class BrowserExtensionAccess;
 class BrowserTabsController;
 class CombinedTabReaders;
 class ExtensionBrowserTabs;
@@ -41,6 +43,14 @@ public:
     SemanticTabSearch* meaningSearch() const { return m_meaningSearch.get(); }
     // The front tab of a supported browser, for the recents (after wire()).
     std::shared_ptr<FrontTabReading> frontTabs() const { return m_frontTabs; }
+    // The automation consent and asking of the access setup and the permission rows: the
+    // browsers by their extension (asking registers the host with the browser), the media
+    // players by their bus names (after wire()).
+    std::shared_ptr<BrowserExtensionAccess> access() const { return m_access; }
+
+    // Where the host's manifests to copy into a user's browsers are: beside the installed
+    // program, else the build folder's.
+    static QString hostManifestFolder();
 
 private:
     struct RunningSnapshot;
@@ -54,6 +64,7 @@ private:
     std::unique_ptr<SerialQueue> m_indexQueue;
     std::unique_ptr<SemanticTabSearch> m_meaningSearch;
     std::shared_ptr<FrontTabReading> m_frontTabs;
+    std::shared_ptr<BrowserExtensionAccess> m_access;
     QMetaObject::Connection m_recordsConnection;
 };
 
