@@ -1,6 +1,7 @@
-// The Brenlux extension in a real Chromium on the test's X display: the browser starts the
-// built native-messaging host from a throw-away profile, the host connects to the app's socket
-// in the private runtime folder, and the app lists, selects and reads the browser's tabs.
+// The Brenlux extension in a real Chromium on the test's X display. Granting access registers
+// the built native-messaging host in the browser's per-user folder of a throw-away home; the
+// browser starts the host, the host connects to the app's socket in the private runtime folder,
+// and the app lists, selects and reads the browser's tabs.
 
 #include "core/Scheduler.h"
 #include "fakes/LoopbackHttpServer.h"
@@ -10,10 +11,12 @@
 #include "support/TestEnvironment.h"
 #include "support/X11Probe.h"
 #include "support/XvfbSession.h"
+#include "tabs/BrowserExtensionAccess.h"
 #include "tabs/ExtensionBrowserTabs.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -41,13 +44,13 @@ const QList<Page> kPages {{"/alpha", "Alpha page"}, {"/beta", "Beta page"}, {"/g
 // A Chromium with its own profile in its own process group; the whole group goes with it.
 class ChromiumProcess {
 public:
-    ChromiumProcess(const QString& program, const QString& profile, const QStringList& urls)
+    // The profile is the default one of the home that the environment names.
+    ChromiumProcess(const QString& program, const QString& logFile, const QStringList& urls)
     {
         m_process.setChildProcessModifier([] { ::setpgid(0, 0); });
         m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.setStandardOutputFile(profile + QStringLiteral("/browser.log"));
+        m_process.setStandardOutputFile(logFile);
         QStringList arguments {
-            QStringLiteral("--user-data-dir=") + profile,
             QStringLiteral("--load-extension=") + QStringLiteral(BRENLUX_BROWSER_EXTENSION_DIR),
             // The test may run as root, where the browser's sandbox refuses to start.
             QStringLiteral("--no-sandbox"),
@@ -86,6 +89,12 @@ private:
     QProcess m_process;
 };
 
+QByteArray logTail(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().right(4000) : QByteArray();
+}
+
 QStringList titlesOf(const BrowserReadResult& result)
 {
     QStringList titles;
@@ -115,13 +124,21 @@ protected:
             }
             return test::LoopbackHttpServer::Response {404, {}, {}};
         });
-        ASSERT_TRUE(profile.isValid());
-        // The browser looks for a user's hosts in its profile folder.
-        const QString hosts = profile.path() + QStringLiteral("/NativeMessagingHosts");
-        ASSERT_TRUE(QDir().mkpath(hosts));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(BRENLUX_MANIFEST_DIR "/chromium/com.dorvalmenkite.brenlux.json"),
-                                hosts + QStringLiteral("/com.dorvalmenkite.brenlux.json")));
+        ASSERT_TRUE(home.isValid());
+        m_oldHome = qgetenv("HOME");
+        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", home.path().toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
+        m_homeSet = true;
         ASSERT_TRUE(server.listen());
+    }
+    void TearDown() override
+    {
+        browser.reset();
+        if (m_homeSet) {
+            qputenv("HOME", m_oldHome);
+            qputenv("XDG_CONFIG_HOME", m_oldConfig);
+        }
     }
 
     QStringList urls() const
@@ -140,7 +157,10 @@ protected:
 
     QString program;
     test::LoopbackHttpServer http;
-    QTemporaryDir profile;
+    QTemporaryDir home;
+    QByteArray m_oldHome;
+    QByteArray m_oldConfig;
+    bool m_homeSet = false;
     LocalExtensionServer server; // in the test's private runtime folder
     std::unique_ptr<ChromiumProcess> browser;
     ExtensionBrowserTabs tabs {
@@ -156,18 +176,26 @@ protected:
                 && (!instance || instance == browserIdentity());
         },
         QtScheduler::shared()};
+    BrowserExtensionAccess access {std::shared_ptr<AutomationConsentChecking>(std::shared_ptr<void>(), &tabs),
+                                   QStringLiteral(BRENLUX_MANIFEST_DIR)};
 };
 
 TEST_F(ChromiumExtension, ListsSelectsAndReadsTheFrontTabOfARealBrowser)
 {
-    browser = std::make_unique<ChromiumProcess>(program, profile.path(), urls());
+    // Access is granted before the browser runs: the host is registered in its per-user folder.
+    EXPECT_EQ(access.ask(kChromium), AutomationConsent::notRunning);
+    ASSERT_TRUE(QFileInfo::exists(home.path() + "/.config/chromium/NativeMessagingHosts/com.dorvalmenkite.brenlux.json"));
+
+    const QString log = home.path() + QStringLiteral("/browser.log");
+    browser = std::make_unique<ChromiumProcess>(program, log, urls());
     ASSERT_TRUE(browser->started());
     const std::optional<ProcessIdentity> instance = browserIdentity();
     ASSERT_TRUE(instance);
+    EXPECT_EQ(access.consent("chromium"), AutomationConsent::notAsked);
 
     // The browser starts the host, which connects and is taken for the browser's own.
-    ASSERT_TRUE(waitUntil([&] { return tabs.consent(kChromium) == AutomationConsent::allowed; }, 90000))
-        << "the extension's host never connected; the browser's log is in " << qPrintable(profile.path());
+    ASSERT_TRUE(waitUntil([&] { return access.consent(kChromium) == AutomationConsent::allowed; }, 90000))
+        << "the extension's host never connected; the end of the browser's log:\n" << logTail(log).constData();
 
     // The pages load one by one: read again until each tab has its page's title.
     const QStringList expectedTitles {"Alpha page", "Beta page", "Gamma page"};
@@ -203,7 +231,7 @@ TEST_F(ChromiumExtension, ListsSelectsAndReadsTheFrontTabOfARealBrowser)
 
     // The browser quits: its connection goes, and a read sends nothing.
     browser->stop();
-    EXPECT_TRUE(waitUntil([&] { return tabs.consent(kChromium) == AutomationConsent::notRunning; }, 15000));
+    EXPECT_TRUE(waitUntil([&] { return access.consent(kChromium) == AutomationConsent::notRunning; }, 15000));
     EXPECT_EQ(awaitTask(tabs.read(kChromium, instance)), std::optional(BrowserReadResult::failure(-600)));
 }
 
