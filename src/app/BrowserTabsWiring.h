@@ -2,13 +2,17 @@
 
 #include <QMutex>
 #include <QObject>
+#include <QPointer>
+#include <QTimer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace brenlux {
 
 class BrowserExtensionAccess;
+class BrowserTabActions;
 class BrowserTabsController;
 class CombinedTabReaders;
 class ExtensionBrowserTabs;
@@ -20,6 +24,7 @@ class PreferenceStore;
 class RunningAppsInventory;
 class SemanticTabSearch;
 class SerialQueue;
+class SidePanelController;
 class TabReadConsent;
 struct ProcessIdentity;
 
@@ -32,8 +37,11 @@ public:
     ~BrowserTabsWiring();
 
     // The controller reads the inventory's rows and fills their tabs; the left panel's search
-    // tabs follow it.
-    void wire(RunningAppsInventory& inventory, LeftPanelModel& model);
+    // tabs follow it, its expanded rows are read, and its tab rows and tab results select their
+    // tab and then call `closeLeftPanel`. Running browsers' tabs are read again every 600 s.
+    void wire(RunningAppsInventory& inventory, LeftPanelModel& model, std::function<void()> closeLeftPanel = {});
+    // Each time the left panel is put on screen, the running browsers' tabs are read again.
+    void observeLeftPanel(SidePanelController& left);
 
     BrowserTabsController* controller() const { return m_controller.get(); }
     // The browsers' extension reader; also answers their consent.
@@ -65,6 +73,9 @@ private:
     std::unique_ptr<SemanticTabSearch> m_meaningSearch;
     std::shared_ptr<FrontTabReading> m_frontTabs;
     std::shared_ptr<BrowserExtensionAccess> m_access;
+    std::shared_ptr<BrowserTabActions> m_tabActions;
+    std::unique_ptr<QTimer> m_tabRefresh;
+    QPointer<RunningAppsInventory> m_inventory;
     QMetaObject::Connection m_recordsConnection;
 };
 
