@@ -303,7 +303,13 @@ void AppDelegate::applicationDidFinishLaunching()
     }
     m_leftPanelWiring->wireRunningApps(*m_desktopEntries, *m_panelCoordinator, *m_leftKeyboard);
     m_browserTabs = std::make_unique<BrowserTabsWiring>(*m_store);
-    m_browserTabs->wire(*m_leftPanelWiring->inventory(), *m_leftPanelWiring->model());
+    m_browserTabs->wire(*m_leftPanelWiring->inventory(), *m_leftPanelWiring->model(),
+                        [coordinator = QPointer<PanelCoordinator>(m_panelCoordinator.get())] {
+                            if (coordinator) {
+                                coordinator->close(PanelSide::left);
+                            }
+                        });
+    m_browserTabs->observeLeftPanel(*m_leftPanel);
     // The front browser's tab becomes a recent visit, for browsers whose extension answers.
     m_frontTabs = m_browserTabs->frontTabs();
     m_frontTabConsent = m_browserTabs->sharedExtension();

@@ -6,16 +6,22 @@
 #include "left_panel/LeftPanelModel.h"
 #include "left_panel/TabMeaningSearching.h"
 #include "platform/dbus/AtSpiAccessibility.h"
+#include "platform/dbus/LinuxAutomationConsentChecker.h"
 #include "persistence/BrowserFrontTabWatcher.h"
 #include "platform/socket/LocalExtensionServer.h"
 #include "preferences/PreferenceStore.h"
 #include "system/RunningAppsInventory.h"
+#include "panels/SidePanelController.h"
+#include "tabs/BrowserExtensionAccess.h"
+#include "tabs/BrowserTabActions.h"
 #include "tabs/BrowserTabsController.h"
 #include "tabs/CombinedTabReaders.h"
 #include "tabs/ExtensionBrowserTabs.h"
 #include "tabs/OllamaTabMatcher.h"
 #include "tabs/SemanticTabSearch.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QMutexLocker>
 #include <QPointer>
 
@@ -113,6 +119,13 @@ struct BrowserTabsWiring::RunningSnapshot {
     }
 };
 
+QString BrowserTabsWiring::hostManifestFolder()
+{
+    const QString installed =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/../share/brenlux/native-messaging-hosts");
+    return QDir(installed).exists() ? QDir::cleanPath(installed) : QStringLiteral(BRENLUX_BUILD_HOST_MANIFESTS);
+}
+
 BrowserTabsWiring::BrowserTabsWiring(const PreferenceStore& defaults)
     : m_defaults(defaults)
     , m_running(std::make_shared<RunningSnapshot>())
@@ -124,8 +137,10 @@ BrowserTabsWiring::~BrowserTabsWiring()
     QObject::disconnect(m_recordsConnection);
 }
 
-void BrowserTabsWiring::wire(RunningAppsInventory& inventory, LeftPanelModel& model)
+void BrowserTabsWiring::wire(RunningAppsInventory& inventory, LeftPanelModel& model,
+                             std::function<void()> closeLeftPanel)
 {
+    m_inventory = &inventory;
     std::shared_ptr<RunningSnapshot> running = m_running;
     running->update(inventory.records());
     m_recordsConnection = QObject::connect(&inventory, &RunningAppsInventory::recordsChanged, &inventory,
@@ -147,6 +162,10 @@ void BrowserTabsWiring::wire(RunningAppsInventory& inventory, LeftPanelModel& mo
         },
         QtScheduler::shared());
     m_server->listen();
+
+    m_access = std::make_shared<BrowserExtensionAccess>(m_extension, hostManifestFolder(),
+                                                        std::make_shared<LinuxAutomationConsentChecker>(),
+                                                        std::make_shared<LinuxAccessAsking>());
 
     // Other apps' tabs over the accessibility bus join here as the second reader.
     m_readers = std::make_shared<CombinedTabReaders>(m_extension, nullptr);
@@ -201,6 +220,45 @@ void BrowserTabsWiring::wire(RunningAppsInventory& inventory, LeftPanelModel& mo
     m_frontTabs = std::make_shared<ControllerFrontTabs>(m_controller);
     model.meaningSearch = std::make_shared<MeaningSearchForLeftPanel>(m_meaningSearch.get());
     model.connectMeaningSearch();
+
+    m_tabActions = std::make_shared<BrowserTabActions>(m_controller, std::move(closeLeftPanel));
+    std::weak_ptr<BrowserTabActions> actions = m_tabActions;
+    model.tabExpansionChanged = [actions](const std::optional<QString>& rowID) {
+        if (const auto live = actions.lock()) {
+            live->tabExpansionChanged(rowID);
+        }
+    };
+    model.browserTabAction = [actions](const QString& itemID) -> std::function<void()> {
+        const auto live = actions.lock();
+        return live ? live->browserTabAction(itemID) : std::function<void()> {};
+    };
+    model.searchTabAction = [actions](const LeftPanelSearchItem& item) -> std::function<void()> {
+        const auto live = actions.lock();
+        return live ? live->searchTabAction(item) : std::function<void()> {};
+    };
+    model.searchStarted = [weakInventory] {
+        if (weakInventory) {
+            weakInventory->prefetchTabs();
+        }
+    };
+    m_tabRefresh = std::make_unique<QTimer>();
+    m_tabRefresh->setInterval(std::chrono::seconds(600));
+    QObject::connect(m_tabRefresh.get(), &QTimer::timeout, &inventory, [weakInventory] {
+        if (weakInventory) {
+            weakInventory->prefetchTabs();
+        }
+    });
+    m_tabRefresh->start();
+}
+
+void BrowserTabsWiring::observeLeftPanel(SidePanelController& left)
+{
+    QPointer<RunningAppsInventory> inventory = m_inventory;
+    left.addOpeningObserver([inventory](bool) {
+        if (inventory) {
+            inventory->prefetchTabs();
+        }
+    });
 }
 
 } // namespace brenlux

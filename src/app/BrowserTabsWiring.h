@@ -2,11 +2,17 @@
 
 #include <QMutex>
 #include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace brenlux {
 
+class BrowserExtensionAccess;
+class BrowserTabActions;
 class BrowserTabsController;
 class CombinedTabReaders;
 class ExtensionBrowserTabs;
@@ -18,6 +24,7 @@ class PreferenceStore;
 class RunningAppsInventory;
 class SemanticTabSearch;
 class SerialQueue;
+class SidePanelController;
 class TabReadConsent;
 struct ProcessIdentity;
 
@@ -30,8 +37,11 @@ public:
     ~BrowserTabsWiring();
 
     // The controller reads the inventory's rows and fills their tabs; the left panel's search
-    // tabs follow it.
-    void wire(RunningAppsInventory& inventory, LeftPanelModel& model);
+    // tabs follow it, its expanded rows are read, and its tab rows and tab results select their
+    // tab and then call `closeLeftPanel`. Running browsers' tabs are read again every 600 s.
+    void wire(RunningAppsInventory& inventory, LeftPanelModel& model, std::function<void()> closeLeftPanel = {});
+    // Each time the left panel is put on screen, the running browsers' tabs are read again.
+    void observeLeftPanel(SidePanelController& left);
 
     BrowserTabsController* controller() const { return m_controller.get(); }
     // The browsers' extension reader; also answers their consent.
@@ -41,6 +51,14 @@ public:
     SemanticTabSearch* meaningSearch() const { return m_meaningSearch.get(); }
     // The front tab of a supported browser, for the recents (after wire()).
     std::shared_ptr<FrontTabReading> frontTabs() const { return m_frontTabs; }
+    // The automation consent and asking of the access setup and the permission rows: the
+    // browsers by their extension (asking registers the host with the browser), the media
+    // players by their bus names (after wire()).
+    std::shared_ptr<BrowserExtensionAccess> access() const { return m_access; }
+
+    // Where the host's manifests to copy into a user's browsers are: beside the installed
+    // program, else the build folder's.
+    static QString hostManifestFolder();
 
 private:
     struct RunningSnapshot;
@@ -54,6 +72,10 @@ private:
     std::unique_ptr<SerialQueue> m_indexQueue;
     std::unique_ptr<SemanticTabSearch> m_meaningSearch;
     std::shared_ptr<FrontTabReading> m_frontTabs;
+    std::shared_ptr<BrowserExtensionAccess> m_access;
+    std::shared_ptr<BrowserTabActions> m_tabActions;
+    std::unique_ptr<QTimer> m_tabRefresh;
+    QPointer<RunningAppsInventory> m_inventory;
     QMetaObject::Connection m_recordsConnection;
 };
 

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QStandardPaths>
 
 namespace brenlux {
 
@@ -27,6 +28,9 @@ const std::vector<Target>& all()
              {"BraveSoftware/Brave-Browser/NativeMessagingHosts"}},
             {"com.microsoft.edgemac", "Microsoft Edge", tabs, {"microsoft-edge", "com.microsoft.Edge"}, C::browser, {},
              {"microsoft-edge/NativeMessagingHosts"}},
+            {"chromium", "Chromium", tabs, {"chromium"}, C::browser, {}, {"chromium/NativeMessagingHosts"}},
+            {"firefox", "Firefox", tabs, {"firefox", "firefox-esr"}, C::browser, {},
+             {"~/.mozilla/native-messaging-hosts"}},
         };
     }();
     return table;
@@ -40,6 +44,35 @@ const Target* find(const QString& bundleIdentifier)
         }
     }
     return nullptr;
+}
+
+const Target* findForApp(const QString& id)
+{
+    if (const Target* target = find(id)) {
+        return target;
+    }
+    for (const Target& target : all()) {
+        if (target.desktopIds.contains(id)) {
+            return &target;
+        }
+    }
+    return nullptr;
+}
+
+QStringList nativeHostFolders(const Target& target)
+{
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    QStringList folders;
+    for (const QString& folder : target.hostFolders) {
+        folders << (folder.startsWith(QLatin1String("~/")) ? QDir::homePath() + folder.mid(1)
+                                                            : config + QLatin1Char('/') + folder);
+    }
+    return folders;
+}
+
+QString nativeHostFileName()
+{
+    return QStringLiteral("com.dorvalmenkite.brenlux.json");
 }
 
 } // namespace AutomationTargets

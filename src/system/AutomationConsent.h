@@ -30,7 +30,8 @@ struct Target {
     QStringList desktopIds;   // the Linux desktop-file ids that count as this app
     Channel channel = Channel::browser;
     QString busName;          // a media player's MPRIS bus name
-    QStringList hostFolders;  // a browser's NativeMessagingHosts folders, below $XDG_CONFIG_HOME
+    QStringList hostFolders;  // a browser's per-user native-messaging folders, below $XDG_CONFIG_HOME
+                              // or, beginning with "~/", below the home folder
 
     bool operator==(const Target&) const = default;
 };
@@ -38,6 +39,12 @@ struct Target {
 // The fixed table, in its order.
 const std::vector<Target>& all();
 const Target* find(const QString& bundleIdentifier);
+// The target whose key or one of whose desktop-file ids is `id`.
+const Target* findForApp(const QString& id);
+// A browser's per-user native-messaging folders as absolute paths.
+QStringList nativeHostFolders(const Target& target);
+// The name of the Brenlux host's manifest in those folders.
+QString nativeHostFileName();
 
 } // namespace AutomationTargets
 

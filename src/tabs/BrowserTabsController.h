@@ -67,6 +67,8 @@ public:
 
     // Reads: expanding a row, and the inventory's prefetch of apps already allowed.
     void readTabs(const QString& rowID, const QString& bundleIdentifier);
+    // The app id of a row, as the bundle function gives it.
+    std::optional<QString> bundle(const QString& rowID) const { return m_bundle ? m_bundle(rowID) : std::nullopt; }
 
     // RunningAppTabs, for the inventory.
     bool handles(const QString& bundleIdentifier) const override;

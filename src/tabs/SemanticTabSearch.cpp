@@ -194,16 +194,26 @@ QCoro::Task<void> SemanticTabSearch::runIndexing(QList<SearchableTab> tabs, qint
     auto work = [tabs] { return categoryIndex(tabs); };
     auto task = m_indexQueue.run(std::move(work));
     QHash<QString, QSet<QString>> index = co_await std::move(task);
-    if (!self || self->m_indexing != indexing) {
+    if (!self) {
         co_return;
     }
-    self->m_kinds = std::move(index);
-    if (self->indexed) {
-        self->indexed(int(tabs.size()));
-    }
-    if (self) {
-        self->update(self->m_lastQuery, tabs);
-    }
+    // Applied in a later turn of the event loop, also when the work was done before it was
+    // awaited: never inside the update() that started it.
+    QMetaObject::invokeMethod(
+        self.data(),
+        [self, tabs = std::move(tabs), indexing, index = std::move(index)]() mutable {
+            if (!self || self->m_indexing != indexing) {
+                return;
+            }
+            self->m_kinds = std::move(index);
+            if (self->indexed) {
+                self->indexed(int(tabs.size()));
+            }
+            if (self) {
+                self->update(self->m_lastQuery, tabs);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 QCoro::Task<void> SemanticTabSearch::runModel(QString trimmed, QList<SearchableTab> tabs, qint64 generation,

@@ -70,12 +70,21 @@ async function answer(request) {
   }
 }
 
+let retry = null;
+
+// Opens the port to the host unless it is open; a lost port is opened again after a pause, by one
+// timer however many events asked for it.
 function connect() {
   if (port) {
     return;
   }
-  port = api.runtime.connectNative(HOST);
-  port.onMessage.addListener(async (request) => {
+  if (retry !== null) {
+    clearTimeout(retry);
+    retry = null;
+  }
+  const channel = api.runtime.connectNative(HOST);
+  port = channel;
+  channel.onMessage.addListener(async (request) => {
     if (typeof request !== "object" || request === null || !Number.isInteger(request.id)) {
       return; // keep-alives and anything else without a request id
     }
@@ -85,13 +94,25 @@ function connect() {
     } catch {
       reply = { error: "failed" };
     }
-    port?.postMessage({ id: request.id, ...reply });
+    // The answer goes back on the port that asked, unless that one has closed meanwhile.
+    if (port === channel) {
+      channel.postMessage({ id: request.id, ...reply });
+    }
   });
-  port.onDisconnect.addListener(() => {
+  channel.onDisconnect.addListener(() => {
+    void api.runtime.lastError; // read, so that a host that is missing or gone is not reported as unchecked
+    if (port !== channel) {
+      return;
+    }
     port = null;
-    setTimeout(connect, RETRY_MS);
+    if (retry === null) {
+      retry = setTimeout(() => {
+        retry = null;
+        connect();
+      }, RETRY_MS);
+    }
   });
-  port.postMessage({ hello: { version: 1 } });
+  channel.postMessage({ hello: { version: 1 } });
 }
 
 api.runtime.onStartup.addListener(connect);

@@ -9,7 +9,7 @@ namespace brenlux {
 
 QString LinuxAutomationConsentChecker::nativeHostFileName()
 {
-    return QStringLiteral("com.dorvalmenkite.brenlux.json");
+    return AutomationTargets::nativeHostFileName();
 }
 
 std::optional<AutomationConsent> LinuxAutomationConsentChecker::consent(const QString& bundleIdentifier) const
@@ -32,9 +32,8 @@ std::optional<AutomationConsent> LinuxAutomationConsentChecker::consent(const QS
     if (target->hostFolders.isEmpty()) {
         return std::nullopt;
     }
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    for (const QString& folder : target->hostFolders) {
-        if (QFileInfo::exists(config + QLatin1Char('/') + folder + QLatin1Char('/') + nativeHostFileName())) {
+    for (const QString& folder : AutomationTargets::nativeHostFolders(*target)) {
+        if (QFileInfo::exists(folder + QLatin1Char('/') + nativeHostFileName())) {
             return AutomationConsent::allowed;
         }
     }

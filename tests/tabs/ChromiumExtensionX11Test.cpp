@@ -1,0 +1,238 @@
+// The Brenlux extension in a real Chromium on the test's X display. Granting access registers
+// the built native-messaging host in the browser's per-user folder of a throw-away home; the
+// browser starts the host, the host connects to the app's socket in the private runtime folder,
+// and the app lists, selects and reads the browser's tabs.
+
+#include "core/Scheduler.h"
+#include "fakes/LoopbackHttpServer.h"
+#include "platform/proc/ProcessInfo.h"
+#include "platform/socket/LocalExtensionServer.h"
+#include "support/AwaitTask.h"
+#include "support/TestEnvironment.h"
+#include "support/X11Probe.h"
+#include "support/XvfbSession.h"
+#include "tabs/BrowserExtensionAccess.h"
+#include "tabs/ExtensionBrowserTabs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <unistd.h>
+
+using namespace brenlux;
+using namespace std::chrono_literals;
+using brenlux::test::awaitTask;
+using brenlux::test::waitUntil;
+
+namespace {
+
+const QString kChromium = QStringLiteral("chromium");
+
+struct Page {
+    QByteArray path;
+    QString title;
+};
+const QList<Page> kPages {{"/alpha", "Alpha page"}, {"/beta", "Beta page"}, {"/gamma", "Gamma page"}};
+
+// A Chromium with its own profile in its own process group; the whole group goes with it.
+class ChromiumProcess {
+public:
+    // The profile is the default one of the home that the environment names.
+    ChromiumProcess(const QString& program, const QString& logFile, const QStringList& urls)
+    {
+        m_process.setChildProcessModifier([] { ::setpgid(0, 0); });
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.setStandardOutputFile(logFile);
+        QStringList arguments {
+            QStringLiteral("--load-extension=") + QStringLiteral(BRENLUX_BROWSER_EXTENSION_DIR),
+            // The test may run as root, where the browser's sandbox refuses to start.
+            QStringLiteral("--no-sandbox"),
+            QStringLiteral("--no-first-run"),
+            QStringLiteral("--no-default-browser-check"),
+            QStringLiteral("--disable-gpu"),
+            QStringLiteral("--disable-background-networking"),
+            QStringLiteral("--disable-component-update"),
+            QStringLiteral("--disable-sync"),
+            QStringLiteral("--password-store=basic"),
+            QStringLiteral("--window-position=0,0"),
+            QStringLiteral("--window-size=1000,700"),
+        };
+        m_process.start(program, arguments + urls);
+    }
+    ~ChromiumProcess() { stop(); }
+
+    bool started() { return m_process.waitForStarted(10000); }
+    bool isRunning() const { return m_process.state() == QProcess::Running; }
+    qint32 pid() const { return qint32(m_process.processId()); }
+
+    void stop()
+    {
+        if (m_process.state() == QProcess::NotRunning) {
+            return;
+        }
+        const pid_t group = pid_t(m_process.processId());
+        ::kill(-group, SIGTERM);
+        if (!m_process.waitForFinished(15000)) {
+            ::kill(-group, SIGKILL);
+            m_process.waitForFinished(5000);
+        }
+    }
+
+private:
+    QProcess m_process;
+};
+
+QByteArray logTail(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().right(4000) : QByteArray();
+}
+
+QStringList titlesOf(const BrowserReadResult& result)
+{
+    QStringList titles;
+    for (const BrowserTab& tab : result.tabs) {
+        titles << tab.title;
+    }
+    return titles;
+}
+
+class ChromiumExtension : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        program = QStandardPaths::findExecutable(kChromium);
+        if (program.isEmpty()) {
+            GTEST_SKIP() << "chromium is not installed (scripts/setup installs it): the extension was not run in a "
+                            "real browser";
+        }
+        http.setHandler([](const test::LoopbackHttpServer::Request& request) {
+            for (const Page& page : kPages) {
+                if (request.path() == page.path) {
+                    test::LoopbackHttpServer::Response response;
+                    response.headers = {{"Content-Type", "text/html; charset=utf-8"}};
+                    response.body = "<!doctype html><title>" + page.title.toUtf8() + "</title><p>" + page.path;
+                    return response;
+                }
+            }
+            return test::LoopbackHttpServer::Response {404, {}, {}};
+        });
+        ASSERT_TRUE(home.isValid());
+        m_oldHome = qgetenv("HOME");
+        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", home.path().toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
+        m_homeSet = true;
+        ASSERT_TRUE(server.listen());
+    }
+    void TearDown() override
+    {
+        browser.reset();
+        if (m_homeSet) {
+            qputenv("HOME", m_oldHome);
+            qputenv("XDG_CONFIG_HOME", m_oldConfig);
+        }
+    }
+
+    QStringList urls() const
+    {
+        QStringList list;
+        for (const Page& page : kPages) {
+            list << http.url(QString::fromLatin1(page.path)).toString();
+        }
+        return list;
+    }
+
+    std::optional<ProcessIdentity> browserIdentity() const
+    {
+        return browser ? ProcessInfo::identity(browser->pid()) : std::nullopt;
+    }
+
+    QString program;
+    test::LoopbackHttpServer http;
+    QTemporaryDir home;
+    QByteArray m_oldHome;
+    QByteArray m_oldConfig;
+    bool m_homeSet = false;
+    LocalExtensionServer server; // in the test's private runtime folder
+    std::unique_ptr<ChromiumProcess> browser;
+    ExtensionBrowserTabs tabs {
+        server,
+        [this](qint32 hostPID) {
+            const std::optional<ProcessIdentity> own = browserIdentity();
+            return ExtensionBrowserTabs::ownerByAncestry(hostPID, [own](const ProcessIdentity& identity) {
+                return own == identity ? std::optional(kChromium) : std::nullopt;
+            });
+        },
+        [this](const QString& bundle, std::optional<ProcessIdentity> instance) {
+            return bundle == kChromium && browser && browser->isRunning()
+                && (!instance || instance == browserIdentity());
+        },
+        QtScheduler::shared()};
+    BrowserExtensionAccess access {std::shared_ptr<AutomationConsentChecking>(std::shared_ptr<void>(), &tabs),
+                                   QStringLiteral(BRENLUX_MANIFEST_DIR)};
+};
+
+TEST_F(ChromiumExtension, ListsSelectsAndReadsTheFrontTabOfARealBrowser)
+{
+    // Access is granted before the browser runs: the host is registered in its per-user folder.
+    EXPECT_EQ(access.ask(kChromium), AutomationConsent::notRunning);
+    ASSERT_TRUE(QFileInfo::exists(home.path() + "/.config/chromium/NativeMessagingHosts/com.dorvalmenkite.brenlux.json"));
+
+    const QString log = home.path() + QStringLiteral("/browser.log");
+    browser = std::make_unique<ChromiumProcess>(program, log, urls());
+    ASSERT_TRUE(browser->started());
+    const std::optional<ProcessIdentity> instance = browserIdentity();
+    ASSERT_TRUE(instance);
+    EXPECT_EQ(access.consent("chromium"), AutomationConsent::notAsked);
+
+    // The browser starts the host, which connects and is taken for the browser's own.
+    ASSERT_TRUE(waitUntil([&] { return access.consent(kChromium) == AutomationConsent::allowed; }, 90000))
+        << "the extension's host never connected; the end of the browser's log:\n" << logTail(log).constData();
+
+    // The pages load one by one: read again until each tab has its page's title.
+    const QStringList expectedTitles {"Alpha page", "Beta page", "Gamma page"};
+    BrowserReadResult listed;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            listed = awaitTask(tabs.read(kChromium, instance)).value_or(BrowserReadResult {});
+            return titlesOf(listed) == expectedTitles;
+        },
+        30000))
+        << qPrintable(titlesOf(listed).join(", "));
+    ASSERT_EQ(listed.kind, BrowserReadResult::Kind::tabs);
+    ASSERT_EQ(listed.tabs.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(listed.tabs[i], (BrowserTab {kChromium, 1, i + 1, expectedTitles[i], urls()[i], 0}));
+    }
+
+    // Tab 2 to the front: the extension says so, and so does the browser's window on the display.
+    EXPECT_EQ(awaitTask(tabs.select(listed.tabs[1], instance)), std::optional(true));
+    EXPECT_EQ(awaitTask(tabs.frontTab(kChromium)), std::optional(std::optional(FrontTab {"Beta page", urls()[1]})));
+    test::X11Probe probe(test::x11Session().display());
+    EXPECT_TRUE(waitUntil([&] { return probe.windowTitle(probe.activeWindow()).startsWith("Beta page"); }, 10000))
+        << qPrintable(probe.windowTitle(probe.activeWindow()));
+
+    // A tab that no longer shows the page that was listed, and a tab that is gone, are not selected.
+    BrowserTab moved = listed.tabs[2];
+    moved.url = http.url(QStringLiteral("/elsewhere")).toString();
+    BrowserTab gone = listed.tabs[2];
+    gone.index = 9;
+    EXPECT_EQ(awaitTask(tabs.select(moved, instance)), std::optional(false));
+    EXPECT_EQ(awaitTask(tabs.select(gone, instance)), std::optional(false));
+    EXPECT_EQ(awaitTask(tabs.frontTab(kChromium)), std::optional(std::optional(FrontTab {"Beta page", urls()[1]})));
+
+    // The browser quits: its connection goes, and a read sends nothing.
+    browser->stop();
+    EXPECT_TRUE(waitUntil([&] { return access.consent(kChromium) == AutomationConsent::notRunning; }, 15000));
+    EXPECT_EQ(awaitTask(tabs.read(kChromium, instance)), std::optional(BrowserReadResult::failure(-600)));
+}
+
+} // namespace
