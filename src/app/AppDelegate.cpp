@@ -289,8 +289,8 @@ void AppDelegate::applicationDidFinishLaunching()
         }
         return nullptr;
     };
-    // The panel models' settings and library actions; the right panel's join them.
-    m_leftPanelWiring->wireWindows(*m_windowCoordinator);
+    // The panel models' settings and library actions and the links of the panels' errors.
+    m_leftPanelWiring->wireWindows(*m_windowCoordinator, *m_settings);
     m_rightPanelWiring->wireWindows(*m_windowCoordinator);
 
     // Status item.
@@ -335,6 +335,8 @@ void AppDelegate::applicationDidFinishLaunching()
             });
     }
     m_leftPanelWiring->wireToast(*m_leftPanel, *m_qmlEngine, std::make_shared<X11WindowShaper>(), reduceMotionQuery);
+    // The left toast's card keeps the left panel open while the pointer is on it.
+    m_panelGuards->setLeftToast(m_leftPanelWiring->toast());
     // The live calendar with its subscriptions, observers and refresh timer comes here.
     m_settings->setCalendar(CalendarSettings::standard());
     m_settings->setAIUsage(AIUsageSettings::standard());

@@ -25,6 +25,7 @@
 #include "preferences/SettingsModel.h"
 #include "system/AppOpeners.h"
 #include "system/RunningAppsInventory.h"
+#include "ui/PanelErrorNavigation.h"
 
 #include <QClipboard>
 #include <QQmlEngine>
@@ -84,6 +85,7 @@ void LeftPanelWiring::makeModel(std::shared_ptr<LibraryModel> library)
 {
     m_model = std::make_shared<LeftPanelModel>(LeftPanelContent::empty(), QList<LeftPanelSearchItem> {}, library,
                                                library, library);
+    m_errors = std::make_unique<PanelErrorPreviewModel>();
 }
 
 void LeftPanelWiring::attachPanel(SidePanelController& left, const std::function<bool()>& reduceMotion, X11KeyCapture& keys)
@@ -208,8 +210,16 @@ void LeftPanelWiring::moveToLeftPanel()
     }
 }
 
-void LeftPanelWiring::wireWindows(WindowCoordinator& windows)
+void LeftPanelWiring::wireWindows(WindowCoordinator& windows, SettingsModel& settings)
 {
+    m_errors->open = [weakSettings = QPointer<SettingsModel>(&settings),
+                      openSettings = windows.opener(AppWindow::settings)](PanelErrorDestination destination) {
+        if (!weakSettings) {
+            return;
+        }
+        openErrorDestination(*weakSettings, destination);
+        openSettings();
+    };
     m_model->openSettings = windows.opener(AppWindow::settings);
     m_model->openLibrary = windows.opener(AppWindow::library);
     // The library's Recents page is chosen here once the library window has pages.
@@ -258,7 +268,6 @@ void LeftPanelWiring::showViews(SidePanelController& left, QQmlEngine& engine, c
 void LeftPanelWiring::wireToast(SidePanelController& left, QQmlEngine& engine, std::shared_ptr<WindowShaping> shaping,
                                 const std::function<bool()>& reduceMotion)
 {
-    m_errors = std::make_unique<PanelErrorPreviewModel>();
     if (m_launcher) {
         m_launchErrors = std::make_unique<LaunchErrorReporter>(m_errors.get());
         LaunchErrorReporter* reporter = m_launchErrors.get();

@@ -39,7 +39,8 @@ public:
     LeftPanelWiring();
     ~LeftPanelWiring();
 
-    // The model, before the panels exist; the library is its pin, recents and workspace source.
+    // The model and the panels' error model, before the panels exist; the library is its pin,
+    // recents and workspace source.
     void makeModel();
     void makeModel(std::shared_ptr<LibraryModel> library);
     // The panel's keyboard input and reduce-motion actions, the presentation observers, and the
@@ -51,8 +52,9 @@ public:
     // must outlive this wiring) is grabbed while a switch runs.
     void wireQuickSwitch(PanelShortcutController& shortcuts, QuickSwitchKeyboardGrabbing* keyboard,
                          SettingsModel& settings);
-    // The settings and library buttons.
-    void wireWindows(WindowCoordinator& windows);
+    // The settings and library buttons, and the links of the panels' errors: each selects its
+    // page in `settings` and opens the settings window.
+    void wireWindows(WindowCoordinator& windows, SettingsModel& settings);
     // The running apps feed the rows; apps are activated and pinned apps opened.
     void wireRunningApps(const DesktopEntryIndex& index, PanelCoordinator& coordinator, LeftPanelKeyboard& keeper);
     // The panel's views over the model become the left panel's content; rows draw the icons of

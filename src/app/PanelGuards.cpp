@@ -1,6 +1,7 @@
 #include "app/PanelGuards.h"
 
 #include "left_panel/LeftPanelModel.h"
+#include "left_panel/LeftPanelToastController.h"
 #include "panels/SidePanelController.h"
 #include "right_panel/RightPanelModel.h"
 
@@ -32,6 +33,17 @@ void PanelGuards::setRightPanelModel(RightPanelModel* model)
 {
     m_rightModel = model;
     m_rightModelAttached = model != nullptr;
+}
+
+void PanelGuards::setLeftToast(LeftPanelToastController* toast)
+{
+    m_leftToast = toast;
+    m_leftToastAttached = toast != nullptr;
+}
+
+bool PanelGuards::isContentGone() const
+{
+    return (m_leftModelAttached && !m_leftModel) || (m_rightModelAttached && !m_rightModel);
 }
 
 VerticalRange PanelGuards::centredSpan(double estimate, const QRectF& visibleFrame)
@@ -86,11 +98,19 @@ bool PanelGuards::pointerInside(PanelSide side, const QPointF& point) const
         return true;
     }
     QPointer<const SidePanelController> weak(panel);
-    const std::vector<std::function<bool(const QPointF&)>> regions {
+    std::vector<std::function<bool(const QPointF&)>> regions {
         [side, frame, span](const QPointF& p) { return isPointInEdgeBand(side, p, frame, 1.0, span->lower, span->upper); },
         [weak](const QPointF& p) { return weak && weak->shapeContains(p); },
-        // The toasts, the details card and the calendar card join these regions with their panels.
     };
+    if (side == PanelSide::left && m_leftToastAttached) {
+        if (!m_leftToast) {
+            return true;
+        }
+        // Only while the toast is on screen: a hidden window's frame is no region.
+        QPointer<const LeftPanelToastController> toast(m_leftToast.data());
+        regions.push_back([toast](const QPointF& p) { return toast && toast->isPointInToast(p); });
+    }
+    // The right toast, the details card and the calendar card join these regions with their panels.
     return isPointerNearRegions(regions, point, kPointerRadius);
 }
 
@@ -106,7 +126,7 @@ bool PanelGuards::isBeingTypedIn(const QWindow* window) const
 
 ScreenEdgeProtection PanelGuards::protection(PanelSide side) const
 {
-    if (!m_left || !m_right || !m_menus || !m_keyboard) {
+    if (!m_left || !m_right || !m_menus || !m_keyboard || isContentGone()) {
         return ScreenEdgeProtection::uncertainBecause(QStringLiteral("a panel, companion or the menu tracker is gone"));
     }
     if (buttonsHeld()) {

@@ -16,6 +16,7 @@
 namespace brenlux {
 
 class LeftPanelModel;
+class LeftPanelToastController;
 class RightPanelModel;
 class SidePanelController;
 
@@ -35,6 +36,9 @@ public:
     void setLeftPanelModel(LeftPanelModel* model);
     // The right panel's content: its estimated height and its customize and reorder guards.
     void setRightPanelModel(RightPanelModel* model);
+    // The toast beside the left panel: its card counts as part of the left panel while its
+    // window is on screen.
+    void setLeftToast(LeftPanelToastController* toast);
 
     static constexpr double kTypingWindowSeconds = 3.0;
     static constexpr double kPointerRadius = 8.0;
@@ -49,6 +53,8 @@ public:
 
 private:
     SidePanelController* controller(PanelSide side) const;
+    // Whether an object that was handed in has gone since.
+    bool isContentGone() const;
     bool isBeingTypedIn(const QWindow* window) const;
 
     QPointer<SidePanelController> m_left;
@@ -59,6 +65,8 @@ private:
     bool m_leftModelAttached = false;
     QPointer<RightPanelModel> m_rightModel;
     bool m_rightModelAttached = false;
+    QPointer<LeftPanelToastController> m_leftToast;
+    bool m_leftToastAttached = false;
 };
 
 } // namespace brenlux

@@ -3,6 +3,7 @@
 #include "app/WindowCoordinator.h"
 #include "panels/FakePresenter.h"
 #include "panels/PanelCoordinator.h"
+#include "RecordingPresenter.h"
 
 #include <QAction>
 #include <QMenu>
@@ -14,15 +15,8 @@ namespace {
 
 using namespace brenlux;
 using brenlux::test::FakePresenter;
+using brenlux::test::RecordingPresenter;
 using Phase = PanelCoordinator::Phase;
-
-// Records what the window coordinator asks of its presenter.
-class RecordingPresenter final : public AppWindowPresenting {
-public:
-    void showWindow(AppWindow window) override { calls << QStringLiteral("show ") + toText(window); }
-    void focusWindow(AppWindow window) override { calls << QStringLiteral("focus ") + toText(window); }
-    QStringList calls;
-};
 
 class RecordingDismisser final : public PanelDismissing {
 public:

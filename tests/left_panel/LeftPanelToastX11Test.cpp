@@ -25,68 +25,113 @@
 namespace brenlux::test {
 namespace {
 
-void clickAt(const QPoint& point)
+void xdotool(const QStringList& arguments)
 {
-    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(point.x()),
-                                                   QString::number(point.y()), QStringLiteral("click"), QStringLiteral("1")});
+    QProcess::execute(QStringLiteral("xdotool"), arguments);
 }
 
-TEST(LeftPanelToastX11, BesideTheRealPanelTheCardTakesClicksAndUndoReachesTheLibrary)
+void clickAt(const QPoint& point)
 {
-    X11Probe probe {x11Session().display()};
-    ASSERT_TRUE(probe.isConnected());
-    QQmlEngine engine;
-    ui::prepareEngine(engine);
-    registerPanelQmlTypes();
-    PanelPresentation presentation;
-    SidePanelController panel(PanelSide::left, true, &presentation, &engine, QUrl(), SidePanelController::kLeftSize);
-    const auto shaping = std::make_shared<X11WindowShaper>();
-    panel.setWindowShaping(shaping);
+    xdotool({QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()), QStringLiteral("click"),
+             QStringLiteral("1")});
+}
 
+// The real left panel with the real toast beside it over a client of another program that
+// counts the presses reaching it; `showUndo` opens the panel with an unpin waiting for undo.
+struct ToastBesidePanel : ::testing::Test {
+    X11Probe probe {x11Session().display()};
+    QQmlEngine engine;
+    PanelPresentation presentation;
+    std::unique_ptr<SidePanelController> panel;
     ModelFixture f;
     PanelErrorPreviewModel errors;
-    auto window = std::make_unique<LeftPanelToastWindow>();
-    window->setWindowShaping(shaping);
-    LeftPanelToastController toast(f.model.get(), &errors, [] { return 600.0; }, [] { return true; }, std::move(window));
-    ASSERT_EQ(toast.window()->content().load(engine, {LeftPanelToastController::viewUrl(), {{"toast", &toast}}}),
-              std::nullopt);
-    toast.attach(&panel);
-    const auto toastID = static_cast<std::uint32_t>(toast.window()->winId());
+    std::unique_ptr<LeftPanelToastController> toast;
+    std::unique_ptr<OtherClientWindow> client;
+    std::uint32_t toastID = 0;
 
-    f.library->pinned = {pinnedApp("writer", "A document editor with a rather long title that cannot fit")};
-    f.library->unpin("app:writer");
+    void SetUp() override
+    {
+        ASSERT_TRUE(probe.isConnected());
+        ui::prepareEngine(engine);
+        registerPanelQmlTypes();
+        panel = std::make_unique<SidePanelController>(PanelSide::left, true, &presentation, &engine, QUrl(),
+                                                      SidePanelController::kLeftSize);
+        const auto shaping = std::make_shared<X11WindowShaper>();
+        panel->setWindowShaping(shaping);
+        auto window = std::make_unique<LeftPanelToastWindow>();
+        window->setWindowShaping(shaping);
+        toast = std::make_unique<LeftPanelToastController>(f.model.get(), &errors, [] { return 600.0; },
+                                                           [] { return true; }, std::move(window));
+        ASSERT_EQ(toast->window()->content().load(engine, {LeftPanelToastController::viewUrl(), {{"toast", toast.get()}}}),
+                  std::nullopt);
+        toast->attach(panel.get());
+        toastID = static_cast<std::uint32_t>(toast->window()->winId());
+        client = std::make_unique<OtherClientWindow>(probe, QRect(0, 0, 1400, 1080), "client-beneath",
+                                                     OtherClientWindow::Kind::overrideRedirect);
+        ASSERT_TRUE(waitUntil([&] { return probe.isViewable(client->id); }));
+    }
 
-    OtherClientWindow client(probe, QRect(0, 0, 1400, 1080), "client-beneath", OtherClientWindow::Kind::overrideRedirect);
-    ASSERT_TRUE(waitUntil([&] { return probe.isViewable(client.id); }));
-    panel.showImmediately();
-    ASSERT_TRUE(waitUntil([&] { return probe.isViewable(toastID); })) << "on screen once the panel has opened";
-    ASSERT_TRUE(waitUntil([&] { return toast.property("kind").toString() == "undo"; }));
+    void TearDown() override
+    {
+        if (panel) {
+            panel->hideImmediately();
+        }
+    }
 
-    // Once the panel's outline has settled: 16 points in from the panel's left edge, 52 points under
-    // the outline's bottom.
-    QRect settled;
-    ASSERT_TRUE(waitUntil([&] {
-        const QRect now = probe.rootGeometry(toastID);
-        const bool same = now == settled;
-        settled = now;
-        waitUntil([] { return false; }, 150);
-        return same;
-    }));
-    const QRect panelRect = probe.rootGeometry(static_cast<std::uint32_t>(panel.panel()->winId()));
-    const QRect card = probe.rootGeometry(toastID);
+    // Opens the panel with `title` unpinned and answers the toast's settled rectangle (root
+    // coordinates) once its undo card takes the pointer.
+    QRect showUndo(const QString& title)
+    {
+        f.library->pinned = {pinnedApp("writer", title)};
+        f.library->unpin("app:writer");
+        panel->showImmediately();
+        EXPECT_TRUE(waitUntil([&] { return probe.isViewable(toastID); })) << "on screen once the panel has opened";
+        EXPECT_TRUE(waitUntil([&] { return toast->property("kind").toString() == "undo"; }));
+        // Once the panel's outline has settled.
+        QRect settled;
+        EXPECT_TRUE(waitUntil([&] {
+            const QRect now = probe.rootGeometry(toastID);
+            const bool same = now == settled;
+            settled = now;
+            waitUntil([] { return false; }, 150);
+            return same;
+        }));
+        EXPECT_TRUE(waitUntil([&] { return probe.inputShape(toastID).boundingRect() == QRect(0, 0, 266, 71); }))
+            << "the undo card leaves the window's bottom 13 points to the windows below";
+        return settled;
+    }
+
+    // The Undo button's centre in root coordinates.
+    QQuickItem* undoButton() const
+    {
+        return toast->window()->content().item()->findChild<QQuickItem*>(QStringLiteral("toastAction"));
+    }
+    QPoint centreOf(const QQuickItem& item, const QRect& card) const
+    {
+        return card.topLeft() + item.mapToScene(QPointF(item.width() / 2, item.height() / 2)).toPoint();
+    }
+};
+
+TEST_F(ToastBesidePanel, BesideTheRealPanelTheCardTakesClicksAndUndoReachesTheLibrary)
+{
+    const QRect card = showUndo("A document editor with a rather long title that cannot fit");
+    if (HasFatalFailure() || HasFailure()) {
+        return;
+    }
+
+    // 16 points in from the panel's left edge, 52 points under the outline's bottom.
+    const QRect panelRect = probe.rootGeometry(static_cast<std::uint32_t>(panel->panel()->winId()));
     EXPECT_EQ(card.left(), panelRect.left() + 16);
     EXPECT_EQ(card.size(), QSize(266, 84));
-    const auto anchor = toast.placement()->anchor();
+    const auto anchor = toast->placement()->anchor();
     ASSERT_TRUE(anchor);
     const auto expected = LeftPanelToastController::frame(*anchor, 600);
     ASSERT_TRUE(expected);
     EXPECT_EQ(QRectF(card), screen_space::toQt(*expected, screen_space::primaryGeometry()))
         << "52 points under the drawn outline, inside the screen";
-    ASSERT_TRUE(waitUntil([&] { return probe.inputShape(toastID).boundingRect() == QRect(0, 0, 266, 71); }))
-        << "the undo card leaves the window's bottom 13 points to the windows below";
 
     clickAt(card.topLeft() + QPoint(133, 78));
-    EXPECT_TRUE(waitUntil([&] { return client.buttonPresses() == 1; }, 3000)) << "a click beside the card goes below";
+    EXPECT_TRUE(waitUntil([&] { return client->buttonPresses() == 1; }, 3000)) << "a click beside the card goes below";
 
     waitUntil([] { return false; }, 300);
     const QString folder = qEnvironmentVariable("BRENLUX_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
@@ -94,10 +139,9 @@ TEST(LeftPanelToastX11, BesideTheRealPanelTheCardTakesClicksAndUndoReachesTheLib
     const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
     EXPECT_TRUE(shot.copy(card.adjusted(-40, -40, 40, 40)).save(folder + QStringLiteral("/left-toast-unpin.png")));
 
-    auto* action = toast.window()->content().item()->findChild<QQuickItem*>(QStringLiteral("toastAction"));
+    QQuickItem* action = undoButton();
     ASSERT_NE(action, nullptr);
-    const QPointF centre = action->mapToScene(QPointF(action->width() / 2, action->height() / 2));
-    clickAt(card.topLeft() + centre.toPoint());
+    clickAt(centreOf(*action, card));
     EXPECT_TRUE(waitUntil([&] { return f.library->unpins.isEmpty(); }, 3000)) << "Undo reaches the library";
 
     // The offer of the last session takes the whole card.
@@ -108,14 +152,48 @@ TEST(LeftPanelToastX11, BesideTheRealPanelTheCardTakesClicksAndUndoReachesTheLib
         folder + QStringLiteral("/left-toast-session-offer.png")));
     f.model->setSessionOffer(std::nullopt);
     errors.setLeftContent(PanelErrorAlertContent {"Calendar could not be read.", PanelErrorDestination::calendar});
-    ASSERT_TRUE(waitUntil([&] { return toast.property("kind").toString() == "error"; }));
+    ASSERT_TRUE(waitUntil([&] { return toast->property("kind").toString() == "error"; }));
     waitUntil([] { return false; }, 300);
     EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).copy(card.adjusted(-40, -40, 40, 40)).save(
         folder + QStringLiteral("/left-toast-error.png")));
 
-    panel.hideImmediately();
+    panel->hideImmediately();
     EXPECT_TRUE(waitUntil([&] { return !probe.isViewable(toastID); })) << "gone at hidden";
-    EXPECT_FALSE(toast.currentKind());
+    EXPECT_FALSE(toast->currentKind());
+}
+
+TEST_F(ToastBesidePanel, APressBegunOnTheCardAndDraggedOffDoesNothing)
+{
+    const QRect card = showUndo("Writer");
+    if (HasFatalFailure() || HasFailure()) {
+        return;
+    }
+    QQuickItem* action = undoButton();
+    ASSERT_NE(action, nullptr);
+    const QPoint onUndo = centreOf(*action, card);
+    xdotool({QStringLiteral("mousemove"), QString::number(onUndo.x()), QString::number(onUndo.y()),
+             QStringLiteral("mousedown"), QStringLiteral("1")});
+    ASSERT_TRUE(waitUntil([&] { return action->property("pressed").toBool(); })) << "the press lands on Undo";
+
+    // Off the card, over the client below: the toast keeps the pointer while the button is held.
+    const QPoint off = card.bottomRight() + QPoint(120, 60);
+    xdotool({QStringLiteral("mousemove"), QString::number(off.x()), QString::number(off.y())});
+    EXPECT_TRUE(waitUntil([&] { return !action->property("pressed").toBool(); }))
+        << "the drag off the card reaches the toast, not the window below";
+    EXPECT_FALSE(probe.pointerIsFree()) << "the press holds the pointer";
+    xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    ASSERT_TRUE(waitUntil([&] { return probe.pointerIsFree(); }));
+
+    EXPECT_EQ(f.library->unpins.size(), 1) << "released off the card: no undo";
+    EXPECT_EQ(toast->property("kind").toString(), "undo");
+    EXPECT_TRUE(probe.isViewable(toastID));
+    EXPECT_EQ(probe.inputShape(toastID).boundingRect(), QRect(0, 0, 266, 71));
+    EXPECT_EQ(client->buttonPresses(), 0) << "nothing of the press went below";
+
+    // The next click there reaches the client: nothing was left holding the pointer.
+    clickAt(off);
+    EXPECT_TRUE(waitUntil([&] { return client->buttonPresses() == 1; }, 3000));
+    EXPECT_EQ(f.library->unpins.size(), 1);
 }
 
 } // namespace

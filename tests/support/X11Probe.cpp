@@ -119,6 +119,23 @@ bool X11Probe::keyboardIsFree() const
     return free;
 }
 
+bool X11Probe::pointerIsFree() const
+{
+    if (m_connection == nullptr) {
+        return false;
+    }
+    xcb_grab_pointer_reply_t* reply = xcb_grab_pointer_reply(
+        m_connection,
+        xcb_grab_pointer(m_connection, 0, m_root, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE,
+                         XCB_CURRENT_TIME),
+        nullptr);
+    const bool free = reply != nullptr && reply->status == XCB_GRAB_STATUS_SUCCESS;
+    std::free(reply);
+    xcb_ungrab_pointer(m_connection, XCB_CURRENT_TIME);
+    xcb_flush(m_connection);
+    return free;
+}
+
 std::uint32_t X11Probe::activeWindow() const
 {
     const auto active = windowList("_NET_ACTIVE_WINDOW");

@@ -38,6 +38,8 @@ public:
     std::uint32_t atom(const char* name) const;
     // Whether this client may take the keyboard now (no other client holds it); gives it back at once.
     bool keyboardIsFree() const;
+    // Whether this client may grab the pointer now (no press or grab of another client holds it).
+    bool pointerIsFree() const;
 
     // Whether the window is mapped and viewable.
     bool isViewable(std::uint32_t window) const;

@@ -1,6 +1,7 @@
 import QtQuick
 import Brenlux.Panels
 import Brenlux.Ui
+import "qrc:/library/window"
 
 // The left toast's content: the card of what the controller shows now, at the top of the
 // 266 x 84 window; the window takes the pointer only over the visible card.
@@ -28,17 +29,10 @@ Item {
         radius: 24
         visible: root.kind === "undo"
 
-        NotificationToast {
+        LibraryUndoToast {
             objectName: "undoToast"
-            width: 266
             height: 71
-            message: root.toast.undoToast.message
-            accessibilityMessage: root.toast.undoToast.fullMessage
-            actionTitle: qsTr("Undo")
-            actionAccessibilityLabel: root.toast.undoToast.undoLabel
-            progress: root.toast.undoToast.progress
-            track: "light"
-            onAction: root.toast.undoToast.undoPressed()
+            undoToast: root.toast.undoToast
         }
     }
 

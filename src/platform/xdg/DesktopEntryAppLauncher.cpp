@@ -8,6 +8,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QVariantMap>
@@ -113,13 +114,17 @@ bool DesktopEntryAppLauncher::launch(const QString& bundleIdentifier, const QLis
         }
         auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call));
         QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
-                         [this, bundleIdentifier, name = entry->name](QDBusPendingCallWatcher* w) {
-                             if (w->isError()) {
-                                 reportFailure(bundleIdentifier, name, w->error().message());
-                             } else {
-                                 reportSuccess(bundleIdentifier, name);
-                             }
+                         [self = QPointer<DesktopEntryAppLauncher>(this), bundleIdentifier,
+                          name = entry->name](QDBusPendingCallWatcher* w) {
                              w->deleteLater();
+                             if (!self) {
+                                 return;
+                             }
+                             if (w->isError()) {
+                                 self->reportFailure(bundleIdentifier, name, w->error().message());
+                             } else {
+                                 self->reportSuccess(bundleIdentifier, name);
+                             }
                          });
         return true;
     }

@@ -4,6 +4,7 @@
 
 #include <QDBusConnection>
 #include <QList>
+#include <QObject>
 #include <QUrl>
 
 #include <functional>
@@ -16,8 +17,11 @@ class DesktopEntryIndex;
 // Launches apps from their desktop entries: Exec expanded to an argument list and started as
 // a detached process (never through a shell), or D-Bus activation for an entry that has no
 // Exec but declares DBusActivatable. Only ids that pass the desktop-file-id grammar and are in
-// the index are launched.
-class DesktopEntryAppLauncher : public AppLaunching {
+// the index are launched. A D-Bus activation that answers after the launcher is gone reports
+// nothing.
+class DesktopEntryAppLauncher : public QObject, public AppLaunching {
+    Q_OBJECT
+
 public:
     // Starts a program detached; answers whether it started (and says why not).
     using Starter = std::function<bool(const QString& program, const QStringList& arguments,
