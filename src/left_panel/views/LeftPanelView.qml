@@ -18,6 +18,9 @@ Item {
     readonly property rect panelBounds: Qt.rect(0, surfaceFrame.y, width, surfaceFrame.height)
     property Item currentScreen: null
 
+    // Escape from a focused row or chip reaches the model as from the field.
+    Keys.onEscapePressed: viewData.escape()
+
     LeftPanelViewData {
         id: viewData
         model: root.leftPanelModel
@@ -233,29 +236,9 @@ Item {
     Component {
         id: allAppsScreen
 
-        // The app list; while an app is expanded, its expanded view in the list's place.
-        Item {
-            id: allApps
-            property var frozen
-            function freeze() { frozen = root.viewData.apps }
-            readonly property bool expanded: root.viewData.expandedApp.id !== undefined
-
-            AppList {
-                anchors.fill: parent
-                viewData: root.viewData
-                rows: allApps.frozen !== undefined ? allApps.frozen : root.viewData.apps
-                selectedRowID: root.leftPanelModel ? root.leftPanelModel.selectedRowID : ""
-                visible: !allApps.expanded
-                enabled: !allApps.expanded
-            }
-            Loader {
-                anchors.fill: parent
-                active: allApps.expanded
-                sourceComponent: ExpandedAppView {
-                    viewData: root.viewData
-                    selectedRowID: root.leftPanelModel ? root.leftPanelModel.selectedRowID : ""
-                }
-            }
+        AllAppsScreen {
+            viewData: root.viewData
+            selectedRowID: root.leftPanelModel ? root.leftPanelModel.selectedRowID : ""
         }
     }
 
