@@ -12,10 +12,13 @@
 #include "left_panel/views/LeftPanelViewData.h"
 #include "left_panel/views/LeftPanelViews.h"
 #include "panels/ShortcutValidation.h"
+#include "ui/ForcedAppearance.h"
+#include "ui/Theme.h"
 #include "system/FaviconStore.h"
 #include "panels/PanelContent.h"
 #include "support/TestEnvironment.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPersistentModelIndex>
@@ -328,7 +331,11 @@ TEST_F(LeftPanelViews, ShowsTheRunningAppsWithIconsCountsAndChevrons)
     show();
     EXPECT_DOUBLE_EQ(surfaceHeight(), 618);
     ASSERT_NE(shown(QStringLiteral("leftPanelSearch")), nullptr);
-    ASSERT_NE(shown(QStringLiteral("sectionChips")), nullptr);
+    QQuickItem* chips = shown(QStringLiteral("sectionChips"));
+    ASSERT_NE(chips, nullptr);
+    QQuickItem* lastChip = find(QStringLiteral("sectionChip3"));
+    EXPECT_LE(lastChip->mapToItem(chips, QPointF(lastChip->width(), 0)).x(), chips->width())
+        << "the last chip ends inside the content";
 
     QQuickItem* editor = shown(QStringLiteral("appRow:running.1"));
     QQuickItem* notes = shown(QStringLiteral("appRow:running.2"));
@@ -689,5 +696,129 @@ TEST_F(LeftPanelViews, TabRowsDrawTheirSiteIconOnceTheStoreHasIt)
     EXPECT_TRUE(waitUntil([&] { return image->isVisible(); }, 3000)) << "redrawn when the store publishes";
     EXPECT_EQ(shown(QStringLiteral("childRow:browser.browser.1.1")), tab) << "the same row, redrawn";
 }
+
+// Pictures of the panel's lists for people to look at, in <build>/screenshots/, with the desktop
+// set light and set dark: the panel is drawn dark both times.
+class LeftPanelViewPictures : public LeftPanelViews, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        LeftPanelViews::SetUp();
+        Theme::instance().setDesktopColorScheme(QVariant::fromValue(GetParam() ? 1u : 2u));
+        forceDarkAppearance(window);
+        AppIconCache::shared().setLookup([](const QString& path) {
+            if (!path.startsWith(QStringLiteral("/apps/"))) {
+                return QIcon();
+            }
+            QPixmap pixmap(48, 48);
+            pixmap.fill(Qt::transparent);
+            QPainter painter(&pixmap);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor::fromHsv(int(qHash(path) % 360), 190, 235));
+            painter.drawRoundedRect(QRectF(2, 2, 44, 44), 10, 10);
+            painter.setBrush(Qt::white);
+            painter.drawEllipse(QRectF(16, 16, 16, 16));
+            return QIcon(pixmap);
+        });
+    }
+    void TearDown() override
+    {
+        LeftPanelViews::TearDown();
+        Theme::instance().followSystem();
+    }
+
+    static AppListItem withIcon(AppListItem row, const QString& name)
+    {
+        row.icon = AppListIcon {QString(), 1, QStringLiteral("/apps/%1.desktop").arg(name), std::nullopt};
+        return row;
+    }
+
+    QImage picture(const QString& name)
+    {
+        QTest::qWait(100);
+        const QImage image = window.grabWindow();
+        const QString folder = qEnvironmentVariable("BRENLUX_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
+        QDir().mkpath(folder);
+        image.save(folder + QLatin1Char('/') + name + (GetParam() ? QStringLiteral("-dark") : QStringLiteral("-light"))
+                   + QStringLiteral(".png"));
+        return image;
+    }
+    // Whether the surface in the middle of the picture is drawn dark.
+    static bool isDark(const QImage& image) { return image.pixelColor(4, image.height() / 2).lightness() < 80; }
+};
+
+TEST_P(LeftPanelViewPictures, ABrowserWithEightTabsOverItsStrip)
+{
+    static const char* const sites[] = {"news.example", "mail.example", "docs.example", "maps.example",
+                                        "video.example", "shop.example", "wiki.example", "code.example"};
+    AppListItem browser = withIcon(browserRow(1, QStringLiteral("Browser"), QStringLiteral("browser"), 8), "browser");
+    for (int i = 0; i < 8; ++i) {
+        AppListChild& tab = browser.items[i];
+        tab.title = QStringLiteral("%1 — a page with a rather long title").arg(QString::fromLatin1(sites[i]).section('.', 0, 0));
+        tab.subtitle = QString::fromLatin1(sites[i]);
+        tab.icon = AppListIcon {QString(), 1, std::nullopt, QString::fromLatin1(sites[i])};
+    }
+    QList<AppListItem> rows {browser};
+    const QStringList names {"Editor", "Terminal", "Files", "Music", "Mail", "Calendar"};
+    for (int i = 0; i < names.size(); ++i) {
+        rows << withIcon(runningRow(i + 2, names[i], names[i].toLower()), names[i].toLower());
+    }
+    fixture.deliver(rows);
+    show();
+    click(shown(QStringLiteral("appRow:running.1")));
+    // The store fetches four at a time.
+    for (int i = 0; i < 8; ++i) {
+        const QString host = QString::fromLatin1(sites[i]);
+        ASSERT_TRUE(waitUntil([&] { return fetcher->pending.contains(host); })) << qPrintable(host);
+        QImage favicon(32, 32, QImage::Format_ARGB32);
+        favicon.fill(QColor::fromHsv(i * 45, 220, 240));
+        fetcher->complete(host, favicon);
+    }
+    ASSERT_TRUE(waitUntil([&] { return favicons.iconCount() == 8; }));
+    EXPECT_DOUBLE_EQ(surfaceHeight(), 672);
+    QQuickItem* strip = shown(QStringLiteral("appStrip"));
+    ASSERT_NE(strip, nullptr);
+    EXPECT_DOUBLE_EQ(strip->height(), 24);
+    const QImage image = picture(QStringLiteral("left-panel-browser"));
+    EXPECT_EQ(image.size(), QSize(317, 832));
+    EXPECT_TRUE(isDark(image));
+}
+
+TEST_P(LeftPanelViewPictures, PinsAndRecentsOverThreeDays)
+{
+    fixture.library->pinned = {pinnedApp(QStringLiteral("editor"), QStringLiteral("Editor")),
+                               pinnedApp(QStringLiteral("mail"), QStringLiteral("Mail")),
+                               pinnedApp(QStringLiteral("files"), QStringLiteral("Files"))};
+    for (LeftPanelSearchItem& pin : fixture.library->pinned) {
+        pin.icon = AppListIcon {QString(), 1, QStringLiteral("/apps/%1.desktop").arg(pin.title.toLower()), std::nullopt};
+    }
+    using Day = LeftPanelRecentEntry::Day;
+    fixture.library->recents = {
+        recentApp(QStringLiteral("1"), QStringLiteral("Editor"), Day::today),
+        recentTab(QStringLiteral("2"), QStringLiteral("Quarterly report draft"), Day::today,
+                  QStringLiteral("https://docs.example/report"), QStringLiteral("browser")),
+        recentApp(QStringLiteral("3"), QStringLiteral("Terminal"), Day::yesterday),
+        recentTab(QStringLiteral("4"), QStringLiteral("Train times"), Day::yesterday,
+                  QStringLiteral("https://maps.example/trains"), QStringLiteral("browser")),
+        recentApp(QStringLiteral("5"), QStringLiteral("Music"), Day::earlier),
+    };
+    show();
+    click(shown(QStringLiteral("sectionChip2")));
+    ASSERT_NE(shown(QStringLiteral("resultRow:pinned:app:editor")), nullptr);
+    EXPECT_TRUE(isDark(picture(QStringLiteral("left-panel-pinned"))));
+
+    click(shown(QStringLiteral("sectionChip1")));
+    for (int day = 1; day < 3; ++day) {
+        QQuickItem* more = shown(QStringLiteral("showNextDay"));
+        ASSERT_NE(more, nullptr);
+        click(more);
+    }
+    ASSERT_NE(shown(QStringLiteral("resultRow:recent-app.5")), nullptr) << "three days shown";
+    EXPECT_TRUE(isDark(picture(QStringLiteral("left-panel-recents"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopScheme, LeftPanelViewPictures, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "dark" : "light"; });
 
 } // namespace

@@ -92,7 +92,17 @@ Item {
                         id: chips
                         objectName: "sectionChips"
                         Layout.fillWidth: true
-                        spacing: 10
+                        // 10 points apart, closer where the titles' font would push the last
+                        // chip past the content edge.
+                        spacing: Math.max(4, Math.min(10, Math.floor((width - chipsWidth) / 3 * 4) / 4))
+                        readonly property real chipsWidth: {
+                            let total = 0
+                            for (let i = 0; i < chipRepeater.count; ++i) {
+                                const chip = chipRepeater.itemAt(i)
+                                total += chip ? chip.implicitWidth : 0
+                            }
+                            return total
+                        }
                         visible: opacity > 0
                         opacity: viewData.chipsHidden ? 0 : 1
                         Behavior on opacity {
@@ -101,6 +111,7 @@ Item {
                         }
 
                         Repeater {
+                            id: chipRepeater
                             model: [qsTr("All"), qsTr("Recents"), qsTr("Pinned"), qsTr("Workspaces")]
 
                             SectionChip {
