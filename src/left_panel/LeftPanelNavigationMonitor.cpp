@@ -34,9 +34,23 @@ LeftPanelNavigationMonitor::LeftPanelNavigationMonitor(QQuickItem* parent)
     setAcceptHoverEvents(false);
 }
 
-LeftPanelNavigationMonitor::~LeftPanelNavigationMonitor()
+LeftPanelNavigationMonitor::~LeftPanelNavigationMonitor() = default;
+
+void LeftPanelNavigationMonitor::KeyMonitorHook::install(const KeyMonitor& monitor, KeyHandler handler)
 {
-    removeMonitor();
+    if (m_token || !monitor.install) {
+        return;
+    }
+    m_monitor = monitor;
+    m_token = m_monitor.install(std::move(handler));
+}
+
+void LeftPanelNavigationMonitor::KeyMonitorHook::remove()
+{
+    if (m_token && m_monitor.remove) {
+        m_monitor.remove(*m_token);
+    }
+    m_token.reset();
 }
 
 void LeftPanelNavigationMonitor::setDefaultKeyMonitor(KeyMonitor monitor)
@@ -70,6 +84,11 @@ bool LeftPanelNavigationMonitor::handleKey(std::uint16_t keyCode, std::uint64_t 
     }
 }
 
+const LeftPanelNavigationMonitor::KeyMonitor& LeftPanelNavigationMonitor::defaultKeyMonitor()
+{
+    return defaultMonitor();
+}
+
 LeftPanelModel* LeftPanelNavigationMonitor::model() const
 {
     return m_model.data();
@@ -101,18 +120,15 @@ void LeftPanelNavigationMonitor::itemChange(ItemChange change, const ItemChangeD
         if (value.window != nullptr) {
             installMonitor();
         } else {
-            removeMonitor();
+            m_hook.remove();
         }
     }
 }
 
 void LeftPanelNavigationMonitor::installMonitor()
 {
-    if (m_token || !m_monitor.install) {
-        return;
-    }
     QPointer<LeftPanelNavigationMonitor> self(this);
-    m_token = m_monitor.install([self](std::uint16_t keyCode, std::uint64_t flags) {
+    m_hook.install(m_monitor, [self](std::uint16_t keyCode, std::uint64_t flags) {
         if (!self || !self->m_model) {
             return false;
         }
@@ -122,14 +138,6 @@ void LeftPanelNavigationMonitor::installMonitor()
         }
         return handleKey(keyCode, flags, *self->m_model);
     });
-}
-
-void LeftPanelNavigationMonitor::removeMonitor()
-{
-    if (m_token && m_monitor.remove) {
-        m_monitor.remove(*m_token);
-    }
-    m_token.reset();
 }
 
 } // namespace brenlux

@@ -27,11 +27,29 @@ public:
         std::function<void(std::uint64_t token)> remove;
     };
 
+    // One handler on a key monitor while the hook holds it; removed with the hook.
+    class KeyMonitorHook {
+    public:
+        KeyMonitorHook() = default;
+        KeyMonitorHook(const KeyMonitorHook&) = delete;
+        KeyMonitorHook& operator=(const KeyMonitorHook&) = delete;
+        ~KeyMonitorHook() { remove(); }
+        // Installs `handler` unless one is installed already.
+        void install(const KeyMonitor& monitor, KeyHandler handler);
+        void remove();
+        bool isInstalled() const { return m_token.has_value(); }
+
+    private:
+        KeyMonitor m_monitor;
+        std::optional<std::uint64_t> m_token;
+    };
+
     explicit LeftPanelNavigationMonitor(QQuickItem* parent = nullptr);
     ~LeftPanelNavigationMonitor() override;
 
     // The monitor every new item uses (the app sets it once at start-up).
     static void setDefaultKeyMonitor(KeyMonitor monitor);
+    static const KeyMonitor& defaultKeyMonitor();
 
     // Whether the key was consumed: arrows move the selection, Return and keypad Enter activate
     // it, Right hands the keyboard to the right panel while the search field is empty.
@@ -39,7 +57,7 @@ public:
 
     LeftPanelModel* model() const;
     void setModel(LeftPanelModel* model);
-    bool isMonitorInstalled() const { return m_token.has_value(); }
+    bool isMonitorInstalled() const { return m_hook.isInstalled(); }
 
 Q_SIGNALS:
     void modelChanged();
@@ -51,11 +69,10 @@ private:
     QObject* modelObject() const;
     void setModelObject(QObject* model);
     void installMonitor();
-    void removeMonitor();
 
     QPointer<LeftPanelModel> m_model;
     KeyMonitor m_monitor;
-    std::optional<std::uint64_t> m_token;
+    KeyMonitorHook m_hook;
 };
 
 } // namespace brenlux

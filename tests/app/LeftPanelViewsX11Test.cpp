@@ -243,6 +243,20 @@ TEST_P(LeftPanelViewsX11, ShowsTheAppsAndTheKeyboardChoosesOne)
         },
         kWaitMs))
         << "another client in front";
+
+    // Tab from the field past the four chips onto the third row (the rows are in name order),
+    // and Return: that row's client comes forward.
+    openPanel();
+    for (int i = 0; i < 7; ++i) {
+        xdotool({"key", "Tab"});
+        pause(150);
+    }
+    pause(300);
+    screenshot(QStringLiteral("left-panel-tab-focus"));
+    ASSERT_FALSE(isActive(kClients[2]));
+    xdotool({"key", "Return"});
+    EXPECT_TRUE(test::waitUntil([&] { return isActive(kClients[2]); }, kWaitMs))
+        << "Return on the focused row brings its client forward";
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopScheme, LeftPanelViewsX11, ::testing::Values(false, true),

@@ -4,14 +4,21 @@
 #include "LeftPanelTestSupport.h"
 
 #include "../ui/QmlHarness.h"
+#include "fakes/ManualFaviconFetcher.h"
+#include "left_panel/LeftPanelNavigationMonitor.h"
 #include "left_panel/views/AppIconCache.h"
 #include "left_panel/views/AppRowRules.h"
 #include "left_panel/views/KeyedRowList.h"
 #include "left_panel/views/LeftPanelViewData.h"
 #include "left_panel/views/LeftPanelViews.h"
+#include "panels/ShortcutValidation.h"
+#include "ui/ForcedAppearance.h"
+#include "ui/Theme.h"
+#include "system/FaviconStore.h"
 #include "panels/PanelContent.h"
 #include "support/TestEnvironment.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPersistentModelIndex>
@@ -19,6 +26,9 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
+
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -184,9 +194,23 @@ TEST(AppIconCache, LooksEachPathUpOnceAndServesNothingForUnknownPaths)
     EXPECT_TRUE(cache.source(QStringLiteral("/apps/unknown.desktop")).isEmpty());
     EXPECT_EQ(asked, QStringList({"/apps/known.desktop", "/apps/unknown.desktop"})) << "one lookup per path";
     EXPECT_TRUE(cache.source(std::optional<AppListIcon>()).isEmpty());
-    EXPECT_TRUE(cache.source(AppListIcon {QString(), 1, QStringLiteral("/apps/known.desktop"), QStringLiteral("host")})
-                    .isEmpty())
-        << "a favicon host wins over the path";
+    auto fetcher = std::make_shared<ManualFaviconFetcher>();
+    FaviconStore favicons(fetcher, 4, 100, QString());
+    cache.setFaviconStore(&favicons);
+    const AppListIcon site {QString(), 1, QStringLiteral("/apps/known.desktop"), QStringLiteral("example.org")};
+    EXPECT_TRUE(cache.source(site).isEmpty()) << "a favicon host wins over the path; nothing until it is loaded";
+    EXPECT_EQ(fetcher->calls, QStringList({"example.org"})) << "asking for it loads it";
+    QImage blue(16, 16, QImage::Format_ARGB32);
+    blue.fill(Qt::blue);
+    fetcher->complete(QStringLiteral("example.org"), blue);
+    ASSERT_TRUE(waitUntil([&] { return favicons.icon(QStringLiteral("example.org")).has_value(); }));
+    EXPECT_EQ(cache.source(site), "image://favicon/example.org");
+    FaviconImageProvider favicon;
+    QSize faviconSize;
+    EXPECT_EQ(favicon.requestImage(QStringLiteral("example.org"), &faviconSize, QSize(32, 32)).pixelColor(5, 5),
+              QColor(Qt::blue));
+    EXPECT_EQ(faviconSize, QSize(32, 32));
+    cache.setFaviconStore(nullptr);
 
     AppIconImageProvider provider;
     QSize size;
@@ -213,6 +237,14 @@ protected:
             return QIcon(pixmap);
         });
         AppIconCache::shared().clear();
+        AppIconCache::shared().setFaviconStore(&favicons);
+        LeftPanelNavigationMonitor::KeyMonitor monitor;
+        monitor.install = [this](LeftPanelNavigationMonitor::KeyHandler handler) -> std::optional<std::uint64_t> {
+            keyHandlers.emplace(++lastKeyHandler, std::move(handler));
+            return lastKeyHandler;
+        };
+        monitor.remove = [this](std::uint64_t token) { keyHandlers.erase(token); };
+        LeftPanelNavigationMonitor::setDefaultKeyMonitor(monitor);
         prepareLeftPanelViews(engine);
         window.resize(317, 832);
         host = new PanelContentHost(&window);
@@ -223,6 +255,32 @@ protected:
         host->clear();
         AppIconCache::shared().setLookup({});
         AppIconCache::shared().clear();
+        AppIconCache::shared().setFaviconStore(nullptr);
+        LeftPanelNavigationMonitor::setDefaultKeyMonitor({});
+    }
+
+    // A key press as the app's key monitor hands it on, newest handler first: whether one took it.
+    bool pressKey(std::uint16_t keyCode, std::uint64_t flags = 0)
+    {
+        for (auto it = keyHandlers.rbegin(); it != keyHandlers.rend(); ++it) {
+            if (it->second(keyCode, flags)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // Moves the keyboard focus from the search field `tabs` steps on.
+    void tabFromField(int tabs)
+    {
+        click(shown(QStringLiteral("leftPanelSearch")));
+        for (int i = 0; i < tabs; ++i) {
+            QTest::keyClick(&window, Qt::Key_Tab);
+        }
+    }
+    // The centre of an item in the coordinates of `other`.
+    static QPointF centreIn(const QQuickItem* item, const QQuickItem* other)
+    {
+        return item->mapToItem(other, QPointF(item->width() / 2, item->height() / 2));
     }
 
     void show()
@@ -257,6 +315,10 @@ protected:
         fixture.deliver({editor, notes, terminal});
     }
 
+    std::shared_ptr<ManualFaviconFetcher> fetcher = std::make_shared<ManualFaviconFetcher>();
+    FaviconStore favicons {fetcher, 4, 100, QString()};
+    std::map<std::uint64_t, LeftPanelNavigationMonitor::KeyHandler> keyHandlers;
+    std::uint64_t lastKeyHandler = 0;
     ModelFixture fixture;
     QQmlEngine engine;
     QQuickWindow window;
@@ -269,7 +331,11 @@ TEST_F(LeftPanelViews, ShowsTheRunningAppsWithIconsCountsAndChevrons)
     show();
     EXPECT_DOUBLE_EQ(surfaceHeight(), 618);
     ASSERT_NE(shown(QStringLiteral("leftPanelSearch")), nullptr);
-    ASSERT_NE(shown(QStringLiteral("sectionChips")), nullptr);
+    QQuickItem* chips = shown(QStringLiteral("sectionChips"));
+    ASSERT_NE(chips, nullptr);
+    QQuickItem* lastChip = find(QStringLiteral("sectionChip3"));
+    EXPECT_LE(lastChip->mapToItem(chips, QPointF(lastChip->width(), 0)).x(), chips->width())
+        << "the last chip ends inside the content";
 
     QQuickItem* editor = shown(QStringLiteral("appRow:running.1"));
     QQuickItem* notes = shown(QStringLiteral("appRow:running.2"));
@@ -279,8 +345,10 @@ TEST_F(LeftPanelViews, ShowsTheRunningAppsWithIconsCountsAndChevrons)
     ASSERT_NE(terminal, nullptr);
     EXPECT_DOUBLE_EQ(editor->height(), 24);
     EXPECT_DOUBLE_EQ(notes->mapToScene({0, 0}).y() - editor->mapToScene({0, 0}).y(), 40) << "rows 16 points apart";
-    EXPECT_TRUE(QmlHarness::findIn(editor, QStringLiteral("appIconImage"))->isVisible());
-    EXPECT_TRUE(QmlHarness::findIn(terminal, QStringLiteral("appIconTile"))->isVisible()) << "missing icon: the tile";
+    // The icon layer draws the icons over the rows.
+    EXPECT_TRUE(QmlHarness::findIn(find(QStringLiteral("layerIcon:running.1")), QStringLiteral("appIconImage"))->isVisible());
+    EXPECT_TRUE(QmlHarness::findIn(find(QStringLiteral("layerIcon:running.3")), QStringLiteral("appIconTile"))->isVisible())
+        << "missing icon: the tile";
     EXPECT_FALSE(QmlHarness::findIn(editor, QStringLiteral("appChevron"))->isVisible());
     EXPECT_TRUE(QmlHarness::findIn(notes, QStringLiteral("appChevron"))->isVisible());
     EXPECT_EQ(QmlHarness::findIn(notes, QStringLiteral("appCount"))->property("text").toString(), "3");
@@ -454,5 +522,303 @@ TEST_F(LeftPanelViews, EmptyAllSectionSaysSo)
     EXPECT_EQ(empty->property("title").toString(), "Nothing open yet");
     EXPECT_DOUBLE_EQ(surfaceHeight(), 443);
 }
+
+TEST_F(LeftPanelViews, EscapeTakesBackOneLayerPerPressThroughTheModel)
+{
+    int closes = 0;
+    fixture.model->closeOnEscape = [&] { ++closes; };
+    deliverThreeApps();
+    show();
+    click(shown(QStringLiteral("leftPanelSearch")));
+    QTest::keyClick(&window, 'e');
+    ASSERT_EQ(fixture.model->query(), "e");
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_TRUE(fixture.model->query().isEmpty()) << "first the query";
+
+    fixture.model->moveSelection(1);
+    ASSERT_TRUE(fixture.model->selectedRowID().has_value());
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_FALSE(fixture.model->selectedRowID().has_value()) << "then the selection";
+
+    click(shown(QStringLiteral("appRow:running.2")));
+    ASSERT_EQ(fixture.model->expandedAppID(), QStringLiteral("running.2"));
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_EQ(fixture.model->expandedAppID(), std::nullopt) << "then the expansion";
+    EXPECT_EQ(closes, 0);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_EQ(closes, 1) << "then the panel";
+
+    // From a row that has the keyboard focus too.
+    tabFromField(5);
+    ASSERT_TRUE(shown(QStringLiteral("appRow:running.1"))->hasActiveFocus());
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_EQ(closes, 2);
+}
+
+TEST_F(LeftPanelViews, ReturnOpensTheRowThatHasTheKeyboardFocusAndNothingElse)
+{
+    deliverThreeApps();
+    show();
+    window.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    click(shown(QStringLiteral("leftPanelSearch")));
+    EXPECT_FALSE(pressKey(KeyCode::returnKey)) << "the search field keeps Return";
+
+    tabFromField(5);
+    ASSERT_TRUE(shown(QStringLiteral("appRow:running.1"))->hasActiveFocus());
+    EXPECT_FALSE(pressKey(KeyCode::returnKey, KeyEventFlag::shift));
+    EXPECT_FALSE(pressKey(KeyCode::returnKey, KeyEventFlag::control));
+    EXPECT_TRUE(fixture.activated.isEmpty());
+    EXPECT_TRUE(pressKey(KeyCode::returnKey, KeyEventFlag::capsLock));
+    EXPECT_EQ(fixture.activated, QStringList({"running.1"}));
+
+    // Keypad Enter on the next row opens it up.
+    QTest::keyClick(&window, Qt::Key_Tab);
+    ASSERT_TRUE(shown(QStringLiteral("appRow:running.2"))->hasActiveFocus());
+    EXPECT_TRUE(pressKey(76));
+    EXPECT_EQ(fixture.model->expandedAppID(), QStringLiteral("running.2"));
+    // The list under the expanded view takes no Return.
+    EXPECT_FALSE(pressKey(KeyCode::returnKey));
+    EXPECT_EQ(fixture.activated, QStringList({"running.1"}));
+
+    host->clear();
+    EXPECT_TRUE(keyHandlers.empty()) << "the monitors go with their lists";
+}
+
+TEST_F(LeftPanelViews, IconsGlideFromTheRowsToTheHeaderAndTheStripAndBack)
+{
+    fixture.model->reduceMotion = [] { return false; };
+    AppListItem idle;
+    idle.id = QStringLiteral("pin-app.app:idle");
+    idle.name = QStringLiteral("Idle");
+    deliverThreeApps();
+    show();
+    QQuickItem* layer = find(QStringLiteral("appIconLayer"));
+    ASSERT_NE(layer, nullptr);
+    QQuickItem* notesRow = shown(QStringLiteral("appRow:running.2"));
+    QQuickItem* terminalRow = shown(QStringLiteral("appRow:running.3"));
+    QQuickItem* notesIcon = find(QStringLiteral("layerIcon:running.2"));
+    QQuickItem* terminalIcon = find(QStringLiteral("layerIcon:running.3"));
+    ASSERT_TRUE(notesRow && terminalRow && notesIcon && terminalIcon);
+    EXPECT_FALSE(QmlHarness::findIn(notesRow, QStringLiteral("appIconTile"))->isVisible()) << "rows hold slots only";
+    const QPointF notesAtRow = centreIn(notesIcon, layer);
+    EXPECT_EQ(notesAtRow, QPointF(12, notesRow->mapToItem(layer, QPointF(0, 12)).y()));
+    const QPointF terminalAtRow = centreIn(terminalIcon, layer);
+
+    click(notesRow);
+    ASSERT_EQ(fixture.model->expandedAppID(), QStringLiteral("running.2"));
+    EXPECT_EQ(centreIn(notesIcon, layer), notesAtRow) << "the glide starts at the row";
+    QQuickItem* name = QmlHarness::findIn(terminalRow, QStringLiteral("appName"));
+    EXPECT_DOUBLE_EQ(name->opacity(), 1);
+    ASSERT_TRUE(waitUntil([&] { return centreIn(notesIcon, layer) == QPointF(12, 12); }, 3000))
+        << "and ends at the header";
+    QQuickItem* slot = shown(QStringLiteral("stripSlot:running.3"));
+    ASSERT_NE(slot, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return centreIn(terminalIcon, layer) == centreIn(slot, layer); }, 3000))
+        << "the others end over their strip slots";
+    EXPECT_DOUBLE_EQ(centreIn(terminalIcon, layer).y(), layer->height() - 12) << "on the bottom edge";
+    EXPECT_NE(centreIn(terminalIcon, layer), terminalAtRow);
+    EXPECT_TRUE(waitUntil([&] { return name->opacity() == 0; }, 3000)) << "the list's names fade out";
+
+    click(shown(QStringLiteral("expandedHeader")));
+    EXPECT_TRUE(waitUntil([&] {
+        return centreIn(notesIcon, layer) == notesAtRow && centreIn(terminalIcon, layer) == terminalAtRow;
+    }, 3000)) << "collapsing brings them back";
+    EXPECT_TRUE(waitUntil([&] { return name->opacity() == 1; }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("expandedHeader")) == nullptr; }, 3000));
+}
+
+TEST_F(LeftPanelViews, AWideStripScrollsItsIconsAndNamesTheOneUnderThePointer)
+{
+    QList<AppListItem> rows {browserRow(1, QStringLiteral("Browser"), QStringLiteral("browser"), 2)};
+    for (int i = 2; i <= 14; ++i) {
+        rows << runningRow(i, QStringLiteral("App %1").arg(i), QStringLiteral("app%1").arg(i));
+    }
+    fixture.deliver(rows);
+    show();
+    click(shown(QStringLiteral("appRow:running.1")));
+    QQuickItem* layer = find(QStringLiteral("appIconLayer"));
+    QQuickItem* strip = shown(QStringLiteral("appStrip"));
+    ASSERT_TRUE(layer && strip);
+    ASSERT_LT(strip->width(), 13 * 32 - 8) << "the strip must be too narrow for its icons";
+    QQuickItem* first = find(QStringLiteral("layerIcon:running.2"));
+    EXPECT_DOUBLE_EQ(centreIn(first, layer).x(), 12) << "a wide strip starts at its leading edge";
+
+    // A touchpad moves the strip by its own distance, at once; the icons follow.
+    for (const Qt::ScrollPhase phase : {Qt::ScrollBegin, Qt::ScrollUpdate, Qt::ScrollEnd}) {
+        const QPoint pixels = phase == Qt::ScrollUpdate ? QPoint(-20, 0) : QPoint();
+        QWheelEvent swipe(QmlHarness::centreOf(strip), window.mapToGlobal(QmlHarness::centreOf(strip)), pixels,
+                          pixels * 8, Qt::NoButton, Qt::NoModifier, phase, false);
+        QGuiApplication::sendEvent(&window, &swipe);
+    }
+    EXPECT_DOUBLE_EQ(strip->property("contentX").toDouble(), 20);
+    EXPECT_DOUBLE_EQ(centreIn(first, layer).x(), -8);
+    // A vertical wheel notch scrolls sideways.
+    QWheelEvent notch(QmlHarness::centreOf(strip), window.mapToGlobal(QmlHarness::centreOf(strip)), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QGuiApplication::sendEvent(&window, &notch);
+    EXPECT_TRUE(waitUntil([&] { return strip->property("contentX").toDouble() == 84; }, 3000));
+    EXPECT_DOUBLE_EQ(centreIn(first, layer).x(), 12 - 84);
+
+    // Resting on an icon names it above the icon.
+    QQuickItem* slot = shown(QStringLiteral("stripSlot:running.5"));
+    ASSERT_NE(slot, nullptr);
+    QTest::mouseMove(&window, QmlHarness::centreOf(slot));
+    QQuickItem* tooltip = find(QStringLiteral("stripTooltip"));
+    ASSERT_NE(tooltip, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return tooltip->isVisible(); }, 3000));
+    EXPECT_EQ(tooltip->property("text").toString(), "App 5");
+    const QPointF above = centreIn(slot, layer);
+    EXPECT_NEAR(centreIn(tooltip, layer).x(), above.x(), 1);
+    EXPECT_NEAR(centreIn(tooltip, layer).y(), above.y() - 27.5, 1);
+    EXPECT_DOUBLE_EQ(tooltip->height(), 19);
+    QTest::mouseMove(&window, QPoint(5, 5));
+    EXPECT_TRUE(waitUntil([&] { return !tooltip->isVisible(); }, 3000));
+}
+
+TEST_F(LeftPanelViews, TabRowsDrawTheirSiteIconOnceTheStoreHasIt)
+{
+    AppListItem browser = browserRow(1, QStringLiteral("Browser"), QStringLiteral("browser"), 2);
+    browser.items[0].icon = AppListIcon {QString(), 1, std::nullopt, QStringLiteral("news.example")};
+    fixture.deliver({browser});
+    show();
+    EXPECT_TRUE(fetcher->calls.isEmpty()) << "loaded only when shown";
+    click(shown(QStringLiteral("appRow:running.1")));
+    QQuickItem* tab = shown(QStringLiteral("childRow:browser.browser.1.1"));
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(fetcher->calls, QStringList({"news.example"}));
+    EXPECT_TRUE(QmlHarness::findIn(tab, QStringLiteral("appIconTile"))->isVisible()) << "the tile while it loads";
+
+    QImage orange(16, 16, QImage::Format_ARGB32);
+    orange.fill(QColor(255, 128, 0));
+    fetcher->complete(QStringLiteral("news.example"), orange);
+    QQuickItem* image = QmlHarness::findIn(tab, QStringLiteral("appIconImage"));
+    EXPECT_TRUE(waitUntil([&] { return image->isVisible(); }, 3000)) << "redrawn when the store publishes";
+    EXPECT_EQ(shown(QStringLiteral("childRow:browser.browser.1.1")), tab) << "the same row, redrawn";
+}
+
+// Pictures of the panel's lists for people to look at, in <build>/screenshots/, with the desktop
+// set light and set dark: the panel is drawn dark both times.
+class LeftPanelViewPictures : public LeftPanelViews, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        LeftPanelViews::SetUp();
+        Theme::instance().setDesktopColorScheme(QVariant::fromValue(GetParam() ? 1u : 2u));
+        forceDarkAppearance(window);
+        AppIconCache::shared().setLookup([](const QString& path) {
+            if (!path.startsWith(QStringLiteral("/apps/"))) {
+                return QIcon();
+            }
+            QPixmap pixmap(48, 48);
+            pixmap.fill(Qt::transparent);
+            QPainter painter(&pixmap);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor::fromHsv(int(qHash(path) % 360), 190, 235));
+            painter.drawRoundedRect(QRectF(2, 2, 44, 44), 10, 10);
+            painter.setBrush(Qt::white);
+            painter.drawEllipse(QRectF(16, 16, 16, 16));
+            return QIcon(pixmap);
+        });
+    }
+    void TearDown() override
+    {
+        LeftPanelViews::TearDown();
+        Theme::instance().followSystem();
+    }
+
+    static AppListItem withIcon(AppListItem row, const QString& name)
+    {
+        row.icon = AppListIcon {QString(), 1, QStringLiteral("/apps/%1.desktop").arg(name), std::nullopt};
+        return row;
+    }
+
+    QImage picture(const QString& name)
+    {
+        QTest::qWait(100);
+        const QImage image = window.grabWindow();
+        const QString folder = qEnvironmentVariable("BRENLUX_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
+        QDir().mkpath(folder);
+        image.save(folder + QLatin1Char('/') + name + (GetParam() ? QStringLiteral("-dark") : QStringLiteral("-light"))
+                   + QStringLiteral(".png"));
+        return image;
+    }
+    // Whether the surface in the middle of the picture is drawn dark.
+    static bool isDark(const QImage& image) { return image.pixelColor(4, image.height() / 2).lightness() < 80; }
+};
+
+TEST_P(LeftPanelViewPictures, ABrowserWithEightTabsOverItsStrip)
+{
+    static const char* const sites[] = {"news.example", "mail.example", "docs.example", "maps.example",
+                                        "video.example", "shop.example", "wiki.example", "code.example"};
+    AppListItem browser = withIcon(browserRow(1, QStringLiteral("Browser"), QStringLiteral("browser"), 8), "browser");
+    for (int i = 0; i < 8; ++i) {
+        AppListChild& tab = browser.items[i];
+        tab.title = QStringLiteral("%1 — a page with a rather long title").arg(QString::fromLatin1(sites[i]).section('.', 0, 0));
+        tab.subtitle = QString::fromLatin1(sites[i]);
+        tab.icon = AppListIcon {QString(), 1, std::nullopt, QString::fromLatin1(sites[i])};
+    }
+    QList<AppListItem> rows {browser};
+    const QStringList names {"Editor", "Terminal", "Files", "Music", "Mail", "Calendar"};
+    for (int i = 0; i < names.size(); ++i) {
+        rows << withIcon(runningRow(i + 2, names[i], names[i].toLower()), names[i].toLower());
+    }
+    fixture.deliver(rows);
+    show();
+    click(shown(QStringLiteral("appRow:running.1")));
+    // The store fetches four at a time.
+    for (int i = 0; i < 8; ++i) {
+        const QString host = QString::fromLatin1(sites[i]);
+        ASSERT_TRUE(waitUntil([&] { return fetcher->pending.contains(host); })) << qPrintable(host);
+        QImage favicon(32, 32, QImage::Format_ARGB32);
+        favicon.fill(QColor::fromHsv(i * 45, 220, 240));
+        fetcher->complete(host, favicon);
+    }
+    ASSERT_TRUE(waitUntil([&] { return favicons.iconCount() == 8; }));
+    EXPECT_DOUBLE_EQ(surfaceHeight(), 672);
+    QQuickItem* strip = shown(QStringLiteral("appStrip"));
+    ASSERT_NE(strip, nullptr);
+    EXPECT_DOUBLE_EQ(strip->height(), 24);
+    const QImage image = picture(QStringLiteral("left-panel-browser"));
+    EXPECT_EQ(image.size(), QSize(317, 832));
+    EXPECT_TRUE(isDark(image));
+}
+
+TEST_P(LeftPanelViewPictures, PinsAndRecentsOverThreeDays)
+{
+    fixture.library->pinned = {pinnedApp(QStringLiteral("editor"), QStringLiteral("Editor")),
+                               pinnedApp(QStringLiteral("mail"), QStringLiteral("Mail")),
+                               pinnedApp(QStringLiteral("files"), QStringLiteral("Files"))};
+    for (LeftPanelSearchItem& pin : fixture.library->pinned) {
+        pin.icon = AppListIcon {QString(), 1, QStringLiteral("/apps/%1.desktop").arg(pin.title.toLower()), std::nullopt};
+    }
+    using Day = LeftPanelRecentEntry::Day;
+    fixture.library->recents = {
+        recentApp(QStringLiteral("1"), QStringLiteral("Editor"), Day::today),
+        recentTab(QStringLiteral("2"), QStringLiteral("Quarterly report draft"), Day::today,
+                  QStringLiteral("https://docs.example/report"), QStringLiteral("browser")),
+        recentApp(QStringLiteral("3"), QStringLiteral("Terminal"), Day::yesterday),
+        recentTab(QStringLiteral("4"), QStringLiteral("Train times"), Day::yesterday,
+                  QStringLiteral("https://maps.example/trains"), QStringLiteral("browser")),
+        recentApp(QStringLiteral("5"), QStringLiteral("Music"), Day::earlier),
+    };
+    show();
+    click(shown(QStringLiteral("sectionChip2")));
+    ASSERT_NE(shown(QStringLiteral("resultRow:pinned:app:editor")), nullptr);
+    EXPECT_TRUE(isDark(picture(QStringLiteral("left-panel-pinned"))));
+
+    click(shown(QStringLiteral("sectionChip1")));
+    for (int day = 1; day < 3; ++day) {
+        QQuickItem* more = shown(QStringLiteral("showNextDay"));
+        ASSERT_NE(more, nullptr);
+        click(more);
+    }
+    ASSERT_NE(shown(QStringLiteral("resultRow:recent-app.5")), nullptr) << "three days shown";
+    EXPECT_TRUE(isDark(picture(QStringLiteral("left-panel-recents"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopScheme, LeftPanelViewPictures, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "dark" : "light"; });
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "left_panel/views/AppIconCache.h"
 
+#include "system/FaviconStore.h"
+
 #include <QUrl>
 
 namespace brenlux {
@@ -39,10 +41,34 @@ QString AppIconCache::source(const QString& bundlePath)
 
 QString AppIconCache::source(const std::optional<AppListIcon>& icon)
 {
-    if (!icon || icon->faviconHost || !icon->bundlePath) {
+    if (!icon) {
         return {};
     }
-    return source(*icon->bundlePath);
+    if (icon->faviconHost) {
+        return faviconSource(*icon->faviconHost);
+    }
+    return icon->bundlePath ? source(*icon->bundlePath) : QString();
+}
+
+FaviconStore& AppIconCache::faviconStore()
+{
+    return m_faviconStore ? *m_faviconStore : FaviconStore::shared();
+}
+
+QString AppIconCache::faviconSource(const QString& host)
+{
+    if (host.isEmpty()) {
+        return {};
+    }
+    FaviconStore& store = faviconStore();
+    if (!store.icon(host)) {
+        store.load(host);
+        if (!store.icon(host)) {
+            return {};
+        }
+    }
+    return QStringLiteral("image://%1/%2")
+        .arg(QLatin1String(kFaviconProviderName), QString::fromLatin1(QUrl::toPercentEncoding(host)));
 }
 
 void AppIconCache::clear()
@@ -50,6 +76,22 @@ void AppIconCache::clear()
     m_icons.clear();
     m_lookups = 0;
 }
+
+namespace {
+
+QImage fitted(QImage image, const QSize& requestedSize, QSize* size)
+{
+    const QSize wanted = requestedSize.isValid() && !requestedSize.isEmpty() ? requestedSize : QSize(48, 48);
+    if (!image.isNull() && image.size() != wanted) {
+        image = image.scaled(wanted, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    if (size) {
+        *size = image.size();
+    }
+    return image;
+}
+
+} // namespace
 
 AppIconImageProvider::AppIconImageProvider()
     : QQuickImageProvider(QQuickImageProvider::Image)
@@ -62,14 +104,18 @@ QImage AppIconImageProvider::requestImage(const QString& id, QSize* size, const 
     const QSize wanted = requestedSize.isValid() && !requestedSize.isEmpty() ? requestedSize : QSize(48, 48);
     // Sources are only made for paths the cache has looked up, so this is a cache hit.
     const QIcon icon = AppIconCache::shared().icon(path);
-    QImage image = icon.isNull() ? QImage() : icon.pixmap(wanted).toImage();
-    if (!image.isNull() && image.size() != wanted) {
-        image = image.scaled(wanted, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    }
-    if (size) {
-        *size = image.size();
-    }
-    return image;
+    return fitted(icon.isNull() ? QImage() : icon.pixmap(wanted).toImage(), wanted, size);
+}
+
+FaviconImageProvider::FaviconImageProvider()
+    : QQuickImageProvider(QQuickImageProvider::Image)
+{
+}
+
+QImage FaviconImageProvider::requestImage(const QString& id, QSize* size, const QSize& requestedSize)
+{
+    const QString host = QUrl::fromPercentEncoding(id.toLatin1());
+    return fitted(AppIconCache::shared().faviconStore().icon(host).value_or(QImage()), requestedSize, size);
 }
 
 } // namespace brenlux

@@ -1,7 +1,8 @@
 import QtQuick
 import Brenlux.LeftPanel
 
-// The running apps, one row each, 16 points apart. The keyboard selection's row is kept in view.
+// The running apps, one row each, 16 points apart. The keyboard selection's row is kept in view;
+// Return on the row that has the keyboard focus opens it.
 ListView {
     id: root
 
@@ -10,6 +11,14 @@ ListView {
     property var rows: []
     required property string selectedRowID
     property real chromeOpacity: 1.0
+    // False while an app is expanded over the list.
+    property bool isShown: true
+    // False where an icon layer draws the icons over the rows' slots.
+    property bool drawsIcons: true
+    // The id of the row with the keyboard focus, empty when none has it.
+    property string focusedID: ""
+    // Changes whenever a row is made or goes, so that slot positions are read again.
+    property int slotsVersion: 0
 
     objectName: "appList"
     spacing: 16
@@ -24,8 +33,34 @@ ListView {
         width: ListView.view.width
         isSelected: row.id === root.selectedRowID
         chromeOpacity: root.chromeOpacity
+        drawsIcon: root.drawsIcons
         onActivated: id => root.viewData.activateApp(id)
-        onActiveFocusChanged: root.viewData.focusRow(activeFocus ? row.id : "")
+        onActiveFocusChanged: {
+            if (activeFocus)
+                root.focusedID = row.id
+            else if (root.focusedID === row.id)
+                root.focusedID = ""
+        }
+        Component.onCompleted: root.slotsVersion++
+        Component.onDestruction: root.slotsVersion++
+    }
+
+    onFocusedIDChanged: viewData.focusRow(isShown ? focusedID : "")
+
+    LeftPanelReturnMonitor {
+        host: root
+        dispatch: () => root.isShown && root.focusedID.length > 0 && root.viewData.returnOnApp(root.focusedID)
+    }
+
+    // The centre of the icon slot of the row `id` in the list's parent, or null when the row is
+    // not laid out.
+    function slotCentre(id) {
+        const version = slotsVersion + count
+        const index = model.indexOf(id)
+        const item = index >= 0 && version >= 0 ? itemAtIndex(index) : null
+        if (!item)
+            return null
+        return Qt.point(x + item.x - contentX + 12, y + item.y - contentY + item.height / 2)
     }
 
     function revealSelection() {

@@ -13,6 +13,8 @@ StaticRowButton {
     property bool isExpanded: false
     property bool isSelected: false
     property real chromeOpacity: 1.0
+    // False where an icon layer draws the icon over the row's 24-point slot.
+    property bool drawsIcon: true
 
     signal activated(string id)
 
@@ -48,6 +50,7 @@ StaticRowButton {
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             size: 24
+            visible: root.drawsIcon
             name: root.row.name
             letter: root.row.letter
             source: root.row.iconSource

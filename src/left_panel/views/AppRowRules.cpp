@@ -56,4 +56,28 @@ QString hint(const AppListItem& app, bool hasAction)
     return {};
 }
 
+QString stripLabel(const AppListItem& app)
+{
+    if (!isActionable(app)) {
+        return leftPanelText("%1, no windows or tabs").arg(app.name);
+    }
+    return app.items.isEmpty() ? app.name : app.name + QStringLiteral(", ") + windowTabSummary(app);
+}
+
+QString stripHint(const AppListItem& app)
+{
+    if (!isActionable(app)) {
+        return {};
+    }
+    if (app.openRoute == AppListItem::OpenRoute::activate) {
+        if (app.windowSource) {
+            return leftPanelText("Switches to the app");
+        }
+        if (app.isRunningInstance) {
+            return hint(app, true);
+        }
+    }
+    return leftPanelText("Shows the app's windows and tabs");
+}
+
 } // namespace brenlux::AppRowRules

@@ -21,6 +21,13 @@ QString label(const AppListItem& app, bool isExpanded);
 // The hint of a row that only switches to a running app; empty otherwise.
 QString hint(const AppListItem& app, bool hasAction);
 
+// A strip icon's label: the name and the summary when the app has children; a strip icon that
+// cannot open its app says ", no windows or tabs".
+QString stripLabel(const AppListItem& app);
+// A strip icon's hint, chosen by the app's route, window source and running instance; empty
+// when the icon cannot open its app.
+QString stripHint(const AppListItem& app);
+
 } // namespace AppRowRules
 
 } // namespace brenlux

@@ -18,6 +18,9 @@ Item {
     readonly property rect panelBounds: Qt.rect(0, surfaceFrame.y, width, surfaceFrame.height)
     property Item currentScreen: null
 
+    // Escape from a focused row or chip reaches the model as from the field.
+    Keys.onEscapePressed: viewData.escape()
+
     LeftPanelViewData {
         id: viewData
         model: root.leftPanelModel
@@ -89,7 +92,17 @@ Item {
                         id: chips
                         objectName: "sectionChips"
                         Layout.fillWidth: true
-                        spacing: 10
+                        // 10 points apart, closer where the titles' font would push the last
+                        // chip past the content edge.
+                        spacing: Math.max(4, Math.min(10, Math.floor((width - chipsWidth) / 3 * 4) / 4))
+                        readonly property real chipsWidth: {
+                            let total = 0
+                            for (let i = 0; i < chipRepeater.count; ++i) {
+                                const chip = chipRepeater.itemAt(i)
+                                total += chip ? chip.implicitWidth : 0
+                            }
+                            return total
+                        }
                         visible: opacity > 0
                         opacity: viewData.chipsHidden ? 0 : 1
                         Behavior on opacity {
@@ -98,6 +111,7 @@ Item {
                         }
 
                         Repeater {
+                            id: chipRepeater
                             model: [qsTr("All"), qsTr("Recents"), qsTr("Pinned"), qsTr("Workspaces")]
 
                             SectionChip {
@@ -233,29 +247,9 @@ Item {
     Component {
         id: allAppsScreen
 
-        // The app list; while an app is expanded, its expanded view in the list's place.
-        Item {
-            id: allApps
-            property var frozen
-            function freeze() { frozen = root.viewData.apps }
-            readonly property bool expanded: root.viewData.expandedApp.id !== undefined
-
-            AppList {
-                anchors.fill: parent
-                viewData: root.viewData
-                rows: allApps.frozen !== undefined ? allApps.frozen : root.viewData.apps
-                selectedRowID: root.leftPanelModel ? root.leftPanelModel.selectedRowID : ""
-                visible: !allApps.expanded
-                enabled: !allApps.expanded
-            }
-            Loader {
-                anchors.fill: parent
-                active: allApps.expanded
-                sourceComponent: ExpandedAppView {
-                    viewData: root.viewData
-                    selectedRowID: root.leftPanelModel ? root.leftPanelModel.selectedRowID : ""
-                }
-            }
+        AllAppsScreen {
+            viewData: root.viewData
+            selectedRowID: root.leftPanelModel ? root.leftPanelModel.selectedRowID : ""
         }
     }
 

@@ -2,8 +2,10 @@
 
 #include "left_panel/LeftPanelModel.h"
 #include "left_panel/LeftPanelText.h"
+#include "left_panel/views/AllAppsScreenFades.h"
 #include "left_panel/views/AppIconCache.h"
 #include "left_panel/views/AppRowRules.h"
+#include "system/FaviconStore.h"
 
 #include <QLocale>
 
@@ -57,6 +59,8 @@ qreal criticalSpring(qreal progress)
 LeftPanelViewData::LeftPanelViewData(QObject* parent)
     : QObject(parent)
 {
+    // Rows name a site icon once the store has it.
+    connect(&AppIconCache::shared().faviconStore(), &FaviconStore::iconsChanged, this, &LeftPanelViewData::refresh);
 }
 
 QObject* LeftPanelViewData::modelObject() const
@@ -150,6 +154,14 @@ int LeftPanelViewData::springDuration() const
     return int(std::lround(1.5 * response * 1000));
 }
 
+QVariantMap LeftPanelViewData::fades() const
+{
+    const AllAppsScreenFades fades = AllAppsScreenFades::forResponse(m_model ? m_model->layoutAnimationResponse : 0.35);
+    return {{QStringLiteral("chromeOut"), fades.chromeOut},   {QStringLiteral("chromeIn"), fades.chromeIn},
+            {QStringLiteral("chromeInDelay"), fades.chromeInDelay}, {QStringLiteral("viewIn"), fades.viewIn},
+            {QStringLiteral("viewInDelay"), fades.viewInDelay}, {QStringLiteral("viewOut"), fades.viewOut}};
+}
+
 QEasingCurve LeftPanelViewData::springEasing()
 {
     QEasingCurve curve;
@@ -172,6 +184,8 @@ QVariantMap LeftPanelViewData::appRow(const AppListItem& app, bool isExpanded)
         {QStringLiteral("expandable"), expandable},
         {QStringLiteral("label"), AppRowRules::label(app, isExpanded)},
         {QStringLiteral("hint"), AppRowRules::hint(app, actionable)},
+        {QStringLiteral("stripLabel"), AppRowRules::stripLabel(app)},
+        {QStringLiteral("stripHint"), AppRowRules::stripHint(app)},
     };
 }
 
@@ -429,6 +443,16 @@ void LeftPanelViewData::focusRow(const QString& id)
     }
 }
 
+bool LeftPanelViewData::returnOnApp(const QString& id)
+{
+    if (!m_model || !m_session || id.isEmpty()) {
+        return false;
+    }
+    const LeftPanelKeyboardTarget target {{LeftPanelKeyboardRow::Kind::app, id},
+                                          {*m_session, m_model->keyboardEpoch()}};
+    return m_model->activateAppTarget(target, m_session);
+}
+
 bool LeftPanelViewData::canCreateWorkspace() const
 {
     return m_model && m_model->canCreateWorkspace();
@@ -436,13 +460,8 @@ bool LeftPanelViewData::canCreateWorkspace() const
 
 void LeftPanelViewData::escape()
 {
-    if (!m_model) {
-        return;
-    }
-    if (!m_model->query().isEmpty()) {
-        m_model->setQuery(QString());
-    } else if (m_model->closeOnEscape) {
-        m_model->closeOnEscape();
+    if (m_model) {
+        m_model->handleEscape();
     }
 }
 

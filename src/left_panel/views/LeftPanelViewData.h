@@ -45,6 +45,8 @@ class LeftPanelViewData : public QObject {
     Q_PROPERTY(bool animates READ animates NOTIFY displayChanged)
     Q_PROPERTY(int springDuration READ springDuration NOTIFY displayChanged)
     Q_PROPERTY(QEasingCurve springEasing READ springEasing CONSTANT)
+    Q_PROPERTY(QVariantMap fades READ fades NOTIFY displayChanged)
+    Q_PROPERTY(QString expandedID READ expandedID NOTIFY displayChanged)
     Q_PROPERTY(bool canCreateWorkspace READ canCreateWorkspace NOTIFY displayChanged)
 
 public:
@@ -75,6 +77,9 @@ public:
     bool animates() const;
     int springDuration() const;
     static QEasingCurve springEasing();
+    // The apps screen's fades (AllAppsScreenFades) in milliseconds, by name.
+    QVariantMap fades() const;
+    QString expandedID() const { return m_expandedApp.value(QStringLiteral("id")).toString(); }
     bool canCreateWorkspace() const;
 
     // The chip row goes away where a search found nothing and in a filtered-empty workspace.
@@ -96,7 +101,10 @@ public:
     Q_INVOKABLE void focusResult(const QString& id);
     Q_INVOKABLE void activateChild(const QString& id);
     Q_INVOKABLE void focusRow(const QString& id);
-    // Escape in the search field: clears a query, else closes the panel.
+    // Return on the app row `id` that has the keyboard focus: whether the model took the key.
+    Q_INVOKABLE bool returnOnApp(const QString& id);
+    // Escape anywhere in the panel: the model takes back one layer (pill, query, selection,
+    // expansion) per press, else closes the panel.
     Q_INVOKABLE void escape();
     Q_INVOKABLE void openSettings();
     Q_INVOKABLE void openLibrary();

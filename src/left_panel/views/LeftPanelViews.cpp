@@ -25,6 +25,10 @@ void prepareLeftPanelViews(QQmlEngine& engine)
     if (!engine.imageProvider(provider)) {
         engine.addImageProvider(provider, new AppIconImageProvider());
     }
+    const QString favicons = QLatin1String(AppIconCache::kFaviconProviderName);
+    if (!engine.imageProvider(favicons)) {
+        engine.addImageProvider(favicons, new FaviconImageProvider());
+    }
 }
 
 QUrl leftPanelViewUrl()

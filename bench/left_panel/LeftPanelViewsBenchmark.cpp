@@ -1,0 +1,144 @@
+// Times the left panel's views on the software scene graph (offscreen platform), over the real
+// model with 50 running apps that have icons:
+//   BM_OpenToFirstFrame        from loading the panel's view into a shown window to its first
+//                              frame (goal: 16 ms)
+//   BM_KeystrokeToRedrawnResults  from one key typed into the search field to the first frame
+//                              that shows the new results (motion reduced, so that frame is the
+//                              final one)
+// Run: build/bench/left_panel/left_panel_views_benchmark [benchmark options]
+#include "left_panel/LeftPanelRows.h"
+
+#include "core/Scheduler.h"
+#include "left_panel/LeftPanelModel.h"
+#include "left_panel/views/AppIconCache.h"
+#include "left_panel/views/LeftPanelViews.h"
+#include "panels/PanelContent.h"
+#include "support/KitEngine.h"
+#include "ui/ForcedAppearance.h"
+
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace brenlux;
+
+namespace {
+
+constexpr int kApps = 50;
+
+// The model with 50 running apps, each with an icon, motion reduced.
+struct Panel {
+    ManualScheduler scheduler;
+    std::unique_ptr<LeftPanelModel> model;
+    test::KitEngine engine;
+
+    Panel()
+    {
+        AppIconCache::shared().setLookup([](const QString& path) {
+            QPixmap pixmap(48, 48);
+            pixmap.fill(QColor::fromHsv(int(qHash(path) % 360), 190, 235));
+            return QIcon(pixmap);
+        });
+        prepareLeftPanelViews(engine);
+        model = std::make_unique<LeftPanelModel>(LeftPanelContent::empty(), QList<LeftPanelSearchItem> {}, nullptr,
+                                                 nullptr, nullptr, scheduler);
+        model->reduceMotion = [] { return true; };
+        QList<AppListItem> rows;
+        QList<LeftPanelSearchItem> corpus;
+        for (int i = 1; i <= kApps; ++i) {
+            AppListItem row = test::runningRow(i, QStringLiteral("Application %1").arg(i), QStringLiteral("app%1").arg(i));
+            row.icon = AppListIcon {QString(), 1, QStringLiteral("/apps/app%1.desktop").arg(i), std::nullopt};
+            rows.append(row);
+            corpus.append(test::corpusItem(row));
+        }
+        model->setRunningAppSearch(corpus);
+        model->updateDiscoveredApps(rows);
+    }
+};
+
+// A shown window with the panel's view, as the app makes it.
+struct PanelWindow {
+    QQuickWindow window;
+    PanelContentHost* host = new PanelContentHost(&window);
+
+    explicit PanelWindow(Panel& panel)
+    {
+        forceDarkAppearance(window);
+        window.resize(317, 832);
+        window.show();
+        host->load(panel.engine, PanelContent(leftPanelViewUrl(), {{QStringLiteral("leftPanelModel"), panel.model.get()}}));
+    }
+    ~PanelWindow() { host->clear(); }
+};
+
+// Runs the event loop until the window has drawn a frame.
+void waitForFrame(QQuickWindow& window)
+{
+    QEventLoop loop;
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void BM_OpenToFirstFrame(benchmark::State& state)
+{
+    Panel panel;
+    for (auto _ : state) {
+        auto window = std::make_unique<PanelWindow>(panel);
+        waitForFrame(window->window);
+        state.PauseTiming();
+        window.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenToFirstFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_KeystrokeToRedrawnResults(benchmark::State& state)
+{
+    Panel panel;
+    PanelWindow window(panel);
+    waitForFrame(window.window);
+    panel.model->setQuery(QStringLiteral("application "));
+    panel.model->requestSearchFocus();
+    waitForFrame(window.window);
+    bool typed = false;
+    for (auto _ : state) {
+        // "1" and Backspace in turn: the results change with every key.
+        const int key = typed ? Qt::Key_Backspace : Qt::Key_1;
+        const QString text = typed ? QString() : QStringLiteral("1");
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QGuiApplication::sendEvent(&window.window, &press);
+        QGuiApplication::sendEvent(&window.window, &release);
+        waitForFrame(window.window);
+        typed = !typed;
+    }
+    if (panel.model->query() != QStringLiteral("application ") && panel.model->query() != QStringLiteral("application 1")) {
+        state.SkipWithError("the keys did not reach the search field");
+    }
+}
+BENCHMARK(BM_KeystrokeToRedrawnResults)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QUICK_BACKEND", "software");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    AppIconCache::shared().setLookup({});
+    return 0;
+}
