@@ -235,4 +235,24 @@ TEST_F(LeftPanelPinViews, HoverPlateFollowsThePointerAndGoesDuringADrag)
     EXPECT_TRUE(QTest::qWaitFor([&] { return plate->isVisible(); }, 1000));
 }
 
+TEST_F(LeftPanelPinViews, PlateMovesToTheNextRowWhenTheListScrollsUnderAStillPointer)
+{
+    for (int n = 4; n <= 40; ++n) {
+        fixture.library->pinned.append(pinnedItem(n));
+    }
+    fixture.library->notify();
+    QQuickItem* layer = QmlHarness::findIn(host->item(), QStringLiteral("hoverPlateLayer"));
+    QQuickItem* list = QmlHarness::findIn(host->item(), QStringLiteral("resultList"));
+    ASSERT_NE(layer, nullptr);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row(6) != nullptr; }, 1000));
+    QTest::mouseMove(&window, centre(part(row(2), "resultTitle")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return layer->property("hoveredID") == "pinned:app:pin2"; }, 1000));
+
+    // Rows are 40 points apart: scrolling by 80 brings the fourth row under the pointer.
+    list->setProperty("contentY", list->property("contentY").toDouble() + 80);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return layer->property("hoveredID") == "pinned:app:pin4"; }, 1000))
+        << layer->property("hoveredID").toString().toStdString();
+}
+
 } // namespace
