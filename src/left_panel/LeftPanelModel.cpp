@@ -94,6 +94,12 @@ void LeftPanelModel::setShowsAllWorkspaceTabs(bool shows)
     publish();
 }
 
+void LeftPanelModel::setMenuTargetID(const std::optional<QString>& id)
+{
+    m_menuTargetID = id;
+    publish();
+}
+
 void LeftPanelModel::setCreation(const std::optional<LeftPanelWorkspaceDraft>& draft)
 {
     m_creation = draft;

@@ -72,6 +72,8 @@ public:
     const QList<LeftPanelSearchItem>& searchTabs() const { return m_searchTabs; }
     void setSearchTabs(const QList<LeftPanelSearchItem>& tabs);
     const std::optional<QString>& menuTargetID() const { return m_menuTargetID; }
+    // The row whose context menu is open.
+    void setMenuTargetID(const std::optional<QString>& id);
     const LeftPanelWorkspaceLevel& storedWorkspaceLevel() const { return m_storedWorkspaceLevel; }
     const std::optional<QString>& storedLastViewedWorkspaceID() const { return m_storedLastViewedWorkspaceID; }
     const QSet<LeftPanelWorkspaceGroup>& collapsedWorkspaceGroups() const { return m_collapsedWorkspaceGroups; }

@@ -16,6 +16,11 @@ Item {
     readonly property alias viewData: viewData
     // The rectangle the surface occupies, in the window.
     readonly property rect panelBounds: Qt.rect(0, surfaceFrame.y, width, surfaceFrame.height)
+    // The same in window coordinates, where drags to pin are released.
+    readonly property rect windowPanelBounds: {
+        const origin = root.mapToItem(null, 0, surfaceFrame.y)
+        return Qt.rect(origin.x, origin.y, width, surfaceFrame.height)
+    }
     property Item currentScreen: null
 
     // Escape from a focused row or chip reaches the model as from the field.
@@ -262,6 +267,7 @@ Item {
             viewData: root.viewData
             rows: frozen !== undefined ? frozen : viewData.results
             selectedRowID: root.leftPanelModel ? root.leftPanelModel.selectedRowID : ""
+            panelBounds: root.windowPanelBounds
         }
     }
 
@@ -274,6 +280,7 @@ Item {
             viewData: root.viewData
             rows: frozen !== undefined ? frozen : viewData.recents
             selectedRowID: root.leftPanelModel ? root.leftPanelModel.selectedRowID : ""
+            panelBounds: root.windowPanelBounds
         }
     }
 

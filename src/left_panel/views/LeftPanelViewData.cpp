@@ -189,6 +189,16 @@ QVariantMap LeftPanelViewData::appRow(const AppListItem& app, bool isExpanded)
     };
 }
 
+QString LeftPanelViewData::pinMarkerName(LeftPanelPinMarker marker)
+{
+    switch (marker) {
+    case LeftPanelPinMarker::pinned: return QStringLiteral("pinned");
+    case LeftPanelPinMarker::pendingUnpin: return QStringLiteral("pendingUnpin");
+    case LeftPanelPinMarker::none: break;
+    }
+    return QStringLiteral("none");
+}
+
 QVariantMap LeftPanelViewData::resultRow(const LeftPanelSearchItem& item)
 {
     QVariantMap row {
@@ -314,6 +324,8 @@ void LeftPanelViewData::refresh()
     const auto addResult = [this](const LeftPanelSearchItem& item) {
         QVariantMap row = resultRow(item);
         row.insert(QStringLiteral("hasAction"), bool(resultAction(item)));
+        row.insert(QStringLiteral("marker"), pinMarkerName(m_model->pinMarker(item)));
+        row.insert(QStringLiteral("pinActionLabel"), m_model->pinActionLabel(item));
         m_resultItems.insert(item.id, item);
         return row;
     };
@@ -477,6 +489,72 @@ void LeftPanelViewData::openLibrary()
     if (m_model && m_model->openLibrary) {
         m_model->openLibrary();
     }
+}
+
+std::optional<LeftPanelSearchItem> LeftPanelViewData::resultItem(const QString& id) const
+{
+    const auto it = m_resultItems.constFind(id);
+    return it == m_resultItems.cend() ? std::nullopt : std::optional(*it);
+}
+
+QString LeftPanelViewData::menuTargetID() const
+{
+    return m_model && m_model->menuTargetID() ? *m_model->menuTargetID() : QString();
+}
+
+void LeftPanelViewData::pressPinControl(const QString& id)
+{
+    const auto item = resultItem(id);
+    SharedPinState* pins = m_model ? m_model->pins() : nullptr;
+    if (!item || !item->pinID || pins == nullptr) {
+        return;
+    }
+    // The marker is read again: the undo toast may have changed it since the row was drawn.
+    const QString pinID = *item->pinID;
+    switch (m_model->pinMarker(*item)) {
+    case LeftPanelPinMarker::pendingUnpin:
+        if (pins->isUnpinPending(pinID)) {
+            pins->animateChange([pins, pinID] { pins->restorePendingUnpin(pinID); });
+        }
+        break;
+    case LeftPanelPinMarker::pinned:
+        pins->unpin(pinID);
+        break;
+    case LeftPanelPinMarker::none:
+        break;
+    }
+}
+
+void LeftPanelViewData::performPinAction(const QString& id)
+{
+    const auto item = resultItem(id);
+    if (!item || !m_model) {
+        return;
+    }
+    switch (m_model->pinMarker(*item)) {
+    case LeftPanelPinMarker::pinned:
+        m_model->pins()->unpin(*item->pinID);
+        break;
+    case LeftPanelPinMarker::pendingUnpin:
+        m_model->pin(*item);
+        break;
+    case LeftPanelPinMarker::none:
+        if (item->pinID && m_model->pins() != nullptr && item->icon) {
+            m_model->pin(*item);
+        }
+        break;
+    }
+}
+
+void LeftPanelViewData::openResultMenu(QQuickItem* row, const QString& id)
+{
+    const auto item = resultItem(id);
+    if (row == nullptr || !item || !m_model || !m_session) {
+        return;
+    }
+    const LeftPanelKeyboardBinding binding {*m_session, m_model->keyboardEpoch()};
+    const auto origin = m_model->appMenuOrigin(*item, binding);
+    LeftPanelResultMenu::open(*row, *m_model, *item, m_resultBinding, origin, menuRunner);
 }
 
 } // namespace brenlux

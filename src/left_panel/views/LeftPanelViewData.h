@@ -2,6 +2,7 @@
 
 #include "left_panel/LeftPanelDisplay.h"
 #include "left_panel/LeftPanelModel.h"
+#include "left_panel/views/LeftPanelResultMenu.h"
 
 #include <QEasingCurve>
 #include <QHash>
@@ -48,6 +49,7 @@ class LeftPanelViewData : public QObject {
     Q_PROPERTY(QVariantMap fades READ fades NOTIFY displayChanged)
     Q_PROPERTY(QString expandedID READ expandedID NOTIFY displayChanged)
     Q_PROPERTY(bool canCreateWorkspace READ canCreateWorkspace NOTIFY displayChanged)
+    Q_PROPERTY(QString menuTargetID READ menuTargetID NOTIFY displayChanged)
 
 public:
     explicit LeftPanelViewData(QObject* parent = nullptr);
@@ -87,6 +89,7 @@ public:
     // An app row as QML reads it.
     static QVariantMap appRow(const AppListItem& app, bool isExpanded);
     static QVariantMap resultRow(const LeftPanelSearchItem& item);
+    static QString pinMarkerName(LeftPanelPinMarker marker);
     // A window or tab row under an expanded app; `number` counts from 1.
     static QVariantMap childRow(const AppListItem& app, const AppListChild& child, int number);
 
@@ -108,6 +111,16 @@ public:
     Q_INVOKABLE void escape();
     Q_INVOKABLE void openSettings();
     Q_INVOKABLE void openLibrary();
+
+    // Pins of result rows: the row's item, its pin control and its accessibility pin action.
+    std::optional<LeftPanelSearchItem> resultItem(const QString& id) const;
+    QString menuTargetID() const;
+    Q_INVOKABLE void pressPinControl(const QString& id);
+    Q_INVOKABLE void performPinAction(const QString& id);
+    // Shows the row's context menu beside the panel and carries out the choice.
+    Q_INVOKABLE void openResultMenu(QQuickItem* row, const QString& id);
+    // How the menu is shown (tests choose an entry instead).
+    LeftPanelResultMenu::MenuRunner menuRunner = LeftPanelResultMenu::execRunner();
 
 Q_SIGNALS:
     void modelChanged();

@@ -1,6 +1,7 @@
 #include "left_panel/views/LeftPanelViews.h"
 
 #include "left_panel/views/AppIconCache.h"
+#include "library/menus/ContextClickCatcher.h"
 #include "panels/PanelMorph.h"
 #include "ui/UiModule.h"
 
@@ -19,6 +20,7 @@ void prepareLeftPanelViews(QQmlEngine& engine)
     std::call_once(registered, [] {
         qml_register_types_Brenlux_LeftPanel();
         registerPanelQmlTypes();
+        registerItemMenuQmlTypes();
     });
     ui::prepareEngine(engine);
     const QString provider = QLatin1String(AppIconCache::kProviderName);

@@ -10,6 +10,8 @@ Flickable {
     // The rows shown; the list leaves them to its caller so that a fading screen keeps its own.
     property var rows: []
     required property string selectedRowID
+    // The panel surface in window coordinates, for drags to pin.
+    property rect panelBounds: Qt.rect(-1e9, -1e9, 2e9, 2e9)
 
     objectName: "recentsList"
     contentWidth: width
@@ -43,6 +45,10 @@ Flickable {
                     SearchResultRow {
                         width: groups.width
                         isSelected: row.id === root.selectedRowID
+                        viewData: root.viewData
+                        hoverPointer: hoverPlate.pointer
+                        panelBounds: root.panelBounds
+                        underPointer: hoverPlate.hoveredID === row.id
                         onActivated: id => root.viewData.activateResult(id)
                         onActiveFocusChanged: root.viewData.focusResult(activeFocus ? row.id : "")
                     }
@@ -79,6 +85,11 @@ Flickable {
                 }
             }
         }
+    }
+
+    ListHoverPlate {
+        id: hoverPlate
+        list: root
     }
 
     // The rows fade into the surface at the bottom.

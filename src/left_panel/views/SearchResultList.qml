@@ -10,6 +10,8 @@ ListView {
     property var rows: []
     required property string selectedRowID
     property string accessibilityTitle
+    // The panel surface in window coordinates, for drags to pin.
+    property rect panelBounds: Qt.rect(-1e9, -1e9, 2e9, 2e9)
 
     objectName: "resultList"
     spacing: 16
@@ -23,8 +25,17 @@ ListView {
     delegate: SearchResultRow {
         width: ListView.view.width
         isSelected: row.id === root.selectedRowID
+        viewData: root.viewData
+        hoverPointer: hoverPlate.pointer
+        panelBounds: root.panelBounds
+        underPointer: hoverPlate.hoveredID === row.id
         onActivated: id => root.viewData.activateResult(id)
         onActiveFocusChanged: root.viewData.focusResult(activeFocus ? row.id : "")
+    }
+
+    ListHoverPlate {
+        id: hoverPlate
+        list: root
     }
 
     onSelectedRowIDChanged: {

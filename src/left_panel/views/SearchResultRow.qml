@@ -1,5 +1,7 @@
 import QtQuick
 import Brenlux.Ui
+import Brenlux.LeftPanel
+import Brenlux.LibraryMenus
 
 // One row of the result, pinned and recents lists: the icon, then the title alone (24 points
 // high) or over a second line, the subtitle or the source and time of a recent (29 points).
@@ -7,20 +9,94 @@ StaticRowButton {
     id: root
 
     // A result row of LeftPanelViewData (id, title, subtitle, source, timeAgo, hasRecentLine,
-    // iconSource, letter, hasAction).
+    // iconSource, letter, hasAction, marker, pinActionLabel).
     required property var row
     property bool isSelected: false
     readonly property bool twoLines: row.hasRecentLine || row.subtitle.length > 0
+    // Pins, drag to pin and the context menu need the view data; the list's hover plate its pointer.
+    property LeftPanelViewData viewData: null
+    property AppHoverPointer hoverPointer: null
+    // The panel surface in window coordinates: a drag released outside it does nothing.
+    property rect panelBounds: Qt.rect(-1e9, -1e9, 2e9, 2e9)
+    // The list's plate is behind this row.
+    property bool underPointer: false
+    property real chromeOpacity: 1
+    readonly property string marker: row.marker !== undefined ? row.marker : "none"
+    readonly property bool isMenuTarget: viewData !== null && viewData.menuTargetID === row.id
+    readonly property bool hasPinPlate: marker !== "pendingUnpin"
+        && ((pinDrag.holdsDrag || (pinDrag.leftward && pinDrag.readiness > 0)) ? false : underPointer)
+
+    // Drag state as drawn; settling back after a drag is animated.
+    property real slide: pinDrag.slide
+    Behavior on slide {
+        enabled: pinDrag.settling
+        NumberAnimation { duration: 200; easing.type: Easing.OutCubic }
+    }
+    property real readiness: pinDrag.readiness
+    Behavior on readiness {
+        enabled: pinDrag.settling
+        NumberAnimation { duration: 200; easing.type: Easing.OutCubic }
+    }
 
     signal activated(string id)
 
     objectName: "resultRow:" + row.id
     height: twoLines ? 29 : 24
-    enabled: row.hasAction
+    // A row without an action still pins, drags and opens its menu; only its clicks do nothing.
+    readonly property bool hasAction: row.hasAction
     focusPolicy: row.hasAction ? Qt.TabFocus : Qt.NoFocus
     hoverEnabled: row.hasAction
     Accessible.name: row.title
-    onClicked: root.activated(root.row.id)
+    // Qt Quick has no named accessibility actions: the row is checkable while it has a pin and
+    // its toggle action is the pin action.
+    Accessible.checkable: marker !== "none"
+    Accessible.checked: marker === "pinned"
+    Accessible.description: marker === "pinned" ? qsTr("Pinned") : marker === "pendingUnpin" ? qsTr("Unpinned") : ""
+    Accessible.onToggleAction: {
+        if (root.viewData)
+            root.viewData.performPinAction(root.row.id)
+    }
+    onClicked: {
+        if (root.hasAction && pinDrag.allowsClick())
+            root.activated(root.row.id)
+    }
+
+    RowPinDrag {
+        id: pinDrag
+        viewData: root.viewData
+        rowID: root.viewData ? root.row.id : ""
+        hoverPointer: root.hoverPointer
+        panelBounds: root.panelBounds
+    }
+
+    // Sideways drags pin and unpin; the list keeps vertical drags, which cancel this one.
+    DragHandler {
+        id: dragHandler
+        target: null
+        enabled: root.viewData !== null
+        dragThreshold: 4
+        yAxis.enabled: false
+        onActiveChanged: {
+            if (active) {
+                pinDrag.gestureStarted()
+                pinDrag.moved(Qt.point(centroid.scenePosition.x - centroid.scenePressPosition.x,
+                                       centroid.scenePosition.y - centroid.scenePressPosition.y))
+            } else {
+                pinDrag.gestureEnded()
+            }
+        }
+        onCentroidChanged: {
+            if (active)
+                pinDrag.moved(Qt.point(centroid.scenePosition.x - centroid.scenePressPosition.x,
+                                       centroid.scenePosition.y - centroid.scenePressPosition.y))
+        }
+        // A plain ungrab is the release; a cancelled or taken-over grab ends the gesture without it.
+        onGrabChanged: (transition, point) => {
+            if (transition === PointerDevice.UngrabExclusive)
+                pinDrag.released(point.scenePosition, Qt.point(point.scenePosition.x - point.scenePressPosition.x,
+                                                               point.scenePosition.y - point.scenePressPosition.y))
+        }
+    }
 
     background: Item {
         KeyboardSelectionPlate {
@@ -29,7 +105,7 @@ StaticRowButton {
         }
         KeyboardSelectionPlate {
             cornerRadius: 12
-            visible: root.hovered && !root.isSelected
+            visible: root.hoverPointer === null && root.hovered && !root.isSelected
         }
     }
 
@@ -40,9 +116,33 @@ StaticRowButton {
     contentItem: Item {
         implicitHeight: root.height
 
+        // The menu mark and the drag indicator at the leading edge.
+        Rectangle {
+            objectName: "menuMark"
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            width: 6
+            height: 6
+            radius: 3
+            color: Theme.colors["color/accent/blue-5"]
+            opacity: root.isMenuTarget ? 1 : 0
+            Accessible.ignored: true
+        }
+        PinDragIndicator {
+            anchors.verticalCenter: parent.verticalCenter
+            x: (root.slide - 1) * 24
+            visible: !pinDrag.leftward
+            opacity: root.isMenuTarget ? 0 : root.slide
+            fillHeight: pinDrag.leftward ? 0 : pinDrag.fillHeight(root.readiness)
+            Accessible.name: root.row.pinActionLabel || ""
+            Accessible.ignored: root.slide === 0
+        }
+
         AppListIconView {
             id: icon
+            objectName: "resultIcon"
             anchors.left: parent.left
+            anchors.leftMargin: root.isMenuTarget ? 14 : 32 * (pinDrag.leftward ? 0 : root.slide)
             anchors.verticalCenter: parent.verticalCenter
             size: 24
             name: root.row.title
@@ -53,7 +153,8 @@ StaticRowButton {
         Column {
             anchors.left: icon.right
             anchors.leftMargin: 8
-            anchors.right: parent.right
+            anchors.right: pinControl.visible ? pinControl.left : parent.right
+            anchors.rightMargin: pinControl.visible ? 8 : 0
             anchors.verticalCenter: parent.verticalCenter
 
             Text {
@@ -99,5 +200,29 @@ StaticRowButton {
                 }
             }
         }
+
+        PinControl {
+            id: pinControl
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            visible: root.marker !== "none"
+            opacity: root.chromeOpacity
+            marker: root.marker === "none" ? "pinned" : root.marker
+            title: root.row.title
+            onPlate: root.hasPinPlate
+            drainHeight: pinDrag.drainingHeight(pinDrag.leftward ? root.readiness : 0)
+            drainOutline: pinDrag.drainingOutline(pinDrag.leftward ? root.readiness : 0)
+            onClicked: {
+                if (root.viewData)
+                    root.viewData.pressPinControl(root.row.id)
+            }
+        }
+    }
+
+    // A right click or Ctrl click opens the item's menu beside the panel.
+    ContextClickCatcher {
+        anchors.fill: parent
+        isEnabled: root.viewData !== null
+        onContextClicked: root.viewData.openResultMenu(root, root.row.id)
     }
 }
