@@ -34,6 +34,11 @@ void PanelGuards::setRightPanelModel(RightPanelModel* model)
     m_rightModelAttached = model != nullptr;
 }
 
+void PanelGuards::addCompanion(PanelSide side, std::function<bool(const QPointF&)> contains)
+{
+    m_companions.emplace_back(side, std::move(contains));
+}
+
 VerticalRange PanelGuards::centredSpan(double estimate, const QRectF& visibleFrame)
 {
     const double height = std::min(visibleFrame.height(), estimate);
@@ -86,11 +91,15 @@ bool PanelGuards::pointerInside(PanelSide side, const QPointF& point) const
         return true;
     }
     QPointer<const SidePanelController> weak(panel);
-    const std::vector<std::function<bool(const QPointF&)>> regions {
+    std::vector<std::function<bool(const QPointF&)>> regions {
         [side, frame, span](const QPointF& p) { return isPointInEdgeBand(side, p, frame, 1.0, span->lower, span->upper); },
         [weak](const QPointF& p) { return weak && weak->shapeContains(p); },
-        // The toasts, the details card and the calendar card join these regions with their panels.
     };
+    for (const auto& [companionSide, contains] : m_companions) {
+        if (companionSide == side) {
+            regions.push_back(contains);
+        }
+    }
     return isPointerNearRegions(regions, point, kPointerRadius);
 }
 

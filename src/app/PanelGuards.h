@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace brenlux {
 
@@ -36,6 +38,10 @@ public:
     // The right panel's content: its estimated height and its customize and reorder guards.
     void setRightPanelModel(RightPanelModel* model);
 
+    // A companion of the side's panel whose card counts as the panel for the pointer (a toast
+    // while its card shows); `contains` takes a y-up point.
+    void addCompanion(PanelSide side, std::function<bool(const QPointF&)> contains);
+
     static constexpr double kTypingWindowSeconds = 3.0;
     static constexpr double kPointerRadius = 8.0;
 
@@ -59,6 +65,7 @@ private:
     bool m_leftModelAttached = false;
     QPointer<RightPanelModel> m_rightModel;
     bool m_rightModelAttached = false;
+    std::vector<std::pair<PanelSide, std::function<bool(const QPointF&)>>> m_companions;
 };
 
 } // namespace brenlux

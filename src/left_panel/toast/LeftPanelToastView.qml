@@ -1,6 +1,7 @@
 import QtQuick
 import Brenlux.Panels
 import Brenlux.Ui
+import "qrc:/brenlux/panels"
 
 // The left toast's content: the card of what the controller shows now, at the top of the
 // 266 x 84 window; the window takes the pointer only over the visible card.
@@ -21,25 +22,10 @@ Item {
     }
     opacity: toast.toastState.isPanelShown ? 1 : 0
 
-    CompanionCard {
+    ToastUndoCard {
         objectName: "undoCard"
-        width: 266
-        height: 71
-        radius: 24
+        undoToast: root.toast.undoToast
         visible: root.kind === "undo"
-
-        NotificationToast {
-            objectName: "undoToast"
-            width: 266
-            height: 71
-            message: root.toast.undoToast.message
-            accessibilityMessage: root.toast.undoToast.fullMessage
-            actionTitle: qsTr("Undo")
-            actionAccessibilityLabel: root.toast.undoToast.undoLabel
-            progress: root.toast.undoToast.progress
-            track: "light"
-            onAction: root.toast.undoToast.undoPressed()
-        }
     }
 
     CompanionCard {
@@ -57,18 +43,11 @@ Item {
         }
     }
 
-    CompanionCard {
+    ToastErrorCard {
         objectName: "errorCard"
-        width: 266
-        height: 84
-        radius: 24
         visible: root.kind === "error"
-
-        PanelErrorAlertCard {
-            anchors.fill: parent
-            message: root.toast.errorMessage
-            destination: root.toast.errorDestination
-            onActivate: root.toast.openError()
-        }
+        message: root.toast.errorMessage
+        destination: root.toast.errorDestination
+        onActivate: root.toast.openError()
     }
 }
