@@ -8,16 +8,6 @@
 
 namespace brenlux {
 
-void LeftPanelToastState::set(bool shown, bool animated)
-{
-    if (shown == m_isPanelShown) {
-        return;
-    }
-    m_isPanelShown = shown;
-    m_animates = animated;
-    emit changed();
-}
-
 LeftPanelToastController::LeftPanelToastController(LeftPanelModel* model, PanelErrorPreviewModel* errors,
                                                    std::function<double()> panelHeight,
                                                    std::function<bool()> reduceMotion,
@@ -29,7 +19,7 @@ LeftPanelToastController::LeftPanelToastController(LeftPanelModel* model, PanelE
     , m_panelHeight(std::move(panelHeight))
     , m_reduceMotion(std::move(reduceMotion))
     , m_window(std::move(window))
-    , m_state(new LeftPanelToastState(this))
+    , m_state(new PanelToastState(this))
     , m_scheduler(scheduler)
 {
     QPointer<LeftPanelToastController> self(this);
@@ -55,7 +45,7 @@ LeftPanelToastController::LeftPanelToastController(LeftPanelModel* model, PanelE
     if (m_errors) {
         connect(m_errors, &PanelErrorPreviewModel::leftContentChanged, this, &LeftPanelToastController::modelChanged);
     }
-    connect(m_state, &LeftPanelToastState::changed, this, &LeftPanelToastController::changed);
+    connect(m_state, &PanelToastState::changed, this, &LeftPanelToastController::changed);
     connect(this, &LeftPanelToastController::changed, this, &LeftPanelToastController::updateUndoToast);
 }
 

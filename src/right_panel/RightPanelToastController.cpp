@@ -22,16 +22,6 @@ QString text(const char* source)
 
 } // namespace
 
-void RightPanelToastState::set(bool shown, bool animated)
-{
-    if (shown == m_isPanelShown) {
-        return;
-    }
-    m_isPanelShown = shown;
-    m_animates = animated;
-    emit changed();
-}
-
 RightPanelToastController::RightPanelToastController(RightPanelModel* model, PanelErrorPreviewModel* errors,
                                                      std::function<double()> panelHeight,
                                                      std::function<bool()> reduceMotion,
@@ -43,7 +33,7 @@ RightPanelToastController::RightPanelToastController(RightPanelModel* model, Pan
     , m_panelHeight(std::move(panelHeight))
     , m_reduceMotion(std::move(reduceMotion))
     , m_window(std::move(window))
-    , m_state(new RightPanelToastState(this))
+    , m_state(new PanelToastState(this))
     , m_scheduler(scheduler)
 {
     QPointer<RightPanelToastController> self(this);
@@ -66,7 +56,7 @@ RightPanelToastController::RightPanelToastController(RightPanelModel* model, Pan
     if (m_errors) {
         connect(m_errors, &PanelErrorPreviewModel::rightContentChanged, this, [this] { changeNoticed(false); });
     }
-    connect(m_state, &RightPanelToastState::changed, this, &RightPanelToastController::changed);
+    connect(m_state, &PanelToastState::changed, this, &RightPanelToastController::changed);
     connect(this, &RightPanelToastController::changed, this, &RightPanelToastController::updateUndoToast);
 }
 

@@ -4,6 +4,7 @@
 #include "core/Subscription.h"
 #include "library/window/LibraryUndoToast.h"
 #include "panels/CompanionPlacement.h"
+#include "panels/PanelToastState.h"
 #include "panels/SidePanelController.h"
 #include "ui/PanelErrors.h"
 
@@ -21,27 +22,6 @@ class LeftPanelToastWindow;
 class RightPanelModel;
 struct UpdateCardState;
 
-// Whether the right toast may show content: on from the panel's opening until it starts to close.
-class RightPanelToastState final : public QObject {
-    Q_OBJECT
-    Q_PROPERTY(bool isPanelShown READ isPanelShown NOTIFY changed)
-    Q_PROPERTY(bool animatesChanges READ animatesChanges NOTIFY changed)
-
-public:
-    using QObject::QObject;
-    bool isPanelShown() const { return m_isPanelShown; }
-    // Whether the last change of the flag is to be animated (not under reduce motion).
-    bool animatesChanges() const { return m_animates; }
-    void set(bool shown, bool animated);
-
-Q_SIGNALS:
-    void changed();
-
-private:
-    bool m_isPanelShown = false;
-    bool m_animates = true;
-};
-
 // The small window at the bottom of the open right panel, 16 points in from its right edge:
 // one card at a time, the undo of the newest widget removal, else the update offer, else the
 // right panel's error. On screen from the panel's opening until it is hidden, following the
@@ -58,7 +38,7 @@ class RightPanelToastController final : public QObject {
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
     Q_PROPERTY(QString errorDestination READ errorDestination NOTIFY changed)
     Q_PROPERTY(brenlux::LibraryUndoToast* undoToast READ undoToast CONSTANT)
-    Q_PROPERTY(brenlux::RightPanelToastState* toastState READ state CONSTANT)
+    Q_PROPERTY(brenlux::PanelToastState* toastState READ state CONSTANT)
 
 public:
     // `panelHeight` is the height the panel content wants, as far as its window allows.
@@ -74,7 +54,7 @@ public:
     void attach(SidePanelController* panel);
 
     LeftPanelToastWindow* window() const { return m_window.get(); }
-    RightPanelToastState* state() const { return m_state; }
+    PanelToastState* state() const { return m_state; }
     PanelErrorAnnouncer& announcer() { return m_announcer; }
     CompanionPlacement* placement() const { return m_placement; }
     LibraryUndoToast* undoToast() const { return m_undoToast; }
@@ -122,7 +102,7 @@ private:
     std::function<double()> m_panelHeight;
     std::function<bool()> m_reduceMotion;
     std::unique_ptr<LeftPanelToastWindow> m_window;
-    RightPanelToastState* m_state;
+    PanelToastState* m_state;
     LibraryUndoToast* m_undoToast;
     PanelErrorAnnouncer m_announcer;
     Scheduler& m_scheduler;
