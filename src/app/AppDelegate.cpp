@@ -9,6 +9,7 @@
 #include "app/LeftPanelWiring.h"
 #include "app/LibraryWiring.h"
 #include "app/RightPanelWiring.h"
+#include "right_panel/RightPanelToastController.h"
 #include "app/StatusItemController.h"
 #include "app/WindowCoordinator.h"
 #include "persistence/BrowserFrontTabWatcher.h"
@@ -337,6 +338,12 @@ void AppDelegate::applicationDidFinishLaunching()
     m_leftPanelWiring->wireToast(*m_leftPanel, *m_qmlEngine, std::make_shared<X11WindowShaper>(), reduceMotionQuery);
     // The left toast's card keeps the left panel open while the pointer is on it.
     m_panelGuards->setLeftToast(m_leftPanelWiring->toast());
+    m_rightPanelWiring->wireToast(*m_rightPanel, *m_qmlEngine, std::make_shared<X11WindowShaper>(), reduceMotionQuery,
+                                  m_leftPanelWiring->errors());
+    QPointer<RightPanelToastController> rightToast(m_rightPanelWiring->toast());
+    m_panelGuards->addCompanion(PanelSide::right, [rightToast](const QPointF& point) {
+        return !rightToast || rightToast->containsToastPoint(point); // a gone toast: the careful answer
+    });
     // The live calendar with its subscriptions, observers and refresh timer comes here.
     m_settings->setCalendar(CalendarSettings::standard());
     m_settings->setAIUsage(AIUsageSettings::standard());
@@ -411,12 +418,12 @@ void AppDelegate::applicationDidFinishLaunching()
         m_updater = std::make_unique<StartedUpdater>(std::move(*started));
     }
     QPointer<UpdateCenter> center(m_updateCenter.get());
+    m_rightPanelWiring->followUpdates(*m_updateCenter);
     m_updateSubscription = Subscription(connect(m_updateCenter.get(), &UpdateCenter::changed, this, [center, statusItem] {
         QTimer::singleShot(0, statusItem.data(), [center, statusItem] {
             if (!center || !statusItem) {
                 return;
             }
-            // The right panel's update card follows the centre here too, once the panel exists.
             statusItem->setAvailableUpdate(center->availableVersion(), [center] {
                 if (center) {
                     center->install();

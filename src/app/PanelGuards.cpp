@@ -37,8 +37,18 @@ void PanelGuards::setRightPanelModel(RightPanelModel* model)
 
 void PanelGuards::setLeftToast(LeftPanelToastController* toast)
 {
-    m_leftToast = toast;
-    m_leftToastAttached = toast != nullptr;
+    if (toast == nullptr) {
+        return;
+    }
+    // Only while the toast is on screen (a hidden window's frame is no region); a toast gone
+    // since it was handed in gives the careful answer.
+    QPointer<const LeftPanelToastController> weak(toast);
+    addCompanion(PanelSide::left, [weak](const QPointF& p) { return !weak || weak->isPointInToast(p); });
+}
+
+void PanelGuards::addCompanion(PanelSide side, std::function<bool(const QPointF&)> contains)
+{
+    m_companions.emplace_back(side, std::move(contains));
 }
 
 bool PanelGuards::isContentGone() const
@@ -102,15 +112,11 @@ bool PanelGuards::pointerInside(PanelSide side, const QPointF& point) const
         [side, frame, span](const QPointF& p) { return isPointInEdgeBand(side, p, frame, 1.0, span->lower, span->upper); },
         [weak](const QPointF& p) { return weak && weak->shapeContains(p); },
     };
-    if (side == PanelSide::left && m_leftToastAttached) {
-        if (!m_leftToast) {
-            return true;
+    for (const auto& [companionSide, contains] : m_companions) {
+        if (companionSide == side) {
+            regions.push_back(contains);
         }
-        // Only while the toast is on screen: a hidden window's frame is no region.
-        QPointer<const LeftPanelToastController> toast(m_leftToast.data());
-        regions.push_back([toast](const QPointF& p) { return toast && toast->isPointInToast(p); });
     }
-    // The right toast, the details card and the calendar card join these regions with their panels.
     return isPointerNearRegions(regions, point, kPointerRadius);
 }
 

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace brenlux {
 
@@ -37,8 +39,12 @@ public:
     // The right panel's content: its estimated height and its customize and reorder guards.
     void setRightPanelModel(RightPanelModel* model);
     // The toast beside the left panel: its card counts as part of the left panel while its
-    // window is on screen.
+    // window is on screen (a companion of the left side).
     void setLeftToast(LeftPanelToastController* toast);
+
+    // A companion of the side's panel whose card counts as the panel for the pointer (a toast
+    // while its card shows); `contains` takes a y-up point.
+    void addCompanion(PanelSide side, std::function<bool(const QPointF&)> contains);
 
     static constexpr double kTypingWindowSeconds = 3.0;
     static constexpr double kPointerRadius = 8.0;
@@ -65,8 +71,7 @@ private:
     bool m_leftModelAttached = false;
     QPointer<RightPanelModel> m_rightModel;
     bool m_rightModelAttached = false;
-    QPointer<LeftPanelToastController> m_leftToast;
-    bool m_leftToastAttached = false;
+    std::vector<std::pair<PanelSide, std::function<bool(const QPointF&)>>> m_companions;
 };
 
 } // namespace brenlux

@@ -8,15 +8,21 @@
 #include "ai_usage/UsageFolders.h"
 #include "app/AppearanceMotion.h"
 #include "app/WindowCoordinator.h"
+#include "app/updates/UpdateCenter.h"
 #include "core/Observe.h"
+#include "panels/LeftPanelToastWindow.h"
+#include "panels/PanelContent.h"
 #include "panels/PanelCoordinator.h"
 #include "panels/PanelGeometry.h"
 #include "panels/SidePanelController.h"
 #include "preferences/PreferenceStore.h"
 #include "preferences/SettingsModel.h"
 #include "right_panel/RightPanelModel.h"
+#include "right_panel/RightPanelToastController.h"
 
 #include <QGuiApplication>
+
+#include <algorithm>
 
 namespace brenlux {
 
@@ -128,6 +134,51 @@ void RightPanelWiring::wireWindows(WindowCoordinator& windows)
     m_model->openSettings = windows.opener(AppWindow::settings);
     m_model->openLibrary = windows.opener(AppWindow::library);
     m_model->performSetup = [this](const RightPanelSetup& setup) { performSetup(setup); };
+}
+
+void RightPanelWiring::wireToast(SidePanelController& right, QQmlEngine& engine, std::shared_ptr<WindowShaping> shaping,
+                                 const std::function<bool()>& reduceMotion, PanelErrorPreviewModel* errors)
+{
+    // The height the panel content wants, as far as the panel's window allows it.
+    QPointer<SidePanelController> panel(&right);
+    QPointer<RightPanelModel> model(m_model.get());
+    auto panelHeight = [panel, model]() -> double {
+        const double window = panel ? panel->windowFrame().height() : SidePanelController::kRightSize.height();
+        return model ? std::min(model->preferredPanelHeight(), window) : window;
+    };
+    auto window = std::make_unique<LeftPanelToastWindow>();
+    window->setWindowShaping(std::move(shaping));
+    m_toast = std::make_unique<RightPanelToastController>(m_model.get(), errors, panelHeight, reduceMotion,
+                                                          std::move(window), m_scheduler);
+    m_toast->window()->content().load(engine, {RightPanelToastController::viewUrl(), {{QStringLiteral("toast"), m_toast.get()}}});
+    m_toast->attach(&right);
+}
+
+void RightPanelWiring::followUpdates(UpdateCenter& updates)
+{
+    QPointer<UpdateCenter> center(&updates);
+    QPointer<RightPanelModel> model(m_model.get());
+    m_model->installUpdate = [center] {
+        if (center) {
+            center->installOffered();
+        }
+    };
+    m_model->dismissUpdate = [center] {
+        if (center) {
+            center->notNow();
+        }
+    };
+    auto push = [center, model] {
+        if (center && model) {
+            model->setUpdateCard(center->cardState());
+        }
+    };
+    auto pending = std::make_shared<Subscription>();
+    Scheduler* scheduler = &m_scheduler;
+    m_subscriptions.emplace_back(QObject::connect(&updates, &UpdateCenter::changed, [pending, scheduler, push] {
+        *pending = scheduler->schedule(std::chrono::milliseconds(0), push);
+    }));
+    push();
 }
 
 void RightPanelWiring::performSetup(const RightPanelSetup& setup)

@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 
+class QQmlEngine;
+
 namespace brenlux {
 
 class ClaudeUsageController;
@@ -20,6 +22,10 @@ class CodexUsageController;
 class CursorUsageController;
 class CLIUsageController;
 class PanelCoordinator;
+class PanelErrorPreviewModel;
+class RightPanelToastController;
+class UpdateCenter;
+class WindowShaping;
 class PreferenceStore;
 class RightPanelModel;
 class SettingsModel;
@@ -44,6 +50,13 @@ public:
     void wireCoordinator(PanelCoordinator& coordinator);
     void wireWindows(WindowCoordinator& windows);
     void applyAnimationSpeed(double animationSpeed);
+    // The toast beside the right panel: undo of a removed widget, the update offer, the
+    // right panel's error from the panels' error model.
+    void wireToast(SidePanelController& right, QQmlEngine& engine, std::shared_ptr<WindowShaping> shaping,
+                   const std::function<bool()>& reduceMotion, PanelErrorPreviewModel* errors);
+    RightPanelToastController* toast() const { return m_toast.get(); }
+    // The update centre's card in the panel, one turn after each change; its buttons answer it.
+    void followUpdates(UpdateCenter& updates);
 
     // The Claude, Codex and Cursor controllers and the command-line ones, the stored ring
     // windows, and the ring and set-up subscriptions.
@@ -64,6 +77,7 @@ private:
     Clock& m_clock;
     Scheduler& m_scheduler;
     std::unique_ptr<RightPanelModel> m_model;
+    std::unique_ptr<RightPanelToastController> m_toast;
     QPointer<WindowCoordinator> m_windows;
     QPointer<ClaudeUsageController> m_claude;
     QPointer<CodexUsageController> m_codex;

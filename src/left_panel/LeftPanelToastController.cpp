@@ -6,29 +6,7 @@
 #include "panels/LeftPanelToastWindow.h"
 #include "panels/PanelGeometry.h"
 
-#include <QPainterPath>
-
-#include <cmath>
-
 namespace brenlux {
-
-namespace {
-
-// From the bottom of the panel's outline down to the bottom of the toast window.
-constexpr double kDropBelowOutline = 84 + 16 - 48;
-constexpr double kInsetFromPanel = 16;
-
-} // namespace
-
-void LeftPanelToastState::set(bool shown, bool animated)
-{
-    if (shown == m_isPanelShown) {
-        return;
-    }
-    m_isPanelShown = shown;
-    m_animates = animated;
-    emit changed();
-}
 
 LeftPanelToastController::LeftPanelToastController(LeftPanelModel* model, PanelErrorPreviewModel* errors,
                                                    std::function<double()> panelHeight,
@@ -41,7 +19,7 @@ LeftPanelToastController::LeftPanelToastController(LeftPanelModel* model, PanelE
     , m_panelHeight(std::move(panelHeight))
     , m_reduceMotion(std::move(reduceMotion))
     , m_window(std::move(window))
-    , m_state(new LeftPanelToastState(this))
+    , m_state(new PanelToastState(this))
     , m_scheduler(scheduler)
 {
     QPointer<LeftPanelToastController> self(this);
@@ -67,7 +45,7 @@ LeftPanelToastController::LeftPanelToastController(LeftPanelModel* model, PanelE
     if (m_errors) {
         connect(m_errors, &PanelErrorPreviewModel::leftContentChanged, this, &LeftPanelToastController::modelChanged);
     }
-    connect(m_state, &LeftPanelToastState::changed, this, &LeftPanelToastController::changed);
+    connect(m_state, &PanelToastState::changed, this, &LeftPanelToastController::changed);
     connect(this, &LeftPanelToastController::changed, this, &LeftPanelToastController::updateUndoToast);
 }
 
@@ -108,27 +86,13 @@ void LeftPanelToastController::attach(SidePanelController* panel)
 
 std::optional<QRectF> LeftPanelToastController::frame(const CompanionPlacement::Anchor& anchor, double panelHeight)
 {
-    if (anchor.bounds.isEmpty()) {
-        return std::nullopt;
-    }
-    const QRectF& panel = anchor.panelFrame;
-    const double drawn = anchor.drawnHeight.value_or(panelHeight);
-    const double outlineBottom = panel.bottom() - (panel.height() - drawn) / 2 - drawn; // y-up: bottom() is the top
-    const double y = std::max(outlineBottom - kDropBelowOutline, anchor.bounds.top());
-    const QSize size = LeftPanelToastWindow::kToastSize;
-    const QRectF wanted(panel.left() + kInsetFromPanel, std::round(y), size.width(), size.height());
-    return fitFrameWithinBounds(wanted, anchor.bounds).frame;
+    return CompanionPlacement::toastFrame(anchor, panelHeight, PanelSide::left);
 }
 
 bool LeftPanelToastController::cardContains(const QRectF& windowFrame, const PanelNotificationKind& kind,
                                             const QPointF& point)
 {
-    const double height = std::holds_alternative<PanelNotificationUndo>(kind) ? kUndoCardHeight : kCardHeight;
-    // y-up: the card hangs from the window's top edge.
-    QPainterPath card;
-    card.addRoundedRect(QRectF(windowFrame.left(), windowFrame.bottom() - height, windowFrame.width(), height),
-                        kCardRadius, kCardRadius);
-    return card.contains(point);
+    return toastCardContains(windowFrame, kind, point);
 }
 
 std::optional<LeftPanelToastController::UndoNotice> LeftPanelToastController::undoNotice() const

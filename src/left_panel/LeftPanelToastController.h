@@ -3,6 +3,7 @@
 #include "core/Scheduler.h"
 #include "library/window/LibraryUndoToast.h"
 #include "panels/CompanionPlacement.h"
+#include "panels/PanelToastState.h"
 #include "panels/SidePanelController.h"
 #include "ui/PanelErrors.h"
 
@@ -19,27 +20,6 @@ namespace brenlux {
 
 class LeftPanelModel;
 class LeftPanelToastWindow;
-
-// Whether the left toast may show content: on from the panel's opening until it starts to close.
-class LeftPanelToastState final : public QObject {
-    Q_OBJECT
-    Q_PROPERTY(bool isPanelShown READ isPanelShown NOTIFY changed)
-    Q_PROPERTY(bool animatesChanges READ animatesChanges NOTIFY changed)
-
-public:
-    using QObject::QObject;
-    bool isPanelShown() const { return m_isPanelShown; }
-    // Whether the last change of the flag is to be animated (not under reduce motion).
-    bool animatesChanges() const { return m_animates; }
-    void set(bool shown, bool animated);
-
-Q_SIGNALS:
-    void changed();
-
-private:
-    bool m_isPanelShown = false;
-    bool m_animates = true;
-};
 
 // The small window beside the bottom-left of the open left panel: one message at a time (an
 // undo of a recents change or of an unpin, the offer of the last session, or a panel error),
@@ -58,7 +38,7 @@ class LeftPanelToastController final : public QObject {
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
     Q_PROPERTY(QString errorDestination READ errorDestination NOTIFY changed)
     Q_PROPERTY(brenlux::LibraryUndoToast* undoToast READ undoToast CONSTANT)
-    Q_PROPERTY(brenlux::LeftPanelToastState* toastState READ state CONSTANT)
+    Q_PROPERTY(brenlux::PanelToastState* toastState READ state CONSTANT)
 
 public:
     // The card heights: the undo card leaves the window's bottom free for clicks below.
@@ -80,7 +60,7 @@ public:
     void attach(SidePanelController* panel);
 
     LeftPanelToastWindow* window() const { return m_window.get(); }
-    LeftPanelToastState* state() const { return m_state; }
+    PanelToastState* state() const { return m_state; }
     PanelErrorAnnouncer& announcer() { return m_announcer; }
     CompanionPlacement* placement() const { return m_placement; }
     // The countdown of the undo card, running while an undo is shown.
@@ -137,7 +117,7 @@ private:
     std::function<double()> m_panelHeight;
     std::function<bool()> m_reduceMotion;
     std::unique_ptr<LeftPanelToastWindow> m_window;
-    LeftPanelToastState* m_state;
+    PanelToastState* m_state;
     LibraryUndoToast* m_undoToast;
     PanelErrorAnnouncer m_announcer;
     Scheduler& m_scheduler;

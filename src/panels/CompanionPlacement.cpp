@@ -2,11 +2,14 @@
 
 #include "panels/LeftPanelToastWindow.h"
 #include "panels/PanelDisplay.h"
+#include "panels/PanelGeometry.h"
 #include "panels/PanelMorph.h"
 #include "panels/SidePanelController.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+
+#include <cmath>
 
 namespace brenlux {
 
@@ -41,6 +44,27 @@ CompanionPlacement::CompanionPlacement(LeftPanelToastWindow* window, SidePanelCo
             self->reposition();
         }
     });
+}
+
+std::optional<QRectF> CompanionPlacement::toastFrame(const Anchor& anchor, double panelHeight, PanelSide side)
+{
+    constexpr double kInset = 16;
+    constexpr double kDropBelowOutline = 84 + 16 - 48;
+    if (anchor.bounds.isEmpty()) {
+        return std::nullopt;
+    }
+    const QRectF& panel = anchor.panelFrame;
+    const double drawn = anchor.drawnHeight.value_or(panelHeight);
+    const double outlineBottom = panel.bottom() - (panel.height() - drawn) / 2 - drawn; // y-up: bottom() is the top
+    const double y = std::round(std::max(outlineBottom - kDropBelowOutline, anchor.bounds.top()));
+    const QSizeF size = LeftPanelToastWindow::kToastSize;
+    // Fitted first beside the panel's left edge, so that both toasts stop at the same height.
+    const QRectF fitted = fitFrameWithinBounds(QRectF(QPointF(panel.left() + kInset, y), size), anchor.bounds).frame;
+    if (side == PanelSide::left) {
+        return fitted;
+    }
+    const QRectF right(QPointF(panel.right() - kInset - size.width(), fitted.top()), size);
+    return fitFrameWithinBounds(right, anchor.bounds).frame;
 }
 
 std::optional<CompanionPlacement::Anchor> CompanionPlacement::anchor() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "panels/CompanionWindowMover.h"
+#include "panels/PanelSide.h"
 
 #include <QObject>
 #include <QPointer>
@@ -40,6 +41,12 @@ public:
 
     CompanionPlacement(LeftPanelToastWindow* window, SidePanelController* panel, Presence presence, FrameRule rule,
                        QObject* parent = nullptr);
+
+    // The frame of a panel toast (y-up points): 266 x 84, its bottom 52 points under the bottom
+    // of the panel's outline (the drawn height, else `panelHeight`, centred in the panel's
+    // window) but not under the usable area, rounded to whole points, 16 in from the panel's
+    // outer edge on `side`, fitted into the usable area. None without a usable area.
+    static std::optional<QRectF> toastFrame(const Anchor& anchor, double panelHeight, PanelSide side);
 
     // Moves the window to the rule's frame; nothing happens without a panel, a usable area or
     // a frame from the rule.

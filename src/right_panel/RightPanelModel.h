@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QRectF>
+#include <QStringList>
 #include <QUrl>
 
 #include <chrono>
@@ -55,6 +56,10 @@ class RightPanelModel final : public QObject {
     Q_PROPERTY(int calendarSession READ calendarSession NOTIFY changed)
     Q_PROPERTY(double estimatedHeight READ estimatedHeight NOTIFY changed)
     Q_PROPERTY(double preferredPanelHeight READ preferredPanelHeight NOTIFY changed)
+    // The customize popover's rows: raw widget names ("aiUsage"), shown, addable and announced.
+    Q_PROPERTY(QStringList shownWidgetNames READ shownWidgetNames NOTIFY changed)
+    Q_PROPERTY(QStringList inactiveWidgetNames READ inactiveWidgetNames NOTIFY changed)
+    Q_PROPERTY(QStringList comingSoonWidgetNames READ comingSoonWidgetNames CONSTANT)
 
 public:
     static constexpr double kSectionSpacing = 18;
@@ -136,10 +141,17 @@ public:
 
     // Customizing and removal with undo.
     static constexpr std::chrono::seconds kUndoWindow {10};
-    void beginCustomizing();
-    void endCustomizing();
+    Q_INVOKABLE void beginCustomizing();
+    Q_INVOKABLE void endCustomizing();
     void removeWidgetWithUndo(SettingsWidget widget);
     void addInactiveWidget(SettingsWidget widget);
+    // The popover's buttons, by raw widget name; an unknown name does nothing.
+    Q_INVOKABLE void removeWidgetNamed(const QString& name);
+    Q_INVOKABLE void addWidgetNamed(const QString& name);
+    Q_INVOKABLE QString widgetTitle(const QString& name) const;
+    QStringList shownWidgetNames() const;
+    QStringList inactiveWidgetNames() const;
+    static QStringList comingSoonWidgetNames();
     void undoRemoval(const QUuid& id);
     void expireRemoval(const QUuid& id);
     std::optional<RightPanelPendingRemoval> latestPendingRemoval() const;
@@ -181,6 +193,28 @@ public:
     void updateActivityDayFrame(bool fromDrawnPosition = false);
     void layoutActivityDay(const QRectF& heatmapRect);
     void updateCalendarWidgetFrame(bool fromDrawnPosition = false);
+    // Hover and keyboard focus of a ring or the activity day (by its id), and the pointer over
+    // the shown card: a card shows 0.3 s after the pointer enters, at once on focus, and goes
+    // 0.35 s after both have left; Escape's suppression lasts until they have.
+    static constexpr std::chrono::milliseconds kDetailsShowDelay {300};
+    static constexpr std::chrono::milliseconds kDetailsHideDelay {350};
+    void setDetailsHover(const QString& id, bool hovering);
+    void setDetailsFocus(const QString& id, bool focused);
+    void setPointerOverDetailsCard(bool over);
+    bool detailsMayShow(const QString& id) const;
+    bool hasDetails(const QString& id) const;
+    void showDetails(const std::optional<QString>& id);
+    bool isActivityDayID(const QString& id) const;
+    // The ring with that id while the AI usage widget is shown: live, else the snapshot's.
+    std::optional<UsageRing> usageRing(const QString& id) const;
+    // Frames of the ring row and the sections' visible area (panel window coordinates); a ring
+    // or the day whose card shows is dismissed when it leaves that area.
+    void updateUsageRowFrame(const QRectF& row);
+    void updateSectionsViewport(const QRectF& viewport);
+    bool isDetailsRingInView = true;
+
+    // The model's clock.
+    QDateTime now() const { return m_clock.now(); }
 
     // Published state.
     const std::optional<RightPanelOverview>& data() const { return m_data; }
@@ -213,6 +247,13 @@ public:
     const CalendarPresentation& calendarPresentation() const { return m_calendarPresentation; }
     const AIUsageDetailVisibility& detailVisibility() const { return m_detailVisibility; }
     const std::optional<QString>& activityAdjustedDayKey() const { return m_activityAdjustedDayKey; }
+    bool activityDetailsEnabled() const { return m_activityDetailsEnabled; }
+    void setActivityDetailsEnabled(bool enabled);
+    const std::optional<QRectF>& sectionsViewport() const { return m_sectionsViewport; }
+    const std::optional<double>& aiUsageTopInWindow() const { return m_aiUsageTopInWindow; }
+    const std::optional<QRectF>& detailsRingFrame() const { return m_detailsRingFrame; }
+    bool isPointerOverDetailsCard() const { return m_isPointerOverDetailsCard; }
+    bool isDetailsSuppressed() const { return m_isDetailsSuppressed; }
 
     // Actions set by the application; an empty one does nothing.
     std::function<void(PlayerCommand)> musicCommand;
@@ -292,6 +333,8 @@ private:
     void dismissDetailsIfAny(const std::function<bool(const QString&)>& names);
     void setLiveActivityDay(const RightPanelActivityDay& day);
     void layOutActivityDayAgain();
+    void scheduleDetailsHide(std::chrono::milliseconds delay);
+    void applyInView(bool& flag, const std::optional<QRectF>& frame, const std::function<bool(const QString&)>& names);
 
     Clock& m_clock;
     Scheduler& m_scheduler;
@@ -341,6 +384,11 @@ private:
     int m_keyboardReturnToken = 0;
     bool m_isActivityDetailsPinned = false;
     bool m_isDetailsSuppressed = false;
+    bool m_isPointerOverDetailsCard = false;
+    bool m_activityDetailsEnabled = false;
+    std::optional<QRectF> m_sectionsViewport;
+    std::optional<double> m_aiUsageTopInWindow;
+    std::optional<QRectF> m_detailsRingFrame;
     std::optional<double> m_activityTopInWindow;
     std::optional<QRectF> m_activityHeatmapRect;
     std::optional<QRectF> m_activityDayFrame;

@@ -15,6 +15,16 @@ bool isShown(const std::vector<SettingsWidget>& widgets, SettingsWidget widget)
     return std::find(widgets.begin(), widgets.end(), widget) != widgets.end();
 }
 
+template <typename Widgets>
+QStringList names(const Widgets& widgets)
+{
+    QStringList list;
+    for (const SettingsWidget widget : widgets) {
+        list << toText(widget);
+    }
+    return list;
+}
+
 } // namespace
 
 void RightPanelModel::beginCustomizing()
@@ -118,6 +128,41 @@ double RightPanelModel::preferredPanelHeight() const
     const double customize = static_cast<double>(m_inactiveWidgets.size() + 3) * 24
         + static_cast<double>(m_widgets.size()) * 28 + 219;
     return std::max(estimate, customize);
+}
+
+void RightPanelModel::removeWidgetNamed(const QString& name)
+{
+    if (const auto widget = fromText<SettingsWidget>(name)) {
+        removeWidgetWithUndo(*widget);
+    }
+}
+
+void RightPanelModel::addWidgetNamed(const QString& name)
+{
+    if (const auto widget = fromText<SettingsWidget>(name)) {
+        addInactiveWidget(*widget);
+    }
+}
+
+QString RightPanelModel::widgetTitle(const QString& name) const
+{
+    const auto widget = fromText<SettingsWidget>(name);
+    return widget ? title(*widget) : QString();
+}
+
+QStringList RightPanelModel::shownWidgetNames() const
+{
+    return names(m_widgets);
+}
+
+QStringList RightPanelModel::inactiveWidgetNames() const
+{
+    return names(m_inactiveWidgets);
+}
+
+QStringList RightPanelModel::comingSoonWidgetNames()
+{
+    return names(SettingsWidgets::comingSoon);
 }
 
 } // namespace brenlux

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QCoreApplication>
+#include <QPainterPath>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlProperty>
@@ -135,6 +136,22 @@ void PanelErrorAnnouncer::announce(const std::optional<PanelErrorAlertContent>& 
         post(QCoreApplication::translate("PanelErrors", "Error: ") + content->message);
     }
     m_lastShown = content;
+}
+
+double toastCardHeight(const PanelNotificationKind& kind)
+{
+    return std::holds_alternative<PanelNotificationUndo>(kind) ? 71 : 84;
+}
+
+bool toastCardContains(const QRectF& windowFrame, const PanelNotificationKind& kind, const QPointF& point)
+{
+    constexpr double kRadius = 24;
+    const double height = toastCardHeight(kind);
+    // y-up: the window's top edge is its bottom() in Qt's terms.
+    QPainterPath card;
+    card.addRoundedRect(QRectF(windowFrame.left(), windowFrame.bottom() - height, windowFrame.width(), height), kRadius,
+                        kRadius);
+    return card.contains(point);
 }
 
 } // namespace brenlux

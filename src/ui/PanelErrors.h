@@ -3,7 +3,9 @@
 #include "panels/PanelSide.h"
 
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
+#include <QRectF>
 #include <QString>
 #include <QUuid>
 #include <QtQml/qqmlregistration.h>
@@ -51,6 +53,12 @@ struct PanelNotificationSessionOffer {
     bool operator==(const PanelNotificationSessionOffer&) const = default;
 };
 using PanelNotificationKind = std::variant<PanelNotificationUndo, PanelNotificationError, PanelNotificationSessionOffer>;
+
+// The card of a panel toast hangs from the top of its window with rounded corners of 24: 71
+// high for an undo, which leaves the window's bottom to the windows below, else 84.
+double toastCardHeight(const PanelNotificationKind& kind);
+// Whether a point lies on that card, in a window frame; both in y-up points.
+bool toastCardContains(const QRectF& windowFrame, const PanelNotificationKind& kind, const QPointF& point);
 
 // The error each side's toast shows; one for the whole application, main thread only.
 // QML reads `leftMessage`/`rightMessage` and friends; C++ reads the contents.

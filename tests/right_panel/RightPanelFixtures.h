@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/Scheduler.h"
+#include "preferences/SettingsModel.h"
 #include "right_panel/RightPanelModel.h"
 
 #include <memory>
@@ -72,6 +73,51 @@ struct ModelRig {
     {
         model->panelOpening(true);
         model->panelOpened();
+    }
+};
+
+// A presented model with four live sections, bound to real widget settings through the
+// closures the application sets.
+struct SettingsRig : ModelRig {
+    SettingsModel settings;
+    int keyboardRequests = 0;
+    int keyboardReleases = 0;
+
+    SettingsRig()
+        : ModelRig(std::vector<SettingsWidget> {})
+    {
+        settings.setWidgets(WidgetSettings::normalized(
+            {SettingsWidget::aiUsage, SettingsWidget::activity, SettingsWidget::calendar, SettingsWidget::music}, {}));
+        model->moveWidget = [this](SettingsWidget widget, int index) {
+            auto value = settings.widgets();
+            value.moveVisibleWidget(widget, index);
+            settings.setWidgets(value);
+        };
+        model->addWidget = [this](SettingsWidget widget) {
+            auto value = settings.widgets();
+            value.shown.insert(widget);
+            settings.setWidgets(WidgetSettings::normalized(value.shown, value.order));
+        };
+        model->removeWidget = [this](SettingsWidget widget) {
+            auto value = settings.widgets();
+            value.shown.erase(widget);
+            settings.setWidgets(WidgetSettings::normalized(value.shown, value.order));
+        };
+        model->requestKeyboardInput = [this] { ++keyboardRequests; };
+        model->releaseKeyboardFocus = [this] { ++keyboardReleases; };
+        model->bindWidgetSettings(settings);
+        model->setLiveUsage(std::vector {ring("claude", 0.3)});
+        model->setLiveActivity(std::vector {month("jan", 5)}, day(0, 0, 0));
+        model->setLiveCalendar(calendar());
+        model->setLiveMusic(track("Song"));
+        present();
+    }
+
+    void drag(double translation)
+    {
+        auto press = *model->press();
+        press.translation = translation;
+        model->pressMoved(press);
     }
 };
 

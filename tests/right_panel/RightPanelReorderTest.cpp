@@ -1,61 +1,11 @@
 #include "RightPanelFixtures.h"
 
-#include "preferences/SettingsModel.h"
-
 #include <gtest/gtest.h>
 
 using namespace brenlux;
 using namespace brenlux::test;
 using W = SettingsWidget;
 using Phase = RightPanelWidgetPress::Phase;
-
-namespace {
-
-// A presented model with four live sections, bound to real widget settings through the
-// closures the application sets.
-struct SettingsRig : ModelRig {
-    SettingsModel settings;
-    int keyboardRequests = 0;
-    int keyboardReleases = 0;
-
-    SettingsRig()
-        : ModelRig(std::vector<W> {})
-    {
-        settings.setWidgets(WidgetSettings::normalized({W::aiUsage, W::activity, W::calendar, W::music}, {}));
-        model->moveWidget = [this](W widget, int index) {
-            auto value = settings.widgets();
-            value.moveVisibleWidget(widget, index);
-            settings.setWidgets(value);
-        };
-        model->addWidget = [this](W widget) {
-            auto value = settings.widgets();
-            value.shown.insert(widget);
-            settings.setWidgets(WidgetSettings::normalized(value.shown, value.order));
-        };
-        model->removeWidget = [this](W widget) {
-            auto value = settings.widgets();
-            value.shown.erase(widget);
-            settings.setWidgets(WidgetSettings::normalized(value.shown, value.order));
-        };
-        model->requestKeyboardInput = [this] { ++keyboardRequests; };
-        model->releaseKeyboardFocus = [this] { ++keyboardReleases; };
-        model->bindWidgetSettings(settings);
-        model->setLiveUsage(std::vector {ring("claude", 0.3)});
-        model->setLiveActivity(std::vector {month("jan", 5)}, day(0, 0, 0));
-        model->setLiveCalendar(calendar());
-        model->setLiveMusic(track("Song"));
-        present();
-    }
-
-    void drag(double translation)
-    {
-        auto press = *model->press();
-        press.translation = translation;
-        model->pressMoved(press);
-    }
-};
-
-} // namespace
 
 TEST(RightPanelReorder, LiftAfterHoldingThenDropMovesTheWidget)
 {

@@ -1,6 +1,7 @@
 import QtQuick
 import Brenlux.Panels
 import Brenlux.Ui
+import "qrc:/brenlux/panels"
 import "qrc:/library/window"
 
 // The left toast's content: the card of what the controller shows now, at the top of the
@@ -22,18 +23,10 @@ Item {
     }
     opacity: toast.toastState.isPanelShown ? 1 : 0
 
-    CompanionCard {
+    ToastUndoCard {
         objectName: "undoCard"
-        width: 266
-        height: 71
-        radius: 24
+        undoToast: root.toast.undoToast
         visible: root.kind === "undo"
-
-        LibraryUndoToast {
-            objectName: "undoToast"
-            height: 71
-            undoToast: root.toast.undoToast
-        }
     }
 
     CompanionCard {
@@ -51,18 +44,11 @@ Item {
         }
     }
 
-    CompanionCard {
+    ToastErrorCard {
         objectName: "errorCard"
-        width: 266
-        height: 84
-        radius: 24
         visible: root.kind === "error"
-
-        PanelErrorAlertCard {
-            anchors.fill: parent
-            message: root.toast.errorMessage
-            destination: root.toast.errorDestination
-            onActivate: root.toast.openError()
-        }
+        message: root.toast.errorMessage
+        destination: root.toast.errorDestination
+        onActivate: root.toast.openError()
     }
 }

@@ -16,6 +16,8 @@ void RightPanelModel::dismissDetails()
     m_isActivityDetailsPinned = false;
     m_detailsHoverSource.reset();
     m_detailsFocusSource.reset();
+    m_isPointerOverDetailsCard = false;
+    m_isDetailsSuppressed = false;
     ++m_detailsShowToken;
     ++m_detailsHideToken;
     m_detailsSourceID.reset();
@@ -197,13 +199,217 @@ void RightPanelModel::updateCalendarWidgetFrame(bool)
 void RightPanelModel::setActivityDayHovered(bool hovered)
 {
     isPointerOverActivityDay = hovered;
-    if (hovered) {
+    if (const auto day = currentActivityDay()) {
+        setDetailsHover(day->id, hovered);
+    }
+}
+
+bool RightPanelModel::isActivityDayID(const QString& id) const
+{
+    const auto day = currentActivityDay();
+    return day && day->id == id;
+}
+
+std::optional<UsageRing> RightPanelModel::usageRing(const QString& id) const
+{
+    if (std::find(m_widgets.begin(), m_widgets.end(), SettingsWidget::aiUsage) == m_widgets.end()) {
+        return std::nullopt;
+    }
+    if (const auto* rings = currentRings()) {
+        const auto found = std::find_if(rings->begin(), rings->end(), [&id](const UsageRing& ring) { return ring.id == id; });
+        if (found != rings->end()) {
+            return *found;
+        }
+    }
+    return std::nullopt;
+}
+
+bool RightPanelModel::hasDetails(const QString& id) const
+{
+    if (isActivityDayID(id)) {
+        return (m_activityDetailsEnabled || m_isActivityDetailsPinned) && hasActivityDay();
+    }
+    const auto ring = usageRing(id);
+    return ring && ring->details;
+}
+
+bool RightPanelModel::detailsMayShow(const QString& id) const
+{
+    if (!m_isPresented || m_isCustomizing || m_calendarScreen) {
+        return false;
+    }
+    const bool isDay = isActivityDayID(id);
+    if (m_press) {
+        // Holding the pointer on the hovered day keeps its card; any other press hides cards.
+        return isDay && m_press->widget == SettingsWidget::activity
+            && m_press->phase == RightPanelWidgetPress::Phase::holding && m_press->start && hasActivityDay()
+            && isActivityDayInView && m_activityDayFrame && m_activityDayFrame->contains(*m_press->start);
+    }
+    if (m_isActivityDetailsPinned) {
+        return isDay;
+    }
+    return isDay ? isActivityDayInView : isDetailsRingInView;
+}
+
+void RightPanelModel::showDetails(const std::optional<QString>& id)
+{
+    if (m_detailsSourceID == id) {
         return;
     }
-    const auto day = currentActivityDay();
-    if (day && m_detailsHoverSource == day->id) {
-        m_detailsHoverSource.reset();
+    // A card coming or going fades; switching from one card to another is at once.
+    const bool fades = !motionReduced() && m_isPresented && (!m_detailsSourceID || !id);
+    m_detailsSourceID = id;
+    publish(fades ? RightPanelAnimation {RightPanelAnimation::Kind::easeOut, 0.15} : RightPanelAnimation::none());
+}
+
+void RightPanelModel::setDetailsHover(const QString& id, bool hovering)
+{
+    if (hovering) {
+        m_detailsHoverSource = id;
+        if (!hasDetails(id)) {
+            return;
+        }
+        if (m_detailsSourceID == id) {
+            ++m_detailsHideToken;
+            return;
+        }
+        if (m_isDetailsSuppressed) {
+            return;
+        }
+        const int token = ++m_detailsShowToken;
+        QPointer<RightPanelModel> self(this);
+        schedule(kDetailsShowDelay, [self, token, id] {
+            if (self && token == self->m_detailsShowToken && self->m_detailsHoverSource == id
+                && self->detailsMayShow(id) && !self->m_isDetailsSuppressed) {
+                ++self->m_detailsHideToken;
+                self->showDetails(id);
+            }
+        });
+        return;
+    }
+    if (m_detailsHoverSource != id) {
+        return;
+    }
+    m_detailsHoverSource.reset();
+    ++m_detailsShowToken;
+    if (!m_detailsFocusSource) {
+        m_isDetailsSuppressed = false;
+    }
+    scheduleDetailsHide(kDetailsHideDelay);
+}
+
+void RightPanelModel::setDetailsFocus(const QString& id, bool focused)
+{
+    if (focused) {
+        m_detailsFocusSource = id;
         ++m_detailsShowToken;
+        if (!hasDetails(id) || m_isDetailsSuppressed || !detailsMayShow(id)) {
+            return;
+        }
+        ++m_detailsHideToken;
+        showDetails(id);
+        return;
+    }
+    if (m_detailsFocusSource != id) {
+        return;
+    }
+    m_detailsFocusSource.reset();
+    auto delay = kDetailsHideDelay;
+    if (!m_detailsHoverSource) {
+        m_isDetailsSuppressed = false;
+        delay = m_isPointerOverDetailsCard ? kDetailsHideDelay : std::chrono::milliseconds(0);
+    }
+    scheduleDetailsHide(delay);
+}
+
+void RightPanelModel::setPointerOverDetailsCard(bool over)
+{
+    if (over == m_isPointerOverDetailsCard) {
+        return;
+    }
+    m_isPointerOverDetailsCard = over;
+    if (over) {
+        ++m_detailsHideToken;
+    } else {
+        scheduleDetailsHide(kDetailsHideDelay);
+    }
+}
+
+void RightPanelModel::scheduleDetailsHide(std::chrono::milliseconds delay)
+{
+    const int token = ++m_detailsHideToken;
+    QPointer<RightPanelModel> self(this);
+    schedule(delay, [self, token] {
+        if (!self || token != self->m_detailsHideToken || self->m_isActivityDetailsPinned) {
+            return;
+        }
+        if (self->m_detailsHoverSource) {
+            if (self->m_detailsSourceID != self->m_detailsHoverSource) {
+                self->showDetails(std::nullopt);
+            }
+        } else if (!self->m_isPointerOverDetailsCard && !self->m_detailsFocusSource) {
+            self->showDetails(std::nullopt);
+        }
+    });
+}
+
+void RightPanelModel::applyInView(bool& flag, const std::optional<QRectF>& frame,
+                                  const std::function<bool(const QString&)>& names)
+{
+    if (!frame || !m_sectionsViewport) {
+        return;
+    }
+    const bool inView = m_sectionsViewport->adjusted(-1, -1, 1, 1).contains(*frame);
+    if (inView == flag) {
+        return;
+    }
+    flag = inView;
+    if (inView) {
+        return;
+    }
+    for (const auto* source : {&m_detailsSourceID, &m_detailsHoverSource, &m_detailsFocusSource}) {
+        if (*source && names(**source)) {
+            dismissDetails();
+            return;
+        }
+    }
+}
+
+void RightPanelModel::updateUsageRowFrame(const QRectF& row)
+{
+    if (m_aiUsageTopInWindow != row.top()) {
+        m_aiUsageTopInWindow = row.top();
+        publish(RightPanelAnimation::none());
+    }
+    const auto* rings = currentRings();
+    if (rings == nullptr || rings->empty()) {
+        return;
+    }
+    const auto withDetails = std::find_if(rings->begin(), rings->end(), [](const UsageRing& ring) { return ring.details.has_value(); });
+    if (withDetails == rings->end()) {
+        return;
+    }
+    constexpr double kRingDiameter = 44;
+    // Fewer than six rings sit on five fixed slots; more spread from edge to edge.
+    const auto count = static_cast<double>(rings->size());
+    const double step = (row.width() - kRingDiameter) / (rings->size() < 6 ? 4 : count - 1);
+    const auto index = static_cast<double>(withDetails - rings->begin());
+    m_detailsRingFrame = QRectF(row.left() + index * step, row.top(), kRingDiameter, row.height());
+    applyInView(isDetailsRingInView, m_detailsRingFrame, [this](const QString& id) { return hasUsageRing(id); });
+}
+
+void RightPanelModel::updateSectionsViewport(const QRectF& viewport)
+{
+    m_sectionsViewport = viewport;
+    applyInView(isDetailsRingInView, m_detailsRingFrame, [this](const QString& id) { return hasUsageRing(id); });
+    applyInView(isActivityDayInView, m_activityDayFrame, [this](const QString& id) { return isActivityDayID(id); });
+}
+
+void RightPanelModel::setActivityDetailsEnabled(bool enabled)
+{
+    if (enabled != m_activityDetailsEnabled) {
+        m_activityDetailsEnabled = enabled;
+        publish(RightPanelAnimation::none());
     }
 }
 

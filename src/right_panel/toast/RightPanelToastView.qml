@@ -1,0 +1,57 @@
+import QtQuick
+import Brenlux.Panels
+import Brenlux.Ui
+import "qrc:/brenlux/panels"
+import "qrc:/library/window"
+
+// The right toast's content: the card of what the controller shows now, at the top of the
+// 266 x 84 window; the window takes the pointer only over the visible card.
+Item {
+    id: root
+
+    required property QtObject toast
+
+    readonly property string kind: toast.kind
+    readonly property bool animates: toast.toastState.animatesChanges
+
+    width: 266
+    height: 84
+
+    Behavior on opacity {
+        enabled: root.animates
+        NumberAnimation { duration: 200; easing.type: Easing.OutCubic }
+    }
+    opacity: toast.toastState.isPanelShown ? 1 : 0
+
+    ToastUndoCard {
+        objectName: "undoCard"
+        undoToast: root.toast.undoToast
+        visible: root.kind === "undo"
+    }
+
+    CompanionCard {
+        objectName: "updateCard"
+        width: 266
+        height: 84
+        radius: 24
+        visible: root.kind === "update"
+
+        UpdateOfferCard {
+            anchors.fill: parent
+            title: root.toast.updateTitle
+            detail: root.toast.updateDetail
+            offersChoice: root.toast.updateOffersChoice
+            progress: root.toast.updateProgress
+            onInstall: root.toast.installUpdate()
+            onNotNow: root.toast.dismissUpdate()
+        }
+    }
+
+    ToastErrorCard {
+        objectName: "errorCard"
+        visible: root.kind === "error"
+        message: root.toast.errorMessage
+        destination: root.toast.errorDestination
+        onActivate: root.toast.openError()
+    }
+}
