@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "app/ActivityWiring.h"
 
 #include "app/AppMenuCommands.h"
 #include "app/AppWindowPresenter.h"
@@ -23,6 +24,9 @@
 #include "platform/dbus/PortalReduceMotionSetting.h"
 #include "platform/proc/ProcessInfo.h"
 #include "platform/x11/X11ClientWindows.h"
+#include "platform/x11/X11FrontmostApp.h"
+#include "platform/activity/LiveActivitySystem.h"
+#include "persistence/ActivityStore.h"
 #include "platform/x11/X11HotKeyRegistrar.h"
 #include "platform/x11/X11KeyCapture.h"
 #include "platform/x11/X11KeyWindowSystem.h"
@@ -385,7 +389,14 @@ void AppDelegate::applicationDidFinishLaunching()
     // The calendar section's subscriptions to the live calendar come here.
 
     // The permission statuses and their refresh triggers come here.
-    // The activity recorder and its subscription come here.
+    // Activity: the recorder over the activity store and the machine, feeding the right panel.
+    auto activitySystem = std::make_unique<LiveActivitySystem>(frontmostApp());
+    activitySystem->start();
+    m_activity = std::make_unique<ActivityWiring>(ActivityStore::makeDefault(*m_instanceLock), std::move(activitySystem),
+                                                  SystemClock::shared(), QtScheduler::shared(),
+                                                  QGuiApplication::desktopFileName());
+    m_activity->connect(*m_settings, m_rightPanelWiring->model(), m_libraryWiring->library().get());
+    m_activity->start();
     // The media services, the now-playing stream and the sound-output menu come here.
     // The installed desktop AI apps and the set-up cards come here.
     // The usage refresh timers, and every tool at once when the app becomes active.
@@ -560,20 +571,20 @@ std::optional<QString> AppDelegate::frontmostAppId() const
     if (!m_clientWindows) {
         return std::nullopt;
     }
-    m_clientWindows->sync();
-    const std::uint32_t active = m_clientWindows->activeWindow();
-    for (const X11ClientWindow& window : m_clientWindows->windows()) {
-        if (window.window != active) {
-            continue;
-        }
+    const auto app = frontmostApp().current();
+    return app ? std::optional<QString>(app->id) : std::nullopt;
+}
+
+X11FrontmostApp& AppDelegate::frontmostApp() const
+{
+    if (!m_frontmostApp) {
         if (!m_desktopEntries) {
             m_desktopEntries = std::make_unique<DesktopEntryIndex>();
         }
-        return m_desktopEntries->resolve(AppHints {window.gtkApplicationId, window.kdeDesktopFile,
-                                                   ProcessInfo::sandboxAppId(window.pid), window.wmClassInstance,
-                                                   window.wmClassClass, ProcessInfo::executableName(window.pid)});
+        m_frontmostApp = std::make_unique<X11FrontmostApp>(*m_clientWindows, *m_desktopEntries,
+                                                           QGuiApplication::desktopFileName());
     }
-    return std::nullopt;
+    return *m_frontmostApp;
 }
 
 void AppDelegate::watchDisplays()
@@ -659,7 +670,9 @@ bool AppDelegate::applicationShouldHandleReopen()
 
 void AppDelegate::applicationWillTerminate()
 {
-    // The activity recorder stops here.
+    if (m_activity) {
+        m_activity->stop();
+    }
     if (m_screenEdges && m_screenEdges->isEnabled()) {
         m_screenEdges->setEnabled(false);
         m_screenEdges->refresh(true);

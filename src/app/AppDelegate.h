@@ -15,6 +15,7 @@ class QQmlEngine;
 
 namespace brenlux {
 
+class ActivityWiring;
 class AppMenuCommands;
 class LeftPanelKeyboard;
 class BrowserTabsWiring;
@@ -56,6 +57,7 @@ class X11HotKeyRegistrar;
 class X11KeyCapture;
 class X11PointerMonitors;
 class X11ClientWindows;
+class X11FrontmostApp;
 struct StartedUpdater;
 struct ScreenEdgePreferences;
 
@@ -105,6 +107,8 @@ private:
     void buildScreenEdges(const std::function<bool()>& reduceMotionQuery);
     // The desktop-file id of the application whose window is active.
     std::optional<QString> frontmostAppId() const;
+    // Made on first use, once the client windows exist.
+    X11FrontmostApp& frontmostApp() const;
     void applyDisplayChoice(DisplayChoice choice);
     void applyAppearance(double transparency, double animationSpeed);
 
@@ -137,6 +141,8 @@ private:
     std::unique_ptr<PanelGuards> m_panelGuards;
     std::unique_ptr<ScreenEdgeAutoCloser> m_autoCloser;
     mutable std::unique_ptr<DesktopEntryIndex> m_desktopEntries;
+    // The one resolver of the active window's app, for every reader.
+    mutable std::unique_ptr<X11FrontmostApp> m_frontmostApp;
 
     // The delegate's fields.
     std::unique_ptr<StatusItemController> m_statusItemController;
@@ -173,6 +179,8 @@ private:
     std::unique_ptr<RightPanelWiring> m_rightPanelWiring;
     // The browser tabs over the left panel's running apps; ended before them.
     std::unique_ptr<BrowserTabsWiring> m_browserTabs;
+    // The activity recorder and its feeds.
+    std::unique_ptr<ActivityWiring> m_activity;
 };
 
 } // namespace brenlux
