@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "app/ActivityWiring.h"
+#include "app/CalendarWiring.h"
 
 #include "app/AppMenuCommands.h"
 #include "app/AppWindowPresenter.h"
@@ -331,8 +332,11 @@ void AppDelegate::applicationDidFinishLaunching()
     }
     // The last-session controller and its session-end relay come here.
     m_leftPanelWiring->wireToast(*m_leftPanel, *m_qmlEngine, std::make_shared<X11WindowShaper>(), reduceMotionQuery);
-    // The live calendar with its subscriptions, observers and refresh timer comes here.
+    // The calendar: the source over the chosen folder, the live calendar, its feeds and refreshes.
     m_settings->setCalendar(CalendarSettings::standard());
+    m_calendar = std::make_unique<CalendarWiring>(*m_store, CalendarWiring::folderDialog(), SystemClock::shared(),
+                                                  QtScheduler::shared());
+    m_calendar->wire(*m_settings, m_rightPanelWiring.get());
     m_settings->setAIUsage(AIUsageSettings::standard());
     // The AI usage controllers, the ring windows and the usage-ring subscription.
     m_rightPanelWiring->makeUsageControllers(*m_store, [](const QUrl& url) {
@@ -386,7 +390,8 @@ void AppDelegate::applicationDidFinishLaunching()
                                                self->applyAppearance(motion.first, motion.second);
                                            }
                                        });
-    // The calendar section's subscriptions to the live calendar come here.
+    // The calendar section's declined-events flag and excluded calendars to the live calendar.
+    m_calendar->followSettings(*m_settings);
 
     // The permission statuses and their refresh triggers come here.
     // Activity: the recorder over the activity store and the machine, feeding the right panel.

@@ -17,6 +17,7 @@ namespace brenlux {
 
 class ActivityWiring;
 class AppMenuCommands;
+class CalendarWiring;
 class LeftPanelKeyboard;
 class BrowserTabsWiring;
 class ExtensionBrowserTabs;
@@ -181,6 +182,8 @@ private:
     std::unique_ptr<BrowserTabsWiring> m_browserTabs;
     // The activity recorder and its feeds.
     std::unique_ptr<ActivityWiring> m_activity;
+    // The calendar source and the live calendar.
+    std::unique_ptr<CalendarWiring> m_calendar;
 };
 
 } // namespace brenlux
