@@ -1,4 +1,6 @@
 #include "app/AppDelegate.h"
+#include "app/ActivityWiring.h"
+#include "app/CalendarWiring.h"
 
 #include "app/AppMenuCommands.h"
 #include "app/AppWindowPresenter.h"
@@ -25,6 +27,9 @@
 #include "platform/dbus/PortalReduceMotionSetting.h"
 #include "platform/proc/ProcessInfo.h"
 #include "platform/x11/X11ClientWindows.h"
+#include "platform/x11/X11FrontmostApp.h"
+#include "platform/activity/LiveActivitySystem.h"
+#include "persistence/ActivityStore.h"
 #include "platform/x11/X11HotKeyRegistrar.h"
 #include "platform/x11/X11KeyCapture.h"
 #include "platform/x11/X11KeyWindowSystem.h"
@@ -344,8 +349,11 @@ void AppDelegate::applicationDidFinishLaunching()
     m_panelGuards->addCompanion(PanelSide::right, [rightToast](const QPointF& point) {
         return !rightToast || rightToast->containsToastPoint(point); // a gone toast: the careful answer
     });
-    // The live calendar with its subscriptions, observers and refresh timer comes here.
+    // The calendar: the source over the chosen folder, the live calendar, its feeds and refreshes.
     m_settings->setCalendar(CalendarSettings::standard());
+    m_calendar = std::make_unique<CalendarWiring>(*m_store, CalendarWiring::folderDialog(), SystemClock::shared(),
+                                                  QtScheduler::shared());
+    m_calendar->wire(*m_settings, m_rightPanelWiring.get());
     m_settings->setAIUsage(AIUsageSettings::standard());
     // The AI usage controllers, the ring windows and the usage-ring subscription.
     m_rightPanelWiring->makeUsageControllers(*m_store, [](const QUrl& url) {
@@ -399,10 +407,18 @@ void AppDelegate::applicationDidFinishLaunching()
                                                self->applyAppearance(motion.first, motion.second);
                                            }
                                        });
-    // The calendar section's subscriptions to the live calendar come here.
+    // The calendar section's declined-events flag and excluded calendars to the live calendar.
+    m_calendar->followSettings(*m_settings);
 
     // The permission statuses and their refresh triggers come here.
-    // The activity recorder and its subscription come here.
+    // Activity: the recorder over the activity store and the machine, feeding the right panel.
+    auto activitySystem = std::make_unique<LiveActivitySystem>(frontmostApp());
+    activitySystem->start();
+    m_activity = std::make_unique<ActivityWiring>(ActivityStore::makeDefault(*m_instanceLock), std::move(activitySystem),
+                                                  SystemClock::shared(), QtScheduler::shared(),
+                                                  QGuiApplication::desktopFileName());
+    m_activity->connect(*m_settings, m_rightPanelWiring->model(), m_libraryWiring->library().get());
+    m_activity->start();
     // The media services, the now-playing stream and the sound-output menu come here.
     // The installed desktop AI apps and the set-up cards come here.
     // The usage refresh timers, and every tool at once when the app becomes active.
@@ -593,20 +609,20 @@ std::optional<QString> AppDelegate::frontmostAppId() const
     if (!m_clientWindows) {
         return std::nullopt;
     }
-    m_clientWindows->sync();
-    const std::uint32_t active = m_clientWindows->activeWindow();
-    for (const X11ClientWindow& window : m_clientWindows->windows()) {
-        if (window.window != active) {
-            continue;
-        }
+    const auto app = frontmostApp().current();
+    return app ? std::optional<QString>(app->id) : std::nullopt;
+}
+
+X11FrontmostApp& AppDelegate::frontmostApp() const
+{
+    if (!m_frontmostApp) {
         if (!m_desktopEntries) {
             m_desktopEntries = std::make_unique<DesktopEntryIndex>();
         }
-        return m_desktopEntries->resolve(AppHints {window.gtkApplicationId, window.kdeDesktopFile,
-                                                   ProcessInfo::sandboxAppId(window.pid), window.wmClassInstance,
-                                                   window.wmClassClass, ProcessInfo::executableName(window.pid)});
+        m_frontmostApp = std::make_unique<X11FrontmostApp>(*m_clientWindows, *m_desktopEntries,
+                                                           QGuiApplication::desktopFileName());
     }
-    return std::nullopt;
+    return *m_frontmostApp;
 }
 
 void AppDelegate::watchDisplays()
@@ -692,7 +708,9 @@ bool AppDelegate::applicationShouldHandleReopen()
 
 void AppDelegate::applicationWillTerminate()
 {
-    // The activity recorder stops here.
+    if (m_activity) {
+        m_activity->stop();
+    }
     if (m_screenEdges && m_screenEdges->isEnabled()) {
         m_screenEdges->setEnabled(false);
         m_screenEdges->refresh(true);

@@ -15,7 +15,9 @@ class QQmlEngine;
 
 namespace brenlux {
 
+class ActivityWiring;
 class AppMenuCommands;
+class CalendarWiring;
 class LeftPanelKeyboard;
 class BrowserTabsWiring;
 class ExtensionBrowserTabs;
@@ -57,6 +59,7 @@ class X11HotKeyRegistrar;
 class X11KeyCapture;
 class X11PointerMonitors;
 class X11ClientWindows;
+class X11FrontmostApp;
 struct StartedUpdater;
 struct ScreenEdgePreferences;
 
@@ -106,6 +109,8 @@ private:
     void buildScreenEdges(const std::function<bool()>& reduceMotionQuery);
     // The desktop-file id of the application whose window is active.
     std::optional<QString> frontmostAppId() const;
+    // Made on first use, once the client windows exist.
+    X11FrontmostApp& frontmostApp() const;
     void applyDisplayChoice(DisplayChoice choice);
     void applyAppearance(double transparency, double animationSpeed);
 
@@ -138,6 +143,8 @@ private:
     std::unique_ptr<PanelGuards> m_panelGuards;
     std::unique_ptr<ScreenEdgeAutoCloser> m_autoCloser;
     mutable std::unique_ptr<DesktopEntryIndex> m_desktopEntries;
+    // The one resolver of the active window's app, for every reader.
+    mutable std::unique_ptr<X11FrontmostApp> m_frontmostApp;
 
     // The delegate's fields.
     std::unique_ptr<StatusItemController> m_statusItemController;
@@ -176,6 +183,10 @@ private:
     std::unique_ptr<BrowserTabsWiring> m_browserTabs;
     // The last session's controller and the session-end watchers; ended before the library.
     std::unique_ptr<LastSessionWiring> m_lastSession;
+    // The activity recorder and its feeds.
+    std::unique_ptr<ActivityWiring> m_activity;
+    // The calendar source and the live calendar.
+    std::unique_ptr<CalendarWiring> m_calendar;
 };
 
 } // namespace brenlux

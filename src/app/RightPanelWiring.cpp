@@ -195,9 +195,9 @@ void RightPanelWiring::performSetup(const RightPanelSetup& setup)
         if (m_settings.openCalendarPrivacySettings) {
             m_settings.openCalendarPrivacySettings();
         }
+    } else if (m_settings.requestCalendarAccess) {
+        m_settings.requestCalendarAccess();
     }
-    // Asking for calendar access belongs to the calendar services; until they are wired the
-    // card that asks does nothing.
 }
 
 void RightPanelWiring::applyAnimationSpeed(double animationSpeed)

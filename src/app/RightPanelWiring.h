@@ -4,7 +4,7 @@
 #include "core/Clock.h"
 #include "core/Scheduler.h"
 #include "core/Subscription.h"
-#include "system/AutomationConsent.h"
+#include "platform/calendar/CalendarAuthorization.h"
 
 #include <QObject>
 #include <QPointer>

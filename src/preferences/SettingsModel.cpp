@@ -96,6 +96,15 @@ void SettingsModel::setSelectedPage(SettingsPage page)
     }
 }
 
+void SettingsModel::setCalendarGroups(std::vector<CalendarAccountGroup> value)
+{
+    if (value == m_calendarGroups) {
+        return;
+    }
+    m_calendarGroups = std::move(value);
+    Q_EMIT calendarGroupsChanged();
+}
+
 void SettingsModel::setShowsCalendarList(bool value)
 {
     m_showsCalendarList = value;

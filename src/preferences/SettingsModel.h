@@ -1,6 +1,7 @@
 #pragma once
 
 #include "panels/PanelAppearance.h"
+#include "platform/calendar/CalendarRecords.h"
 #include "preferences/SettingsSections.h"
 
 #include <QObject>
@@ -10,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace brenlux {
 
@@ -67,6 +69,9 @@ public:
     void setSelectedPage(SettingsPage page);
     bool showsCalendarList() const { return m_showsCalendarList; }
     void setShowsCalendarList(bool value);
+    // The calendars by account, as the calendar services list them (never persisted).
+    const std::vector<CalendarAccountGroup>& calendarGroups() const { return m_calendarGroups; }
+    void setCalendarGroups(std::vector<CalendarAccountGroup> value);
     std::optional<AIService> aiUsageDetail() const { return m_aiUsageDetail; }
     void setAIUsageDetail(std::optional<AIService> value);
     const std::optional<QString>& unavailableDetail() const { return m_unavailableDetail; }
@@ -110,6 +115,7 @@ Q_SIGNALS:
     void savesSettingsChanged(bool value);
     void selectedPageChanged(brenlux::SettingsPage page);
     void showsCalendarListChanged(bool value);
+    void calendarGroupsChanged();
     void aiUsageDetailChanged();
     void unavailableDetailChanged();
     void showsClaudeCodeChanged(bool value);
@@ -131,6 +137,7 @@ private:
     WindowFeatureAvailability m_windowFeatures = WindowFeatureAvailability::unavailable;
     SettingsPage m_selectedPage = SettingsPage::general;
     bool m_showsCalendarList = false;
+    std::vector<CalendarAccountGroup> m_calendarGroups;
     std::optional<AIService> m_aiUsageDetail;
     std::optional<QString> m_unavailableDetail;
     bool m_showsClaudeCode = false;

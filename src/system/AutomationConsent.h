@@ -12,9 +12,6 @@ namespace brenlux {
 // no consent database: each value says what Brenlux can actually do now.
 enum class AutomationConsent { allowed, notAllowed, notAsked, notRunning };
 
-// The calendar access the calendar source reports.
-enum class CalendarAuthorization { notDetermined, allowed, denied, restricted, writeOnly };
-
 // The apps that Brenlux drives.
 namespace AutomationTargets {
 

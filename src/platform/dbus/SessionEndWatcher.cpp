@@ -7,8 +7,6 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 
-#include <fcntl.h>
-#include <unistd.h>
 
 BRENLUX_LOG(lcSessionEnd, "session-end")
 
@@ -32,6 +30,7 @@ SessionEndWatcher::SessionEndWatcher(QDBusConnection systemBus, QDBusConnection 
     , m_systemBus(std::move(systemBus))
     , m_sessionBus(std::move(sessionBus))
     , m_appId(std::move(appId))
+    , m_inhibitor(m_systemBus, QStringLiteral("shutdown"), QStringLiteral("Saving the open apps for the next login"))
 {
 }
 
@@ -40,10 +39,7 @@ SessionEndWatcher::SessionEndWatcher(QString appId, QObject* parent)
 {
 }
 
-SessionEndWatcher::~SessionEndWatcher()
-{
-    releaseInhibitor();
-}
+SessionEndWatcher::~SessionEndWatcher() = default;
 
 void SessionEndWatcher::start()
 {
@@ -55,7 +51,7 @@ void SessionEndWatcher::start()
         // Naming the service makes the bus deliver only what its owner sends.
         m_systemBus.connect(kLogindService, kLogindPath, kLogindInterface, QStringLiteral("PrepareForShutdown"), this,
                             SLOT(onPrepareForShutdown(bool)));
-        takeInhibitor();
+        m_inhibitor.take();
     } else {
         qCInfo(lcSessionEnd) << "no system bus: power-off is not watched";
     }
@@ -63,42 +59,6 @@ void SessionEndWatcher::start()
         registerClient();
     } else {
         qCInfo(lcSessionEnd) << "no session bus: logout is not watched";
-    }
-}
-
-void SessionEndWatcher::takeInhibitor()
-{
-    if (m_inhibitor >= 0 || m_requestingInhibitor) {
-        return;
-    }
-    m_requestingInhibitor = true;
-    QDBusMessage call = QDBusMessage::createMethodCall(kLogindService, kLogindPath, kLogindInterface, QStringLiteral("Inhibit"));
-    call << QStringLiteral("shutdown") << QStringLiteral("Brenlux") << QStringLiteral("Saving the open apps for the next login")
-         << QStringLiteral("delay");
-    auto* watcher = new QDBusPendingCallWatcher(m_systemBus.asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finished) {
-        finished->deleteLater();
-        m_requestingInhibitor = false;
-        const QDBusPendingReply<QDBusUnixFileDescriptor> reply = *finished;
-        if (reply.isError() || !reply.value().isValid()) {
-            qCInfo(lcSessionEnd).noquote() << "no shutdown inhibitor:" << reply.error().message();
-            return;
-        }
-        // Our own copy of the descriptor; the reply's copies go with the reply.
-        const int fd = ::fcntl(reply.value().fileDescriptor(), F_DUPFD_CLOEXEC, 0);
-        if (fd < 0) {
-            return;
-        }
-        releaseInhibitor();
-        m_inhibitor = fd;
-    });
-}
-
-void SessionEndWatcher::releaseInhibitor()
-{
-    if (m_inhibitor >= 0) {
-        ::close(m_inhibitor);
-        m_inhibitor = -1;
     }
 }
 
@@ -171,10 +131,10 @@ void SessionEndWatcher::onPrepareForShutdown(bool starting)
 {
     if (starting) {
         reportEnding();
-        releaseInhibitor();
+        m_inhibitor.release();
     } else {
         m_ending = false;
-        takeInhibitor();
+        m_inhibitor.take();
     }
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/SessionEndNotifying.h"
+#include "platform/dbus/LogindInhibitor.h"
 
 #include <QDBusConnection>
-#include <QDBusUnixFileDescriptor>
 #include <QObject>
 #include <QString>
 
@@ -30,7 +30,7 @@ public:
 
     void start();
 
-    bool holdsShutdownInhibitor() const { return m_inhibitor >= 0; }
+    bool holdsShutdownInhibitor() const { return m_inhibitor.isHeld(); }
     // The session manager's object path for this client, once registered.
     const QString& clientPath() const { return m_clientPath; }
 
@@ -46,8 +46,6 @@ private slots:
     void onStop();
 
 private:
-    void takeInhibitor();
-    void releaseInhibitor();
     void registerClient();
     void answerSessionManager();
     void reportEnding();
@@ -56,8 +54,7 @@ private:
     QDBusConnection m_sessionBus;
     QString m_appId;
     QString m_clientPath;
-    int m_inhibitor = -1;
-    bool m_requestingInhibitor = false;
+    LogindInhibitor m_inhibitor;
     bool m_ending = false;
     bool m_started = false;
 };

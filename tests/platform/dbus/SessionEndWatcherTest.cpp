@@ -1,5 +1,6 @@
 #include "platform/dbus/SessionEndWatcher.h"
 
+#include "../FakeLogind.h"
 #include "support/PrivateBus.h"
 #include "support/TestEnvironment.h"
 
@@ -15,50 +16,10 @@
 #include <unistd.h>
 
 using namespace brenlux;
+using brenlux::test::FakeLogind;
 using brenlux::test::waitUntil;
 
 namespace {
-
-// logind's manager as far as the watcher uses it. Each inhibitor handed out is the write end
-// of a pipe; its read end shows when the watcher lets the inhibitor go.
-class FakeLogind : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Manager")
-public:
-    ~FakeLogind() override
-    {
-        for (int fd : readEnds) {
-            ::close(fd);
-        }
-    }
-
-    QStringList calls;
-    QList<int> readEnds;
-
-    // Whether the inhibitor handed out as number `index` is still held by someone.
-    bool isHeld(int index) const
-    {
-        pollfd poll{readEnds.at(index), POLLIN, 0};
-        return ::poll(&poll, 1, 0) == 0;
-    }
-
-public slots:
-    QDBusUnixFileDescriptor Inhibit(const QString& what, const QString& who, const QString& why, const QString& mode)
-    {
-        calls << QStringList{what, who, why, mode}.join(QLatin1Char('|'));
-        int ends[2];
-        if (::pipe2(ends, O_CLOEXEC) != 0) {
-            return {};
-        }
-        readEnds << ends[0];
-        QDBusUnixFileDescriptor handed(ends[1]); // copies the descriptor
-        ::close(ends[1]);
-        return handed;
-    }
-
-signals:
-    void PrepareForShutdown(bool start);
-};
 
 class FakeSessionManager : public QObject {
     Q_OBJECT

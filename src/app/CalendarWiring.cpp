@@ -1,0 +1,198 @@
+#include "app/CalendarWiring.h"
+
+#include "app/RightPanelWiring.h"
+#include "core/Clock.h"
+#include "core/DayChangeWatcher.h"
+#include "core/Scheduler.h"
+#include "platform/calendar/VdirCalendarSource.h"
+#include "preferences/PreferenceStore.h"
+#include "preferences/SettingsModel.h"
+#include "right_panel/RightPanelModel.h"
+#include "services/LiveCalendar.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QGuiApplication>
+
+#include <cstdlib>
+
+namespace brenlux {
+
+namespace {
+
+CalendarAccessStatus accessStatus(CalendarAuthorization authorization)
+{
+    switch (authorization) {
+    case CalendarAuthorization::notDetermined: return CalendarAccessStatus::notRequested;
+    case CalendarAuthorization::allowed: return CalendarAccessStatus::allowed;
+    case CalendarAuthorization::denied: return CalendarAccessStatus::denied;
+    case CalendarAuthorization::restricted: return CalendarAccessStatus::restricted;
+    case CalendarAuthorization::writeOnly: return CalendarAccessStatus::writeOnly;
+    }
+    return CalendarAccessStatus::denied;
+}
+
+} // namespace
+
+CalendarWiring::CalendarWiring(PreferenceStore& store, FolderChooser chooseFolder, const Clock& clock,
+                               Scheduler& scheduler, std::function<UserCalendar()> calendar)
+    : m_store(store)
+    , m_clock(clock)
+    , m_scheduler(scheduler)
+{
+    VdirCalendarSource::Access access;
+    PreferenceStore* preferences = &store;
+    access.folder = [preferences]() -> std::optional<QString> {
+        const QVariant value = preferences->object(QString::fromLatin1(kFolderKey));
+        if (value.typeId() != QMetaType::QString || value.toString().isEmpty()) {
+            return std::nullopt;
+        }
+        return value.toString();
+    };
+    access.storeFolder = [preferences](const QString& folder) {
+        preferences->setObject(QString::fromLatin1(kFolderKey), folder);
+    };
+    access.ownerAddresses = [preferences] {
+        QStringList addresses;
+        const QVariant value = preferences->object(QString::fromLatin1(kOwnerAddressesKey));
+        if (value.typeId() == QMetaType::QVariantList) {
+            for (const QVariant& item : value.toList()) {
+                if (item.typeId() == QMetaType::QString) {
+                    addresses << item.toString();
+                }
+            }
+        }
+        return addresses;
+    };
+    access.chooseFolder = std::move(chooseFolder);
+    m_source = std::make_shared<VdirCalendarSource>(std::move(access));
+    const Clock* clockPointer = &clock;
+    m_live = std::make_unique<LiveCalendar>(*m_source, [clockPointer] { return clockPointer->now(); },
+                                            std::move(calendar));
+}
+
+CalendarWiring::~CalendarWiring() = default;
+
+CalendarWiring::FolderChooser CalendarWiring::folderDialog()
+{
+    return [](const QString& start, std::function<void(std::optional<QString>)> answer) {
+        auto* dialog = new QFileDialog(nullptr, QCoreApplication::translate("Calendar", "Choose Your Calendar Folder"),
+                                       start);
+        dialog->setFileMode(QFileDialog::Directory);
+        dialog->setOption(QFileDialog::ShowDirsOnly);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, answer](int result) {
+            const QStringList chosen = dialog->selectedFiles();
+            answer(result == QDialog::Accepted && !chosen.isEmpty() ? std::optional(chosen.first()) : std::nullopt);
+        });
+        dialog->open();
+    };
+}
+
+void CalendarWiring::wire(SettingsModel& settings, RightPanelWiring* rightPanel)
+{
+    LiveCalendar* live = m_live.get();
+    QPointer<SettingsModel> settingsGuard(&settings);
+    QPointer<LiveCalendar> liveGuard(live);
+    settings.requestCalendarAccess = [liveGuard] {
+        if (liveGuard) {
+            liveGuard->requestAccess();
+        }
+    };
+    // Another folder can be chosen at any time, also after a refusal.
+    std::weak_ptr<VdirCalendarSource> source = m_source;
+    settings.openCalendarPrivacySettings = [source, liveGuard] {
+        if (const auto folders = source.lock()) {
+            folders->requestAccess([liveGuard](bool) {
+                if (liveGuard) {
+                    liveGuard->refresh();
+                }
+            });
+        }
+    };
+    RightPanelModel* panel = rightPanel != nullptr ? rightPanel->model() : nullptr;
+    QPointer<RightPanelModel> panelGuard(panel);
+    if (panel != nullptr) {
+        panel->calendarCreator = m_source;
+        panel->openMeeting = [](const QUrl& url) {
+            if (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http")) {
+                QDesktopServices::openUrl(url);
+            }
+        };
+    }
+    auto pushSummary = [live, panelGuard] {
+        if (panelGuard) {
+            panelGuard->setLiveCalendar(live->summary());
+        }
+    };
+    auto pushAuthorization = [settingsGuard, rightPanel](CalendarAuthorization authorization) {
+        if (settingsGuard && settingsGuard->calendar().accessStatus != accessStatus(authorization)) {
+            CalendarSettings calendar = settingsGuard->calendar();
+            calendar.accessStatus = accessStatus(authorization);
+            settingsGuard->setCalendar(calendar);
+        }
+        if (rightPanel != nullptr) {
+            rightPanel->setCalendarAuthorization(authorization);
+        }
+    };
+    auto pushGroups = [live, settingsGuard] {
+        if (settingsGuard) {
+            settingsGuard->setCalendarGroups(live->calendarGroups());
+        }
+    };
+    pushSummary();
+    pushAuthorization(live->authorization());
+    pushGroups();
+    m_subscriptions << Subscription(QObject::connect(live, &LiveCalendar::summaryChanged, live, pushSummary));
+    m_subscriptions << Subscription(QObject::connect(live, &LiveCalendar::authorizationChanged, live, pushAuthorization));
+    m_subscriptions << Subscription(QObject::connect(live, &LiveCalendar::calendarGroupsChanged, live, pushGroups));
+
+    // Refreshes: day changes, clock and zone changes, activation, and once a minute.
+    m_dayChanges = std::make_unique<DayChangeWatcher>(m_clock, m_scheduler);
+    m_dayChanges->onDayChange = [live] { live->refresh(); };
+    m_dayChanges->start();
+    m_lastWallMs = m_clock.now().toMSecsSinceEpoch();
+    m_lastUptime = m_clock.uptimeNanoseconds();
+    m_lastZone = QTimeZone::systemTimeZoneId();
+    m_subscriptions << m_scheduler.scheduleRepeating(kClockCheckInterval, [this] { checkClock(); });
+    if (qGuiApp != nullptr) {
+        m_subscriptions << Subscription(QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, live,
+                                                         [live](Qt::ApplicationState state) {
+                                                             if (state == Qt::ApplicationActive) {
+                                                                 live->refresh();
+                                                             }
+                                                         }));
+    }
+    m_subscriptions << m_scheduler.scheduleRepeating(kRefreshInterval, [live] { live->refresh(); });
+}
+
+void CalendarWiring::checkClock()
+{
+    const qint64 wall = m_clock.now().toMSecsSinceEpoch();
+    const std::uint64_t uptime = m_clock.uptimeNanoseconds();
+    const qint64 wallDelta = wall - m_lastWallMs;
+    const qint64 uptimeDelta = static_cast<qint64>((uptime - m_lastUptime) / 1'000'000ULL);
+    m_lastWallMs = wall;
+    m_lastUptime = uptime;
+    const QByteArray zone = QTimeZone::systemTimeZoneId();
+    const bool zoneChanged = zone != m_lastZone;
+    m_lastZone = zone;
+    const qint64 tolerance = std::chrono::milliseconds(kClockJumpTolerance).count();
+    if (zoneChanged || std::llabs(wallDelta - uptimeDelta) > tolerance) {
+        m_live->refresh();
+    }
+}
+
+void CalendarWiring::followSettings(SettingsModel& settings)
+{
+    LiveCalendar* live = m_live.get();
+    auto apply = [live](const CalendarSettings& calendar) {
+        live->setIncludesDeclined(calendar.showDeclinedEvents);
+        live->setExcludedCalendarIDs(std::set<QString>(calendar.excludedCalendarIDs.cbegin(),
+                                                        calendar.excludedCalendarIDs.cend()));
+    };
+    apply(settings.calendar());
+    m_subscriptions << Subscription(QObject::connect(&settings, &SettingsModel::calendarChanged, live, apply));
+}
+
+} // namespace brenlux

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/Subscription.h"
+#include "services/UserCalendar.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimeZone>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace brenlux {
+
+class Clock;
+class DayChangeWatcher;
+class LiveCalendar;
+class PreferenceStore;
+class RightPanelWiring;
+class Scheduler;
+class SettingsModel;
+class VdirCalendarSource;
+
+// The calendar at start-up: the source over the chosen calendar folder, the live calendar over
+// it feeding the right panel and the settings, and its refreshes: once a minute, when the day
+// or the wall clock or the time zone changes, and when the app becomes active again.
+class CalendarWiring {
+public:
+    static constexpr std::chrono::seconds kRefreshInterval {60};
+    static constexpr std::chrono::seconds kClockCheckInterval {10};
+    static constexpr std::chrono::seconds kClockJumpTolerance {2};
+    // Preference keys: the chosen folder, and the addresses that stand for the user.
+    static constexpr const char* kFolderKey = "calendarFolder";
+    static constexpr const char* kOwnerAddressesKey = "calendarOwnerAddresses";
+
+    using FolderChooser = std::function<void(const QString& start, std::function<void(std::optional<QString>)>)>;
+
+    CalendarWiring(PreferenceStore& store, FolderChooser chooseFolder, const Clock& clock, Scheduler& scheduler,
+                   std::function<UserCalendar()> calendar = &UserCalendar::current);
+    // A folder dialog that does not block.
+    static FolderChooser folderDialog();
+    ~CalendarWiring();
+
+    VdirCalendarSource& source() const { return *m_source; }
+    LiveCalendar& live() const { return *m_live; }
+
+    // The right panel's calendar and creator, the settings' access action and mirrors, and
+    // the refresh triggers.
+    void wire(SettingsModel& settings, RightPanelWiring* rightPanel);
+    // The settings' declined-events flag and excluded calendars to the live calendar.
+    void followSettings(SettingsModel& settings);
+
+    // Compares the wall clock with the monotonic one and the time zone with the last seen.
+    void checkClock();
+
+private:
+    PreferenceStore& m_store;
+    const Clock& m_clock;
+    Scheduler& m_scheduler;
+    std::shared_ptr<VdirCalendarSource> m_source;
+    std::unique_ptr<LiveCalendar> m_live;
+    std::unique_ptr<DayChangeWatcher> m_dayChanges;
+    SubscriptionBag m_subscriptions;
+    qint64 m_lastWallMs = 0;
+    std::uint64_t m_lastUptime = 0;
+    QByteArray m_lastZone;
+};
+
+} // namespace brenlux
