@@ -1,5 +1,8 @@
 #include "services/PlayerRecords.h"
 
+#include <cmath>
+#include <limits>
+
 namespace brenlux {
 
 QString musicPlayerRawValue(MusicPlayer player)
@@ -20,6 +23,19 @@ std::optional<MusicPlayer> musicPlayerFromRawValue(const QString& text)
         }
     }
     return std::nullopt;
+}
+
+std::int64_t positionMicros(double seconds)
+{
+    if (std::isnan(seconds) || seconds <= 0) {
+        return 0;
+    }
+    const double micros = std::trunc(seconds * 1'000'000.0);
+    // 2^63 is the first double beyond the signed 64-bit range.
+    if (micros >= 9223372036854775808.0) {
+        return std::numeric_limits<std::int64_t>::max();
+    }
+    return static_cast<std::int64_t>(micros);
 }
 
 QString playerCommandName(PlayerCommand command)

@@ -19,6 +19,10 @@ QString musicPlayerRawValue(MusicPlayer player);
 // "music", "spotify" or "system"; any other text (other case, empty) is none.
 std::optional<MusicPlayer> musicPlayerFromRawValue(const QString& text);
 
+// A position in whole microseconds (truncated): negative or NaN seconds are 0, too many the
+// largest signed 64-bit count.
+std::int64_t positionMicros(double seconds);
+
 // "previous", "playPause" or "next", as the media lines write it.
 QString playerCommandName(PlayerCommand command);
 

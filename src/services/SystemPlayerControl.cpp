@@ -3,8 +3,6 @@
 #include <QCoroProcess>
 #include <QProcess>
 
-#include <cmath>
-#include <limits>
 
 namespace brenlux {
 
@@ -26,15 +24,7 @@ QStringList SystemPlayerControl::sendArguments(PlayerCommand command)
 
 QString SystemPlayerControl::seekMicros(double seconds)
 {
-    if (std::isnan(seconds) || seconds <= 0) {
-        return QStringLiteral("0");
-    }
-    const double micros = std::trunc(seconds * 1'000'000.0);
-    // 2^63 is the first double beyond the signed 64-bit range.
-    if (micros >= 9223372036854775808.0) {
-        return QString::number(std::numeric_limits<qint64>::max());
-    }
-    return QString::number(static_cast<qint64>(micros));
+    return QString::number(positionMicros(seconds));
 }
 
 QCoro::Task<PlayerControlResult> SystemPlayerControl::run(QStringList arguments) const

@@ -25,8 +25,7 @@ public:
 
     // The helper's arguments for a command: "send" and 5, 2 or 4.
     static QStringList sendArguments(PlayerCommand command);
-    // Whole microseconds in decimal: negative or NaN seconds are 0, too many are the largest
-    // signed 64-bit count.
+    // `positionMicros` in decimal.
     static QString seekMicros(double seconds);
 
 private:

@@ -120,6 +120,9 @@ void FakeMprisPlayer::record(const QString& call, const QDBusMessage& message)
         QTimer::singleShot(0, this, [this] { vanish(); });
     } else if (silent) {
         message.setDelayedReply(true);
+    } else if (!errorName.isEmpty()) {
+        message.setDelayedReply(true);
+        m_connection.send(message.createErrorReply(errorName, QStringLiteral("refused")));
     }
 }
 

@@ -86,6 +86,7 @@ public:
     QString desktopEntry;
     bool silent = false;        // commands are never answered
     bool vanishOnCommand = false;
+    QString errorName;          // commands are answered with this error
     QStringList calls;
 
     void record(const QString& call, const QDBusMessage& message);

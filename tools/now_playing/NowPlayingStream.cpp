@@ -4,6 +4,7 @@
 #include "PlayerCommands.h"
 
 #include "ai_usage/UsageHttp.h"
+#include "platform/dbus/MprisValues.h"
 
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
@@ -75,48 +76,6 @@ QByteArray readLocalArtwork(const QString& path)
     return bytes;
 }
 
-QVariant plain(const QVariant& value)
-{
-    if (value.userType() == qMetaTypeId<QDBusVariant>()) {
-        return plain(qvariant_cast<QDBusVariant>(value).variant());
-    }
-    return value;
-}
-
-QVariantMap asMap(const QVariant& value)
-{
-    const QVariant unwrapped = plain(value);
-    if (unwrapped.userType() == qMetaTypeId<QDBusArgument>()) {
-        const QDBusArgument argument = unwrapped.value<QDBusArgument>();
-        if (argument.currentSignature() == QLatin1String("a{sv}")) {
-            return qdbus_cast<QVariantMap>(argument);
-        }
-        return {};
-    }
-    return unwrapped.typeId() == QMetaType::QVariantMap ? unwrapped.toMap() : QVariantMap();
-}
-
-std::optional<qint64> asMicros(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double: {
-        bool ok = false;
-        const qint64 micros = value.toLongLong(&ok);
-        return ok && micros >= 0 ? std::optional<qint64>(micros) : std::nullopt;
-    }
-    default: return std::nullopt;
-    }
-}
-
-std::optional<QString> asText(const QVariant& value)
-{
-    return value.typeId() == QMetaType::QString ? std::optional<QString>(value.toString()) : std::nullopt;
-}
-
 qint64 epochMicros(const QDateTime& time)
 {
     return time.toMSecsSinceEpoch() * 1000;
@@ -124,10 +83,8 @@ qint64 epochMicros(const QDateTime& time)
 
 QString trackIdentity(const QVariantMap& metadata)
 {
-    const QVariant id = metadata.value(QStringLiteral("mpris:trackid"));
-    const QString path = id.userType() == qMetaTypeId<QDBusObjectPath>() ? id.value<QDBusObjectPath>().path()
-                                                                         : id.toString();
-    return path + u'\n' + metadata.value(QStringLiteral("xesam:title")).toString();
+    return mpris::trackPath(metadata.value(QStringLiteral("mpris:trackid"))) + u'\n'
+        + metadata.value(QStringLiteral("xesam:title")).toString();
 }
 
 QCoro::Task<> fetchArtwork(QPointer<NowPlayingStream> stream, UsageHttpClient* client, QUrl url,
@@ -219,7 +176,7 @@ void NowPlayingStream::readAll(const QString& name)
                 return;
             }
             if (interface == kRootInterface) {
-                found->second.desktopEntry = asText(plain(reply.value().value(QStringLiteral("DesktopEntry")))).value_or(QString());
+                found->second.desktopEntry = mpris::asText(reply.value().value(QStringLiteral("DesktopEntry"))).value_or(QString());
             } else {
                 applyPlayerProperties(found->second, name, reply.value());
             }
@@ -241,7 +198,7 @@ void NowPlayingStream::readPosition(const QString& name)
         if (reply.isError() || found == m_players.end() || found->second.owner != owner) {
             return;
         }
-        found->second.position = asMicros(reply.value().variant());
+        found->second.position = mpris::asMicros(reply.value().variant());
         found->second.positionTakenAt = QDateTime::currentDateTimeUtc();
         schedule();
     });
@@ -251,7 +208,7 @@ void NowPlayingStream::applyPlayerProperties(Player& player, const QString& name
 {
     bool reread = false;
     if (changed.contains(QStringLiteral("PlaybackStatus"))) {
-        const QString status = asText(plain(changed.value(QStringLiteral("PlaybackStatus")))).value_or(QString());
+        const QString status = mpris::asText(changed.value(QStringLiteral("PlaybackStatus"))).value_or(QString());
         if (status != player.status) {
             player.status = status;
             player.changedOrder = ++m_order;
@@ -262,13 +219,13 @@ void NowPlayingStream::applyPlayerProperties(Player& player, const QString& name
         }
     }
     if (changed.contains(QStringLiteral("Metadata"))) {
-        const QVariantMap metadata = asMap(changed.value(QStringLiteral("Metadata")));
+        const QVariantMap metadata = mpris::asMap(changed.value(QStringLiteral("Metadata")));
         reread = reread || trackIdentity(metadata) != trackIdentity(player.metadata);
         player.metadata = metadata;
         readArtwork(name, player);
     }
     if (changed.contains(QStringLiteral("Position"))) {
-        player.position = asMicros(plain(changed.value(QStringLiteral("Position"))));
+        player.position = mpris::asMicros(changed.value(QStringLiteral("Position")));
         player.positionTakenAt = QDateTime::currentDateTimeUtc();
     } else if (reread) {
         readPosition(name);
@@ -277,7 +234,7 @@ void NowPlayingStream::applyPlayerProperties(Player& player, const QString& name
 
 void NowPlayingStream::readArtwork(const QString& name, Player& player)
 {
-    const QString text = asText(player.metadata.value(QStringLiteral("mpris:artUrl"))).value_or(QString());
+    const QString text = mpris::asText(player.metadata.value(QStringLiteral("mpris:artUrl"))).value_or(QString());
     if (text == player.artUrl) {
         return;
     }
@@ -321,7 +278,7 @@ void NowPlayingStream::onPropertiesChanged(const QString& interface, const QVari
         return; // not the owner of a followed player's name
     }
     if (interface == kRootInterface && changed.contains(QStringLiteral("DesktopEntry"))) {
-        player->desktopEntry = asText(plain(changed.value(QStringLiteral("DesktopEntry")))).value_or(QString());
+        player->desktopEntry = mpris::asText(changed.value(QStringLiteral("DesktopEntry"))).value_or(QString());
     } else if (interface == kPlayerInterface) {
         applyPlayerProperties(*player, name, changed);
         if (!invalidated.isEmpty()) {
@@ -376,19 +333,16 @@ QJsonObject NowPlayingStream::payload() const
     object.insert(QStringLiteral("bundleIdentifier"),
                   player.desktopEntry.isEmpty() ? identityFromName(name) : player.desktopEntry);
     object.insert(QStringLiteral("playing"), player.status == QLatin1String("Playing"));
-    if (const auto title = asText(player.metadata.value(QStringLiteral("xesam:title")))) {
+    if (const auto title = mpris::asText(player.metadata.value(QStringLiteral("xesam:title")))) {
         object.insert(QStringLiteral("title"), *title);
     }
-    const QVariant artist = player.metadata.value(QStringLiteral("xesam:artist"));
-    if (artist.typeId() == QMetaType::QStringList) {
-        object.insert(QStringLiteral("artist"), artist.toStringList().join(QStringLiteral(", ")));
-    } else if (const auto text = asText(artist)) {
-        object.insert(QStringLiteral("artist"), *text);
+    if (const auto artist = mpris::asArtists(player.metadata.value(QStringLiteral("xesam:artist")))) {
+        object.insert(QStringLiteral("artist"), *artist);
     }
-    if (const auto album = asText(player.metadata.value(QStringLiteral("xesam:album")))) {
+    if (const auto album = mpris::asText(player.metadata.value(QStringLiteral("xesam:album")))) {
         object.insert(QStringLiteral("album"), *album);
     }
-    if (const auto length = asMicros(player.metadata.value(QStringLiteral("mpris:length")))) {
+    if (const auto length = mpris::asMicros(player.metadata.value(QStringLiteral("mpris:length")))) {
         object.insert(QStringLiteral("durationMicros"), double(*length));
     }
     if (player.position) {
