@@ -3,6 +3,8 @@
 #include "services/ArtworkFetching.h"
 #include "services/PlayerRecords.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -10,6 +12,17 @@
 #include <map>
 
 namespace brenlux::test {
+
+// A small PNG file's bytes.
+inline QByteArray pngBytes(QColor colour = Qt::blue, QSize size = QSize(3, 3))
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
 
 // A player control that answers at once, from a queue of results (else `sent`), and records calls.
 class FakePlayerControl final : public PlayerControlling {

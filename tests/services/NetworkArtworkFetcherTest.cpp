@@ -1,5 +1,7 @@
 #include "fakes/LoopbackHttpServer.h"
 
+#include "MediaFakes.h"
+
 #include "services/NetworkArtworkFetcher.h"
 
 #include <QBuffer>
@@ -17,15 +19,6 @@ namespace {
 
 using Response = LoopbackHttpServer::Response;
 
-QByteArray png()
-{
-    QImage image(3, 3, QImage::Format_ARGB32);
-    image.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 Response image(QByteArray body)
 {
@@ -65,7 +58,7 @@ protected:
                                                             {"artworkUrl100", server.url("/art/100x100bb.jpg").toString()}}}}}));
             }
             if (path == "/thumb.png" || path == "/art/600x600bb.jpg") {
-                return image(png());
+                return image(pngBytes());
             }
             Response missing;
             missing.status = 404;

@@ -1,6 +1,8 @@
 #include "FakeMprisPlayer.h"
 
 #include "core/Scheduler.h"
+#include "MediaFakes.h"
+
 #include "services/SystemNowPlayingStream.h"
 #include "services/SystemPlayerControl.h"
 #include "support/PrivateBus.h"
@@ -71,15 +73,6 @@ protected:
     std::vector<QJsonObject> states;
 };
 
-QByteArray pngBytes()
-{
-    QImage image(2, 2, QImage::Format_ARGB32);
-    image.fill(Qt::green);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 } // namespace
 
