@@ -1,0 +1,27 @@
+#pragma once
+
+#include "services/AudioOutputMenu.h"
+
+#include <chrono>
+#include <memory>
+
+namespace brenlux {
+
+// The sound outputs of a PulseAudio server (PipeWire serves the same protocol): its sinks, by
+// description in the server's order, and its default sink. One context on a threaded main loop,
+// made again when the server went away; every call waits at most the time limit.
+class PulseAudioOutputs final : public AudioOutputProviding {
+public:
+    explicit PulseAudioOutputs(std::chrono::milliseconds timeLimit = std::chrono::seconds(1));
+    ~PulseAudioOutputs() override;
+
+    std::vector<AudioOutputDevice> outputDevices() override;
+    std::optional<QString> defaultOutputDevice() override;
+    void setDefaultOutputDevice(const QString& name) override;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace brenlux

@@ -1,0 +1,172 @@
+#include "platform/audio/PulseAudioOutputs.h"
+
+#include "support/TestEnvironment.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace brenlux;
+using namespace brenlux::test;
+
+namespace {
+
+// A PulseAudio server of the test's own on a socket in a temporary folder, with null sinks.
+class PulseServer {
+public:
+    PulseServer()
+    {
+        const QString socket = m_folder.filePath("native");
+        QFile script(m_folder.filePath("server.pa"));
+        script.open(QIODevice::WriteOnly);
+        script.write(QStringLiteral("load-module module-native-protocol-unix socket=%1 auth-anonymous=1\n"
+                                    "load-module module-null-sink sink_name=alpha sink_properties=device.description=Alpha\n"
+                                    "load-module module-null-sink sink_name=beta sink_properties=device.description=Beta\n")
+                         .arg(socket)
+                         .toUtf8());
+        script.close();
+        qputenv("PULSE_SERVER", ("unix:" + socket).toUtf8());
+        m_environment = QProcessEnvironment::systemEnvironment();
+        m_environment.insert("XDG_RUNTIME_DIR", m_folder.path());
+        m_environment.insert("HOME", m_folder.path());
+    }
+    ~PulseServer() { stop(); }
+
+    bool start()
+    {
+        m_server.setProcessEnvironment(m_environment);
+        m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_server.start("pulseaudio", {"-n", "-F", m_folder.filePath("server.pa"), "--daemonize=no",
+                                      "--exit-idle-time=-1", "--use-pid-file=no", "--disable-shm=yes",
+                                      "--log-target=stderr", "--log-level=error"});
+        return m_server.waitForStarted(5000)
+            && waitUntil([&] { return pactl({"info"}) || m_server.state() == QProcess::NotRunning; }, 10000)
+            && m_server.state() == QProcess::Running;
+    }
+    void stop()
+    {
+        if (m_server.state() != QProcess::NotRunning) {
+            m_server.terminate();
+            if (!m_server.waitForFinished(5000)) {
+                m_server.kill();
+                m_server.waitForFinished();
+            }
+        }
+    }
+    bool pactl(const QStringList& arguments)
+    {
+        QProcess client;
+        client.setProcessEnvironment(m_environment);
+        client.start("pactl", arguments);
+        return client.waitForFinished(5000) && client.exitStatus() == QProcess::NormalExit && client.exitCode() == 0;
+    }
+
+private:
+    QTemporaryDir m_folder;
+    QProcessEnvironment m_environment;
+    QProcess m_server;
+};
+
+bool havePulseAudio()
+{
+    return !QStandardPaths::findExecutable("pulseaudio").isEmpty() && !QStandardPaths::findExecutable("pactl").isEmpty();
+}
+
+// A provider with fixed answers, for the menu's own rules.
+class FixedOutputs final : public AudioOutputProviding {
+public:
+    std::vector<AudioOutputDevice> outputDevices() override { return devices; }
+    std::optional<QString> defaultOutputDevice() override { return current; }
+    void setDefaultOutputDevice(const QString& name) override { chosen << name; }
+
+    std::vector<AudioOutputDevice> devices;
+    std::optional<QString> current;
+    QStringList chosen;
+};
+
+QStringList describe(QMenu* menu)
+{
+    QStringList items;
+    for (QAction* action : menu->actions()) {
+        items << QStringLiteral("%1%2%3").arg(action->isEnabled() ? "" : "-", action->isChecked() ? "*" : "", action->text());
+    }
+    return items;
+}
+
+} // namespace
+
+TEST(AudioOutputMenu, ItemsChecksAndChoice)
+{
+    auto outputs = std::make_shared<FixedOutputs>();
+    AudioOutputMenu menu(outputs);
+    struct Case {
+        std::vector<AudioOutputDevice> devices;
+        std::optional<QString> current;
+        QStringList items;
+    };
+    const Case cases[] = {
+        {{}, std::nullopt, {"-No sound outputs"}},
+        {{}, QString("alpha"), {"-No sound outputs"}},
+        {{{"alpha", "Speakers"}, {"beta", "Headphones"}}, QString("beta"), {"-Sound Output", "Speakers", "*Headphones"}},
+        // A default the list leaves out checks nothing.
+        {{{"alpha", "Speakers"}}, QString("gone"), {"-Sound Output", "Speakers"}},
+        {{{"alpha", "Speakers"}}, std::nullopt, {"-Sound Output", "Speakers"}},
+    };
+    for (const auto& c : cases) {
+        outputs->devices = c.devices;
+        outputs->current = c.current;
+        std::unique_ptr<QMenu> built(menu.makeMenu());
+        EXPECT_EQ(built->title(), "Sound Output");
+        EXPECT_EQ(describe(built.get()), c.items);
+    }
+    // The item carries the output's name: the choice is by name, whatever moved meanwhile.
+    outputs->devices = {{"alpha", "Speakers"}, {"beta", "Headphones"}};
+    std::unique_ptr<QMenu> built(menu.makeMenu());
+    built->actions().at(2)->trigger();
+    built->actions().at(2)->trigger(); // the default again: written again
+    EXPECT_EQ(outputs->chosen, (QStringList {"beta", "beta"}));
+}
+
+TEST(PulseAudioOutputs, RealServer)
+{
+    if (!havePulseAudio()) {
+        GTEST_SKIP() << "pulseaudio is not installed (scripts/setup leaves it out where pipewire-pulse serves the desktop)";
+    }
+    PulseServer server;
+    ASSERT_TRUE(server.start());
+    PulseAudioOutputs outputs;
+    const std::vector<AudioOutputDevice> expected {{"alpha", "Alpha"}, {"beta", "Beta"}};
+    EXPECT_EQ(outputs.outputDevices(), expected);
+    EXPECT_EQ(outputs.defaultOutputDevice(), "alpha");
+
+    auto shared = std::shared_ptr<PulseAudioOutputs>(&outputs, [](PulseAudioOutputs*) {});
+    AudioOutputMenu menu(shared);
+    std::unique_ptr<QMenu> built(menu.makeMenu());
+    EXPECT_EQ(describe(built.get()), (QStringList {"-Sound Output", "*Alpha", "Beta"}));
+    built->actions().at(2)->trigger();
+    EXPECT_EQ(outputs.defaultOutputDevice(), "beta");
+
+    // An output unplugged between the menu and the choice: the choice changes nothing.
+    std::unique_ptr<QMenu> again(menu.makeMenu());
+    ASSERT_TRUE(server.pactl({"set-default-sink", "alpha"}));
+    ASSERT_TRUE(server.pactl({"unload-module", "module-null-sink"}));
+    ASSERT_TRUE(server.pactl({"load-module", "module-null-sink", "sink_name=gamma", "sink_properties=device.description=Gamma"}));
+    again->actions().at(2)->trigger(); // "Beta", gone
+    EXPECT_EQ(outputs.outputDevices(), (std::vector<AudioOutputDevice> {{"gamma", "Gamma"}}));
+    EXPECT_EQ(outputs.defaultOutputDevice(), "gamma");
+
+    // The server gone: no outputs, promptly; back: answers again.
+    server.stop();
+    EXPECT_TRUE(outputs.outputDevices().empty());
+    EXPECT_FALSE(outputs.defaultOutputDevice());
+    outputs.setDefaultOutputDevice("gamma");
+    std::unique_ptr<QMenu> empty(menu.makeMenu());
+    EXPECT_EQ(describe(empty.get()), QStringList {"-No sound outputs"});
+    ASSERT_TRUE(server.start());
+    EXPECT_EQ(outputs.outputDevices(), expected);
+}
