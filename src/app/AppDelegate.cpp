@@ -44,6 +44,7 @@
 #include "core/Scheduler.h"
 #include "core/Clock.h"
 #include "left_panel/LeftPanelModel.h"
+#include "library/LibraryModel.h"
 #include "platform/instance/SingleInstanceLock.h"
 #include "platform/xdg/DesktopEntryAppLauncher.h"
 #include "panels/PanelCoordinator.h"
@@ -265,9 +266,18 @@ void AppDelegate::applicationDidFinishLaunching()
     reportFrontmost();
     m_dockObserver = Subscription(connect(m_activeWindowWatcher.get(), &ActiveWindowWatching::activeWindowChanged,
                                           m_dockPresence.get(), reportFrontmost));
-    m_windowCoordinator->onOpenWindowsChange = [dockPresence](const std::set<AppWindow>& windows) {
+    // The library window's closing ends its workspace draft and range selection.
+    std::weak_ptr<LibraryModel> libraryModel = m_libraryWiring->library();
+    auto libraryShown = std::make_shared<bool>(false);
+    m_windowCoordinator->onOpenWindowsChange = [dockPresence, libraryModel, libraryShown](const std::set<AppWindow>& windows) {
         if (dockPresence) {
             dockPresence->openWindowsChanged(windows);
+        }
+        const bool shown = windows.count(AppWindow::library) > 0;
+        if (std::exchange(*libraryShown, shown) && !shown) {
+            if (const auto library = libraryModel.lock()) {
+                library->libraryWindowClosed();
+            }
         }
     };
     QPointer<WindowCoordinator> windows(m_windowCoordinator.get());

@@ -17,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -32,11 +31,6 @@ namespace {
 
 constexpr int kWaitMs = 15000;
 const QString kClient = QStringLiteral(BRENLUX_X11_TEST_CLIENT);
-
-QString applicationsFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/applications");
-}
 
 void writeEntry(const QString& id, const QString& name, const QString& exec)
 {

@@ -23,4 +23,7 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs = 15000);
 // The project's source folder (for fixtures).
 QString sourceDir();
 
+// The private home's applications folder, where tests write desktop entries.
+QString applicationsFolder();
+
 } // namespace brenlux::test

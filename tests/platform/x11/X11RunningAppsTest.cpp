@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -31,11 +30,6 @@ namespace {
 // Generous: the conditions usually hold within milliseconds, but a loaded machine is slow.
 constexpr int kWaitMs = 15000;
 const QString kClient = QStringLiteral(BRENLUX_X11_TEST_CLIENT);
-
-QString applicationsFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/applications");
-}
 
 void writeEntry(const QString& id, const QString& name, const QString& arguments, const QString& extra = {})
 {
