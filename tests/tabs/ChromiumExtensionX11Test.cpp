@@ -8,6 +8,7 @@
 #include "platform/proc/ProcessInfo.h"
 #include "platform/socket/LocalExtensionServer.h"
 #include "support/AwaitTask.h"
+#include "support/ChromiumProcess.h"
 #include "support/TestEnvironment.h"
 #include "support/X11Probe.h"
 #include "support/XvfbSession.h"
@@ -23,8 +24,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <unistd.h>
 
 using namespace brenlux;
 using namespace std::chrono_literals;
@@ -40,54 +39,6 @@ struct Page {
     QString title;
 };
 const QList<Page> kPages {{"/alpha", "Alpha page"}, {"/beta", "Beta page"}, {"/gamma", "Gamma page"}};
-
-// A Chromium with its own profile in its own process group; the whole group goes with it.
-class ChromiumProcess {
-public:
-    // The profile is the default one of the home that the environment names.
-    ChromiumProcess(const QString& program, const QString& logFile, const QStringList& urls)
-    {
-        m_process.setChildProcessModifier([] { ::setpgid(0, 0); });
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.setStandardOutputFile(logFile);
-        QStringList arguments {
-            QStringLiteral("--load-extension=") + QStringLiteral(BRENLUX_BROWSER_EXTENSION_DIR),
-            // The test may run as root, where the browser's sandbox refuses to start.
-            QStringLiteral("--no-sandbox"),
-            QStringLiteral("--no-first-run"),
-            QStringLiteral("--no-default-browser-check"),
-            QStringLiteral("--disable-gpu"),
-            QStringLiteral("--disable-background-networking"),
-            QStringLiteral("--disable-component-update"),
-            QStringLiteral("--disable-sync"),
-            QStringLiteral("--password-store=basic"),
-            QStringLiteral("--window-position=0,0"),
-            QStringLiteral("--window-size=1000,700"),
-        };
-        m_process.start(program, arguments + urls);
-    }
-    ~ChromiumProcess() { stop(); }
-
-    bool started() { return m_process.waitForStarted(10000); }
-    bool isRunning() const { return m_process.state() == QProcess::Running; }
-    qint32 pid() const { return qint32(m_process.processId()); }
-
-    void stop()
-    {
-        if (m_process.state() == QProcess::NotRunning) {
-            return;
-        }
-        const pid_t group = pid_t(m_process.processId());
-        ::kill(-group, SIGTERM);
-        if (!m_process.waitForFinished(15000)) {
-            ::kill(-group, SIGKILL);
-            m_process.waitForFinished(5000);
-        }
-    }
-
-private:
-    QProcess m_process;
-};
 
 QByteArray logTail(const QString& path)
 {
@@ -162,7 +113,7 @@ protected:
     QByteArray m_oldConfig;
     bool m_homeSet = false;
     LocalExtensionServer server; // in the test's private runtime folder
-    std::unique_ptr<ChromiumProcess> browser;
+    std::unique_ptr<test::ChromiumProcess> browser;
     ExtensionBrowserTabs tabs {
         server,
         [this](qint32 hostPID) {
@@ -187,7 +138,7 @@ TEST_F(ChromiumExtension, ListsSelectsAndReadsTheFrontTabOfARealBrowser)
     ASSERT_TRUE(QFileInfo::exists(home.path() + "/.config/chromium/NativeMessagingHosts/com.dorvalmenkite.brenlux.json"));
 
     const QString log = home.path() + QStringLiteral("/browser.log");
-    browser = std::make_unique<ChromiumProcess>(program, log, urls());
+    browser = std::make_unique<test::ChromiumProcess>(program, QStringLiteral(BRENLUX_BROWSER_EXTENSION_DIR), log, urls());
     ASSERT_TRUE(browser->started());
     const std::optional<ProcessIdentity> instance = browserIdentity();
     ASSERT_TRUE(instance);
