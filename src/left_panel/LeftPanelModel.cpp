@@ -203,6 +203,7 @@ void LeftPanelModel::setSearchTabs(const QList<LeftPanelSearchItem>& tabs)
         return;
     }
     m_searchTabs = tabs;
+    m_searchTabPositions.reset();
     dropSearchIndex();
     publish();
     runMeaningSearch();
@@ -416,8 +417,11 @@ LeftPanelDisplay LeftPanelModel::display() const
         QList<LeftPanelRecentGroup> groups;
         for (const auto day : kLeftPanelRecentDays) {
             LeftPanelRecentGroup group {day, {}};
-            for (const LeftPanelRecentEntry& entry : entries) {
-                if (entry.day == day && (needle.matches(entry.title) || needle.matches(entry.source))) {
+            for (qsizetype i = 0; i < entries.size(); ++i) {
+                const LeftPanelRecentEntry& entry = entries[i];
+                if (entry.day == day
+                    && (needle.matches(entry.title, m_recentFolds, 2 * i)
+                        || needle.matches(entry.source, m_recentFolds, 2 * i + 1))) {
                     group.entries.append(entry);
                 }
             }
@@ -425,6 +429,7 @@ LeftPanelDisplay LeftPanelModel::display() const
                 groups.append(std::move(group));
             }
         }
+        m_recentFolds.truncate(2 * entries.size());
         if (groups.isEmpty()) {
             return LeftPanelDisplay::of(searching ? LeftPanelDisplay::Kind::noResults
                                                   : LeftPanelDisplay::Kind::recentsEmpty);
@@ -441,11 +446,15 @@ LeftPanelDisplay LeftPanelModel::display() const
             }
         }
         QList<LeftPanelSearchItem> items;
-        for (const LeftPanelSearchItem& item : pinnedItems()) {
-            if (needle.matches(item.title) || (item.subtitle && needle.matches(*item.subtitle))) {
+        const QList<LeftPanelSearchItem> pinned = pinnedItems();
+        for (qsizetype i = 0; i < pinned.size(); ++i) {
+            const LeftPanelSearchItem& item = pinned[i];
+            if (needle.matches(item.title, m_pinnedFolds, 2 * i)
+                || (item.subtitle && needle.matches(*item.subtitle, m_pinnedFolds, 2 * i + 1))) {
                 items.append(item);
             }
         }
+        m_pinnedFolds.truncate(2 * pinned.size());
         if (items.isEmpty()) {
             return LeftPanelDisplay::of(searching ? LeftPanelDisplay::Kind::noResults
                                                   : LeftPanelDisplay::Kind::pinnedEmpty);
@@ -736,14 +745,16 @@ QList<LeftPanelSearchItem> LeftPanelModel::searchResults() const
     ++m_searchResultsComputations;
     const LeftPanelQuery needle(m_query);
     QList<LeftPanelSearchItem> results;
-    QSet<QString> found;
     for (const auto& [item, text] : index) {
         if (needle.isEmpty() || text.contains(needle.folded())) {
             results.append(item);
-            found.insert(item.id);
         }
     }
     if (!key.meaningTabIDs.isEmpty()) {
+        QSet<QString> found;
+        for (const LeftPanelSearchItem& item : std::as_const(results)) {
+            found.insert(item.id);
+        }
         for (const auto& [item, text] : index) {
             if (item.kind == LeftPanelResultKind::tab && key.meaningTabIDs.contains(item.id) && !found.contains(item.id)) {
                 results.append(item);
@@ -899,14 +910,20 @@ QList<LeftPanelKeyboardRow> LeftPanelModel::keyboardRows() const
     case LeftPanelDisplay::Kind::results: {
         // The display is the results list itself, so an app result is a listed running app.
         const bool appResults = m_isPresented && m_section == LeftPanelSection::all && isSearching();
-        QHash<QString, const LeftPanelSearchItem*> tabs;
-        for (const LeftPanelSearchItem& tab : m_searchTabs) {
-            if (!tabs.contains(tab.id)) {
-                tabs.insert(tab.id, &tab);
+        if (!m_searchTabPositions) {
+            QHash<QString, qsizetype> positions;
+            positions.reserve(m_searchTabs.size());
+            for (qsizetype i = 0; i < m_searchTabs.size(); ++i) {
+                if (!positions.contains(m_searchTabs[i].id)) {
+                    positions.insert(m_searchTabs[i].id, i);
+                }
             }
+            m_searchTabPositions = std::move(positions);
         }
         for (const LeftPanelSearchItem& item : shown.items) {
-            const LeftPanelSearchItem* tab = tabs.value(item.id);
+            const auto position = m_searchTabPositions->constFind(item.id);
+            const LeftPanelSearchItem* tab =
+                position == m_searchTabPositions->cend() ? nullptr : &m_searchTabs[*position];
             const bool opens = (appResults && runningAppItem(item.id)) || opensAsPinOrTab(item.id)
                 || (tab != nullptr && listedTabHasAction(*tab));
             if (opens) {
@@ -915,9 +932,10 @@ QList<LeftPanelKeyboardRow> LeftPanelModel::keyboardRows() const
         }
         break;
     }
+    // The rows of the display at hand, each judged by itself (no search of the display per row).
     case LeftPanelDisplay::Kind::pinned:
         for (const LeftPanelSearchItem& item : shown.items) {
-            if (opensAsPinOrTab(item.id)) {
+            if (m_section == LeftPanelSection::pinned && shownPinnedApp(item)) {
                 rows.append({Row::Kind::result, item.id});
             }
         }
@@ -925,7 +943,7 @@ QList<LeftPanelKeyboardRow> LeftPanelModel::keyboardRows() const
     case LeftPanelDisplay::Kind::recents:
         for (const LeftPanelRecentGroup& group : shown.recents) {
             for (const LeftPanelRecentEntry& entry : group.entries) {
-                if (opensAsPinOrTab(entry.id)) {
+                if (m_section == LeftPanelSection::recents && (shownRecentPinnedApp(entry) || shownRecentTab(entry))) {
                     rows.append({Row::Kind::result, entry.id});
                 }
             }
@@ -1207,7 +1225,7 @@ std::optional<QString> LeftPanelModel::pinnedAppBundleID(const QString& id) cons
         for (const LeftPanelRecentGroup& group : shown.recents) {
             for (const LeftPanelRecentEntry& entry : group.entries) {
                 if (entry.id == id) {
-                    return entry.kind == LeftPanelResultKind::app ? appPinBundleID(entry.pinID) : std::nullopt;
+                    return shownRecentPinnedApp(entry);
                 }
             }
         }
@@ -1219,17 +1237,29 @@ std::optional<QString> LeftPanelModel::pinnedAppBundleID(const QString& id) cons
             return std::nullopt;
         }
         for (const LeftPanelSearchItem& item : shown.items) {
-            if (item.id != id) {
-                continue;
+            if (item.id == id) {
+                return shownPinnedApp(item);
             }
-            if (item.kind != LeftPanelResultKind::app || item.recentLine || !item.pinID
-                || m_pins->pinMarker(*item.pinID) != LeftPanelPinMarker::pinned) {
-                return std::nullopt;
-            }
-            return appPinBundleID(item.pinID);
         }
     }
     return std::nullopt;
+}
+
+std::optional<QString> LeftPanelModel::shownRecentPinnedApp(const LeftPanelRecentEntry& entry) const
+{
+    if (!m_isPresented || !openPinnedApp) {
+        return std::nullopt;
+    }
+    return entry.kind == LeftPanelResultKind::app ? appPinBundleID(entry.pinID) : std::nullopt;
+}
+
+std::optional<QString> LeftPanelModel::shownPinnedApp(const LeftPanelSearchItem& item) const
+{
+    if (!m_isPresented || !openPinnedApp || !m_pins || item.kind != LeftPanelResultKind::app || item.recentLine
+        || !item.pinID || m_pins->pinMarker(*item.pinID) != LeftPanelPinMarker::pinned) {
+        return std::nullopt;
+    }
+    return appPinBundleID(item.pinID);
 }
 
 std::optional<RecentTabAddress> LeftPanelModel::recentTabAddress(const QString& id) const
@@ -1244,14 +1274,20 @@ std::optional<RecentTabAddress> LeftPanelModel::recentTabAddress(const QString& 
     for (const LeftPanelRecentGroup& group : shown.recents) {
         for (const LeftPanelRecentEntry& entry : group.entries) {
             if (entry.id == id) {
-                if (entry.kind == LeftPanelResultKind::tab && entry.url && entry.browserBundle) {
-                    return RecentTabAddress {*entry.url, *entry.browserBundle};
-                }
-                return std::nullopt;
+                return shownRecentTab(entry);
             }
         }
     }
     return std::nullopt;
+}
+
+std::optional<RecentTabAddress> LeftPanelModel::shownRecentTab(const LeftPanelRecentEntry& entry) const
+{
+    if (!m_isPresented || m_section != LeftPanelSection::recents || !openRecentTab
+        || entry.kind != LeftPanelResultKind::tab || !entry.url || !entry.browserBundle) {
+        return std::nullopt;
+    }
+    return RecentTabAddress {*entry.url, *entry.browserBundle};
 }
 
 std::optional<RecentTabAddress> LeftPanelModel::currentRecentTab(const LeftPanelSearchItem& item) const

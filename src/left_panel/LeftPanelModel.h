@@ -4,6 +4,7 @@
 #include "core/Subscription.h"
 #include "left_panel/LeftPanelDisplay.h"
 #include "left_panel/LeftPanelSources.h"
+#include "left_panel/LeftPanelText.h"
 #include "left_panel/LeftPanelTypes.h"
 #include "left_panel/TabMeaningSearching.h"
 #include "panels/SidePanelController.h"
@@ -208,6 +209,10 @@ public:
     void activateAppResult(const QString& id, const LeftPanelSearchResultBinding& binding);
     std::optional<QString> pinnedAppBundleID(const QString& id) const;
     std::optional<RecentTabAddress> recentTabAddress(const QString& id) const;
+    // The same rules for a row of the display at hand.
+    std::optional<QString> shownRecentPinnedApp(const LeftPanelRecentEntry& entry) const;
+    std::optional<QString> shownPinnedApp(const LeftPanelSearchItem& item) const;
+    std::optional<RecentTabAddress> shownRecentTab(const LeftPanelRecentEntry& entry) const;
     std::optional<RecentTabAddress> currentRecentTab(const LeftPanelSearchItem& item) const;
     bool openRecentTabRow(const QString& id, const std::optional<RecentTabAddress>& expected = std::nullopt);
     void openRecentsRow(const QString& id, const LeftPanelSearchResultBinding& binding,
@@ -337,6 +342,12 @@ private:
     mutable qint64 m_searchIndexVersion = 0;
     mutable std::optional<std::pair<SearchResultsKey, QList<LeftPanelSearchItem>>> m_resultsCache;
     mutable qint64 m_searchResultsComputations = 0;
+    // The first position of each id in m_searchTabs, made when first asked.
+    mutable std::optional<QHash<QString, qsizetype>> m_searchTabPositions;
+    // The folds of the recents' titles and sources, and of the pinned items' titles and
+    // subtitles, two positions per row.
+    mutable LeftPanelFoldCache m_recentFolds;
+    mutable LeftPanelFoldCache m_pinnedFolds;
     QString m_meaningQuery;
     QSet<QString> m_meaningTabIDs;
     std::shared_ptr<SharedPinState> m_pins;

@@ -267,6 +267,33 @@ TEST(LeftPanelModel, RecentsDaysAndNextDay)
     EXPECT_FALSE(m.nextRecentDay());
 }
 
+TEST(LeftPanelModel, RecentsAndPinnedFiltersFollowTextsChangedInPlace)
+{
+    ModelFixture f;
+    auto& m = *f.model;
+    f.library->recents = {recentApp("1", "Mail", Day::today), recentApp("2", "Notes", Day::today)};
+    f.library->pinned = {pinnedApp("mail", "Mail"), pinnedApp("notes", "Notes")};
+    m.showSection(LeftPanelSection::recents);
+    m.setQuery("MAIL");
+    ASSERT_EQ(m.display().recents.size(), 1);
+    EXPECT_EQ(m.display().recents[0].entries.size(), 1);
+
+    // The same positions with other texts, and a shorter list.
+    f.library->recents[0].title = "Calendar";
+    f.library->recents[1].title = "Mailing lists";
+    ASSERT_EQ(m.display().recents.size(), 1);
+    ASSERT_EQ(m.display().recents[0].entries.size(), 1);
+    EXPECT_EQ(m.display().recents[0].entries[0].title, "Mailing lists");
+    f.library->recents.removeLast();
+    EXPECT_EQ(m.display().kind, LeftPanelDisplay::Kind::noResults);
+
+    m.showSection(LeftPanelSection::pinned);
+    m.setQuery("nötes");
+    ASSERT_EQ(m.display().items.size(), 1);
+    f.library->pinned[0].title = "Notes to self";
+    EXPECT_EQ(m.display().items.size(), 2);
+}
+
 TEST(LeftPanelModel, WorkspaceDetailsFilter)
 {
     ModelFixture f;
