@@ -104,7 +104,8 @@ Item {
             size: 24
             name: row.name
             letter: row.letter
-            source: row.iconSource
+            // Icons without a place (rows far out of view) load no image.
+            source: start.placed || end.placed ? row.iconSource : ""
             x: start.x + (end.x - start.x) * t - 12
             y: (iconLayer.height - 12) * shownShare + (1 - shownShare) * shownTop - 12
             opacity: start.opacity + (end.opacity - start.opacity) * t
