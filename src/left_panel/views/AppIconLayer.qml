@@ -25,8 +25,6 @@ Item {
     // 0 ... 1 from the placements at the last change to the current ones.
     property real glide: 1
 
-    signal snapshot()
-
     objectName: "appIconLayer"
     clip: true
     Accessible.ignored: true
@@ -47,7 +45,8 @@ Item {
             setExpansion(id, apps)
             return
         }
-        snapshot()
+        for (let i = 0; i < icons.count; ++i)
+            icons.itemAt(i).takeSnapshot()
         setExpansion(id, apps)
         glider.stop()
         if (animates) {
@@ -58,21 +57,11 @@ Item {
         }
     }
 
-    // Where the icon of app `row` belongs now: its centre (x, top), how far it is anchored to
-    // the bottom edge (share), its opacity, and whether it has a place at all.
-    function placement(row) {
-        if (expandedID.length > 0) {
-            if (row.id === expandedID)
-                return { x: 12, top: 12, share: 0, opacity: 1, placed: true }
-            const index = otherIndex[row.id]
-            const offset = scroll.offset // the strip's scrolling moves the icons
-            const centre = offset === undefined ? Qt.point(0, 0) : scroll.iconCentre(index === undefined ? 0 : index, others.length, width, height)
-            return { x: centre.x, top: 12, share: 1, opacity: row.actionable ? 1 : 0.5, placed: true }
-        }
-        const slot = list.slotCentre(row.id)
-        if (!slot)
-            return { x: 0, top: 0, share: 0, opacity: 0, placed: false }
-        return { x: slot.x, top: slot.y, share: 0, opacity: 1, placed: true }
+    // The centre of the strip icon of app `id` (the first place when it is not in the strip).
+    function stripCentre(id) {
+        const index = otherIndex[id]
+        const offset = scroll.offset // read so that the strip's scrolling moves the icons
+        return offset === undefined ? Qt.point(0, 0) : scroll.iconCentre(index === undefined ? 0 : index, others.length, width, height)
     }
 
     NumberAnimation {
@@ -86,41 +75,81 @@ Item {
     }
 
     Repeater {
+        id: icons
         model: KeyedRowList { rows: iconLayer.rows }
 
-        AppListIconView {
+        // One app's icon. Where it belongs now ("to…"): its centre (x, top), how far it is
+        // anchored to the bottom edge (share), its opacity, and whether it has a place at all.
+        // The glide runs from where it was drawn at the last change ("from…").
+        Item {
             id: icon
 
             required property var row
-            readonly property var to: iconLayer.placement(row)
-            property var from: to
-            readonly property var start: from.placed ? from : Object.assign({}, to, { opacity: 0 })
-            readonly property var end: to.placed ? to : Object.assign({}, start, { opacity: 0 })
+            readonly property bool expanded: iconLayer.expandedID.length > 0
+            readonly property bool isExpandedApp: row.id === iconLayer.expandedID
+            readonly property Item slot: expanded ? null : iconLayer.list.slotItem(row.id)
+            readonly property point stripCentre: expanded && !isExpandedApp ? iconLayer.stripCentre(row.id) : Qt.point(0, 0)
+            readonly property bool toPlaced: expanded || slot !== null
+            readonly property real toX: expanded ? (isExpandedApp ? 12 : stripCentre.x)
+                : slot ? iconLayer.list.x + slot.x - iconLayer.list.contentX + 12 : 0
+            readonly property real toTop: expanded ? 12
+                : slot ? iconLayer.list.y + slot.y - iconLayer.list.contentY + slot.height / 2 : 0
+            readonly property real toShare: expanded && !isExpandedApp ? 1 : 0
+            readonly property real toOpacity: !toPlaced ? 0 : !expanded || isExpandedApp || row.actionable ? 1 : 0.5
+
+            property bool hasSnapshot: false
+            property bool fromPlaced: false
+            property real fromX: 0
+            property real fromTop: 0
+            property real fromShare: 0
+            property real fromOpacity: 0
+            // An icon without a place at the last change fades in where it goes, and one that
+            // has no place now fades out where it was.
+            readonly property bool startPlaced: hasSnapshot && fromPlaced
+            readonly property real startX: startPlaced ? fromX : toX
+            readonly property real startTop: startPlaced ? fromTop : toTop
+            readonly property real startShare: startPlaced ? fromShare : toShare
+            readonly property real startOpacity: startPlaced ? fromOpacity : hasSnapshot ? 0 : toOpacity
+            readonly property real endX: toPlaced ? toX : startX
+            readonly property real endTop: toPlaced ? toTop : startTop
+            readonly property real endShare: toPlaced ? toShare : startShare
+            readonly property real endOpacity: toPlaced ? toOpacity : 0
             readonly property real t: iconLayer.glide
-            readonly property real shownShare: start.share + (end.share - start.share) * t
-            readonly property real shownTop: start.top + (end.top - start.top) * t
+            readonly property real shownShare: startShare + (endShare - startShare) * t
+            readonly property real shownTop: startTop + (endTop - startTop) * t
+            property bool everShown: false
 
             objectName: "layerIcon:" + row.id
-            size: 24
-            name: row.name
-            letter: row.letter
-            source: row.iconSource
-            x: start.x + (end.x - start.x) * t - 12
+            width: 24
+            height: 24
+            x: startX + (endX - startX) * t - 12
             y: (iconLayer.height - 12) * shownShare + (1 - shownShare) * shownTop - 12
-            opacity: start.opacity + (end.opacity - start.opacity) * t
+            opacity: startOpacity + (endOpacity - startOpacity) * t
             visible: opacity > 0
+            onVisibleChanged: {
+                if (visible)
+                    everShown = true
+            }
+            Component.onCompleted: everShown = visible
 
-            Connections {
-                target: iconLayer
-                function onSnapshot() {
-                    icon.from = {
-                        x: icon.x + 12,
-                        top: icon.shownTop,
-                        share: icon.shownShare,
-                        opacity: icon.opacity,
-                        placed: icon.visible
-                    }
+            // Icons that never had a place (rows far out of view) are not made.
+            Loader {
+                active: icon.everShown
+                sourceComponent: AppListIconView {
+                    size: 24
+                    name: icon.row.name
+                    letter: icon.row.letter
+                    source: icon.row.iconSource
                 }
+            }
+
+            function takeSnapshot() {
+                fromX = x + 12
+                fromTop = shownTop
+                fromShare = shownShare
+                fromOpacity = opacity
+                fromPlaced = visible
+                hasSnapshot = true
             }
         }
     }
@@ -130,9 +159,7 @@ Item {
         readonly property var app: iconLayer.expandedID.length > 0 && iconLayer.tooltips.shownAppID.length > 0
             && iconLayer.otherIndex[iconLayer.tooltips.shownAppID] !== undefined
             ? iconLayer.others[iconLayer.otherIndex[iconLayer.tooltips.shownAppID]] : null
-        readonly property point centre: app && iconLayer.scroll.offset >= 0
-            ? iconLayer.scroll.iconCentre(iconLayer.otherIndex[app.id], iconLayer.others.length, iconLayer.width, iconLayer.height)
-            : Qt.point(0, 0)
+        readonly property point centre: app ? iconLayer.stripCentre(app.id) : Qt.point(0, 0)
         objectName: "stripTooltip"
         visible: app !== null
         text: app ? app.name : ""

@@ -52,15 +52,11 @@ ListView {
         dispatch: () => root.isShown && root.focusedID.length > 0 && root.viewData.returnOnApp(root.focusedID)
     }
 
-    // The centre of the icon slot of the row `id` in the list's parent, or null when the row is
-    // not laid out.
-    function slotCentre(id) {
+    // The row of app `id` while it is laid out, else null.
+    function slotItem(id) {
         const version = slotsVersion + count
         const index = model.indexOf(id)
-        const item = index >= 0 && version >= 0 ? itemAtIndex(index) : null
-        if (!item)
-            return null
-        return Qt.point(x + item.x - contentX + 12, y + item.y - contentY + item.height / 2)
+        return index >= 0 && version >= 0 ? itemAtIndex(index) : null
     }
 
     function revealSelection() {
