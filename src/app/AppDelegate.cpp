@@ -7,6 +7,7 @@
 #include "app/DockPresence.h"
 #include "app/LeftPanelWiring.h"
 #include "app/LibraryWiring.h"
+#include "app/MediaWiring.h"
 #include "app/RightPanelWiring.h"
 #include "app/StatusItemController.h"
 #include "app/WindowCoordinator.h"
@@ -386,7 +387,10 @@ void AppDelegate::applicationDidFinishLaunching()
 
     // The permission statuses and their refresh triggers come here.
     // The activity recorder and its subscription come here.
-    // The media services, the now-playing stream and the sound-output menu come here.
+    // The media services, the now-playing stream and the sound-output menu.
+    m_media = std::make_unique<MediaWiring>(*m_rightPanelWiring->model(), *m_settings, *m_windowCoordinator,
+                                            *m_desktopEntries, SystemClock::shared(), QtScheduler::shared());
+    m_media->start();
     // The installed desktop AI apps and the set-up cards come here.
     // The usage refresh timers, and every tool at once when the app becomes active.
     m_rightPanelWiring->startRefreshing();
@@ -672,7 +676,9 @@ void AppDelegate::applicationWillTerminate()
         m_hotKeyRegistrar->releaseKeyboard();
     }
     // The accessibility flags set on other apps are put back here.
-    // The now-playing adapter process is ended here.
+    if (m_media) {
+        m_media->stop();
+    }
     qCInfo(lcApp) << "quitting";
 }
 

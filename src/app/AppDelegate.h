@@ -22,6 +22,7 @@ class ExtensionBrowserTabs;
 class FrontTabReading;
 class LeftPanelWiring;
 class LibraryWiring;
+class MediaWiring;
 class SingleInstanceLock;
 class RightPanelWiring;
 class PanelCoordinator;
@@ -95,6 +96,7 @@ public:
     LeftPanelWiring* leftPanel() const { return m_leftPanelWiring.get(); }
     RightPanelWiring* rightPanel() const { return m_rightPanelWiring.get(); }
     LibraryWiring* library() const { return m_libraryWiring.get(); }
+    MediaWiring* media() const { return m_media.get(); }
 
 private:
     void buildSettingsServices();
@@ -173,6 +175,8 @@ private:
     std::unique_ptr<RightPanelWiring> m_rightPanelWiring;
     // The browser tabs over the left panel's running apps; ended before them.
     std::unique_ptr<BrowserTabsWiring> m_browserTabs;
+    // The now-playing model, its stream and controls, and the sound-output menu.
+    std::unique_ptr<MediaWiring> m_media;
 };
 
 } // namespace brenlux

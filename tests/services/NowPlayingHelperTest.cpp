@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -240,4 +241,14 @@ TEST_F(NowPlayingHelperTest, SignalsFromAnotherPeerAreIgnored)
         EXPECT_NE(state.value("elapsedTimeMicros").toDouble(), 77'000'000.0);
     }
     stopStream();
+}
+
+TEST_F(NowPlayingHelperTest, TheHelperEndsWhenItsOutputIsClosed)
+{
+    // The reader of the helper's output ends at once; the shell ends when the helper has.
+    QProcess pipeline;
+    pipeline.start("/bin/sh", {"-c", "\"$0\" stream --micros --debounce=150 | true", files.helper});
+    ASSERT_TRUE(pipeline.waitForStarted());
+    EXPECT_TRUE(pipeline.waitForFinished(10'000));
+    EXPECT_EQ(pipeline.exitStatus(), QProcess::NormalExit);
 }
