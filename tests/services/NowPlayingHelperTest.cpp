@@ -5,6 +5,7 @@
 
 #include "services/SystemNowPlayingStream.h"
 #include "services/SystemPlayerControl.h"
+#include "fakes/LoopbackHttpServer.h"
 #include "support/PrivateBus.h"
 #include "support/TestEnvironment.h"
 
@@ -217,6 +218,44 @@ TEST_F(NowPlayingHelperTest, MalformedMetadataStillGivesValidLines)
     player.setMetadata(metadata);
     ASSERT_TRUE(waitUntil([&] { return shows("Small"); }));
     EXPECT_EQ(QByteArray::fromBase64(last().value("artworkData").toString().toLatin1()), pngBytes());
+    stopStream();
+}
+
+TEST_F(NowPlayingHelperTest, WebCoversAreFetchedWithinTheirLimits)
+{
+    LoopbackHttpServer server;
+    server.setHandler([](const LoopbackHttpServer::Request& request) {
+        LoopbackHttpServer::Response response;
+        if (request.path() == "/cover.png") {
+            response.body = pngBytes();
+        } else if (request.path() == "/huge.png") {
+            response.body = QByteArray(5'000'001, 'x');
+        } else if (request.path() == "/elsewhere.png") {
+            return LoopbackHttpServer::Response::redirect("http://localhost:1/cover.png");
+        } else {
+            response.status = 404;
+        }
+        return response;
+    });
+    FakeMprisPlayer player(bus.address(), kVlc);
+    player.status = QStringLiteral("Playing");
+    QVariantMap metadata = trackMetadata("Web", {"A"}, 100'000'000);
+    metadata.insert("mpris:artUrl", server.url("/cover.png").toString());
+    player.metadata = metadata;
+    startStream();
+    ASSERT_TRUE(waitUntil([&] { return shows("Web") && last().contains("artworkData"); }));
+    EXPECT_EQ(QByteArray::fromBase64(last().value("artworkData").toString().toLatin1()), pngBytes());
+    // Too large, a redirect to another origin, a missing file: no cover, and the line still comes.
+    const std::pair<const char*, const char*> cases[] = {
+        {"Huge", "/huge.png"}, {"Moved", "/elsewhere.png"}, {"Missing", "/missing.png"}};
+    for (const auto& [title, path] : cases) {
+        const int before = server.requestCount();
+        metadata.insert("xesam:title", title);
+        metadata.insert("mpris:artUrl", server.url(path).toString());
+        player.setMetadata(metadata);
+        ASSERT_TRUE(waitUntil([&] { return shows(title) && server.requestCount() > before; })) << title;
+        EXPECT_FALSE(last().contains("artworkData")) << title;
+    }
     stopStream();
 }
 
