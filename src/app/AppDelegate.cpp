@@ -10,6 +10,7 @@
 #include "app/LastSessionWiring.h"
 #include "app/LeftPanelWiring.h"
 #include "app/LibraryWiring.h"
+#include "app/MediaWiring.h"
 #include "app/RightPanelWiring.h"
 #include "right_panel/RightPanelToastController.h"
 #include "app/StatusItemController.h"
@@ -429,7 +430,10 @@ void AppDelegate::applicationDidFinishLaunching()
                                                   QGuiApplication::desktopFileName());
     m_activity->connect(*m_settings, m_rightPanelWiring->model(), m_libraryWiring->library().get());
     m_activity->start();
-    // The media services, the now-playing stream and the sound-output menu come here.
+    // The media services, the now-playing stream and the sound-output menu.
+    m_media = std::make_unique<MediaWiring>(*m_rightPanelWiring->model(), *m_settings, *m_windowCoordinator,
+                                            *m_desktopEntries, SystemClock::shared(), QtScheduler::shared());
+    m_media->start();
     // The installed desktop AI apps and the set-up cards come here.
     // The usage refresh timers, and every tool at once when the app becomes active.
     m_rightPanelWiring->startRefreshing();
@@ -733,7 +737,9 @@ void AppDelegate::applicationWillTerminate()
         m_hotKeyRegistrar->releaseKeyboard();
     }
     // The accessibility flags set on other apps are put back here.
-    // The now-playing adapter process is ended here.
+    if (m_media) {
+        m_media->stop();
+    }
     qCInfo(lcApp) << "quitting";
 }
 

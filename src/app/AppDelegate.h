@@ -25,6 +25,7 @@ class FrontTabReading;
 class LastSessionWiring;
 class LeftPanelWiring;
 class LibraryWiring;
+class MediaWiring;
 class SingleInstanceLock;
 class RightPanelWiring;
 class PanelCoordinator;
@@ -99,6 +100,7 @@ public:
     LeftPanelWiring* leftPanel() const { return m_leftPanelWiring.get(); }
     RightPanelWiring* rightPanel() const { return m_rightPanelWiring.get(); }
     LibraryWiring* library() const { return m_libraryWiring.get(); }
+    MediaWiring* media() const { return m_media.get(); }
 
 private:
     void buildSettingsServices();
@@ -187,6 +189,8 @@ private:
     std::unique_ptr<ActivityWiring> m_activity;
     // The calendar source and the live calendar.
     std::unique_ptr<CalendarWiring> m_calendar;
+    // The now-playing model, its stream and controls, and the sound-output menu.
+    std::unique_ptr<MediaWiring> m_media;
 };
 
 } // namespace brenlux

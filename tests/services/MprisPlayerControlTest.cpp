@@ -92,10 +92,12 @@ TEST_F(MprisTest, SpotifyReportsReachTheNowPlayingModel)
     LocalPlayerNotifications center;
     LiveNowPlaying model(center, nullptr, nullptr, clock, scheduler);
     QList<QVariantMap> posted;
-    MprisSpotifyWatcher watcher(app, [&](const QVariantMap& info) {
-        posted << info;
-        center.post(LiveNowPlaying::kSpotifyNotification, info);
-    });
+    MprisSpotifyWatcher watcher(
+        [&](const QVariantMap& info) {
+            posted << info;
+            center.post(LiveNowPlaying::kSpotifyNotification, info);
+        },
+        app);
 
     FakeMprisPlayer spotify(bus.address(), MprisPlayerControl::kSpotifyName);
     spotify.status = QStringLiteral("Playing");

@@ -5,6 +5,7 @@
 
 #include "services/SystemNowPlayingStream.h"
 #include "services/SystemPlayerControl.h"
+#include "fakes/LoopbackHttpServer.h"
 #include "support/PrivateBus.h"
 #include "support/TestEnvironment.h"
 
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -219,6 +221,44 @@ TEST_F(NowPlayingHelperTest, MalformedMetadataStillGivesValidLines)
     stopStream();
 }
 
+TEST_F(NowPlayingHelperTest, WebCoversAreFetchedWithinTheirLimits)
+{
+    LoopbackHttpServer server;
+    server.setHandler([](const LoopbackHttpServer::Request& request) {
+        LoopbackHttpServer::Response response;
+        if (request.path() == "/cover.png") {
+            response.body = pngBytes();
+        } else if (request.path() == "/huge.png") {
+            response.body = QByteArray(5'000'001, 'x');
+        } else if (request.path() == "/elsewhere.png") {
+            return LoopbackHttpServer::Response::redirect("http://localhost:1/cover.png");
+        } else {
+            response.status = 404;
+        }
+        return response;
+    });
+    FakeMprisPlayer player(bus.address(), kVlc);
+    player.status = QStringLiteral("Playing");
+    QVariantMap metadata = trackMetadata("Web", {"A"}, 100'000'000);
+    metadata.insert("mpris:artUrl", server.url("/cover.png").toString());
+    player.metadata = metadata;
+    startStream();
+    ASSERT_TRUE(waitUntil([&] { return shows("Web") && last().contains("artworkData"); }));
+    EXPECT_EQ(QByteArray::fromBase64(last().value("artworkData").toString().toLatin1()), pngBytes());
+    // Too large, a redirect to another origin, a missing file: no cover, and the line still comes.
+    const std::pair<const char*, const char*> cases[] = {
+        {"Huge", "/huge.png"}, {"Moved", "/elsewhere.png"}, {"Missing", "/missing.png"}};
+    for (const auto& [title, path] : cases) {
+        const int before = server.requestCount();
+        metadata.insert("xesam:title", title);
+        metadata.insert("mpris:artUrl", server.url(path).toString());
+        player.setMetadata(metadata);
+        ASSERT_TRUE(waitUntil([&] { return shows(title) && server.requestCount() > before; })) << title;
+        EXPECT_FALSE(last().contains("artworkData")) << title;
+    }
+    stopStream();
+}
+
 TEST_F(NowPlayingHelperTest, SignalsFromAnotherPeerAreIgnored)
 {
     FakeMprisPlayer player(bus.address(), kVlc);
@@ -240,4 +280,14 @@ TEST_F(NowPlayingHelperTest, SignalsFromAnotherPeerAreIgnored)
         EXPECT_NE(state.value("elapsedTimeMicros").toDouble(), 77'000'000.0);
     }
     stopStream();
+}
+
+TEST_F(NowPlayingHelperTest, TheHelperEndsWhenItsOutputIsClosed)
+{
+    // The reader of the helper's output ends at once; the shell ends when the helper has.
+    QProcess pipeline;
+    pipeline.start("/bin/sh", {"-c", "\"$0\" stream --micros --debounce=150 | true", files.helper});
+    ASSERT_TRUE(pipeline.waitForStarted());
+    EXPECT_TRUE(pipeline.waitForFinished(10'000));
+    EXPECT_EQ(pipeline.exitStatus(), QProcess::NormalExit);
 }

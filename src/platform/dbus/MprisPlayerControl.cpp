@@ -4,7 +4,6 @@
 #include "services/MusicControlLog.h"
 
 #include <QDBusArgument>
-#include <QDBusConnectionInterface>
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -31,9 +30,21 @@ QDBusMessage playerCall(const QString& owner, const QString& interface, const QS
     return message;
 }
 
+// The unique name that owns `name`; empty when none does. A plain message: this runs on the
+// player-control thread, away from the connection's interface object.
+QString nameOwner(QDBusConnection& bus, const QString& name, int timeoutMs)
+{
+    QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                      QStringLiteral("/org/freedesktop/DBus"),
+                                                      QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetNameOwner"));
+    ask << name;
+    const QDBusMessage reply = bus.call(ask, QDBus::Block, timeoutMs);
+    return reply.type() == QDBusMessage::ReplyMessage ? reply.arguments().value(0).toString() : QString();
+}
+
 bool stillOwned(QDBusConnection& bus, const QString& name, const QString& owner)
 {
-    return bus.interface()->serviceOwner(name).value() == owner;
+    return nameOwner(bus, name, 5000) == owner;
 }
 
 Outcome outcomeOf(QDBusConnection& bus, const QString& name, const QString& owner, const QDBusMessage& reply)
@@ -59,7 +70,7 @@ Outcome outcomeOf(QDBusConnection& bus, const QString& name, const QString& owne
 Outcome perform(QDBusConnection bus, const QString& name, const QString& method, bool seeking, qint64 micros,
                 int timeoutMs)
 {
-    const QString owner = bus.interface()->serviceOwner(name).value();
+    const QString owner = nameOwner(bus, name, timeoutMs);
     if (owner.isEmpty()) {
         return {PlayerControlResult::notRunning(), {}};
     }

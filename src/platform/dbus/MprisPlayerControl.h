@@ -18,7 +18,8 @@ class MprisPlayerControl final : public PlayerControlling {
 public:
     static const QString kSpotifyName;
 
-    explicit MprisPlayerControl(QDBusConnection bus, std::chrono::milliseconds timeLimit = std::chrono::seconds(30));
+    explicit MprisPlayerControl(QDBusConnection bus = QDBusConnection::sessionBus(),
+                                std::chrono::milliseconds timeLimit = std::chrono::seconds(30));
 
     QCoro::Task<PlayerControlResult> send(PlayerCommand command, MusicPlayer player) override;
     QCoro::Task<PlayerControlResult> seek(double seconds, MusicPlayer player) override;

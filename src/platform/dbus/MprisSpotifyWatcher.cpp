@@ -37,7 +37,7 @@ QString trackIdentity(const QVariantMap& metadata)
 
 } // namespace
 
-MprisSpotifyWatcher::MprisSpotifyWatcher(QDBusConnection bus, Post post, QObject* parent)
+MprisSpotifyWatcher::MprisSpotifyWatcher(Post post, QDBusConnection bus, QObject* parent)
     : QObject(parent)
     , m_bus(std::move(bus))
     , m_post(std::move(post))

@@ -20,7 +20,8 @@ class MprisSpotifyWatcher final : public QObject {
 public:
     using Post = std::function<void(const QVariantMap&)>;
 
-    MprisSpotifyWatcher(QDBusConnection bus, Post post, QObject* parent = nullptr);
+    explicit MprisSpotifyWatcher(Post post, QDBusConnection bus = QDBusConnection::sessionBus(),
+                                 QObject* parent = nullptr);
     ~MprisSpotifyWatcher() override;
 
     // Subscribes and reads the current owner, if any.
