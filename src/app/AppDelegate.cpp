@@ -12,7 +12,6 @@
 #include "app/LibraryWiring.h"
 #include "app/MediaWiring.h"
 #include "app/RightPanelWiring.h"
-#include "right_panel/RightPanelToastController.h"
 #include "app/StatusItemController.h"
 #include "app/WindowCoordinator.h"
 #include "persistence/BrowserFrontTabWatcher.h"
@@ -356,10 +355,7 @@ void AppDelegate::applicationDidFinishLaunching()
     m_panelGuards->setLeftToast(m_leftPanelWiring->toast());
     m_rightPanelWiring->wireToast(*m_rightPanel, *m_qmlEngine, std::make_shared<X11WindowShaper>(), reduceMotionQuery,
                                   m_leftPanelWiring->errors());
-    QPointer<RightPanelToastController> rightToast(m_rightPanelWiring->toast());
-    m_panelGuards->addCompanion(PanelSide::right, [rightToast](const QPointF& point) {
-        return !rightToast || rightToast->containsToastPoint(point); // a gone toast: the careful answer
-    });
+    m_panelGuards->setRightToast(m_rightPanelWiring->toast());
     // The calendar: the source over the chosen folder, the live calendar, its feeds and refreshes.
     m_settings->setCalendar(CalendarSettings::standard());
     m_calendar = std::make_unique<CalendarWiring>(*m_store, CalendarWiring::folderDialog(), SystemClock::shared(),

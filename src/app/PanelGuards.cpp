@@ -4,6 +4,7 @@
 #include "left_panel/LeftPanelToastController.h"
 #include "panels/SidePanelController.h"
 #include "right_panel/RightPanelModel.h"
+#include "right_panel/RightPanelToastController.h"
 
 #include <QScreen>
 
@@ -44,6 +45,15 @@ void PanelGuards::setLeftToast(LeftPanelToastController* toast)
     // since it was handed in gives the careful answer.
     QPointer<const LeftPanelToastController> weak(toast);
     addCompanion(PanelSide::left, [weak](const QPointF& p) { return !weak || weak->isPointInToast(p); });
+}
+
+void PanelGuards::setRightToast(RightPanelToastController* toast)
+{
+    if (toast == nullptr) {
+        return;
+    }
+    QPointer<const RightPanelToastController> weak(toast);
+    addCompanion(PanelSide::right, [weak](const QPointF& p) { return !weak || weak->containsToastPoint(p); });
 }
 
 void PanelGuards::addCompanion(PanelSide side, std::function<bool(const QPointF&)> contains)

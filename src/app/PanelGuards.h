@@ -19,6 +19,7 @@ namespace brenlux {
 
 class LeftPanelModel;
 class LeftPanelToastController;
+class RightPanelToastController;
 class RightPanelModel;
 class SidePanelController;
 
@@ -41,6 +42,8 @@ public:
     // The toast beside the left panel: its card counts as part of the left panel while its
     // window is on screen (a companion of the left side).
     void setLeftToast(LeftPanelToastController* toast);
+    // The right toast's card counts as the right panel while it is on screen.
+    void setRightToast(RightPanelToastController* toast);
 
     // A companion of the side's panel whose card counts as the panel for the pointer (a toast
     // while its card shows); `contains` takes a y-up point.

@@ -1,3 +1,4 @@
+#include "app/PanelGuards.h"
 #include "app/RightPanelWiring.h"
 #include "app/updates/UpdateCenter.h"
 #include "panels/LeftPanelToastWindow.h"
@@ -102,6 +103,16 @@ TEST(RightPanelToastX11, BesideTheRealPanelUndoUpdateAndErrorCards)
     EXPECT_EQ(QRectF(window), screen_space::toQt(*expected, screen_space::primaryGeometry()));
     ASSERT_TRUE(waitUntil([&] { return probe.inputShape(toastID).boundingRect() == QRect(0, 0, 266, 71); }))
         << "the undo card leaves the window's bottom 13 points to the windows below";
+
+    // For the auto-close guards the card is part of the panel; the strip under it is not.
+    NativeMenuTracker menus;
+    KeyboardActivityTracker keyboard;
+    PanelGuards guards(nullptr, &panel, &menus, &keyboard);
+    guards.setRightPanelModel(wiring.model());
+    guards.setRightToast(&toast);
+    const auto yUp = [](const QPoint& p) { return screen_space::fromQt(QPointF(p)); };
+    EXPECT_TRUE(guards.pointerInside(PanelSide::right, yUp(window.topLeft() + QPoint(133, 60))));
+    EXPECT_FALSE(guards.pointerInside(PanelSide::right, yUp(window.topLeft() + QPoint(133, 83))));
 
     clickAt(window.topLeft() + QPoint(133, 72));
     EXPECT_TRUE(waitUntil([&] { return client.buttonPresses() == 1; }, 3000))
