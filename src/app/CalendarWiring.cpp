@@ -119,6 +119,7 @@ void CalendarWiring::wire(SettingsModel& settings, RightPanelWiring* rightPanel)
                 QDesktopServices::openUrl(url);
             }
         };
+        Q_EMIT panel->changed();
     }
     auto pushSummary = [live, panelGuard] {
         if (panelGuard) {
@@ -193,6 +194,9 @@ void CalendarWiring::followSettings(SettingsModel& settings)
     };
     apply(settings.calendar());
     m_subscriptions << Subscription(QObject::connect(&settings, &SettingsModel::calendarChanged, live, apply));
+    // The stored settings came in since the calendar was wired; their access status is replaced
+    // by the one of now.
+    live->refresh();
 }
 
 } // namespace brenlux

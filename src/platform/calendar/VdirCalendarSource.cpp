@@ -408,7 +408,9 @@ std::vector<CalendarEventRecord> VdirCalendarSource::events(const QDateTime& fro
     if (authorizationStatus() != CalendarAuthorization::allowed) {
         return records;
     }
-    reload();
+    if (!m_reading) {
+        reload();
+    }
     if (!m_snapshot) {
         return records;
     }

@@ -290,11 +290,13 @@ TEST_F(VdirCalendarSourceTest, AFileReplacedWhileRunningIsReadAgain)
     };
     write("home/event.ics", text("Before"));
     ASSERT_EQ(events(at(3, 10, 0), at(3, 11, 0)).at(0).title, "Before");
+    reload();
+    const int before = changes;
     write("home/.event.tmp", text("After"));
     ASSERT_TRUE(QFile::remove(QDir(root.path()).filePath("home/event.ics")));
     ASSERT_TRUE(QFile::rename(QDir(root.path()).filePath("home/.event.tmp"), QDir(root.path()).filePath("home/event.ics")));
     // The watcher reads it again by itself.
-    EXPECT_TRUE(waitUntil([&] { return changes >= 2; }));
+    EXPECT_TRUE(waitUntil([&] { return changes > before; }));
     EXPECT_EQ(source->events(at(3, 10, 0), at(3, 11, 0)).at(0).title, "After");
 }
 
