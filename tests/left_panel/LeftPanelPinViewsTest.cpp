@@ -232,6 +232,7 @@ TEST_F(LeftPanelPinViews, HoverPlateFollowsThePointerAndGoesDuringADrag)
     }
     EXPECT_FALSE(plate->isVisible());
     QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, from + QPoint(20, 0));
+    QTest::qWait(50); // frames drawn after the release report the resting pointer again
     EXPECT_FALSE(plate->isVisible()) << "until the pointer moves again";
     QTest::mouseMove(&window, from + QPoint(10, 0));
     EXPECT_TRUE(QTest::qWaitFor([&] { return plate->isVisible(); }, 1000));
