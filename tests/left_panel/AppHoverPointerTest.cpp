@@ -53,11 +53,13 @@ TEST(AppHoverPointer, StillPointerOverAMovingList)
     EXPECT_FALSE(pointer.location()) << "a point saved before an invalidation is never published again";
 
     t.tracking.report(QPointF(20, 30));
+    EXPECT_FALSE(pointer.location()) << "the same point reported again is no movement";
+    t.tracking.report(QPointF(20, 31));
     t.tracking.geometryChanged();
     t.tracking.windowChanged(true); // the situation changed: the queued work is stale
     t.offset = QPointF(0, 0);
     t.runTurns();
-    EXPECT_EQ(pointer.location(), QPointF(20, 110));
+    EXPECT_EQ(pointer.location(), QPointF(20, 111));
 }
 
 TEST(AppHoverPointer, OcclusionExitAndRetiring)

@@ -175,6 +175,7 @@ TEST_F(LeftPanelPinViews, MenuMarkWhileTheMenuIsOpenThenThePinAction)
         }
     };
     QTest::mouseClick(&window, Qt::RightButton, Qt::NoModifier, centre(second));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !titles.isEmpty(); }, 1000)) << "opened on the next turn";
     EXPECT_EQ(titles, QStringList({"Open", "Unpin"}));
     EXPECT_DOUBLE_EQ(indentWhileOpen, 14);
     EXPECT_DOUBLE_EQ(markWhileOpen, 1);
@@ -187,6 +188,7 @@ TEST_F(LeftPanelPinViews, MenuMarkWhileTheMenuIsOpenThenThePinAction)
     titles.clear();
     viewData()->menuRunner = [&](QMenu& menu, QPoint) { titles << menu.actions().first()->text(); };
     QTest::mouseClick(&window, Qt::LeftButton, Qt::ControlModifier, centre(row(3)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !titles.isEmpty(); }, 1000));
     EXPECT_EQ(titles, QStringList({"Open"}));
     EXPECT_FALSE(fixture.model->menuTargetID());
     EXPECT_TRUE(opened.isEmpty()) << "a Ctrl click does not activate the row";
@@ -230,6 +232,7 @@ TEST_F(LeftPanelPinViews, HoverPlateFollowsThePointerAndGoesDuringADrag)
     }
     EXPECT_FALSE(plate->isVisible());
     QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, from + QPoint(20, 0));
+    QTest::qWait(50); // frames drawn after the release report the resting pointer again
     EXPECT_FALSE(plate->isVisible()) << "until the pointer moves again";
     QTest::mouseMove(&window, from + QPoint(10, 0));
     EXPECT_TRUE(QTest::qWaitFor([&] { return plate->isVisible(); }, 1000));
@@ -253,6 +256,27 @@ TEST_F(LeftPanelPinViews, PlateMovesToTheNextRowWhenTheListScrollsUnderAStillPoi
     list->setProperty("contentY", list->property("contentY").toDouble() + 80);
     EXPECT_TRUE(QTest::qWaitFor([&] { return layer->property("hoveredID") == "pinned:app:pin4"; }, 1000))
         << layer->property("hoveredID").toString().toStdString();
+}
+
+TEST_F(LeftPanelPinViews, AVerticalDragScrollsTheListAndPinsNothing)
+{
+    for (int n = 4; n <= 40; ++n) {
+        fixture.library->pinned.append(pinnedItem(n));
+    }
+    fixture.library->notify();
+    QQuickItem* list = QmlHarness::findIn(host->item(), QStringLiteral("resultList"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row(6) != nullptr; }, 1000));
+    const double before = list->property("contentY").toDouble();
+    const QPoint from = centre(part(row(6), "resultTitle"));
+    QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, from);
+    for (int step = 1; step <= 12; ++step) {
+        QTest::mouseMove(&window, from + QPoint(step % 2 ? 3 : 0, -12 * step), 10);
+    }
+    QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, from + QPoint(0, -144), 10);
+    EXPECT_GT(list->property("contentY").toDouble(), before + 50) << "the list scrolled";
+    EXPECT_TRUE(fixture.library->unpins.isEmpty()) << "no row was unpinned";
+    EXPECT_TRUE(opened.isEmpty()) << "and none was opened";
 }
 
 } // namespace

@@ -286,8 +286,11 @@ TEST(PinnableRowDrag, DragSuspendsTheListsHoverPlate)
     tracker.report(QPointF(12, 10));
     EXPECT_FALSE(pointer.hasLocation()) << "no plate during the drag";
     f.drag->ended(f.now(), {200, 300}, {20, 0});
+    pointer.setRestingPoint(QPointF(13, 10)); // as the row does on release
     tracker.geometryChanged();
     EXPECT_FALSE(pointer.hasLocation()) << "a point saved during the drag does not bring the plate back";
+    tracker.report(QPointF(13, 10));
+    EXPECT_FALSE(pointer.hasLocation()) << "nor the report of where the button was let go";
     tracker.report(QPointF(14, 10));
     EXPECT_TRUE(pointer.hasLocation());
 }

@@ -91,6 +91,20 @@ bool AppHoverPointer::endDrag(const std::shared_ptr<AppHoverDragToken>& token)
     return true;
 }
 
+void AppHoverPointer::setRestingPoint(const QPointF& windowPoint)
+{
+    m_restingPoint = windowPoint;
+}
+
+bool AppHoverPointer::restsAt(const QPointF& windowPoint)
+{
+    if (m_restingPoint == windowPoint) {
+        return true;
+    }
+    m_restingPoint.reset();
+    return false;
+}
+
 void AppHoverPointer::unregister(AppHoverRowDrag* row)
 {
     const auto live = m_liveRows.constFind(row);
@@ -259,6 +273,19 @@ void AppHoverTracking::report(const std::optional<QPointF>& windowPoint)
 {
     if (m_retired || !m_pointer) {
         return;
+    }
+    // The scene reports the pointer again where it rests whenever it changes under it: a point
+    // saved before the pointer was invalidated is no movement and brings nothing back.
+    if (windowPoint && m_lastReport && m_lastReport->point == *windowPoint
+        && m_lastReport->epoch != m_pointer->epoch()) {
+        return;
+    }
+    if (windowPoint) {
+        m_lastReport = Saved {*windowPoint, m_pointer->epoch()};
+        // Where a drag's button was let go the pointer has not moved since the drag.
+        if (m_pointer->restsAt(*windowPoint)) {
+            return;
+        }
     }
     if (!windowPoint) {
         m_saved.reset();

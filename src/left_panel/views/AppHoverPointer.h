@@ -54,6 +54,10 @@ public:
     std::shared_ptr<AppHoverDragToken> beginDrag(AppHoverRowDrag* row, const QString& appID);
     bool endDrag(const std::shared_ptr<AppHoverDragToken>& token);
     void unregister(AppHoverRowDrag* row);
+    // Where the button of a row drag was let go, in window coordinates: reports of that point
+    // are no movement; the first report elsewhere forgets it.
+    void setRestingPoint(const QPointF& windowPoint);
+    bool restsAt(const QPointF& windowPoint);
 
 private:
     friend class AppHoverRowDrag;
@@ -66,6 +70,7 @@ private:
 
     std::optional<QPointF> m_location;
     qint64 m_epoch = 0;
+    std::optional<QPointF> m_restingPoint;
     QPointer<Owner> m_owner;
     QHash<AppHoverRowDrag*, LiveRow> m_liveRows;
     QList<std::shared_ptr<AppHoverDragToken>> m_drags;
@@ -171,6 +176,8 @@ private:
     std::function<void(std::function<void()>)> m_schedule;
     QPointer<AppHoverPointer> m_pointer;
     std::optional<Saved> m_saved;
+    // The last point reported, kept when `m_saved` is dropped, to tell a movement from a repeat.
+    std::optional<Saved> m_lastReport;
     qint64 m_generation = 0;
     bool m_retired = false;
 };

@@ -8,6 +8,8 @@
 #include "system/FaviconStore.h"
 
 #include <QLocale>
+#include <QQuickItem>
+#include <QTimer>
 
 #include <cmath>
 #include <numbers>
@@ -548,13 +550,17 @@ void LeftPanelViewData::performPinAction(const QString& id)
 
 void LeftPanelViewData::openResultMenu(QQuickItem* row, const QString& id)
 {
-    const auto item = resultItem(id);
-    if (row == nullptr || !item || !m_model || !m_session) {
-        return;
-    }
-    const LeftPanelKeyboardBinding binding {*m_session, m_model->keyboardEpoch()};
-    const auto origin = m_model->appMenuOrigin(*item, binding);
-    LeftPanelResultMenu::open(*row, *m_model, *item, m_resultBinding, origin, menuRunner);
+    // The menu runs its own event loop: it opens once the click that asked for it has been
+    // delivered, so that a choice that removes the row cannot pull it from under that delivery.
+    QTimer::singleShot(0, this, [this, row = QPointer<QQuickItem>(row), id] {
+        const auto item = resultItem(id);
+        if (!row || !item || !m_model || !m_session) {
+            return;
+        }
+        const LeftPanelKeyboardBinding binding {*m_session, m_model->keyboardEpoch()};
+        const auto origin = m_model->appMenuOrigin(*item, binding);
+        LeftPanelResultMenu::open(*row, *m_model, *item, m_resultBinding, origin, menuRunner);
+    });
 }
 
 } // namespace brenlux

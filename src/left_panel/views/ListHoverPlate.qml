@@ -18,6 +18,8 @@ Item {
     objectName: "hoverPlateLayer"
     parent: list.contentItem
     z: -1
+    x: tracker.x
+    y: tracker.y
     width: tracker.width
     height: tracker.height
     enabled: false
@@ -51,10 +53,14 @@ Item {
         objectName: "hoverTracker"
         parent: root.list.contentItem
         z: 1000
-        width: Math.max(root.list.width, root.list.contentWidth)
-        height: Math.max(root.list.height, root.list.contentHeight)
+        // The list's area reaches as far beyond the rows as their plates (the panel's content
+        // clip leaves room for them), so that a row in full view gets its whole plate.
+        x: -8
+        y: -6
+        width: Math.max(root.list.width, root.list.contentWidth) + 16
+        height: Math.max(root.list.height, root.list.contentHeight) + 12
         pointer: root.pointer
-        visibleArea: Qt.rect(root.list.contentX, root.list.contentY, root.list.width, root.list.height)
+        visibleArea: Qt.rect(root.list.contentX, root.list.contentY, root.list.width + 16, root.list.height + 12)
 
         HoverHandler {
             onPointChanged: {

@@ -171,6 +171,9 @@ void RowPinDrag::moved(QPointF translation)
 
 void RowPinDrag::released(QPointF windowPoint, QPointF translation)
 {
+    if (m_hoverPointer) {
+        m_hoverPointer->setRestingPoint(windowPoint);
+    }
     if (m_drag) {
         m_drag->ended(now(), windowPoint, translation);
         Q_EMIT stateChanged();
