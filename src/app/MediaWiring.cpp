@@ -21,7 +21,7 @@ namespace brenlux {
 
 MediaWiring::MediaWiring(RightPanelModel& model, SettingsModel& settings, WindowCoordinator& windows,
                          const DesktopEntryIndex& desktopEntries, Clock& clock, Scheduler& scheduler,
-                         ArtworkEndpoints artwork)
+                         ArtworkEndpoints artwork, std::optional<MediaRemoteAdapterFiles> helper)
     : m_model(model)
     , m_settings(&settings)
     , m_windows(&windows)
@@ -29,6 +29,7 @@ MediaWiring::MediaWiring(RightPanelModel& model, SettingsModel& settings, Window
     , m_clock(clock)
     , m_scheduler(scheduler)
     , m_artwork(std::move(artwork))
+    , m_helper(std::move(helper))
 {
 }
 
@@ -36,7 +37,7 @@ MediaWiring::~MediaWiring() = default;
 
 void MediaWiring::start()
 {
-    const std::optional<MediaRemoteAdapterFiles> helper = MediaRemoteAdapterFiles::fromApplication();
+    const std::optional<MediaRemoteAdapterFiles>& helper = m_helper;
     std::optional<SystemPlayerControl> system;
     if (helper) {
         system.emplace(*helper);

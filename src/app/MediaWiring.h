@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/Subscription.h"
+#include "services/MediaRemoteAdapterFiles.h"
 #include "services/NetworkArtworkFetcher.h"
 #include "services/PlayerNotifications.h"
 
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 namespace brenlux {
 
@@ -26,10 +28,12 @@ class WindowCoordinator;
 // cover-art fetcher; the sound-output menu; and the right panel's music actions.
 class MediaWiring {
 public:
-    // `artwork` says where covers are looked up (the web services in the app; tests use a local server).
+    // `artwork` says where covers are looked up (the web services in the app; tests use a local server);
+    // `helper` is the now-playing helper, by default the one beside the executable (none: no stream).
     MediaWiring(RightPanelModel& model, SettingsModel& settings, WindowCoordinator& windows,
                 const DesktopEntryIndex& desktopEntries, Clock& clock, Scheduler& scheduler,
-                ArtworkEndpoints artwork = {});
+                ArtworkEndpoints artwork = {},
+                std::optional<MediaRemoteAdapterFiles> helper = MediaRemoteAdapterFiles::fromApplication());
     ~MediaWiring();
 
     // Builds and starts everything, and hands the right panel its music actions.
@@ -48,6 +52,7 @@ private:
     Clock& m_clock;
     Scheduler& m_scheduler;
     ArtworkEndpoints m_artwork;
+    std::optional<MediaRemoteAdapterFiles> m_helper;
     LocalPlayerNotifications m_notifications;
     std::unique_ptr<MprisSpotifyWatcher> m_spotifyWatcher;
     std::unique_ptr<LiveNowPlaying> m_liveNowPlaying;

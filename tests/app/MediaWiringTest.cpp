@@ -11,9 +11,11 @@
 #include "right_panel/RightPanelModel.h"
 #include "services/FakeMprisPlayer.h"
 #include "services/LiveNowPlaying.h"
+#include "services/SystemNowPlayingStream.h"
 #include "support/PrivateBus.h"
 #include "support/TestEnvironment.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -30,38 +32,55 @@ public:
     QStringList calls;
 };
 
+// The right panel and the app's windows around the media wiring, on a private session bus (one for
+// all tests: the process keeps its first session-bus connection).
+class MediaWiringTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        bus = std::make_unique<PrivateBus>();
+        // The app's session bus is the test's own.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus->address().toUtf8());
+    }
+    static void TearDownTestSuite() { bus.reset(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(bus->isRunning());
+        settings.setWidgets(WidgetSettings::normalized({SettingsWidget::music}, {SettingsWidget::music}));
+        rightPanel.makeModel();
+    }
+
+    RightPanelModel& model() { return *rightPanel.model(); }
+    // Covers are looked up on a local server only.
+    ArtworkEndpoints artwork() const { return {"127.0.0.1", "127.0.0.1", "http", covers.port()}; }
+
+    inline static std::unique_ptr<PrivateBus> bus;
+    ManualClock clock;
+    ManualScheduler scheduler {&clock};
+    SettingsModel settings;
+    RightPanelWiring rightPanel {settings, clock, scheduler};
+    RecordingPresenter presenter;
+    WindowCoordinator windows {presenter, nullptr};
+    QTemporaryDir applications;
+    DesktopEntryIndex entries {QStringList {applications.path()}};
+    LoopbackHttpServer covers;
+};
+
 } // namespace
 
-TEST(MediaWiring, SpotifyReachesTheRightPanelAndTheMusicActionsWork)
+TEST_F(MediaWiringTest, SpotifyReachesTheRightPanelAndTheMusicActionsWork)
 {
-    PrivateBus bus;
-    ASSERT_TRUE(bus.isRunning());
-    // The app's session bus is the test's own.
-    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
-    ManualClock clock;
-    ManualScheduler scheduler(&clock);
-    SettingsModel settings;
-    settings.setWidgets(WidgetSettings::normalized({SettingsWidget::music}, {SettingsWidget::music}));
-    RightPanelWiring rightPanel(settings, clock, scheduler);
-    rightPanel.makeModel();
-    RightPanelModel& model = *rightPanel.model();
-    RecordingPresenter presenter;
-    WindowCoordinator windows(presenter, nullptr);
-    QTemporaryDir applications;
-    DesktopEntryIndex entries(QStringList {applications.path()});
-
-    // Covers are looked up on a local server only.
-    LoopbackHttpServer covers;
-    MediaWiring media(model, settings, windows, entries, clock, scheduler,
-                      ArtworkEndpoints {"127.0.0.1", "127.0.0.1", "http", covers.port()});
+    MediaWiring media(model(), settings, windows, entries, clock, scheduler, artwork());
     media.start();
     // No helper beside the test: no stream. The panel hears "nothing playing" at once.
     EXPECT_FALSE(media.systemNowPlaying());
+    RightPanelModel& model = this->model();
     EXPECT_TRUE(model.liveMusicActive());
     EXPECT_FALSE(model.liveMusic());
     ASSERT_TRUE(model.musicCommand && model.musicSeek && model.musicOutput && model.musicAllowControl);
 
-    FakeMprisPlayer spotify(bus.address(), MprisPlayerControl::kSpotifyName);
+    FakeMprisPlayer spotify(bus->address(), MprisPlayerControl::kSpotifyName);
     spotify.status = QStringLiteral("Playing");
     spotify.metadata = trackMetadata("Song", {"Band"}, 180'000'000, "/com/spotify/track/abc");
     ASSERT_TRUE(waitUntil([&] { return model.liveMusic() && model.liveMusic()->title == "Song"; }));
@@ -82,4 +101,27 @@ TEST(MediaWiring, SpotifyReachesTheRightPanelAndTheMusicActionsWork)
     spotify.vanish();
     ASSERT_TRUE(waitUntil([&] { return !model.liveMusic(); }));
     media.stop();
+}
+
+TEST_F(MediaWiringTest, TheHelperStreamsToTheRightPanelAndEndsAtQuit)
+{
+    FakeMprisPlayer vlc(bus->address(), QStringLiteral("org.mpris.MediaPlayer2.vlc"), QStringLiteral("vlc"));
+    vlc.status = QStringLiteral("Playing");
+    vlc.metadata = trackMetadata("Tune", {"Band"}, 120'000'000);
+    MediaWiring media(model(), settings, windows, entries, clock, scheduler, artwork(),
+                      MediaRemoteAdapterFiles {QStringLiteral(BRENLUX_NOW_PLAYING_HELPER)});
+    media.start();
+    SystemNowPlayingStream* stream = media.systemNowPlaying();
+    ASSERT_TRUE(stream);
+    ASSERT_TRUE(waitUntil([&] { return model().liveMusic() && model().liveMusic()->title == "Tune"; }));
+    const qint64 helper = stream->processId();
+    ASSERT_GT(helper, 0);
+
+    // At quit the helper ends, and nothing starts it again.
+    media.stop();
+    EXPECT_TRUE(stream->isStopped());
+    EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(QStringLiteral("/proc/%1").arg(helper)); }));
+    scheduler.advance(std::chrono::seconds(20));
+    EXPECT_FALSE(stream->isRunning());
+    EXPECT_EQ(stream->restarts(), 0);
 }

@@ -6,14 +6,19 @@
 #include "services/SystemPlayerControl.h"
 #include "support/TestEnvironment.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+
+#include <csignal>
 
 using namespace brenlux;
 using namespace brenlux::test;
@@ -38,6 +43,18 @@ protected:
     }
 
     static bool processGone(qint64 pid) { return pid > 0 && !QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)); }
+
+    // The state letter and the parent of a running process ("Z" for one that ended but isn't reaped).
+    static std::pair<QString, qint64> processState(qint64 pid)
+    {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly)) {
+            return {};
+        }
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        return fields.size() < 2 ? std::pair<QString, qint64> {} : std::pair {QString::fromLatin1(fields[0]), fields[1].toLongLong()};
+    }
 
     HelperScripts scripts;
     ManualScheduler scheduler;
@@ -127,6 +144,33 @@ TEST_F(StreamTest, StopDuringAPendingRestartStartsNothing)
     scheduler.advance(20s);
     EXPECT_FALSE(stream->isRunning());
     EXPECT_EQ(count("system now playing: started"), 1);
+}
+
+TEST_F(StreamTest, HelperEndsWhenItsParentIsKilled)
+{
+    const auto files = scripts.write("helper", "exec sleep 60");
+    QProcess parent;
+    parent.start(QCoreApplication::applicationDirPath() + QStringLiteral("/now_playing_stream_parent"), {files.helper});
+    ASSERT_TRUE(parent.waitForStarted());
+    ASSERT_TRUE(waitUntil([&] { return parent.canReadLine(); }));
+    const QByteArray line = parent.readLine().trimmed();
+    ASSERT_TRUE(line.startsWith("helper ")) << line.constData();
+    const qint64 helper = line.mid(7).toLongLong();
+    ASSERT_GT(helper, 0);
+    const auto cleanUp = qScopeGuard([helper] {
+        if (processState(helper).first != QStringLiteral("Z")) {
+            ::kill(pid_t(helper), SIGKILL);
+        }
+    });
+    ASSERT_EQ(processState(helper).second, parent.processId()); // the stream's own child
+
+    // Killed outright, the parent runs no clean-up of its own: the helper still ends.
+    ::kill(pid_t(parent.processId()), SIGKILL);
+    ASSERT_TRUE(parent.waitForFinished());
+    EXPECT_TRUE(waitUntil([&] {
+        const QString state = processState(helper).first;
+        return state.isEmpty() || state == QStringLiteral("Z");
+    }));
 }
 
 TEST_F(StreamTest, LaunchFailureIsLoggedAndNotRetried)
