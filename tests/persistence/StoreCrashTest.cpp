@@ -1,13 +1,18 @@
 #include "persistence/CrashTestLists.h"
+#include "persistence/BrenluxStore.h"
 #include "persistence/RecentsStore.h"
+#include "persistence/WorkspacesStore.h"
 #include "persistence/StoreTestSupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include <signal.h>
 
@@ -35,27 +40,66 @@ WriterLog parse(const QByteArray& output)
     return log;
 }
 
+// One store's view across the kills: what it held after the previous kill.
+template <typename List>
+struct StoreTrack {
+    List (*saveNumbered)(qint64);
+    List committed;
+    int newerThanReported = 0;
+
+    // The loaded list must be one whole save: the last one the writer reported (or the earlier
+    // content if it reported none), or the one it had begun when the kill came in after this
+    // store's commit but before the report.
+    testing::AssertionResult check(const List& loaded, const WriterLog& log)
+    {
+        const List reported = log.lastSaved ? saveNumbered(*log.lastSaved) : committed;
+        if (loaded == reported) {
+            committed = loaded;
+            return testing::AssertionSuccess();
+        }
+        if (!log.lastBegun || log.lastBegun == log.lastSaved || loaded != saveNumbered(*log.lastBegun)) {
+            return testing::AssertionFailure() << "neither the reported nor the begun save (" << loaded.size() << " rows)";
+        }
+        committed = loaded;
+        ++newerThanReported;
+        return testing::AssertionSuccess();
+    }
+};
+
+testing::AssertionResult integrityOk(const QString& path)
+{
+    RawDatabase raw(path);
+    const QString result = raw.rows(QStringLiteral("PRAGMA integrity_check")).value(0).value(0).toString();
+    if (result == QStringLiteral("ok")) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << path.toStdString() << ": " << result.toStdString();
+}
+
+QList<PinnedAppRecord> pinsOfSave(qint64 n) { return brenlux::test::crashTestPins(n); }
+
 class StoreCrashTest : public brenlux::test::StoreFolderFixture {};
 
-// A writer saving in a loop is killed at random moments. After each kill the file must pass
-// SQLite's integrity check and hold one whole save: the last one the writer reported, or the
-// one it had begun when the kill came in after the commit but before the report.
+// A writer saving the library's stores in a loop is killed at random moments. After each kill
+// every file must pass SQLite's integrity check, open, and hold one whole save.
 TEST_F(StoreCrashTest, KilledWritersLeaveTheLastCommittedSave)
 {
-    const QString path = storePath(QStringLiteral("Recents.sqlite"));
+    ASSERT_TRUE(QDir().mkpath(folder()));
     const QString writer = QCoreApplication::applicationDirPath() + QStringLiteral("/store_crash_writer");
     const quint32 seed = QRandomGenerator::global()->generate();
     QRandomGenerator random(seed);
     SCOPED_TRACE(testing::Message() << "seed " << seed);
 
-    QList<RecentVisitRecord> committed; // what the store held after the previous kill
+    StoreTrack<QList<RecentVisitRecord>> recents{&crashTestVisits, {}};
+    StoreTrack<QList<PinnedAppRecord>> pins{&pinsOfSave, {}};
+    StoreTrack<QList<SavedWorkspaceRecord>> workspaces{&brenlux::test::crashTestWorkspaces, {}};
     int killsMidSave = 0;
-    int newerThanReported = 0;
-    constexpr int kKills = 200;
+    constexpr int kKills = 120;
     for (int round = 0; round < kKills; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
         const qint64 first = qint64(round) * 1'000'000;
         QProcess child;
-        child.start(writer, {path, QString::number(first)});
+        child.start(writer, {folder(), QString::number(first)});
         ASSERT_TRUE(child.waitForStarted());
         QByteArray output;
         while (!output.contains("ready") && child.waitForReadyRead(5000)) {
@@ -69,33 +113,34 @@ TEST_F(StoreCrashTest, KilledWritersLeaveTheLastCommittedSave)
         output += child.readAllStandardOutput();
         const WriterLog log = parse(output);
 
-        QList<RecentVisitRecord> loaded;
-        {
-            RecentsStore store(StoreLocation::file(path));
-            ASSERT_TRUE(store.isUsable()) << "round " << round << ": " << store.loadError().value_or(QString()).toStdString();
-            loaded = store.loadAll();
+        for (const char* fileName : {RecentsStore::fileName, BrenluxStore::fileName, WorkspacesStore::fileName}) {
+            ASSERT_TRUE(integrityOk(storePath(QLatin1String(fileName))));
         }
         {
-            RawDatabase raw(path);
-            ASSERT_EQ(raw.rows(QStringLiteral("PRAGMA integrity_check")).value(0).value(0).toString(), QStringLiteral("ok"))
-                << "round " << round;
+            RecentsStore store(StoreLocation::file(storePath(QLatin1String(RecentsStore::fileName))));
+            ASSERT_TRUE(store.isUsable()) << store.loadError().value_or(QString()).toStdString();
+            ASSERT_TRUE(recents.check(store.loadAll(), log)) << "recents";
         }
-        const QList<RecentVisitRecord> reported = log.lastSaved ? crashTestVisits(*log.lastSaved) : committed;
-        if (loaded == reported) {
-            committed = loaded;
-        } else {
-            ASSERT_TRUE(log.lastBegun) << "round " << round;
-            ASSERT_EQ(loaded, crashTestVisits(*log.lastBegun)) << "round " << round << ": neither the reported nor the begun save";
-            ASSERT_NE(log.lastSaved, log.lastBegun);
-            committed = loaded;
-            ++newerThanReported;
+        {
+            BrenluxStore store(StoreLocation::file(storePath(QLatin1String(BrenluxStore::fileName))));
+            ASSERT_TRUE(store.isUsable()) << store.loadError().value_or(QString()).toStdString();
+            ASSERT_TRUE(pins.check(store.loadAll(), log)) << "pins";
+        }
+        {
+            WorkspacesStore store(StoreLocation::file(storePath(QLatin1String(WorkspacesStore::fileName))));
+            ASSERT_TRUE(store.isUsable()) << store.loadError().value_or(QString()).toStdString();
+            ASSERT_TRUE(workspaces.check(store.loadAll(), log)) << "workspaces";
         }
         if (log.lastBegun && log.lastBegun != log.lastSaved) {
             ++killsMidSave;
         }
     }
     RecordProperty("killsMidSave", killsMidSave);
-    RecordProperty("newerThanReported", newerThanReported);
+    RecordProperty("recentsNewerThanReported", recents.newerThanReported);
+    RecordProperty("pinsNewerThanReported", pins.newerThanReported);
+    RecordProperty("workspacesNewerThanReported", workspaces.newerThanReported);
+    std::printf("kills %d, mid-save %d, newer than reported: recents %d pins %d workspaces %d\n", kKills, killsMidSave,
+                recents.newerThanReported, pins.newerThanReported, workspaces.newerThanReported);
     // Most kills land while a save is running; if none did the test proved nothing.
     EXPECT_GT(killsMidSave, kKills / 4);
 }
