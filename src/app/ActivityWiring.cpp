@@ -31,6 +31,16 @@ void ActivityWiring::connect(SettingsModel& settings, RightPanelModel* panel, Li
     m_library = library;
     if (library != nullptr) {
         m_workspaces = library->content().workspaces;
+        library->setActivityHistory(settings.activity().history);
+        QPointer<SettingsModel> settingsGuard(&settings);
+        library->changeActivityHistory = [settingsGuard](ActivityHistoryRange range) {
+            if (!settingsGuard) {
+                return;
+            }
+            ActivitySettings value = settingsGuard->activity();
+            value.history = range;
+            settingsGuard->setActivity(value);
+        };
     }
     ActivityWiring* self = this;
     m_subscriptions << Subscription(QObject::connect(m_recorder.get(), &ActivityRecorder::daysChanged,
@@ -42,6 +52,9 @@ void ActivityWiring::connect(SettingsModel& settings, RightPanelModel* panel, Li
                                                              return;
                                                          }
                                                          *lastSettings = value;
+                                                         if (self->m_library) {
+                                                             self->m_library->setActivityHistory(value.history);
+                                                         }
                                                          self->refresh();
                                                      }));
     if (library != nullptr) {
@@ -95,8 +108,12 @@ void ActivityWiring::refresh()
         };
         m_panel->setLiveActivity(layout.months, today);
     }
+    const std::optional<LibraryActivitySummary> summary = makeLibraryActivitySummary(filtered, now, calendar, rules);
+    if (m_library) {
+        m_library->applyContent(summary);
+    }
     if (applyLibrarySummary) {
-        applyLibrarySummary(makeLibraryActivitySummary(filtered, m_clock.now(), calendar, rules));
+        applyLibrarySummary(summary);
     }
 }
 

@@ -25,8 +25,8 @@ struct LibraryWorkspace;
 
 // The activity recorder at start-up and quit: made over the activity store and the machine,
 // its days combined with the activity settings and the library's workspaces into the right
-// panel's heatmap and today's day (and the library's summary, for whoever takes it), and
-// the settings' reset action pointed at it.
+// panel's heatmap and today's day and into the library's activity summary; the library's
+// history length follows the activity settings, and the settings' reset action points at it.
 class ActivityWiring {
 public:
     ActivityWiring(std::unique_ptr<ActivityStoring> store, std::unique_ptr<ActivitySystem> system, const Clock& clock,
@@ -43,7 +43,7 @@ public:
     // Quit: the time up to now is counted and saved.
     void stop();
 
-    // Receives each library summary (none while nothing is recorded); the library model takes it.
+    // Also receives each library summary the library model is given (none while nothing is recorded).
     std::function<void(const std::optional<LibraryActivitySummary>&)> applyLibrarySummary;
 
 private:

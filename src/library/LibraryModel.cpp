@@ -146,6 +146,16 @@ void LibraryModel::setContent(LibraryOverviewContent content)
     contentDidChange(old);
 }
 
+void LibraryModel::applyContent(const std::optional<LibraryActivitySummary>& activity)
+{
+    if (activity == m_content.activity) {
+        return;
+    }
+    LibraryOverviewContent next = m_content;
+    next.activity = activity;
+    applyOwnChange(next);
+}
+
 void LibraryModel::applyOwnChange(const LibraryOverviewContent& next)
 {
     m_isApplyingOwnChange = true;
@@ -275,6 +285,15 @@ void LibraryModel::setWorkspaceCandidates(const QList<LibraryApp>& apps, const Q
         return;
     }
     m_candidates = {apps, tabs};
+    emit changed();
+}
+
+void LibraryModel::setActivityHistory(ActivityHistoryRange range)
+{
+    if (range == m_activityHistory) {
+        return;
+    }
+    m_activityHistory = range;
     emit changed();
 }
 

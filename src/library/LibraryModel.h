@@ -3,6 +3,7 @@
 #include "core/Subscription.h"
 #include "left_panel/LeftPanelSources.h"
 #include "library/LibraryTypes.h"
+#include "preferences/SettingsEnums.h"
 
 #include <QObject>
 
@@ -49,6 +50,8 @@ public:
     std::function<void(const QString&)> openApp;
     std::function<void(const QString& url, const QString& browser)> openTab;
     std::function<void()> startWorkspaceCreation;
+    // Asks the app to change the activity page's history length.
+    std::function<void(ActivityHistoryRange)> changeActivityHistory;
     // Wraps list changes that views animate; runs the change before returning.
     std::function<void(const std::function<void()>&)> animation;
 
@@ -56,6 +59,9 @@ public:
     const LibraryOverviewContent& content() const { return m_content; }
     // An outside replacement.
     void setContent(LibraryOverviewContent content);
+    // The activity summary computed by the activity service: an own change, made only when it
+    // differs from the content's.
+    void applyContent(const std::optional<LibraryActivitySummary>& activity);
     qint64 sourceGeneration() const override { return m_sourceGeneration; }
     qint64 pinStateVersion() const override { return m_pinStateVersion; }
     qint64 undoSequence() const { return m_undoSequence; }
@@ -84,6 +90,9 @@ public:
     const LibraryWorkspaceCandidates& workspaceCandidates() const { return m_candidates; }
     void setWorkspaceCandidates(const QList<LibraryApp>& apps, const QList<LibraryTab>& tabs);
     QList<LibraryWorkspace> workspacesActiveFirst() const;
+    // The history length the activity page shows.
+    ActivityHistoryRange activityHistory() const { return m_activityHistory; }
+    void setActivityHistory(ActivityHistoryRange range);
 
     // Workspaces.
     std::optional<QString> createWorkspace(const QString& name, const QSet<QString>& appIDs,
@@ -220,6 +229,7 @@ private:
     std::optional<LibraryWorkspaceDraft> m_draft;
     std::optional<LibraryPendingRemoval> m_pendingRemoval;
     bool m_confirmsWorkspaceItemRemoval = true;
+    ActivityHistoryRange m_activityHistory = ActivityHistoryRange::sixMonths;
     // Each deadline's timer, kept until it fires; dropping the model cancels them all.
     std::map<quint64, Subscription> m_deadlines;
     quint64 m_nextDeadline = 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/LibraryActivitySummary.h"
 #include "system/AppListItem.h"
 
 #include <QDateTime>
@@ -148,11 +149,12 @@ struct LibraryIntegration {
     bool operator==(const LibraryIntegration&) const = default;
 };
 
-// The library. The activity summary is kept by the activity service and joins later.
+// The library. The activity summary is computed by the activity service and handed in.
 struct LibraryOverviewContent {
     QList<LibraryWorkspace> workspaces;
     QList<LibraryPinnedItem> pinned;
     QList<LibraryRecentItem> recents;
+    std::optional<LibraryActivitySummary> activity;
     QList<LibraryWidgetRow> widgets;
     QList<LibraryIntegration> integrations;
     bool operator==(const LibraryOverviewContent&) const = default;

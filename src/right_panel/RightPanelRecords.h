@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ai_usage/UsageRing.h"
+#include "library/LibraryActivitySummary.h"
 #include "preferences/SettingsEnums.h"
 #include "right_panel/details/CalendarSummary.h"
 #include "right_panel/details/RightPanelActivityDay.h"
@@ -28,8 +29,6 @@ struct AIUsageRingDisplay {
 // A fraction that is not a number reads 0.
 QString ringValueText(const UsageRing& ring, bool remaining);
 
-// The level of one heatmap cell; `outside` cells are neither days nor targets.
-enum class ActivityLevel { none = 0, low = 1, medium = 2, high = 3, full = 4, outside = -1 };
 std::optional<ActivityLevel> activityLevelFromRaw(int raw);
 
 // One month of the heatmap: its week columns, each listing its day cells from the top row down.

@@ -1,60 +1,17 @@
 #pragma once
 
-#include "library/LibraryActivityDayDetail.h"
+#include "library/LibraryActivitySummary.h"
 #include "persistence/ActivityStore.h"
 #include "right_panel/RightPanelRecords.h"
 #include "services/ActivityRules.h"
 #include "services/UserCalendar.h"
 
 #include <QDateTime>
-#include <QHash>
-#include <QStringList>
 
 #include <optional>
 #include <vector>
 
 namespace brenlux {
-
-enum class LibraryActivityTone { green, yellow, red };
-
-struct LibraryActivityRow {
-    QString id;
-    QString title;
-    int minutes = 0;
-    LibraryActivityTone tone = LibraryActivityTone::red;
-    bool operator==(const LibraryActivityRow&) const = default;
-};
-
-struct LibraryActivityMonthLabel {
-    int column = 0;
-    QString label;
-    bool operator==(const LibraryActivityMonthLabel&) const = default;
-};
-
-// The library's Activity page and its overview card.
-struct LibraryActivitySummary {
-    int currentStreakDays = 0;
-    int bestStreakDays = 0;
-    int thisWeekMinutes = 0;
-    int productiveDays = 0;
-    int productiveDaysOutOf = 0;
-    // Seven rows, Sunday to Saturday, one level per week column.
-    std::vector<std::vector<ActivityLevel>> heatmap;
-    QStringList months;
-    QString overviewFirstMonth;
-    QString overviewLastMonth;
-    std::vector<LibraryActivityRow> breakdown;
-    std::vector<LibraryActivityRow> topApps;
-    std::vector<LibraryActivityRow> topWorkspaces;
-    std::vector<LibraryActivityRow> recentDays;
-    QHash<LibraryActivityCellID, LibraryActivityDayDetail> dayDetails;
-    bool overviewFromEnd = true;
-    bool showsCurrentStreak = true;
-    bool showsBestStreak = true;
-    std::vector<LibraryActivityMonthLabel> monthLabels;
-
-    bool operator==(const LibraryActivitySummary&) const = default;
-};
 
 // Green at the goal, yellow from a quarter of it, red below.
 LibraryActivityTone activityTone(double seconds, double goalSeconds);

@@ -59,6 +59,9 @@ TEST_F(ActivityWiringTest, RecordedDaysFeedTheHeatmapTodayAndTheLookups)
     EXPECT_EQ(todayMinutes(), 0);
     ASSERT_TRUE(librarySummary);
     EXPECT_EQ(librarySummary->recentDays[1].minutes, 20);
+    // The library holds the same summary.
+    EXPECT_EQ(library.content().activity, librarySummary);
+    EXPECT_EQ(library.sourceGeneration(), 0);
 
     scheduler.advance(2min);
     EXPECT_EQ(todayMinutes(), 2);
@@ -70,6 +73,40 @@ TEST_F(ActivityWiringTest, RecordedDaysFeedTheHeatmapTodayAndTheLookups)
     EXPECT_EQ(panel().activityDayLookup(yesterday->month, yesterday->column, yesterday->row), yesterday);
 }
 
+TEST_F(ActivityWiringTest, RecordedTodayReachesTheLibrary)
+{
+    int changes = 0;
+    QObject::connect(&library, &LibraryModel::changed, [&changes] { ++changes; });
+    ASSERT_TRUE(library.content().activity);
+    EXPECT_EQ(library.content().activity->recentDays[0].minutes, 0);
+    scheduler.advance(3min);
+    ASSERT_TRUE(library.content().activity);
+    EXPECT_EQ(library.content().activity->recentDays[0].minutes, 3);
+    EXPECT_EQ(library.content().activity->thisWeekMinutes, 23);
+    EXPECT_GT(changes, 0);
+    EXPECT_EQ(library.sourceGeneration(), 0);
+}
+
+TEST_F(ActivityWiringTest, TheLibrarysHistoryLengthFollowsTheSettings)
+{
+    auto columns = [this] { return library.content().activity->heatmap.at(0).size(); };
+    EXPECT_EQ(library.activityHistory(), ActivityHistoryRange::sixMonths);
+    ASSERT_TRUE(library.content().activity);
+    EXPECT_EQ(columns(), 26u);
+
+    ASSERT_TRUE(library.changeActivityHistory);
+    library.changeActivityHistory(ActivityHistoryRange::twelveMonths);
+    EXPECT_EQ(settings.activity().history, ActivityHistoryRange::twelveMonths);
+    EXPECT_EQ(library.activityHistory(), ActivityHistoryRange::twelveMonths);
+    EXPECT_EQ(columns(), 52u);
+
+    ActivitySettings threeMonths = settings.activity();
+    threeMonths.history = ActivityHistoryRange::threeMonths;
+    settings.setActivity(threeMonths);
+    EXPECT_EQ(library.activityHistory(), ActivityHistoryRange::threeMonths);
+    EXPECT_EQ(columns(), 13u);
+}
+
 TEST_F(ActivityWiringTest, SourcesAndWorkspacesNarrowWhatCounts)
 {
     scheduler.advance(1min);
@@ -78,6 +115,7 @@ TEST_F(ActivityWiringTest, SourcesAndWorkspacesNarrowWhatCounts)
     settings.setActivity(onlyWorkspaces);
     EXPECT_EQ(todayMinutes(), 0);
     EXPECT_FALSE(librarySummary);
+    EXPECT_FALSE(library.content().activity);
 
     LibraryOverviewContent content;
     LibraryWorkspace workspace;

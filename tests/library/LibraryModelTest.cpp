@@ -26,6 +26,16 @@ LibraryOverviewContent withPins(const QStringList& ids)
     return content;
 }
 
+LibraryActivitySummary summaryOfStreak(int days)
+{
+    LibraryActivitySummary summary;
+    summary.currentStreakDays = days;
+    summary.bestStreakDays = days;
+    summary.heatmap = {{ActivityLevel::full, ActivityLevel::outside}};
+    summary.dayDetails.insert({0, 0}, LibraryActivityDayDetail {QStringLiteral("Today"), {}, 30, {}});
+    return summary;
+}
+
 SharedPinRequest request(const QString& id, LeftPanelResultKind kind = LeftPanelResultKind::app)
 {
     return {id, id + QStringLiteral(" title"), QStringLiteral("sub"), id + QStringLiteral(" app"), {}, kind};
@@ -52,6 +62,7 @@ TEST(LibraryChangeRule, CountsGenerationAndPinVersionExactly)
         {"cancel of nothing still assigns", [](LibraryModel& m) { m.cancelPendingUnpin("Z"); }, 0, 1, true},
         {"own recents change", [](LibraryModel& m) { m.setRecents({recentRow("r2")}); }, 0, 0, true},
         {"own reorder", [](LibraryModel& m) { m.movePinnedToTop("B"); }, 0, 0, true},
+        {"own activity summary", [](LibraryModel& m) { m.applyContent(summaryOfStreak(2)); }, 0, 0, true},
         {"outside, equal pins", [](LibraryModel& m) { m.setContent(m.content()); }, 1, 2, false},
         {"outside, other pins",
          [](LibraryModel& m) {
@@ -105,6 +116,50 @@ TEST(LibraryChangeRule, OutsideReplacementResetsStateAndSendsOneReset)
     // The deadlines stay scheduled and find nothing.
     f.scheduler.advance(10s);
     EXPECT_EQ(f.model->content().recents.size(), 2);
+}
+
+TEST(LibraryChangeRule, ActivitySummaryPublishesOnlyWhenItDiffers)
+{
+    struct Case {
+        const char* name;
+        std::optional<LibraryActivitySummary> summary;
+        int changes;
+    };
+    LibraryActivitySummary otherDetail = summaryOfStreak(2);
+    otherDetail.dayDetails[{0, 0}].activeMinutes = 31;
+    // Each step from the previous one's result, starting without a summary.
+    const Case steps[] = {
+        {"none to none", std::nullopt, 0},
+        {"a first summary", summaryOfStreak(2), 1},
+        {"an equal summary", summaryOfStreak(2), 0},
+        {"a longer streak", summaryOfStreak(3), 1},
+        {"one day's detail differs", otherDetail, 1},
+        {"back to none", std::nullopt, 1},
+    };
+    LibraryFixture f(withPins({"A"}));
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        const int before = f.changes;
+        f.model->applyContent(step.summary);
+        EXPECT_EQ(f.changes - before, step.changes);
+        EXPECT_EQ(f.model->content().activity, step.summary);
+        EXPECT_EQ(f.model->sourceGeneration(), 0);
+        EXPECT_EQ(pinnedIDs(*f.model), QStringList {"A"});
+    }
+}
+
+TEST(LibraryChangeRule, ActivityHistoryOutlivesAnOutsideReplacement)
+{
+    LibraryFixture f;
+    EXPECT_EQ(f.model->activityHistory(), ActivityHistoryRange::sixMonths);
+    f.model->setActivityHistory(ActivityHistoryRange::twelveMonths);
+    EXPECT_EQ(f.changes, 1);
+    f.model->setActivityHistory(ActivityHistoryRange::twelveMonths);
+    EXPECT_EQ(f.changes, 1);
+    f.model->applyContent(summaryOfStreak(1));
+    f.model->setContent(LibraryOverviewContent::empty());
+    EXPECT_EQ(f.model->activityHistory(), ActivityHistoryRange::twelveMonths);
+    EXPECT_FALSE(f.model->content().activity);
 }
 
 TEST(LibraryPages, SelectingResetsOnlyThatPagesFilter)
