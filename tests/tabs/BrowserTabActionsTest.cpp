@@ -28,8 +28,16 @@ protected:
     }
     void TearDown() override
     {
-        reader->answerPending();
-        QTest::qWait(20);
+        // An answered select reads its browser again: answer until nothing waits, so that no
+        // coroutine is left suspended when the test ends.
+        for (int round = 0; round < 5; ++round) {
+            reader->answerPending();
+            QTest::qWait(20);
+            if (!reader->hasPending()) {
+                break;
+            }
+        }
+        EXPECT_FALSE(reader->hasPending());
     }
 
     // Expands the row and answers its read with `tabs`.

@@ -81,6 +81,22 @@ public:
         }
     }
 
+    // Whether a read or a select still waits for its answer.
+    bool hasPending() const
+    {
+        for (const PendingRead& read : reads) {
+            if (!read.promise->future().isFinished()) {
+                return true;
+            }
+        }
+        for (const PendingSelect& select : selects) {
+            if (!select.promise->future().isFinished()) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     QStringList handled;
     QStringList browsers;
     std::deque<PendingRead> reads;
