@@ -228,16 +228,18 @@ TEST(X11HotKeyRegistrar, WindowManagerHoldingAltSpaceGivesTheFailedStatus)
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     out.write(config);
     out.close();
-    ASSERT_TRUE(brenlux::test::x11Session().restartWindowManager(path));
-
     X11HotKeyRegistrar registrar(brenlux::test::x11Session().display());
-    // Wait until the manager has taken its key.
-    const bool taken = brenlux::test::waitUntil(
-        [&] {
-            const auto code = registrar.registerHotKey(KeyCode::space, CarbonModifier::option, 99);
-            registrar.unregisterHotKey(99);
-            return code == PanelHotKeyRegistering::Code::takenElsewhere;
-        });
+    // Asking whether the manager holds its key means grabbing it for a moment: a manager that
+    // tries to grab it just then is refused and never tries again. So the test asks only after
+    // the manager had time to take its keys, and on a busy machine starts it again.
+    bool taken = false;
+    for (int attempt = 0; attempt < 4 && !taken; ++attempt) {
+        ASSERT_TRUE(brenlux::test::x11Session().restartWindowManager(path));
+        brenlux::test::waitUntil([] { return false; }, 500 * (attempt + 1));
+        const auto code = registrar.registerHotKey(KeyCode::space, CarbonModifier::option, 99);
+        registrar.unregisterHotKey(99);
+        taken = code == PanelHotKeyRegistering::Code::takenElsewhere;
+    }
     std::optional<Status> left;
     std::optional<Status> right;
     QString text;
