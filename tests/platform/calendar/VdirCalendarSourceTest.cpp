@@ -295,9 +295,13 @@ TEST_F(VdirCalendarSourceTest, AFileReplacedWhileRunningIsReadAgain)
     write("home/.event.tmp", text("After"));
     ASSERT_TRUE(QFile::remove(QDir(root.path()).filePath("home/event.ics")));
     ASSERT_TRUE(QFile::rename(QDir(root.path()).filePath("home/.event.tmp"), QDir(root.path()).filePath("home/event.ics")));
-    // The watcher reads it again by itself.
-    EXPECT_TRUE(waitUntil([&] { return changes > before; }));
-    EXPECT_EQ(source->events(at(3, 10, 0), at(3, 11, 0)).at(0).title, "After");
+    // The watcher reads it again by itself (a change reported for the first write may come
+    // first, so the test waits for the new title itself).
+    EXPECT_TRUE(waitUntil([&] {
+        const auto found = source->events(at(3, 10, 0), at(3, 11, 0));
+        return !found.empty() && found.at(0).title == "After";
+    }));
+    EXPECT_GT(changes, before);
 }
 
 TEST_F(VdirCalendarSourceTest, CalendarsByAccountWithNamesAndColours)
