@@ -1,5 +1,7 @@
 #include "preferences/SettingsEnums.h"
 
+#include "BuildNumber.h"
+
 #include <QCoreApplication>
 #include <QUrlQuery>
 
@@ -7,9 +9,6 @@
 
 #ifndef BRENLUX_VERSION
 #define BRENLUX_VERSION ""
-#endif
-#ifndef BRENLUX_BUILD
-#define BRENLUX_BUILD ""
 #endif
 #ifndef BRENLUX_WEBSITE_URL
 #define BRENLUX_WEBSITE_URL "https://brenlux.app"

@@ -1,5 +1,7 @@
 #include "preferences/SettingsEnums.h"
 
+#include "BuildNumber.h"
+
 #include "support/TestEnvironment.h"
 
 #include <QProcess>
@@ -93,8 +95,8 @@ TEST(SettingsEnums, VersionInfoTrimsOnlyBlanksAndTabs)
     EXPECT_EQ(info(QVariant(), QStringLiteral("88")).displayText(), std::nullopt);
 }
 
-// The build number is the build setting when one is given, else the count of commits of the
-// checkout, else none; never a part of the version.
+// The build number is the build setting when one is given, else the count of commits up to the
+// commit that was checked out when it was built, else none; never a part of the version.
 TEST(SettingsEnums, TheBuildNumberCountsTheCommits)
 {
     std::optional<QString> expected;
@@ -103,7 +105,9 @@ TEST(SettingsEnums, TheBuildNumberCountsTheCommits)
     } else {
         QProcess git;
         git.setWorkingDirectory(test::sourceDir());
-        git.start(QStringLiteral("git"), {QStringLiteral("rev-list"), QStringLiteral("--count"), QStringLiteral("HEAD")});
+        const QString built = QStringLiteral(BRENLUX_BUILD_COMMIT);
+        git.start(QStringLiteral("git"), {QStringLiteral("rev-list"), QStringLiteral("--count"),
+                                          built.isEmpty() ? QStringLiteral("HEAD") : built});
         if (git.waitForFinished(10000) && git.exitStatus() == QProcess::NormalExit && git.exitCode() == 0) {
             expected = QString::fromLatin1(git.readAllStandardOutput()).trimmed();
         }
