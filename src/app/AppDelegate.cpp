@@ -44,6 +44,8 @@
 #include "core/Scheduler.h"
 #include "core/Clock.h"
 #include "left_panel/LeftPanelModel.h"
+#include "left_panel/LeftPanelToastController.h"
+#include "right_panel/RightPanelToastController.h"
 #include "library/LibraryModel.h"
 #include "platform/instance/SingleInstanceLock.h"
 #include "platform/xdg/DesktopEntryAppLauncher.h"
@@ -352,10 +354,10 @@ void AppDelegate::applicationDidFinishLaunching()
     }
     m_leftPanelWiring->wireToast(*m_leftPanel, *m_qmlEngine, std::make_shared<X11WindowShaper>(), reduceMotionQuery);
     // The left toast's card keeps the left panel open while the pointer is on it.
-    m_panelGuards->setLeftToast(m_leftPanelWiring->toast());
+    m_panelGuards->addToast(m_leftPanelWiring->toast());
     m_rightPanelWiring->wireToast(*m_rightPanel, *m_qmlEngine, std::make_shared<X11WindowShaper>(), reduceMotionQuery,
                                   m_leftPanelWiring->errors());
-    m_panelGuards->setRightToast(m_rightPanelWiring->toast());
+    m_panelGuards->addToast(m_rightPanelWiring->toast());
     // The calendar: the source over the chosen folder, the live calendar, its feeds and refreshes.
     m_settings->setCalendar(CalendarSettings::standard());
     m_calendar = std::make_unique<CalendarWiring>(*m_store, CalendarWiring::folderDialog(), SystemClock::shared(),

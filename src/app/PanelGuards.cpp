@@ -1,10 +1,9 @@
 #include "app/PanelGuards.h"
 
 #include "left_panel/LeftPanelModel.h"
-#include "left_panel/LeftPanelToastController.h"
 #include "panels/SidePanelController.h"
+#include "panels/toast/SidePanelToastController.h"
 #include "right_panel/RightPanelModel.h"
-#include "right_panel/RightPanelToastController.h"
 
 #include <QScreen>
 
@@ -36,24 +35,15 @@ void PanelGuards::setRightPanelModel(RightPanelModel* model)
     m_rightModelAttached = model != nullptr;
 }
 
-void PanelGuards::setLeftToast(LeftPanelToastController* toast)
+void PanelGuards::addToast(SidePanelToastController* toast)
 {
     if (toast == nullptr) {
         return;
     }
     // Only while the toast is on screen (a hidden window's frame is no region); a toast gone
     // since it was handed in gives the careful answer.
-    QPointer<const LeftPanelToastController> weak(toast);
-    addCompanion(PanelSide::left, [weak](const QPointF& p) { return !weak || weak->isPointInToast(p); });
-}
-
-void PanelGuards::setRightToast(RightPanelToastController* toast)
-{
-    if (toast == nullptr) {
-        return;
-    }
-    QPointer<const RightPanelToastController> weak(toast);
-    addCompanion(PanelSide::right, [weak](const QPointF& p) { return !weak || weak->containsToastPoint(p); });
+    QPointer<const SidePanelToastController> weak(toast);
+    addCompanion(toast->side(), [weak](const QPointF& p) { return !weak || weak->containsToastPoint(p); });
 }
 
 void PanelGuards::addCompanion(PanelSide side, std::function<bool(const QPointF&)> contains)

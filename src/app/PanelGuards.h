@@ -18,8 +18,7 @@
 namespace brenlux {
 
 class LeftPanelModel;
-class LeftPanelToastController;
-class RightPanelToastController;
+class SidePanelToastController;
 class RightPanelModel;
 class SidePanelController;
 
@@ -39,11 +38,9 @@ public:
     void setLeftPanelModel(LeftPanelModel* model);
     // The right panel's content: its estimated height and its customize and reorder guards.
     void setRightPanelModel(RightPanelModel* model);
-    // The toast beside the left panel: its card counts as part of the left panel while its
-    // window is on screen (a companion of the left side).
-    void setLeftToast(LeftPanelToastController* toast);
-    // The right toast's card counts as the right panel while it is on screen.
-    void setRightToast(RightPanelToastController* toast);
+    // A side panel's toast: its card counts as part of its side's panel while its window is on
+    // screen (a companion of that side).
+    void addToast(SidePanelToastController* toast);
 
     // A companion of the side's panel whose card counts as the panel for the pointer (a toast
     // while its card shows); `contains` takes a y-up point.

@@ -2,100 +2,45 @@
 
 #include "left_panel/LeftPanelModel.h"
 #include "left_panel/LeftPanelText.h"
-#include "panels/CompanionWindowMover.h"
 #include "panels/LeftPanelToastWindow.h"
-#include "panels/PanelGeometry.h"
 
 namespace brenlux {
+
+namespace {
+
+// The undo deadlines run on the library's clock.
+std::function<QDateTime()> libraryClock(QPointer<LeftPanelModel> model)
+{
+    return [model] {
+        const SharedPinState* pins = model ? model->pins() : nullptr;
+        return pins ? pins->now() : QDateTime::currentDateTimeUtc();
+    };
+}
+
+} // namespace
 
 LeftPanelToastController::LeftPanelToastController(LeftPanelModel* model, PanelErrorPreviewModel* errors,
                                                    std::function<double()> panelHeight,
                                                    std::function<bool()> reduceMotion,
                                                    std::unique_ptr<LeftPanelToastWindow> window, Scheduler& scheduler,
                                                    QObject* parent)
-    : QObject(parent)
+    : SidePanelToastController(PanelSide::left, errors, std::move(panelHeight), std::move(reduceMotion),
+                               libraryClock(model), std::move(window), scheduler, parent)
     , m_model(model)
-    , m_errors(errors)
-    , m_panelHeight(std::move(panelHeight))
-    , m_reduceMotion(std::move(reduceMotion))
-    , m_window(std::move(window))
-    , m_state(new PanelToastState(this))
-    , m_scheduler(scheduler)
 {
-    QPointer<LeftPanelToastController> self(this);
-    m_undoToast = new LibraryUndoToast(
-        [self] {
-            const SharedPinState* pins = self && self->m_model ? self->m_model->pins() : nullptr;
-            return pins ? pins->now() : QDateTime::currentDateTimeUtc();
-        },
-        [self] { return self && self->m_reduceMotion && self->m_reduceMotion(); }, scheduler, this);
-    m_undoToast->undo = [self] {
-        if (self) {
-            self->undo();
-        }
-    };
-    m_undoToast->announce = [self](const QString& text) {
-        if (self) {
-            postAccessibilityAnnouncement(self->m_window->content().item(), text);
-        }
-    };
     if (m_model) {
-        connect(m_model, &LeftPanelModel::changed, this, &LeftPanelToastController::modelChanged);
+        connect(m_model, &LeftPanelModel::changed, this, [this] { noticeChange(true); });
     }
-    if (m_errors) {
-        connect(m_errors, &PanelErrorPreviewModel::leftContentChanged, this, &LeftPanelToastController::modelChanged);
-    }
-    connect(m_state, &PanelToastState::changed, this, &LeftPanelToastController::changed);
-    connect(this, &LeftPanelToastController::changed, this, &LeftPanelToastController::updateUndoToast);
-}
-
-void LeftPanelToastController::updateUndoToast()
-{
-    const auto kind = viewKind();
-    const bool showsUndo = kind && std::holds_alternative<PanelNotificationUndo>(*kind);
-    if (const auto notice = showsUndo ? undoNotice() : std::nullopt) {
-        m_undoToast->setContent({notice->pendingID, notice->deadline, notice->message, notice->fullMessage,
-                                 notice->undoLabel, LeftPanelToastWindow::kToastSize.width()});
-    }
-    m_undoToast->setShown(showsUndo);
 }
 
 LeftPanelToastController::~LeftPanelToastController() = default;
 
-void LeftPanelToastController::attach(SidePanelController* panel)
+bool LeftPanelToastController::hasModel() const
 {
-    if (panel == nullptr || m_placement) {
-        return;
-    }
-    QPointer<LeftPanelToastController> self(this);
-    m_placement = new CompanionPlacement(m_window.get(), panel, CompanionPlacement::Presence::withPanel,
-                                         [self](const CompanionPlacement::Anchor& anchor) -> std::optional<QRectF> {
-                                             if (!self) {
-                                                 return std::nullopt;
-                                             }
-                                             return frame(anchor, self->m_panelHeight ? self->m_panelHeight() : 0);
-                                         },
-                                         this);
-    // Added after the placement's own observer, so the window is already on screen (or gone).
-    panel->addPhaseObserver([self](SidePanelController::Phase phase) {
-        if (self) {
-            self->panelPhaseChanged(phase);
-        }
-    });
+    return m_model;
 }
 
-std::optional<QRectF> LeftPanelToastController::frame(const CompanionPlacement::Anchor& anchor, double panelHeight)
-{
-    return CompanionPlacement::toastFrame(anchor, panelHeight, PanelSide::left);
-}
-
-bool LeftPanelToastController::cardContains(const QRectF& windowFrame, const PanelNotificationKind& kind,
-                                            const QPointF& point)
-{
-    return toastCardContains(windowFrame, kind, point);
-}
-
-std::optional<LeftPanelToastController::UndoNotice> LeftPanelToastController::undoNotice() const
+std::optional<SidePanelToastController::UndoNotice> LeftPanelToastController::undoNotice() const
 {
     if (!m_model) {
         return std::nullopt;
@@ -116,76 +61,13 @@ std::optional<LeftPanelToastController::UndoNotice> LeftPanelToastController::un
     return std::nullopt;
 }
 
-std::optional<PanelNotificationKind> LeftPanelToastController::viewKind() const
+bool LeftPanelToastController::showsOffer() const
 {
-    if (!m_state->isPanelShown() || !m_model) {
-        return std::nullopt;
-    }
-    if (const auto notice = undoNotice()) {
-        return PanelNotificationUndo {notice->pendingID};
-    }
-    if (m_model->sessionOffer()) {
-        return PanelNotificationSessionOffer {};
-    }
-    if (m_errors && m_errors->leftContent()) {
-        return PanelNotificationError {*m_errors->leftContent()};
-    }
-    return std::nullopt;
+    return m_model && m_model->sessionOffer();
 }
 
-std::optional<PanelNotificationKind> LeftPanelToastController::currentKind() const
+void LeftPanelToastController::performUndo()
 {
-    if (!m_window->isVisible()) {
-        return std::nullopt;
-    }
-    return viewKind();
-}
-
-bool LeftPanelToastController::isPointInToast(const QPointF& point) const
-{
-    const auto kind = currentKind();
-    return kind && cardContains(windowFrame(m_window.get()), *kind, point);
-}
-
-void LeftPanelToastController::panelPhaseChanged(SidePanelController::Phase phase)
-{
-    setPanelShown(phase == SidePanelController::Phase::opened);
-    announceCurrentError();
-}
-
-void LeftPanelToastController::setPanelShown(bool shown)
-{
-    m_state->set(shown, !(m_reduceMotion && m_reduceMotion()));
-}
-
-void LeftPanelToastController::announceCurrentError()
-{
-    const auto kind = currentKind();
-    const auto* error = kind ? std::get_if<PanelNotificationError>(&*kind) : nullptr;
-    m_announcer.announce(error ? std::optional(error->content) : std::nullopt);
-}
-
-void LeftPanelToastController::modelChanged()
-{
-    // One turn later, when every new value is in place.
-    QPointer<LeftPanelToastController> self(this);
-    m_pendingUpdate = m_scheduler.schedule(std::chrono::milliseconds(0), [self] {
-        if (!self) {
-            return;
-        }
-        if (self->m_placement) {
-            self->m_placement->reposition();
-        }
-        self->announceCurrentError();
-        emit self->changed();
-    });
-}
-
-void LeftPanelToastController::undo()
-{
-    if (!m_model) {
-        return;
-    }
     if (SharedHistory* history = m_model->history()) {
         if (const auto notice = history->recentsNotice()) {
             history->undoRecentsAction(*notice);
@@ -222,25 +104,6 @@ void LeftPanelToastController::dismissSessionOffer()
     }
 }
 
-void LeftPanelToastController::openError()
-{
-    if (m_errors) {
-        m_errors->activateLeft();
-    }
-}
-
-QString LeftPanelToastController::kindName() const
-{
-    const auto kind = viewKind();
-    if (!kind) {
-        return {};
-    }
-    if (std::holds_alternative<PanelNotificationUndo>(*kind)) {
-        return QStringLiteral("undo");
-    }
-    return std::holds_alternative<PanelNotificationError>(*kind) ? QStringLiteral("error") : QStringLiteral("sessionOffer");
-}
-
 QString LeftPanelToastController::undoMessage() const
 {
     const auto notice = undoNotice();
@@ -274,18 +137,6 @@ QDateTime LeftPanelToastController::undoDeadline() const
 QString LeftPanelToastController::sessionOfferCounts() const
 {
     return m_model && m_model->sessionOffer() ? m_model->sessionOffer()->countsText() : QString();
-}
-
-QString LeftPanelToastController::errorDestination() const
-{
-    return m_errors && m_errors->leftContent() && m_errors->leftContent()->destination
-        ? toText(*m_errors->leftContent()->destination)
-        : QString();
-}
-
-QString LeftPanelToastController::errorMessage() const
-{
-    return m_errors && m_errors->leftContent() ? m_errors->leftContent()->message : QString();
 }
 
 } // namespace brenlux

@@ -3,7 +3,6 @@
 #include "app/updates/UpdateCenter.h"
 #include "panels/LeftPanelToastWindow.h"
 #include "panels/PanelContent.h"
-#include "panels/PanelGeometry.h"
 #include "right_panel/RightPanelModel.h"
 
 #include <QCoreApplication>
@@ -27,66 +26,23 @@ RightPanelToastController::RightPanelToastController(RightPanelModel* model, Pan
                                                      std::function<bool()> reduceMotion,
                                                      std::unique_ptr<LeftPanelToastWindow> window, Scheduler& scheduler,
                                                      QObject* parent)
-    : QObject(parent)
+    : SidePanelToastController(PanelSide::right, errors, std::move(panelHeight), std::move(reduceMotion),
+                               [model = QPointer(model)] {
+                                   return model ? model->now() : QDateTime::currentDateTimeUtc();
+                               },
+                               std::move(window), scheduler, parent)
     , m_model(model)
-    , m_errors(errors)
-    , m_panelHeight(std::move(panelHeight))
-    , m_reduceMotion(std::move(reduceMotion))
-    , m_window(std::move(window))
-    , m_state(new PanelToastState(this))
-    , m_scheduler(scheduler)
 {
-    QPointer<RightPanelToastController> self(this);
-    m_undoToast = new LibraryUndoToast(
-        [self] { return self && self->m_model ? self->m_model->now() : QDateTime::currentDateTimeUtc(); },
-        [self] { return self && self->m_reduceMotion && self->m_reduceMotion(); }, scheduler, this);
-    m_undoToast->undo = [self] {
-        if (self) {
-            self->undo();
-        }
-    };
-    m_undoToast->announce = [self](const QString& spoken) {
-        if (self) {
-            postAccessibilityAnnouncement(self->m_window->content().item(), spoken);
-        }
-    };
     if (m_model) {
-        connect(m_model, &RightPanelModel::changed, this, [this] { changeNoticed(true); });
+        connect(m_model, &RightPanelModel::changed, this, [this] { noticeChange(true); });
     }
-    if (m_errors) {
-        connect(m_errors, &PanelErrorPreviewModel::rightContentChanged, this, [this] { changeNoticed(false); });
-    }
-    connect(m_state, &PanelToastState::changed, this, &RightPanelToastController::changed);
-    connect(this, &RightPanelToastController::changed, this, &RightPanelToastController::updateUndoToast);
 }
 
 RightPanelToastController::~RightPanelToastController() = default;
 
-void RightPanelToastController::attach(SidePanelController* panel)
+bool RightPanelToastController::hasModel() const
 {
-    if (panel == nullptr || m_placement) {
-        return;
-    }
-    QPointer<RightPanelToastController> self(this);
-    m_placement = new CompanionPlacement(m_window.get(), panel, CompanionPlacement::Presence::withPanel,
-                                         [self](const CompanionPlacement::Anchor& anchor) -> std::optional<QRectF> {
-                                             if (!self) {
-                                                 return std::nullopt;
-                                             }
-                                             return toastFrame(anchor, self->m_panelHeight ? self->m_panelHeight() : 0);
-                                         },
-                                         this);
-    // Added after the placement's own observer, so the window is already on screen (or gone).
-    panel->addPhaseObserver([self](SidePanelController::Phase phase) {
-        if (self) {
-            self->panelPhaseChanged(phase);
-        }
-    });
-}
-
-std::optional<QRectF> RightPanelToastController::toastFrame(const CompanionPlacement::Anchor& anchor, double panelHeight)
-{
-    return CompanionPlacement::toastFrame(anchor, panelHeight, PanelSide::right);
+    return m_model;
 }
 
 QString RightPanelToastController::updateTitle(const UpdateCardState& card)
@@ -121,91 +77,24 @@ QString RightPanelToastController::updateDetail(const UpdateCardState& card)
     return {};
 }
 
-std::optional<PanelNotificationKind> RightPanelToastController::viewKind() const
+std::optional<SidePanelToastController::UndoNotice> RightPanelToastController::undoNotice() const
 {
-    if (!m_state->isPanelShown() || !m_model) {
+    const auto removal = m_model ? m_model->latestPendingRemoval() : std::nullopt;
+    if (!removal) {
         return std::nullopt;
     }
-    if (const auto removal = m_model->latestPendingRemoval()) {
-        return PanelNotificationUndo {removal->id};
-    }
-    if (m_model->updateCard()) {
-        return PanelNotificationSessionOffer {};
-    }
-    if (m_errors && m_errors->rightContent()) {
-        return PanelNotificationError {*m_errors->rightContent()};
-    }
-    return std::nullopt;
+    const QString name = title(removal->widget);
+    return UndoNotice {removal->id, removal->deadline, text("Widget removed"), text("%1 widget removed").arg(name),
+                       text("Undo removing %1").arg(name)};
 }
 
-std::optional<PanelNotificationKind> RightPanelToastController::currentNotification() const
+bool RightPanelToastController::showsOffer() const
 {
-    if (!m_window->isVisible()) {
-        return std::nullopt;
-    }
-    return viewKind();
+    return m_model && m_model->updateCard();
 }
 
-bool RightPanelToastController::containsToastPoint(const QPointF& point) const
+void RightPanelToastController::performUndo()
 {
-    const auto kind = currentNotification();
-    return kind && toastCardContains(windowFrame(m_window.get()), *kind, point);
-}
-
-void RightPanelToastController::panelPhaseChanged(SidePanelController::Phase phase)
-{
-    setPanelShown(phase == SidePanelController::Phase::opened);
-    announce();
-}
-
-void RightPanelToastController::setPanelShown(bool shown)
-{
-    m_state->set(shown, !(m_reduceMotion && m_reduceMotion()));
-}
-
-void RightPanelToastController::announce()
-{
-    const auto kind = currentNotification();
-    const auto* error = kind ? std::get_if<PanelNotificationError>(&*kind) : nullptr;
-    m_announcer.announce(error ? std::optional(error->content) : std::nullopt);
-}
-
-void RightPanelToastController::changeNoticed(bool reposition)
-{
-    // One turn later, when every new value is in place; a model change also moves the window,
-    // since the panel's wanted height may have changed with it.
-    QPointer<RightPanelToastController> self(this);
-    Subscription& pending = reposition ? m_pendingModelChange : m_pendingErrorChange;
-    pending = m_scheduler.schedule(std::chrono::milliseconds(0), [self, reposition] {
-        if (!self) {
-            return;
-        }
-        if (reposition && self->m_placement) {
-            self->m_placement->reposition();
-        }
-        self->announce();
-        emit self->changed();
-    });
-}
-
-void RightPanelToastController::updateUndoToast()
-{
-    const auto kind = viewKind();
-    const bool showsUndo = kind && std::holds_alternative<PanelNotificationUndo>(*kind);
-    if (const auto removal = showsUndo ? m_model->latestPendingRemoval() : std::nullopt) {
-        const QString name = title(removal->widget);
-        m_undoToast->setContent({removal->id, removal->deadline, text("Widget removed"),
-                                 text("%1 widget removed").arg(name), text("Undo removing %1").arg(name),
-                                 LeftPanelToastWindow::kToastSize.width()});
-    }
-    m_undoToast->setShown(showsUndo);
-}
-
-void RightPanelToastController::undo()
-{
-    if (!m_model) {
-        return;
-    }
     if (const auto removal = m_model->latestPendingRemoval()) {
         m_model->undoRemoval(removal->id);
     }
@@ -223,25 +112,6 @@ void RightPanelToastController::dismissUpdate()
     if (m_model && m_model->updateCard() && m_model->dismissUpdate) {
         m_model->dismissUpdate();
     }
-}
-
-void RightPanelToastController::openError()
-{
-    if (m_errors) {
-        m_errors->activateRight();
-    }
-}
-
-QString RightPanelToastController::kindName() const
-{
-    const auto kind = viewKind();
-    if (!kind) {
-        return {};
-    }
-    if (std::holds_alternative<PanelNotificationUndo>(*kind)) {
-        return QStringLiteral("undo");
-    }
-    return std::holds_alternative<PanelNotificationError>(*kind) ? QStringLiteral("error") : QStringLiteral("update");
 }
 
 QString RightPanelToastController::updateTitle() const
@@ -269,18 +139,6 @@ double RightPanelToastController::updateProgress() const
         return -1; // indeterminate
     }
     return std::clamp(*card.fraction, 0.0, 1.0);
-}
-
-QString RightPanelToastController::errorMessage() const
-{
-    return m_errors && m_errors->rightContent() ? m_errors->rightContent()->message : QString();
-}
-
-QString RightPanelToastController::errorDestination() const
-{
-    return m_errors && m_errors->rightContent() && m_errors->rightContent()->destination
-        ? toText(*m_errors->rightContent()->destination)
-        : QString();
 }
 
 } // namespace brenlux

@@ -225,7 +225,7 @@ TEST_F(GuardedPanels, TheLeftToastsCardCountsOnlyWhileItsWindowIsOnScreen)
     EXPECT_FALSE(without.pointerInside(PanelSide::left, onCard)) << "outside the panel itself";
     PanelGuards guards(&left, &right, &menus, &keyboard);
     guards.setLeftPanelModel(f.model.get());
-    guards.setLeftToast(toast.get());
+    guards.addToast(toast.get());
     EXPECT_TRUE(guards.pointerInside(PanelSide::left, onCard));
     EXPECT_FALSE(guards.pointerInside(PanelSide::right, onCard)) << "the left toast belongs to the left panel";
     EXPECT_FALSE(guards.pointerInside(PanelSide::left, QPointF(card.center().x(), card.top() + 4)))

@@ -98,7 +98,7 @@ TEST(RightPanelToastX11, BesideTheRealPanelUndoUpdateAndErrorCards)
     EXPECT_EQ(window.size(), QSize(266, 84));
     const auto anchor = toast.placement()->anchor();
     ASSERT_TRUE(anchor);
-    const auto expected = RightPanelToastController::toastFrame(*anchor, wiring.model()->preferredPanelHeight());
+    const auto expected = CompanionPlacement::toastFrame(*anchor, wiring.model()->preferredPanelHeight(), PanelSide::right);
     ASSERT_TRUE(expected);
     EXPECT_EQ(QRectF(window), screen_space::toQt(*expected, screen_space::primaryGeometry()));
     ASSERT_TRUE(waitUntil([&] { return probe.inputShape(toastID).boundingRect() == QRect(0, 0, 266, 71); }))
@@ -109,7 +109,7 @@ TEST(RightPanelToastX11, BesideTheRealPanelUndoUpdateAndErrorCards)
     KeyboardActivityTracker keyboard;
     PanelGuards guards(nullptr, &panel, &menus, &keyboard);
     guards.setRightPanelModel(wiring.model());
-    guards.setRightToast(&toast);
+    guards.addToast(&toast);
     const auto yUp = [](const QPoint& p) { return screen_space::fromQt(QPointF(p)); };
     EXPECT_TRUE(guards.pointerInside(PanelSide::right, yUp(window.topLeft() + QPoint(133, 60))));
     EXPECT_FALSE(guards.pointerInside(PanelSide::right, yUp(window.topLeft() + QPoint(133, 83))));
@@ -152,7 +152,7 @@ TEST(RightPanelToastX11, BesideTheRealPanelUndoUpdateAndErrorCards)
 
     panel.hideImmediately();
     EXPECT_TRUE(waitUntil([&] { return !probe.isViewable(toastID); })) << "gone at hidden";
-    EXPECT_FALSE(toast.currentNotification());
+    EXPECT_FALSE(toast.currentKind());
 }
 
 } // namespace

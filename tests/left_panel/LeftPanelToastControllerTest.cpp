@@ -59,11 +59,11 @@ TEST(LeftPanelToast, PlacementUnderTheOutline)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto frame = LeftPanelToastController::frame({c.panel, c.bounds, c.drawn}, 400);
+        const auto frame = CompanionPlacement::toastFrame({c.panel, c.bounds, c.drawn}, 400, PanelSide::left);
         ASSERT_TRUE(frame);
         EXPECT_EQ(*frame, c.expected);
     }
-    EXPECT_FALSE(LeftPanelToastController::frame({{0, 0, 300, 900}, QRectF(), std::nullopt}, 400));
+    EXPECT_FALSE(CompanionPlacement::toastFrame({{0, 0, 300, 900}, QRectF(), std::nullopt}, 400, PanelSide::left));
 }
 
 TEST(LeftPanelToast, CardHitTest)
@@ -86,7 +86,7 @@ TEST(LeftPanelToast, CardHitTest)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(LeftPanelToastController::cardContains(window, c.kind, c.point), c.inside);
+        EXPECT_EQ(toastCardContains(window, c.kind, c.point), c.inside);
     }
 }
 

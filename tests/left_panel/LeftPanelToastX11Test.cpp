@@ -125,7 +125,7 @@ TEST_F(ToastBesidePanel, BesideTheRealPanelTheCardTakesClicksAndUndoReachesTheLi
     EXPECT_EQ(card.size(), QSize(266, 84));
     const auto anchor = toast->placement()->anchor();
     ASSERT_TRUE(anchor);
-    const auto expected = LeftPanelToastController::frame(*anchor, 600);
+    const auto expected = CompanionPlacement::toastFrame(*anchor, 600, PanelSide::left);
     ASSERT_TRUE(expected);
     EXPECT_EQ(QRectF(card), screen_space::toQt(*expected, screen_space::primaryGeometry()))
         << "52 points under the drawn outline, inside the screen";

@@ -61,11 +61,11 @@ TEST(RightPanelToast, PlacementAtTheBottomRightOfTheOutline)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto frame = RightPanelToastController::toastFrame({c.panel, c.bounds, c.drawn}, 655);
+        const auto frame = CompanionPlacement::toastFrame({c.panel, c.bounds, c.drawn}, 655, PanelSide::right);
         ASSERT_TRUE(frame);
         EXPECT_EQ(*frame, c.expected);
     }
-    EXPECT_FALSE(RightPanelToastController::toastFrame({{0, 0, 317, 675}, QRectF(), std::nullopt}, 655));
+    EXPECT_FALSE(CompanionPlacement::toastFrame({{0, 0, 317, 675}, QRectF(), std::nullopt}, 655, PanelSide::right));
 }
 
 TEST(RightPanelToast, UpdateOfferTexts)
