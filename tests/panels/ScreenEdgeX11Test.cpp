@@ -15,6 +15,7 @@
 #include "support/XvfbSession.h"
 
 #include <QMenu>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QQmlEngine>
 
@@ -33,6 +34,10 @@ void moveTo(int x, int y)
     QProcess::execute(QStringLiteral("xdotool"),
                       {QStringLiteral("mousemove_relative"), QStringLiteral("--"), QStringLiteral("-2"), QStringLiteral("0")});
 }
+
+// What the pointer's own sample times may run ahead of the test's timer, which starts just
+// before the pointer moves.
+constexpr qint64 kClockSlackMs = 20;
 
 void settle(int ms)
 {
@@ -112,11 +117,13 @@ TEST(ScreenEdgeX11, RestingAtTheLeftEdgeOpensTheLeftPanel)
     Stack s(slower);
     ASSERT_TRUE(s.monitors->hasRawEvents());
     ASSERT_EQ(s.controller->status().kind, ScreenEdgeController::Status::Kind::watching);
+    // The delay is a lower bound: on a busy machine the panel may open late, never early.
+    QElapsedTimer resting;
+    resting.start();
     moveTo(0, 500);
-    settle(120);
-    EXPECT_TRUE(s.opened.empty()) << "opened before the activation delay";
     const bool opened = brenlux::test::waitUntil([&] { return !s.opened.empty(); }, 2000);
     ASSERT_TRUE(opened);
+    EXPECT_GE(resting.elapsed(), 500 - kClockSlackMs) << "opened before the activation delay";
     EXPECT_EQ(s.opened, (std::vector<PanelSide> {PanelSide::left}));
 }
 
@@ -165,9 +172,11 @@ TEST(ScreenEdgeX11, AutoCloserClosesAfterLeavingButNotWhileAMenuIsOpen)
         settle(2000);
         EXPECT_EQ(s.coordinator.phase(PanelSide::left), Phase::shown) << "closed with the pointer over the panel";
         EXPECT_TRUE(s.left.shapeContains(screen_space::fromQt(QPointF(200, 500))));
+        QElapsedTimer away;
+        away.start();
         moveTo(900, 500);
-        settle(400);
-        EXPECT_EQ(s.coordinator.phase(PanelSide::left), Phase::shown) << "closed before the delay";
+        ASSERT_TRUE(brenlux::test::waitUntil([&] { return s.coordinator.phase(PanelSide::left) != Phase::shown; }, 3000));
+        EXPECT_GE(away.elapsed(), 1000 - kClockSlackMs) << "closed before the delay";
         ASSERT_TRUE(brenlux::test::waitUntil([&] { return s.coordinator.phase(PanelSide::left) == Phase::hidden; }, 2000));
 
         // Opened again, after the panel was drawn closed.
