@@ -1,7 +1,9 @@
 // Times one keystroke in the left panel over 100,000 items: 1,000 running apps, 49,000 live
 // browser tabs, 30,000 recents and 20,000 pins. A keystroke sets the query, then the panel reads
 // what to show and the rows the keyboard can reach. Budget: a median of 5 ms in each of the All
-// (apps and tabs), Recents and Pinned sections. BM_IndexBuild times the search index built again
+// (apps and tabs), Recents and Pinned sections. The Keystroke cases add and remove one letter
+// (the second time round, the model finds both queries' results kept); BM_TypingInAll types a
+// word one letter at a time, each query new. BM_IndexBuild times the search index built again
 // after the tabs changed. BM_FzfFilterExact runs `fzf --filter --exact` for the same query over
 // the same 100,000 items written one per line to a text file, as a comparison (skipped when fzf
 // is missing; scripts/setup installs it).
@@ -160,6 +162,28 @@ void keystrokes(benchmark::State& state, LeftPanelSection section)
     }
     state.counters["shown"] = static_cast<double>(shown);
 }
+
+// Typing a word letter by letter, then starting over: more queries than the model keeps
+// results for, so no keystroke finds its query's results kept, and each new letter narrows
+// the results of the one before (the first letter searches every item).
+void BM_TypingInAll(benchmark::State& state)
+{
+    ManualScheduler scheduler;
+    const auto model = makeModel(scheduler);
+    model->showSection(LeftPanelSection::all);
+    const QString word = QStringLiteral("planning part");
+    qsizetype typed = 0;
+    qsizetype shown = 0;
+    for (auto _ : state) {
+        typed = typed % word.size() + 1;
+        model->setQuery(word.left(typed));
+        shown = model->display().items.size();
+        benchmark::DoNotOptimize(shown);
+        benchmark::DoNotOptimize(model->keyboardRows().size());
+    }
+    state.counters["shown"] = static_cast<double>(shown);
+}
+BENCHMARK(BM_TypingInAll)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_KeystrokeInAll(benchmark::State& state)
 {

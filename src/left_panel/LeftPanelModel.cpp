@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <array>
 
 namespace brenlux {
 
@@ -212,6 +213,8 @@ void LeftPanelModel::setSearchTabs(const QList<LeftPanelSearchItem>& tabs)
 void LeftPanelModel::dropSearchIndex()
 {
     m_searchIndex.reset();
+    m_resultsCache.clear();
+    m_lastResults.reset();
 }
 
 // MARK: the running-apps inventory
@@ -414,30 +417,40 @@ LeftPanelDisplay LeftPanelModel::display() const
     }
     case LeftPanelSection::recents: {
         const QList<LeftPanelRecentEntry> entries = recentEntries();
-        QList<LeftPanelRecentGroup> groups;
-        for (const auto day : kLeftPanelRecentDays) {
-            LeftPanelRecentGroup group {day, {}};
-            for (qsizetype i = 0; i < entries.size(); ++i) {
-                const LeftPanelRecentEntry& entry = entries[i];
-                if (entry.day == day
-                    && (needle.matches(entry.title, m_recentFolds, 2 * i)
-                        || needle.matches(entry.source, m_recentFolds, 2 * i + 1))) {
-                    group.entries.append(entry);
-                }
+        if (m_recentsMemo.holds(entries, needle.folded(), m_recentsShownDays)) {
+            return *m_recentsMemo.display;
+        }
+        // One pass over the entries, each into its day's group.
+        std::array<LeftPanelRecentGroup, std::size(kLeftPanelRecentDays)> byDay;
+        for (std::size_t d = 0; d < byDay.size(); ++d) {
+            byDay[d].day = kLeftPanelRecentDays[d];
+        }
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            const LeftPanelRecentEntry& entry = entries[i];
+            const auto day = std::find(std::begin(kLeftPanelRecentDays), std::end(kLeftPanelRecentDays), entry.day);
+            if (day != std::end(kLeftPanelRecentDays)
+                && (needle.matches(entry.title, m_recentFolds, 2 * i)
+                    || needle.matches(entry.source, m_recentFolds, 2 * i + 1))) {
+                byDay[static_cast<std::size_t>(day - std::begin(kLeftPanelRecentDays))].entries.append(entry);
             }
+        }
+        m_recentFolds.truncate(2 * entries.size());
+        QList<LeftPanelRecentGroup> groups;
+        for (LeftPanelRecentGroup& group : byDay) {
             if (!group.entries.isEmpty()) {
                 groups.append(std::move(group));
             }
         }
-        m_recentFolds.truncate(2 * entries.size());
-        if (groups.isEmpty()) {
-            return LeftPanelDisplay::of(searching ? LeftPanelDisplay::Kind::noResults
-                                                  : LeftPanelDisplay::Kind::recentsEmpty);
+        LeftPanelDisplay shown = LeftPanelDisplay::of(searching ? LeftPanelDisplay::Kind::noResults
+                                                                : LeftPanelDisplay::Kind::recentsEmpty);
+        if (!groups.isEmpty()) {
+            if (!searching && groups.size() > m_recentsShownDays) {
+                groups = groups.mid(0, std::max<qsizetype>(0, m_recentsShownDays));
+            }
+            shown = LeftPanelDisplay::recentGroups(std::move(groups));
         }
-        if (!searching && groups.size() > m_recentsShownDays) {
-            groups = groups.mid(0, std::max<qsizetype>(0, m_recentsShownDays));
-        }
-        return LeftPanelDisplay::recentGroups(std::move(groups));
+        m_recentsMemo = {entries, needle.folded(), m_recentsShownDays, shown};
+        return shown;
     }
     case LeftPanelSection::pinned: {
         if (!searching) {
@@ -445,8 +458,11 @@ LeftPanelDisplay LeftPanelModel::display() const
                 return *expansion;
             }
         }
-        QList<LeftPanelSearchItem> items;
         const QList<LeftPanelSearchItem> pinned = pinnedItems();
+        if (m_pinnedMemo.holds(pinned, needle.folded(), 0)) {
+            return *m_pinnedMemo.display;
+        }
+        QList<LeftPanelSearchItem> items;
         for (qsizetype i = 0; i < pinned.size(); ++i) {
             const LeftPanelSearchItem& item = pinned[i];
             if (needle.matches(item.title, m_pinnedFolds, 2 * i)
@@ -455,11 +471,11 @@ LeftPanelDisplay LeftPanelModel::display() const
             }
         }
         m_pinnedFolds.truncate(2 * pinned.size());
-        if (items.isEmpty()) {
-            return LeftPanelDisplay::of(searching ? LeftPanelDisplay::Kind::noResults
-                                                  : LeftPanelDisplay::Kind::pinnedEmpty);
-        }
-        return LeftPanelDisplay::pinned(std::move(items));
+        LeftPanelDisplay shown = items.isEmpty()
+            ? LeftPanelDisplay::of(searching ? LeftPanelDisplay::Kind::noResults : LeftPanelDisplay::Kind::pinnedEmpty)
+            : LeftPanelDisplay::pinned(std::move(items));
+        m_pinnedMemo = {pinned, needle.folded(), 0, shown};
+        return shown;
     }
     case LeftPanelSection::workspaces:
         if (m_creation && m_workspaces) {
@@ -739,31 +755,75 @@ QList<LeftPanelSearchItem> LeftPanelModel::searchResults() const
     const bool answerIsCurrent = m_meaningQuery == m_query;
     SearchResultsKey key {m_query, m_searchIndexVersion, answerIsCurrent ? m_meaningQuery : QString(),
                           answerIsCurrent ? m_meaningTabIDs : QSet<QString>()};
-    if (m_resultsCache && m_resultsCache->first == key) {
-        return m_resultsCache->second;
+    if (m_lastResults && m_lastResults->first == key) {
+        return m_lastResults->second;
+    }
+    const auto materialize = [&](const CachedResults& found) {
+        QList<LeftPanelSearchItem> results;
+        results.reserve(found.textMatches.size() + found.meaningMatches.size());
+        for (const auto* positions : {&found.textMatches, &found.meaningMatches}) {
+            for (const qsizetype position : *positions) {
+                results.append(index[position].first);
+            }
+        }
+        m_lastResults = {found.key, results};
+        return results;
+    };
+    for (qsizetype i = 0; i < m_resultsCache.size(); ++i) {
+        if (m_resultsCache[i].key == key) {
+            m_resultsCache.move(i, 0);
+            return materialize(m_resultsCache.front());
+        }
     }
     ++m_searchResultsComputations;
     const LeftPanelQuery needle(m_query);
-    QList<LeftPanelSearchItem> results;
-    for (const auto& [item, text] : index) {
-        if (needle.isEmpty() || text.contains(needle.folded())) {
-            results.append(item);
-        }
-    }
-    if (!key.meaningTabIDs.isEmpty()) {
-        QSet<QString> found;
-        for (const LeftPanelSearchItem& item : std::as_const(results)) {
-            found.insert(item.id);
-        }
-        for (const auto& [item, text] : index) {
-            if (item.kind == LeftPanelResultKind::tab && key.meaningTabIDs.contains(item.id) && !found.contains(item.id)) {
-                results.append(item);
-                found.insert(item.id);
+
+    // A text holding the new needle holds every part of it, so when an earlier needle of the same
+    // index is part of the new one, only that needle's matches can match.
+    const CachedResults* narrower = nullptr;
+    if (!needle.isEmpty()) {
+        for (const CachedResults& cached : std::as_const(m_resultsCache)) {
+            if (cached.key.items == key.items && !cached.needle.isEmpty() && needle.folded().contains(cached.needle)
+                && (narrower == nullptr || cached.textMatches.size() < narrower->textMatches.size())) {
+                narrower = &cached;
             }
         }
     }
-    m_resultsCache = {std::move(key), results};
-    return results;
+    CachedResults found {std::move(key), needle.folded(), {}, {}};
+    const auto consider = [&](qsizetype position) {
+        if (needle.isEmpty() || index[position].second.contains(needle.folded())) {
+            found.textMatches.append(position);
+        }
+    };
+    if (narrower != nullptr) {
+        for (const qsizetype position : narrower->textMatches) {
+            consider(position);
+        }
+    } else {
+        for (qsizetype position = 0; position < index.size(); ++position) {
+            consider(position);
+        }
+    }
+    // Tabs found by meaning follow the text matches, in index order, each once.
+    if (!found.key.meaningTabIDs.isEmpty()) {
+        QSet<QString> listed;
+        for (const qsizetype position : std::as_const(found.textMatches)) {
+            listed.insert(index[position].first.id);
+        }
+        for (qsizetype position = 0; position < index.size(); ++position) {
+            const LeftPanelSearchItem& item = index[position].first;
+            if (item.kind == LeftPanelResultKind::tab && found.key.meaningTabIDs.contains(item.id)
+                && !listed.contains(item.id)) {
+                found.meaningMatches.append(position);
+                listed.insert(item.id);
+            }
+        }
+    }
+    m_resultsCache.prepend(std::move(found));
+    if (m_resultsCache.size() > kCachedResults) {
+        m_resultsCache.removeLast();
+    }
+    return materialize(m_resultsCache.front());
 }
 
 QList<LeftPanelSearchItem> LeftPanelModel::meaningCandidates() const

@@ -340,7 +340,18 @@ private:
     bool m_replacingRunningAppSearch = false;
     mutable std::optional<QList<std::pair<LeftPanelSearchItem, QString>>> m_searchIndex;
     mutable qint64 m_searchIndexVersion = 0;
-    mutable std::optional<std::pair<SearchResultsKey, QList<LeftPanelSearchItem>>> m_resultsCache;
+    // The results of the last few queries as positions in the index: going back a letter finds
+    // them again, and a query that extends one of them searches only that one's text matches.
+    // Only the newest results are kept as items.
+    struct CachedResults {
+        SearchResultsKey key;
+        QString needle;
+        QList<qsizetype> textMatches;
+        QList<qsizetype> meaningMatches;
+    };
+    static constexpr qsizetype kCachedResults = 8;
+    mutable QList<CachedResults> m_resultsCache;
+    mutable std::optional<std::pair<SearchResultsKey, QList<LeftPanelSearchItem>>> m_lastResults;
     mutable qint64 m_searchResultsComputations = 0;
     // The first position of each id in m_searchTabs, made when first asked.
     mutable std::optional<QHash<QString, qsizetype>> m_searchTabPositions;
@@ -348,6 +359,23 @@ private:
     // subtitles, two positions per row.
     mutable LeftPanelFoldCache m_recentFolds;
     mutable LeftPanelFoldCache m_pinnedFolds;
+    // The last filtered Recents or Pinned display, for the same source list and query. The
+    // source list is held, so its storage is not handed to another list while it is kept here:
+    // a list at the same address is the same list, and a source that changes it makes a new one.
+    template <typename Entry>
+    struct FilteredDisplay {
+        QList<Entry> source;
+        QString needle;
+        qint64 shownDays = 0;
+        std::optional<LeftPanelDisplay> display;
+        bool holds(const QList<Entry>& list, const QString& folded, qint64 days) const
+        {
+            return display && list.constData() == source.constData() && list.size() == source.size()
+                && folded == needle && days == shownDays;
+        }
+    };
+    mutable FilteredDisplay<LeftPanelRecentEntry> m_recentsMemo;
+    mutable FilteredDisplay<LeftPanelSearchItem> m_pinnedMemo;
     QString m_meaningQuery;
     QSet<QString> m_meaningTabIDs;
     std::shared_ptr<SharedPinState> m_pins;

@@ -143,5 +143,27 @@ TEST(LeftPanelSearch, ResultsAreCachedUnderEverythingTheyDependOn)
     EXPECT_EQ(m.searchResultsComputations(), computed + 3);
 }
 
+// Typing on from a query searches only its matches, and going back finds the earlier results
+// again: either way the results are those a fresh search gives.
+TEST(LeftPanelSearch, TypingOnAndBackGivesTheResultsOfAFreshSearch)
+{
+    SearchFixture typing;
+    const QStringList typed {"e", "ev", "eve", "ev", "e", "ex", "exa", "exam", "e", "", "n", "ne", "new", "news",
+                             "ne", "e", "  ev ", "é", "éx", "example", "xample", "ample"};
+    for (const QString& query : typed) {
+        SCOPED_TRACE(query.toStdString());
+        typing.model->setQuery(query);
+        SearchFixture fresh;
+        fresh.model->setQuery(query);
+        EXPECT_EQ(ids(typing.model->searchResults()), ids(fresh.model->searchResults()));
+    }
+    // A changed tab list is searched afresh, not narrowed from results of the old list.
+    typing.model->setQuery("e");
+    typing.model->searchResults();
+    typing.model->setSearchTabs({liveTab("tab.new", "Nothing here", "other.test")});
+    typing.model->setQuery("er");
+    EXPECT_EQ(ids(typing.model->searchResults()), (QStringList {"running.2", "tab.new"}));
+}
+
 } // namespace
 } // namespace brenlux::test
