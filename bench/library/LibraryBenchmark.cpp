@@ -7,13 +7,30 @@
 //   BM_LibraryPinnedFilter: the pinned page's filter changed and read.
 //   BM_LibraryKeystroke*: one keystroke in the left panel's Recents and Pinned sections, which
 //     read the library as their sources.
+//   BM_LibraryLoadFromStores: the start-up load from real store files in a temporary folder
+//     (500 recent apps, 300 recent tabs, 50 app pins, 50 workspaces of 6 apps): the four stores
+//     opened, the pins and workspaces controllers' loads, the model, the recents loaded and
+//     published into it, and every page and adapter read once. Target: median < 10 ms.
+//   BM_LibraryLoadFromOpenStores: the same with the stores already open.
+//     Each iteration builds everything in fresh memory, as a start-up does; on a virtual machine
+//     the first touch of those pages is a large part of the time (compare a run with
+//     MALLOC_TRIM_THRESHOLD_=268435456 MALLOC_TOP_PAD_=67108864, which keeps them mapped).
 // Run: build/bench/library/library_benchmark
 #include "core/Clock.h"
 #include "core/Scheduler.h"
 #include "left_panel/LeftPanelModel.h"
 #include "library/LibraryModel.h"
+#include "persistence/BrenluxStore.h"
+#include "persistence/PinnedAppsPersistence.h"
+#include "persistence/RecentTabsStore.h"
+#include "persistence/RecentVisits.h"
+#include "persistence/RecentsStore.h"
+#include "persistence/WorkspacesPersistence.h"
+#include "persistence/WorkspacesStore.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -215,6 +232,118 @@ void BM_LibraryKeystrokeInPinned(benchmark::State& state)
     keystrokes(state, LeftPanelSection::pinned);
 }
 BENCHMARK(BM_LibraryKeystrokeInPinned)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+constexpr int kStoredWorkspaces = 50;
+
+// Store files in a temporary folder, filled once with the library's rows.
+struct StoreFiles {
+    QTemporaryDir dir;
+    ManualClock clock;
+
+    StoreFiles()
+    {
+        const QDateTime now = clock.now();
+        QList<RecentVisitRecord> visits;
+        for (int i = 0; i < kRecentApps; ++i) {
+            visits.append({QStringLiteral("visit.%1").arg(i), QStringLiteral("org.example.App%1").arg(i),
+                           QStringLiteral("App %1 ").arg(i) + pick(kWords, i), now.addSecs(-60 * i)});
+        }
+        QList<RecentTabVisitRecord> tabs;
+        for (int i = 0; i < kRecentTabs; ++i) {
+            tabs.append({QStringLiteral("tab.%1").arg(i), QStringLiteral("org.example.Browser"), QStringLiteral("Browser"),
+                         title(i), QStringLiteral("https://%1/page/%2").arg(pick(kHosts, i)).arg(i), now.addSecs(-90 * i)});
+        }
+        QList<PinnedAppRecord> pins;
+        for (int i = 0; i < kPins; ++i) {
+            pins.append({QStringLiteral("org.example.Pinned%1").arg(i), QStringLiteral("Pinned ") + title(i),
+                         now.addDays(-i)});
+        }
+        QList<SavedWorkspaceRecord> workspaces;
+        for (int w = 0; w < kStoredWorkspaces; ++w) {
+            SavedWorkspaceRecord workspace {QStringLiteral("workspace.%1").arg(w), QStringLiteral("Workspace ") + title(w),
+                                            {}, now.addDays(-w)};
+            for (int a = 0; a < 6; ++a) {
+                workspace.apps.append({QStringLiteral("org.example.App%1").arg(w * 6 + a), QStringLiteral("App %1").arg(a)});
+            }
+            workspaces.append(workspace);
+        }
+        const bool saved = RecentsStore(location(RecentsStore::fileName)).save(visits)
+            && RecentTabsStore(location(RecentTabsStore::fileName)).save(tabs)
+            && BrenluxStore(location(BrenluxStore::fileName)).save(pins)
+            && WorkspacesStore(location(WorkspacesStore::fileName)).save(workspaces);
+        if (!saved) {
+            qFatal("the benchmark's store files could not be written");
+        }
+    }
+    StoreLocation location(const char* fileName) const
+    {
+        return StoreLocation::file(dir.filePath(QLatin1String(fileName)));
+    }
+};
+
+struct NoActivations final : AppActivationSource {
+    void start() override {}
+};
+
+struct OpenStores {
+    explicit OpenStores(const StoreFiles& files)
+        : recents(files.location(RecentsStore::fileName))
+        , tabs(files.location(RecentTabsStore::fileName))
+        , pins(files.location(BrenluxStore::fileName))
+        , workspaces(files.location(WorkspacesStore::fileName))
+    {
+    }
+    RecentsStore recents;
+    RecentTabsStore tabs;
+    BrenluxStore pins;
+    WorkspacesStore workspaces;
+};
+
+// The library's start-up steps over open stores, then every page read; answers the row count.
+qsizetype loadLibrary(OpenStores& stores, const Clock& clock, Scheduler& scheduler)
+{
+    const BundlePathLookup noPath = [](const QString&) { return std::optional<QString>(); };
+    PinnedAppsPersistence pins(stores.pins, clock);
+    WorkspacesPersistence workspaces(stores.workspaces, clock);
+    LibraryOverviewContent content;
+    content.pinned = pins.loadPinnedItems(noPath);
+    content.workspaces = workspaces.loadWorkspaces(noPath);
+    LibraryModel model(content, LibraryWorkspaceCandidates {}, clock, scheduler);
+    pins.observe(model);
+    workspaces.observe(model);
+    NoActivations activations;
+    RecentVisits recents(stores.recents, &stores.tabs, activations, clock, QTimeZone::utc(), noPath);
+    recents.start(model);
+    return readPages(model);
+}
+
+void BM_LibraryLoadFromStores(benchmark::State& state)
+{
+    StoreFiles files;
+    ManualScheduler scheduler {&files.clock};
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        OpenStores stores(files);
+        rows = loadLibrary(stores, files.clock, scheduler);
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_LibraryLoadFromStores)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_LibraryLoadFromOpenStores(benchmark::State& state)
+{
+    StoreFiles files;
+    ManualScheduler scheduler {&files.clock};
+    OpenStores stores(files);
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        rows = loadLibrary(stores, files.clock, scheduler);
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_LibraryLoadFromOpenStores)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 

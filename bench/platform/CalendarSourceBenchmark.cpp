@@ -1,7 +1,7 @@
 // Times the calendar source over 5,000 events spread over two years (a tenth of them weekly
 // series, some with exceptions): the cold read of the folder on the calendar queue (budget 1 s),
 // a warm refresh of two days as the live calendar asks every minute (budget 50 ms, main
-// thread), and the memory the records take (budget 20 MB, printed as a counter).
+// thread), and the memory the records of a read take (budget 20 MB, the cold read's counter).
 // Run: build/bench/platform/calendar_source_benchmark
 #include "platform/calendar/VdirCalendarSource.h"
 
@@ -12,7 +12,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
+#include <cstdio>
+#include <cstdlib>
+
+#include <malloc.h>
 
 using namespace brenlux;
 
@@ -50,18 +53,33 @@ QTemporaryDir& folder()
     return root;
 }
 
-long residentKilobytes()
+// The bytes the allocator hands out now, over every arena (the records are read on the calendar
+// queue's thread): what it holds from the system, less its free chunks. The resident size does
+// not serve: the cold reads before leave freed pages mapped, which the load then reuses.
+double heapInUseBytes()
 {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            long value = 0;
-            status >> value;
-            return value;
-        }
+    char* text = nullptr;
+    size_t length = 0;
+    FILE* stream = open_memstream(&text, &length);
+    if (stream == nullptr) {
+        return 0;
     }
-    return 0;
+    malloc_info(0, stream);
+    std::fclose(stream);
+    const QByteArray xml(text, qsizetype(length));
+    std::free(text);
+    // The totals follow the last </heap>.
+    const QByteArray totals = xml.mid(xml.lastIndexOf("</heap>"));
+    const auto attribute = [&](const QByteArray& element, const QByteArray& name) {
+        const qsizetype at = totals.indexOf(element);
+        if (at < 0) {
+            return 0.0;
+        }
+        const qsizetype start = totals.indexOf(name + "=\"", at) + name.size() + 2;
+        return totals.mid(start, totals.indexOf('"', start) - start).toDouble();
+    };
+    return attribute("<system type=\"current\"", "size") + attribute("<total type=\"mmap\"", "size")
+        - attribute("<total type=\"fast\"", "size") - attribute("<total type=\"rest\"", "size");
 }
 
 void BM_ColdRead(benchmark::State& state)
@@ -71,6 +89,12 @@ void BM_ColdRead(benchmark::State& state)
         ics::ZoneRegistry zones;
         benchmark::DoNotOptimize(readVdirFolder(root, nullptr, zones));
     }
+    // The memory the records of one read take (read here on this thread, kept while measured).
+    ics::ZoneRegistry zones;
+    const double before = heapInUseBytes();
+    const VdirCalendarSource::Snapshot records = readVdirFolder(root, nullptr, zones);
+    state.counters["records_MB"] = (heapInUseBytes() - before) / (1024.0 * 1024.0);
+    benchmark::DoNotOptimize(records);
 }
 BENCHMARK(BM_ColdRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -80,10 +104,8 @@ void BM_WarmRefresh(benchmark::State& state)
     VdirCalendarSource::Access access;
     access.folder = [root] { return std::optional<QString>(root); };
     access.localZone = [] { return kZone; };
-    const long before = residentKilobytes();
     VdirCalendarSource source(access);
     QCoro::waitFor(source.reload());
-    state.counters["records_MB"] = static_cast<double>(residentKilobytes() - before) / 1024.0;
     const QDateTime from(QDate(2026, 3, 11), QTime(0, 0), kZone);
     for (auto _ : state) {
         benchmark::DoNotOptimize(source.events(from, from.addDays(2)));

@@ -36,6 +36,7 @@
 #include "platform/x11/X11PointerMonitors.h"
 #include "platform/x11/X11WindowShaper.h"
 #include "platform/xdg/DesktopEntryIndex.h"
+#include "platform/xdg/MimeAppsList.h"
 #include "app/login/LaunchAtLoginController.h"
 #include "app/updates/UpdateCenter.h"
 #include "app/updates/Updater.h"
@@ -59,6 +60,7 @@
 #include "preferences/AppPreferences.h"
 #include "preferences/SettingsModel.h"
 #include "preferences/SettingsPersistence.h"
+#include "system/RunningAppsInventory.h"
 #include "preferences/SettingsServices.h"
 #include "preferences/UserDefaultsPreferenceStore.h"
 #include "ui/PanelSearchAnchor.h"
@@ -363,6 +365,13 @@ void AppDelegate::applicationDidFinishLaunching()
     m_calendar = std::make_unique<CalendarWiring>(*m_store, CalendarWiring::folderDialog(), SystemClock::shared(),
                                                   QtScheduler::shared());
     m_calendar->wire(*m_settings, m_rightPanelWiring.get());
+    // "Open in Calendar": the user's calendar app, brought to the front or launched.
+    CalendarWiring::wireCalendarApp(
+        m_rightPanelWiring.get(), *m_desktopEntries,
+        [inventory = QPointer<RunningAppsInventory>(m_leftPanelWiring->inventory())](const QString& id) {
+            return inventory ? inventory->runningInstance(id) : RunningAppInstancePtr();
+        },
+        std::make_shared<DesktopEntryAppLauncher>(*m_desktopEntries), mimeAppsListFiles());
     m_settings->setAIUsage(AIUsageSettings::standard());
     // The AI usage controllers, the ring windows and the usage-ring subscription.
     m_rightPanelWiring->makeUsageControllers(*m_store, [](const QUrl& url) {

@@ -5,10 +5,13 @@
 #include "core/DayChangeWatcher.h"
 #include "core/Scheduler.h"
 #include "platform/calendar/VdirCalendarSource.h"
+#include "platform/xdg/DesktopEntryIndex.h"
+#include "platform/xdg/MimeAppsList.h"
 #include "preferences/PreferenceStore.h"
 #include "preferences/SettingsModel.h"
 #include "right_panel/RightPanelModel.h"
 #include "services/LiveCalendar.h"
+#include "system/AppOpeners.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -197,6 +200,27 @@ void CalendarWiring::followSettings(SettingsModel& settings)
     // The stored settings came in since the calendar was wired; their access status is replaced
     // by the one of now.
     live->refresh();
+}
+
+void CalendarWiring::wireCalendarApp(RightPanelWiring* rightPanel, const DesktopEntryIndex& index,
+                                     std::function<RunningAppInstancePtr(const QString&)> runningInstance,
+                                     std::shared_ptr<AppLaunching> launcher, QStringList listFiles)
+{
+    RightPanelModel* panel = rightPanel != nullptr ? rightPanel->model() : nullptr;
+    if (panel == nullptr) {
+        return;
+    }
+    auto opener = std::make_shared<PinnedAppOpener>(std::move(runningInstance), std::move(launcher));
+    QPointer<const DesktopEntryIndex> indexGuard(&index);
+    panel->openCalendarApp = [opener, indexGuard, listFiles = std::move(listFiles)] {
+        if (!indexGuard) {
+            return;
+        }
+        if (const auto app = preferredApplication(QStringLiteral("text/calendar"), *indexGuard, listFiles)) {
+            opener->open(*app);
+        }
+    };
+    Q_EMIT panel->changed();
 }
 
 } // namespace brenlux

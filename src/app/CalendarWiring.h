@@ -2,6 +2,7 @@
 
 #include "core/Subscription.h"
 #include "services/UserCalendar.h"
+#include "system/RunningAppInstance.h"
 
 #include <QObject>
 #include <QPointer>
@@ -14,8 +15,10 @@
 
 namespace brenlux {
 
+class AppLaunching;
 class Clock;
 class DayChangeWatcher;
+class DesktopEntryIndex;
 class LiveCalendar;
 class PreferenceStore;
 class RightPanelWiring;
@@ -51,6 +54,13 @@ public:
     void wire(SettingsModel& settings, RightPanelWiring* rightPanel);
     // The settings' declined-events flag and excluded calendars to the live calendar.
     void followSettings(SettingsModel& settings);
+    // The right panel's "Open in Calendar": the preferred application for calendar files
+    // (text/calendar, chosen by the mimeapps.list files `listFiles` among the apps of `index`,
+    // both read at each use), brought to the front when `runningInstance` has it, otherwise
+    // launched by `launcher`. Nothing happens when no installed app takes calendar files.
+    static void wireCalendarApp(RightPanelWiring* rightPanel, const DesktopEntryIndex& index,
+                                std::function<RunningAppInstancePtr(const QString&)> runningInstance,
+                                std::shared_ptr<AppLaunching> launcher, QStringList listFiles);
 
     // Compares the wall clock with the monotonic one and the time zone with the last seen.
     void checkClock();

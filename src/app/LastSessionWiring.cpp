@@ -126,6 +126,11 @@ void LastSessionWiring::watchDesktopSessionEnd(QGuiApplication& app)
 {
     auto xsmp = std::make_unique<QtSessionManagerEndWatcher>(app);
     auto dbus = std::make_unique<SessionEndWatcher>(QGuiApplication::desktopFileName());
+    // The session manager's Stop quits as the Quit command does, through the quit steps.
+    QObject::connect(dbus.get(), &SessionEndWatcher::stopRequested, &app, [] {
+        qCInfo(lcLastSession) << "the session manager asks to quit";
+        QCoreApplication::quit();
+    });
     dbus->start();
     addWatcher(*xsmp);
     addWatcher(*dbus);

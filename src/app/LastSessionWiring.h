@@ -48,7 +48,7 @@ public:
     void start();
     void addWatcher(SessionEndNotifying& watcher);
     // The desktop's watchers: the X session manager (over `app`) and the D-Bus session manager
-    // and logind.
+    // and logind. The D-Bus session manager's Stop quits the app.
     void watchDesktopSessionEnd(QGuiApplication& app);
 
     LastSessionController* controller() const { return m_controller.get(); }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+#include <cstddef>
 #include <vector>
 
 namespace brenlux {
@@ -50,6 +52,22 @@ struct LibraryActivitySummary {
     bool showsCurrentStreak = true;
     bool showsBestStreak = true;
     std::vector<LibraryActivityMonthLabel> monthLabels;
+
+    // The overview card's cells: the heatmap rows, each cut to its first
+    // `kOverviewColumns` cells unless `overviewFromEnd`.
+    static constexpr std::size_t kOverviewColumns = 23;
+    std::vector<std::vector<ActivityLevel>> overviewHeatmap() const
+    {
+        if (overviewFromEnd) {
+            return heatmap;
+        }
+        std::vector<std::vector<ActivityLevel>> rows;
+        rows.reserve(heatmap.size());
+        for (const auto& row : heatmap) {
+            rows.emplace_back(row.begin(), row.begin() + std::ptrdiff_t(std::min(row.size(), kOverviewColumns)));
+        }
+        return rows;
+    }
 
     bool operator==(const LibraryActivitySummary&) const = default;
 };

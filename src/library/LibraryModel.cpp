@@ -958,6 +958,9 @@ bool LibraryModel::isRecentHidden(const QString& entryID) const
 
 QList<LibraryRecentItem> LibraryModel::visibleRecents() const
 {
+    if (m_pendingRecentRemovals.isEmpty() && m_pendingRecentsClears.isEmpty()) {
+        return m_content.recents;
+    }
     QList<LibraryRecentItem> result;
     for (const auto& entry : m_content.recents) {
         if (!isRecentHidden(entry.id)) {
@@ -1158,6 +1161,7 @@ QList<LeftPanelSearchItem> LibraryModel::pinnedSearchItems() const
 QList<LeftPanelRecentEntry> LibraryModel::recentEntries() const
 {
     QList<LeftPanelRecentEntry> result;
+    result.reserve(m_content.recents.size());
     for (const auto& entry : m_content.recents) {
         if (isRecentHidden(entry.id)) {
             continue;
@@ -1176,7 +1180,7 @@ QList<LeftPanelRecentEntry> LibraryModel::recentEntries() const
         row.appOrigin = entry.appOrigin;
         row.url = entry.url;
         row.browserBundle = entry.browserBundle;
-        result.append(row);
+        result.append(std::move(row));
     }
     return result;
 }

@@ -56,12 +56,16 @@ void PinnedAppsPersistence::observe(LibraryModel& library)
         if (!guard || guard->content().pinned == m_lastSeen) {
             return;
         }
-        m_lastSeen = guard->content().pinned;
-        savePinned(*m_lastSeen);
+        // After a failed save the list counts as unsaved, so the next change notice tries again.
+        if (savePinned(guard->content().pinned)) {
+            m_lastSeen = guard->content().pinned;
+        } else {
+            m_lastSeen.reset();
+        }
     });
 }
 
-void PinnedAppsPersistence::savePinned(const QList<LibraryPinnedItem>& pinned)
+bool PinnedAppsPersistence::savePinned(const QList<LibraryPinnedItem>& pinned)
 {
     const QDateTime now = m_clock.now();
     QList<PinnedAppRecord> records;
@@ -75,8 +79,11 @@ void PinnedAppsPersistence::savePinned(const QList<LibraryPinnedItem>& pinned)
         }
         records.append({*bundle, item.title, m_dates.value(item.id, now)});
     }
-    m_store.save(records);
+    if (!m_store.save(records)) {
+        return false;
+    }
     ++m_saves;
+    return true;
 }
 
 } // namespace brenlux

@@ -22,15 +22,17 @@ using BundlePathLookup = std::function<std::optional<QString>(const QString&)>;
 std::optional<QString> installedAppPath(const DesktopEntryIndex& index, const QString& bundleIdentifier);
 
 // Keeps the library's app pins and the pinned-apps store in step: loads them at launch and
-// saves each new distinct pinned list. Only app pins are stored; windows, tabs and files stay
-// pinned for the run.
+// saves each new distinct pinned list; after a failed save, the next change notice saves the
+// whole list again. Only app pins are stored; windows, tabs and files stay pinned for the run.
 class PinnedAppsPersistence {
 public:
     PinnedAppsPersistence(PinnedAppsStoring& store, const Clock& clock);
 
     QList<LibraryPinnedItem> loadPinnedItems(const BundlePathLookup& bundlePath);
     void observe(LibraryModel& library);
-    void savePinned(const QList<LibraryPinnedItem>& pinned);
+    // Answers whether the store wrote the list.
+    bool savePinned(const QList<LibraryPinnedItem>& pinned);
+    // The saves the store wrote.
     int saves() const { return m_saves; }
 
 private:

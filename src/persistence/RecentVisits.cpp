@@ -119,6 +119,7 @@ QList<LibraryRecentItem> RecentVisits::recentAppRows(const QList<RecentVisitReco
                                                      const QTimeZone& zone, const BundlePathLookup& bundlePath)
 {
     QList<LibraryRecentItem> rows;
+    rows.reserve(visits.size());
     for (const auto& visit : visits) {
         LibraryRecentItem row;
         row.id = visit.id;
@@ -133,7 +134,7 @@ QList<LibraryRecentItem> RecentVisits::recentAppRows(const QList<RecentVisitReco
             row.pinID = kLibraryAppIDPrefix + visit.bundleIdentifier;
         }
         row.visitedAt = visit.visitedAt;
-        rows.append(row);
+        rows.append(std::move(row));
     }
     return rows;
 }
@@ -142,6 +143,7 @@ QList<LibraryRecentItem> RecentVisits::recentTabRows(const QList<RecentTabVisitR
                                                      const QTimeZone& zone)
 {
     QList<LibraryRecentItem> rows;
+    rows.reserve(tabs.size());
     for (const auto& tab : tabs) {
         const auto key = faviconCacheKey(tab.url);
         const QString host = key ? shownHost(*key) : QString();
@@ -157,7 +159,7 @@ QList<LibraryRecentItem> RecentVisits::recentTabRows(const QList<RecentTabVisitR
         row.visitedAt = tab.visitedAt;
         row.url = tab.url;
         row.browserBundle = tab.bundleIdentifier;
-        rows.append(row);
+        rows.append(std::move(row));
     }
     return rows;
 }
@@ -277,7 +279,7 @@ void RecentVisits::publishRows()
 {
     const QDateTime now = m_clock.now();
     auto rows = recentAppRows(m_visits, now, m_zone, m_bundlePath);
-    rows += recentTabRows(m_tabs, now, m_zone);
+    rows.append(recentTabRows(m_tabs, now, m_zone));
     if (!m_library) {
         return;
     }

@@ -3,8 +3,12 @@
 #include "app/RightPanelWiring.h"
 #include "core/Clock.h"
 #include "core/Scheduler.h"
+#include "fakes/FakeInstance.h"
 #include "fakes/InMemoryPreferenceStore.h"
 #include "platform/calendar/VdirCalendarSource.h"
+#include "platform/xdg/DesktopEntryAppLauncher.h"
+#include "platform/xdg/DesktopEntryIndex.h"
+#include "platform/xdg/MimeAppsList.h"
 #include "preferences/SettingsModel.h"
 #include "right_panel/RightPanelModel.h"
 #include "services/LiveCalendar.h"
@@ -12,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -132,6 +137,59 @@ TEST_F(CalendarWiringTest, SettingsFiltersAndClockChangesRefresh)
     settings.setCalendar(calendar);
     ASSERT_EQ(panel().liveCalendar()->days.at(0).events.size(), 1u);
     EXPECT_EQ(panel().liveCalendar()->days.at(0).events[0].startsIn, QStringLiteral("Starts in 3h 59m"));
+}
+
+TEST_F(CalendarWiringTest, OpenInCalendarBringsThePreferredCalendarAppForwardOrLaunchesIt)
+{
+    QTemporaryDir xdg;
+    const QString apps = xdg.filePath("applications");
+    const QString config = xdg.filePath("config");
+    const auto write = [](const QString& path, const QByteArray& text) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    };
+    write(apps + "/org.example.Agenda.desktop",
+          "[Desktop Entry]\nType=Application\nName=Agenda\nExec=/opt/agenda/agenda %u\nMimeType=text/calendar;\n");
+    write(apps + "/zcal.desktop",
+          "[Desktop Entry]\nType=Application\nName=Zcal\nExec=/opt/zcal/zcal --new\nMimeType=text/calendar;\n");
+    write(config + "/mimeapps.list", "[Default Applications]\ntext/calendar=zcal.desktop\n");
+    const DesktopEntryIndex index({apps});
+    QStringList started;
+    auto launcher = std::make_shared<DesktopEntryAppLauncher>(
+        index, [&](const QString& program, const QStringList& arguments, const QString&, QString*) {
+            started << (QStringList {program} + arguments).join(' ');
+            return true;
+        });
+    std::shared_ptr<test::FakeInstance> running;
+    CalendarWiring::wireCalendarApp(
+        &panelWiring, index,
+        [&](const QString& id) -> RunningAppInstancePtr {
+            return running && running->bundle == id ? running : nullptr;
+        },
+        launcher, mimeAppsListFiles({config}, {apps}, {}));
+    ASSERT_TRUE(panel().openCalendarApp);
+
+    panel().openCalendarApp();
+    EXPECT_EQ(started, QStringList {"/opt/zcal/zcal --new"});
+
+    // A running calendar app comes to the front rather than starting again.
+    running = test::makeApp(42, "zcal");
+    panel().openCalendarApp();
+    EXPECT_EQ(running->activations, 1);
+    EXPECT_EQ(started.size(), 1);
+
+    // A change of the user's choice counts at the next use.
+    write(config + "/mimeapps.list", "[Default Applications]\ntext/calendar=org.example.Agenda.desktop\n");
+    panel().openCalendarApp();
+    EXPECT_EQ(started, (QStringList {"/opt/zcal/zcal --new", "/opt/agenda/agenda"}));
+
+    // Without any app for calendar files the action does nothing.
+    const DesktopEntryIndex none({xdg.filePath("empty")});
+    CalendarWiring::wireCalendarApp(&panelWiring, none, {}, launcher, mimeAppsListFiles({config}, {}, {}));
+    panel().openCalendarApp();
+    EXPECT_EQ(started.size(), 2);
 }
 
 } // namespace

@@ -136,3 +136,29 @@ TEST_F(PinnedFixture, FailingSaveBlocksNothingAndTheNextGoodSaveWritesAll)
     run.model.pin(appRequest("c"));
     EXPECT_EQ(storedIDs(run.store), QStringList({"c", "b"})); // a is not revived
 }
+
+TEST_F(PinnedFixture, AFailedSaveIsNotCountedAndTheNextChangeTriesAgain)
+{
+    AppRun run(path(), clock, scheduler);
+    run.model.pin(appRequest("a"));
+    run.model.pin(appRequest("b"));
+    EXPECT_EQ(run.persistence.saves(), 2);
+    run.store.failing = true;
+    EXPECT_FALSE(run.persistence.savePinned(run.model.content().pinned));
+    run.model.unpin(QStringLiteral("app:a"));
+    scheduler.advance(10s); // the unpin commits; its save fails
+    EXPECT_EQ(run.persistence.saves(), 2);
+    EXPECT_EQ(storedIDs(run.store), QStringList({"b", "a"}));
+    run.store.failing = false;
+    // A change that leaves the pinned list as it is still writes the list that is not stored yet.
+    const int attempts = run.store.attempts;
+    run.model.setRecents({recentRow("r")});
+    EXPECT_EQ(run.store.attempts, attempts + 1);
+    EXPECT_EQ(run.persistence.saves(), 3);
+    EXPECT_EQ(storedIDs(run.store), QStringList({"b"}));
+    // Once stored, such changes write nothing.
+    run.model.setRecents({recentRow("s")});
+    EXPECT_EQ(run.store.attempts, attempts + 1);
+    EXPECT_TRUE(run.persistence.savePinned(run.model.content().pinned));
+    EXPECT_EQ(run.persistence.saves(), 4);
+}

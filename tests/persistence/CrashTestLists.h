@@ -1,65 +1,65 @@
 #pragma once
 
-#include "core/Clock.h"
-#include "library/LibraryTypes.h"
 #include "persistence/BrenluxStore.h"
 #include "persistence/RecentsStore.h"
 #include "persistence/WorkspacesStore.h"
 
+#include <QCryptographicHash>
+#include <QStringList>
+
 namespace brenlux::test {
 
-// The lists that save number `n` writes: their lengths and every id depend on n, so a store
-// that mixed two saves can't match any single one.
-inline QList<RecentVisitRecord> crashTestVisits(qint64 n)
+// The crash writer and its test speak of store contents by fingerprint: a hash over every field
+// of every row, in order. Two lists have the same fingerprint only when they are equal.
+inline QByteArray fingerprintOf(const QStringList& fields)
 {
-    QList<RecentVisitRecord> visits;
-    const int count = 1 + int(n % 97);
-    for (int i = 0; i < count; ++i) {
-        visits.append({QStringLiteral("visit.%1.%2").arg(n).arg(i), QStringLiteral("app.%1").arg(i % 13),
-                       QStringLiteral("App %1").arg(n), QDateTime::fromMSecsSinceEpoch(1'700'000'000'000 + n * 1000 + i, Qt::UTC)});
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const QString& field : fields) {
+        const QByteArray bytes = field.toUtf8();
+        hash.addData(QByteArray::number(bytes.size()) + ':' + bytes);
     }
-    return visits;
+    return hash.result().toHex().left(16);
 }
 
-// The pinned apps as the library holds them; the writer saves them through the pins controller.
-inline QList<LibraryPinnedItem> crashTestPinnedItems(qint64 n)
+inline QString dateField(const QDateTime& at)
 {
-    QList<LibraryPinnedItem> pinned;
-    const int count = 1 + int(n % 53);
-    for (int i = 0; i < count; ++i) {
-        LibraryPinnedItem item;
-        item.id = kLibraryAppIDPrefix + QStringLiteral("org.crash.N%1.App%2.desktop").arg(n).arg(i);
-        item.title = QStringLiteral("Pinned %1 of save %2").arg(i).arg(n);
-        item.kind = LibraryPinnedKind::app;
-        pinned.append(item);
-    }
-    return pinned;
+    return at.isValid() ? QString::number(at.toMSecsSinceEpoch()) : QStringLiteral("-");
 }
 
-// What the pins store holds after the controller saved `crashTestPinnedItems(n)` on a clock
-// that stood at `pinnedAt` the whole time.
-inline QList<PinnedAppRecord> crashTestPins(qint64 n, const QDateTime& pinnedAt = ManualClock().now())
+inline QByteArray fingerprint(const QList<PinnedAppRecord>& pins)
 {
-    QList<PinnedAppRecord> records;
-    for (const LibraryPinnedItem& item : crashTestPinnedItems(n)) {
-        records.append({*libraryBundleID(item.id), item.title, pinnedAt});
+    QStringList fields;
+    for (const PinnedAppRecord& pin : pins) {
+        fields << pin.bundleIdentifier << pin.name << dateField(pin.pinnedAt);
     }
-    return records;
+    return fingerprintOf(fields);
 }
 
-inline QList<SavedWorkspaceRecord> crashTestWorkspaces(qint64 n)
+inline QByteArray fingerprint(const QList<RecentVisitRecord>& visits)
 {
-    QList<SavedWorkspaceRecord> workspaces;
-    const int count = 1 + int(n % 11);
-    for (int w = 0; w < count; ++w) {
-        SavedWorkspaceRecord workspace{QStringLiteral("workspace.%1.%2").arg(n).arg(w), QStringLiteral("Workspace %1").arg(n), {},
-                                       QDateTime::fromMSecsSinceEpoch(1'700'000'000'000 + n * 1000 + w, Qt::UTC)};
-        for (int a = 0; a < 1 + (n + w) % 7; ++a) {
-            workspace.apps.append({QStringLiteral("org.crash.App%1.desktop").arg(a), QStringLiteral("App %1 of %2").arg(a).arg(n)});
+    QStringList fields;
+    for (const RecentVisitRecord& visit : visits) {
+        fields << visit.id << visit.bundleIdentifier << visit.name << dateField(visit.visitedAt);
+    }
+    return fingerprintOf(fields);
+}
+
+inline QByteArray fingerprint(const QList<SavedWorkspaceRecord>& workspaces)
+{
+    QStringList fields;
+    for (const SavedWorkspaceRecord& workspace : workspaces) {
+        fields << workspace.id << workspace.name << dateField(workspace.lastOpenedAt.value_or(QDateTime()))
+               << QString::number(workspace.apps.size());
+        for (const SavedWorkspaceAppRecord& app : workspace.apps) {
+            fields << app.bundleIdentifier << app.name;
         }
-        workspaces.append(workspace);
     }
-    return workspaces;
+    return fingerprintOf(fields);
 }
+
+// The names the writer's lines use for the three stores.
+inline constexpr const char* kCrashPinsStore = "pins";
+inline constexpr const char* kCrashRecentsStore = "recents";
+inline constexpr const char* kCrashWorkspacesStore = "workspaces";
 
 } // namespace brenlux::test

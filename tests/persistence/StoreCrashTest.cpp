@@ -6,59 +6,90 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QHash>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include <signal.h>
 
 using namespace brenlux;
-using brenlux::test::crashTestVisits;
+using brenlux::test::fingerprint;
+using brenlux::test::kCrashPinsStore;
+using brenlux::test::kCrashRecentsStore;
+using brenlux::test::kCrashWorkspacesStore;
 using brenlux::test::RawDatabase;
 
 namespace {
 
+// What the writer reported about one store.
+struct StoreLines {
+    std::optional<QByteArray> loaded;    // the start-up load
+    std::optional<QByteArray> lastSaved; // the last save it reported
+    std::optional<QByteArray> begun;     // a save begun after that one and not reported
+    int saves = 0;
+};
+
 struct WriterLog {
-    std::optional<qint64> lastBegun;
-    std::optional<qint64> lastSaved;
+    QHash<QByteArray, StoreLines> stores;
+    bool midSave() const
+    {
+        return std::any_of(stores.cbegin(), stores.cend(), [](const StoreLines& lines) { return lines.begun.has_value(); });
+    }
 };
 
 WriterLog parse(const QByteArray& output)
 {
     WriterLog log;
-    for (const QByteArray& line : output.split('\n')) {
-        if (line.startsWith("begin ")) {
-            log.lastBegun = line.mid(6).toLongLong();
-        } else if (line.startsWith("saved ")) {
-            log.lastSaved = line.mid(6).toLongLong();
+    QList<QByteArray> lines = output.split('\n');
+    lines.removeLast(); // what follows the last line break is unfinished
+    for (const QByteArray& line : std::as_const(lines)) {
+        const QList<QByteArray> words = line.split(' ');
+        if (words.size() != 3) {
+            continue;
+        }
+        StoreLines& store = log.stores[words[1]];
+        if (words[0] == "loaded") {
+            store.loaded = words[2];
+        } else if (words[0] == "begin") {
+            store.begun = words[2];
+        } else if (words[0] == "saved") {
+            store.lastSaved = words[2];
+            store.begun.reset();
+            ++store.saves;
         }
     }
     return log;
 }
 
 // One store's view across the kills: what it held after the previous kill.
-template <typename List>
 struct StoreTrack {
-    List (*saveNumbered)(qint64);
-    List committed;
+    QByteArray committed;
     int newerThanReported = 0;
+    int saves = 0;
 
-    // The loaded list must be one whole save: the last one the writer reported (or the earlier
-    // content if it reported none), or the one it had begun when the kill came in after this
-    // store's commit but before the report.
-    testing::AssertionResult check(const List& loaded, const WriterLog& log)
+    // The writer's start-up load must have read what the store held after the previous kill,
+    // and the store now holds one whole save: the last one the writer reported (or the earlier
+    // content if it reported none), or the one it had begun when the kill came in after the
+    // commit but before the report.
+    testing::AssertionResult check(const QByteArray& loaded, const StoreLines& lines)
     {
-        const List reported = log.lastSaved ? saveNumbered(*log.lastSaved) : committed;
-        if (loaded == reported) {
+        if (lines.loaded != committed) {
+            return testing::AssertionFailure() << "the start-up load read " << lines.loaded.value_or("nothing").constData()
+                                               << ", the store held " << committed.constData();
+        }
+        saves += lines.saves;
+        if (loaded == lines.lastSaved.value_or(committed)) {
             committed = loaded;
             return testing::AssertionSuccess();
         }
-        if (!log.lastBegun || log.lastBegun == log.lastSaved || loaded != saveNumbered(*log.lastBegun)) {
-            return testing::AssertionFailure() << "neither the reported nor the begun save (" << loaded.size() << " rows)";
+        if (!lines.begun || loaded != *lines.begun) {
+            return testing::AssertionFailure() << "neither the reported nor the begun save: " << loaded.constData();
         }
         committed = loaded;
         ++newerThanReported;
@@ -76,12 +107,11 @@ testing::AssertionResult integrityOk(const QString& path)
     return testing::AssertionFailure() << path.toStdString() << ": " << result.toStdString();
 }
 
-QList<PinnedAppRecord> pinsOfSave(qint64 n) { return brenlux::test::crashTestPins(n); }
-
 class StoreCrashTest : public brenlux::test::StoreFolderFixture {};
 
-// A writer saving the library's stores in a loop is killed at random moments. After each kill
-// every file must pass SQLite's integrity check, open, and hold one whole save.
+// A writer running the library model and its controllers over the store files is killed at
+// random moments. After each kill every file must pass SQLite's integrity check, open, and hold
+// one whole save; the next writer's start-up load reads exactly that.
 TEST_F(StoreCrashTest, KilledWritersLeaveTheLastCommittedSave)
 {
     ASSERT_TRUE(QDir().mkpath(folder()));
@@ -90,9 +120,10 @@ TEST_F(StoreCrashTest, KilledWritersLeaveTheLastCommittedSave)
     QRandomGenerator random(seed);
     SCOPED_TRACE(testing::Message() << "seed " << seed);
 
-    StoreTrack<QList<RecentVisitRecord>> recents{&crashTestVisits, {}};
-    StoreTrack<QList<PinnedAppRecord>> pins{&pinsOfSave, {}};
-    StoreTrack<QList<SavedWorkspaceRecord>> workspaces{&brenlux::test::crashTestWorkspaces, {}};
+    const QByteArray empty = fingerprint(QList<PinnedAppRecord> {});
+    StoreTrack recents {empty};
+    StoreTrack pins {empty};
+    StoreTrack workspaces {empty};
     int killsMidSave = 0;
     constexpr int kKills = 120;
     for (int round = 0; round < kKills; ++round) {
@@ -119,19 +150,20 @@ TEST_F(StoreCrashTest, KilledWritersLeaveTheLastCommittedSave)
         {
             RecentsStore store(StoreLocation::file(storePath(QLatin1String(RecentsStore::fileName))));
             ASSERT_TRUE(store.isUsable()) << store.loadError().value_or(QString()).toStdString();
-            ASSERT_TRUE(recents.check(store.loadAll(), log)) << "recents";
+            ASSERT_TRUE(recents.check(fingerprint(store.loadAll()), log.stores.value(kCrashRecentsStore))) << "recents";
         }
         {
             BrenluxStore store(StoreLocation::file(storePath(QLatin1String(BrenluxStore::fileName))));
             ASSERT_TRUE(store.isUsable()) << store.loadError().value_or(QString()).toStdString();
-            ASSERT_TRUE(pins.check(store.loadAll(), log)) << "pins";
+            ASSERT_TRUE(pins.check(fingerprint(store.loadAll()), log.stores.value(kCrashPinsStore))) << "pins";
         }
         {
             WorkspacesStore store(StoreLocation::file(storePath(QLatin1String(WorkspacesStore::fileName))));
             ASSERT_TRUE(store.isUsable()) << store.loadError().value_or(QString()).toStdString();
-            ASSERT_TRUE(workspaces.check(store.loadAll(), log)) << "workspaces";
+            ASSERT_TRUE(workspaces.check(fingerprint(store.loadAll()), log.stores.value(kCrashWorkspacesStore)))
+                << "workspaces";
         }
-        if (log.lastBegun && log.lastBegun != log.lastSaved) {
+        if (log.midSave()) {
             ++killsMidSave;
         }
     }
@@ -139,8 +171,14 @@ TEST_F(StoreCrashTest, KilledWritersLeaveTheLastCommittedSave)
     RecordProperty("recentsNewerThanReported", recents.newerThanReported);
     RecordProperty("pinsNewerThanReported", pins.newerThanReported);
     RecordProperty("workspacesNewerThanReported", workspaces.newerThanReported);
-    std::printf("kills %d, mid-save %d, newer than reported: recents %d pins %d workspaces %d\n", kKills, killsMidSave,
-                recents.newerThanReported, pins.newerThanReported, workspaces.newerThanReported);
+    std::printf("kills %d, mid-save %d, newer than reported: recents %d pins %d workspaces %d; saves: recents %d pins %d "
+                "workspaces %d\n",
+                kKills, killsMidSave, recents.newerThanReported, pins.newerThanReported, workspaces.newerThanReported,
+                recents.saves, pins.saves, workspaces.saves);
+    // Every store was written, and checked, many times over.
+    EXPECT_GT(recents.saves, kKills / 12);
+    EXPECT_GT(pins.saves, kKills / 12);
+    EXPECT_GT(workspaces.saves, kKills / 12);
     // Most kills land while a save is running; if none did the test proved nothing.
     EXPECT_GT(killsMidSave, kKills / 4);
 }

@@ -190,6 +190,11 @@ std::optional<DesktopEntry> parseDesktopEntry(const QByteArray& text, const QStr
     entry.noDisplay = isTrue(plain.value(QStringLiteral("NoDisplay")));
     entry.hidden = isTrue(plain.value(QStringLiteral("Hidden")));
     entry.dbusActivatable = isTrue(plain.value(QStringLiteral("DBusActivatable")));
+    for (const QString& type : string(QStringLiteral("MimeType")).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        if (!type.trimmed().isEmpty()) {
+            entry.mimeTypes << type.trimmed();
+        }
+    }
     return entry;
 }
 

@@ -26,6 +26,7 @@ struct DesktopEntry {
     bool noDisplay = false;
     bool hidden = false;
     bool dbusActivatable = false;
+    QStringList mimeTypes; // MimeType, in the order listed
 
     bool operator==(const DesktopEntry&) const = default;
 };

@@ -1,6 +1,7 @@
 #include "platform/dbus/SessionEndWatcher.h"
 
 #include "../FakeLogind.h"
+#include "../FakeSessionManager.h"
 #include "support/PrivateBus.h"
 #include "support/TestEnvironment.h"
 
@@ -16,43 +17,12 @@
 #include <unistd.h>
 
 using namespace brenlux;
+using brenlux::test::FakeClient;
 using brenlux::test::FakeLogind;
+using brenlux::test::FakeSessionManager;
 using brenlux::test::waitUntil;
 
 namespace {
-
-class FakeSessionManager : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.gnome.SessionManager")
-public:
-    QStringList registrations;
-
-public slots:
-    QDBusObjectPath RegisterClient(const QString& appId, const QString& startupId)
-    {
-        registrations << appId + QLatin1Char('|') + startupId;
-        return QDBusObjectPath(QStringLiteral("/org/gnome/SessionManager/Client7"));
-    }
-};
-
-class FakeClient : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.gnome.SessionManager.ClientPrivate")
-public:
-    QStringList responses;
-
-public slots:
-    void EndSessionResponse(bool ok, const QString& reason)
-    {
-        responses << (ok ? QStringLiteral("ok|") : QStringLiteral("refused|")) + reason;
-    }
-
-signals:
-    void QueryEndSession(uint flags);
-    void EndSession(uint flags);
-    void CancelEndSession();
-    void Stop();
-};
 
 class SessionEndWatcherTest : public ::testing::Test {
 protected:

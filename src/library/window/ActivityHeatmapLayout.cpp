@@ -1,0 +1,37 @@
+#include "library/window/ActivityHeatmapLayout.h"
+
+#include <algorithm>
+
+namespace brenlux {
+
+ActivityHeatmapLayout::Metrics ActivityHeatmapLayout::metrics(double width) const
+{
+    if (columns < 2) {
+        return {};
+    }
+    const double natural = kBaseCell * columns + (kBaseStep - kBaseCell) * (columns - 1);
+    if (width >= natural && !scalesUp) {
+        return {kBaseCell, (width - kBaseCell) / (columns - 1), kBaseStep};
+    }
+    const double fit = std::max(1.0, width) / natural;
+    const double scale = scalesUp ? std::min(2.0, std::max(1.0, fit)) : fit;
+    return {kBaseCell * scale, kBaseStep * scale, kBaseStep * scale};
+}
+
+QSizeF ActivityHeatmapLayout::sizeThatFits(std::optional<double> proposedWidth) const
+{
+    const double width = proposedWidth.value_or(kDefaultWidth);
+    const Metrics m = metrics(width);
+    return {width, m.cell + m.rowStep * std::max(0, rows - 1)};
+}
+
+std::optional<QPointF> ActivityHeatmapLayout::cellOrigin(int index, double width) const
+{
+    if (columns <= 0 || index < 0) {
+        return std::nullopt;
+    }
+    const Metrics m = metrics(width);
+    return QPointF((index % columns) * m.columnStep, (index / columns) * m.rowStep);
+}
+
+} // namespace brenlux
