@@ -45,6 +45,7 @@
 #include "core/Clock.h"
 #include "left_panel/LeftPanelModel.h"
 #include "library/LibraryModel.h"
+#include "app/WorkspacesWiring.h"
 #include "platform/instance/SingleInstanceLock.h"
 #include "platform/xdg/DesktopEntryAppLauncher.h"
 #include "panels/PanelCoordinator.h"
@@ -174,6 +175,10 @@ void AppDelegate::applicationDidFinishLaunching()
             commands->install(window);
         }
     };
+    // The workspace removal prompt on the library window, and the workspace menu's prompts.
+    m_workspaces = std::make_unique<WorkspacesWiring>(*m_qmlEngine, *m_libraryWiring->library(), reduceMotionQuery,
+                                                      *m_windowPresenter);
+    m_workspaces->wireCreation(*m_libraryWiring->library(), *m_panelCoordinator, *m_leftPanelWiring->model());
     m_windowCoordinator = std::make_unique<WindowCoordinator>(*m_windowPresenter, m_panelCoordinator.get());
 
     // The left panel's keyboard keeper; the hand-over between the panels and the panel models'
