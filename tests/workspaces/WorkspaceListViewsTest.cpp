@@ -284,3 +284,23 @@ TEST_F(WorkspaceListViews, BackButtonsAndTheBreadcrumbStepBackOneLevel)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WorkspaceListViews, SearchResultsShowMatchingWorkspacesAsCardsThatOpen)
+{
+    f.model->showSection(LeftPanelSection::all);
+    f.model->setQuery(QStringLiteral("Resea"));
+    ASSERT_EQ(f.kind(), LeftPanelDisplay::Kind::results);
+    f.settle();
+    QQuickItem* research = card("research");
+    ASSERT_NE(research, nullptr);
+    EXPECT_EQ(card("six"), nullptr);
+    // Neither last viewed nor active in the results.
+    EXPECT_EQ(QmlHarness::findIn(research, QStringLiteral("lastViewedDot"))->opacity(), 0);
+    f.click(research);
+    EXPECT_EQ(f.kind(), LeftPanelDisplay::Kind::workspaceDetails);
+    EXPECT_EQ(f.model->lastViewedWorkspaceID(), std::nullopt) << "opened from the results, not remembered";
+}
+
+} // namespace
