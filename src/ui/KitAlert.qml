@@ -27,12 +27,17 @@ Rectangle {
     focus: true
 
     function answer(button) { answered(button, field.text, suppressed) }
+    // Puts the keyboard focus into the field, or on the question; once the window shows.
+    function takeFocus() {
+        if (hasField)
+            field.forceActiveFocus()
+        else
+            root.forceActiveFocus()
+    }
 
     Keys.onReturnPressed: answer(0)
     Keys.onEnterPressed: answer(0)
     Keys.onEscapePressed: answer(1)
-
-    Component.onCompleted: if (hasField) field.forceActiveFocus()
 
     ColumnLayout {
         id: column
@@ -79,6 +84,8 @@ Rectangle {
                 font: Theme.fonts.body
                 color: Theme.colors["Labels/Primary"]
                 selectByMouse: true
+                selectionColor: Theme.colors["Accents/Blue"]
+                selectedTextColor: "white"
                 clip: true
                 Accessible.role: Accessible.EditableText
                 Accessible.name: root.message

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import QtQuick.Templates as T
 import Brenlux.Ui
 
@@ -40,21 +39,28 @@ T.AbstractButton {
         border.width: 1
         border.color: root.isChecked ? Theme.colors["color/accent/blue-2"] : Theme.colors["color/border/subtle-6"]
     }
+    // The tick: two strokes from the corner of the check, drawn as rounded bars.
     contentItem: Item {
-        Shape {
-            objectName: "checkBoxTick"
-            anchors.fill: parent
-            visible: root.isChecked
-            ShapePath {
-                strokeColor: "white"
-                strokeWidth: 1.75
-                fillColor: "transparent"
-                capStyle: ShapePath.RoundCap
-                joinStyle: ShapePath.RoundJoin
-                startX: root.width * 0.26
-                startY: root.height * 0.52
-                PathLine { x: root.width * 0.43; y: root.height * 0.69 }
-                PathLine { x: root.width * 0.75; y: root.height * 0.32 }
+        objectName: "checkBoxTick"
+        visible: root.isChecked
+
+        Repeater {
+            model: [
+                {x: 0.43, y: 0.69, dx: -0.17, dy: -0.17},
+                {x: 0.43, y: 0.69, dx: 0.32, dy: -0.37}
+            ]
+            Rectangle {
+                required property var modelData
+                readonly property real length: Math.hypot(modelData.dx, modelData.dy) * root.width
+                x: modelData.x * root.width
+                y: modelData.y * root.height - height / 2
+                width: length + height / 2
+                height: 1.75
+                radius: height / 2
+                color: "white"
+                transformOrigin: Item.Left
+                rotation: Math.atan2(modelData.dy, modelData.dx) * 180 / Math.PI
+                antialiasing: true
             }
         }
     }

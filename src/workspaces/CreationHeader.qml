@@ -38,15 +38,18 @@ ColumnLayout {
         onClicked: root.viewData.creationBack()
     }
 
-    RowLayout {
+    // The name gives way when the line is too long.
+    Row {
+        id: summary
         objectName: "creationSummary"
         visible: root.viewData.step === "review"
         Layout.fillWidth: true
         spacing: 4
 
         Text {
-            Layout.maximumWidth: implicitWidth
-            Layout.fillWidth: true
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, Math.max(0, summary.width - appSummary.implicitWidth
+                                                    - tabSummary.implicitWidth - 24))
             text: root.viewData.draftName
             textFormat: Text.PlainText
             font: Theme.fonts.title3
@@ -56,36 +59,43 @@ ColumnLayout {
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
-        Rectangle { width: 4; height: 4; radius: 2; color: Theme.colors["color/surface/muted-2"] }
+        Rectangle { anchors.verticalCenter: parent.verticalCenter; width: 4; height: 4; radius: 2; color: Theme.colors["color/surface/muted-2"] }
         Text {
+            id: appSummary
             objectName: "appSummary"
+            anchors.verticalCenter: parent.verticalCenter
             text: root.viewData.appSummary
             font: Theme.fonts.callout
             color: Theme.colors["color/text/secondary-7"]
         }
-        Rectangle { width: 4; height: 4; radius: 2; color: Theme.colors["color/surface/muted-2"] }
+        Rectangle { anchors.verticalCenter: parent.verticalCenter; width: 4; height: 4; radius: 2; color: Theme.colors["color/surface/muted-2"] }
         Text {
+            id: tabSummary
             objectName: "tabSummary"
+            anchors.verticalCenter: parent.verticalCenter
             text: root.viewData.tabSummary
             font: Theme.fonts.callout
             color: Theme.colors["color/text/secondary-7"]
         }
-        Item { Layout.fillWidth: true }
     }
 
-    RowLayout {
+    // The name gives way when the row is too long; the field takes the row.
+    Row {
+        id: titleRow
         objectName: "creationTitleRow"
         visible: root.viewData.step !== "review"
         Layout.fillWidth: true
         Layout.rightMargin: 8
         spacing: 10
+        readonly property real room: Math.max(0, width - 30)
 
         TextInput {
             id: field
             objectName: "draftNameField"
             visible: root.isEditing
-            Layout.fillWidth: true
-            Layout.preferredHeight: 20
+            anchors.verticalCenter: parent.verticalCenter
+            width: titleRow.room
+            height: 20
             verticalAlignment: TextInput.AlignVCenter
             text: root.text
             font: Theme.fonts.title3
@@ -109,9 +119,8 @@ ColumnLayout {
             id: nameButton
             objectName: "draftNameButton"
             visible: !root.isEditing
-            Layout.fillWidth: true
-            Layout.maximumWidth: implicitWidth
-            implicitWidth: nameText.implicitWidth
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(nameText.implicitWidth, titleRow.room)
             implicitHeight: nameText.implicitHeight
             text: root.viewData.draftName
             Accessible.description: qsTr("Renames the workspace")
@@ -128,6 +137,7 @@ ColumnLayout {
         }
         PanelButtonBase {
             objectName: "draftNamePencil"
+            anchors.verticalCenter: parent.verticalCenter
             implicitWidth: 20
             implicitHeight: 20
             enabled: !root.isEditing
@@ -142,6 +152,5 @@ ColumnLayout {
                 tint: Theme.colors["color/icon/primary-2"]
             }
         }
-        Item { Layout.fillWidth: true }
     }
 }

@@ -4,6 +4,8 @@
 #include "ui/ForcedAppearance.h"
 
 #include <QEvent>
+
+#include <cmath>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -75,8 +77,14 @@ std::shared_ptr<WorkspaceAlertQuestion> QmlWorkspaceAlerts::makeQuestion(const W
     forceDarkAppearance(window);
     content->setParentItem(window.contentItem());
     content->setParent(window.contentItem());
-    window.resize(int(content->implicitWidth()), int(content->implicitHeight()));
-    content->setSize(window.size());
+    // The texts wrap at the content's width; the window then takes the content's height.
+    content->setWidth(content->implicitWidth());
+    const auto fit = [content, &window] {
+        window.resize(int(content->width()), int(std::ceil(content->implicitHeight())));
+        content->setHeight(window.height());
+    };
+    fit();
+    QObject::connect(content, &QQuickItem::implicitHeightChanged, question.get(), fit);
     content->setFocus(true);
     if (parent != nullptr) {
         window.setTransientParent(parent);
@@ -104,6 +112,9 @@ QCoro::Task<WorkspaceAlertAnswer> QmlWorkspaceAlerts::present(WorkspaceAlert ale
     question->window->show();
     question->window->raise();
     question->window->requestActivate();
+    if (QQuickItem* content = question->window->contentItem()->childItems().value(0)) {
+        QMetaObject::invokeMethod(content, "takeFocus");
+    }
     auto finished = nextEmission(question.get(), &WorkspaceAlertQuestion::finished);
     co_await finished;
     co_return question->answer;

@@ -26,15 +26,18 @@ ColumnLayout {
         Layout.rightMargin: 8
         spacing: 8
 
-        RowLayout {
+        // The names give way when the line is too long.
+        Row {
+            id: titleLine
             Layout.fillWidth: true
             spacing: 4
+            readonly property real room: Math.max(0, width - 8 - countLabel.implicitWidth)
 
             Text {
                 objectName: "workspaceTitle"
+                anchors.verticalCenter: parent.verticalCenter
                 visible: !root.atAppLevel
-                Layout.maximumWidth: implicitWidth
-                Layout.fillWidth: true
+                width: Math.min(implicitWidth, titleLine.room)
                 text: root.viewData.workspace.name || ""
                 font: Theme.fonts.title3
                 color: Theme.colors["color/text/primary-2"]
@@ -43,15 +46,17 @@ ColumnLayout {
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
-            RowLayout {
+            Row {
+                anchors.verticalCenter: parent.verticalCenter
                 visible: root.atAppLevel
                 spacing: 8
+                readonly property real names: Math.max(0, titleLine.room - 5.518 - 16)
+
                 PanelButtonBase {
                     id: crumb
                     objectName: "workspaceCrumb"
-                    Layout.maximumWidth: implicitWidth
-                    Layout.fillWidth: true
-                    implicitWidth: crumbText.implicitWidth
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(crumbText.implicitWidth, parent.names / 2)
                     implicitHeight: crumbText.implicitHeight
                     text: root.viewData.workspace.name || ""
                     accessibilityLabel: qsTr("Back to %1").arg(root.viewData.workspace.name)
@@ -66,15 +71,16 @@ ColumnLayout {
                     }
                 }
                 KitIcon {
-                    Layout.preferredWidth: 5.518
-                    Layout.preferredHeight: 9.518
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 5.518
+                    height: 9.518
                     name: "icon/chevron-right"
                     tint: Theme.colors["color/icon/secondary-8"]
                 }
                 Text {
                     objectName: "appTitle"
-                    Layout.maximumWidth: implicitWidth
-                    Layout.fillWidth: true
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(implicitWidth, parent.names - crumb.width)
                     text: root.viewData.app.name || ""
                     font: Theme.fonts.title3
                     color: Theme.colors["color/text/primary-2"]
@@ -85,19 +91,21 @@ ColumnLayout {
                 }
             }
             Rectangle {
+                anchors.verticalCenter: parent.verticalCenter
                 width: 4
                 height: 4
                 radius: 2
                 color: Theme.colors["color/surface/muted-2"]
             }
             Text {
+                id: countLabel
                 objectName: "workspaceCount"
+                anchors.verticalCenter: parent.verticalCenter
                 text: root.viewData.workspace.countText || ""
                 font: Theme.fonts.callout
                 color: Theme.colors["color/text/secondary-7"]
                 maximumLineCount: 1
             }
-            Item { Layout.fillWidth: true }
         }
 
         PanelButtonBase {

@@ -61,13 +61,17 @@ Item {
             Layout.fillWidth: true
             spacing: 12
 
-            RowLayout {
+            // The name gives way when the line is too long.
+            Row {
+                id: titleLine
                 Layout.fillWidth: true
                 spacing: 4
+                readonly property real others: 4 + countText.implicitWidth + 8
+                    + (activeLabel.visible ? activeLabel.implicitWidth + 4 : 0)
 
                 Text {
-                    Layout.fillWidth: true
-                    Layout.maximumWidth: implicitWidth
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(implicitWidth, Math.max(0, titleLine.width - titleLine.others))
                     text: root.workspace.name || ""
                     font: Theme.fonts.title3
                     color: Theme.colors["color/text/primary-2"]
@@ -86,24 +90,28 @@ Item {
                     }
                 }
                 Rectangle {
+                    anchors.verticalCenter: parent.verticalCenter
                     width: 4
                     height: 4
                     radius: 2
                     color: root.highlighted ? Theme.colors["color/surface/muted-2"] : Theme.colors["color/text/secondary-3"]
                 }
                 Text {
+                    id: countText
+                    anchors.verticalCenter: parent.verticalCenter
                     text: root.workspace.countText || ""
                     font: Theme.fonts.callout
                     color: root.highlighted ? Theme.colors["color/text/secondary-7"] : Theme.colors["color/text/secondary-3"]
                     maximumLineCount: 1
                 }
                 ActiveWorkspaceLabel {
+                    id: activeLabel
+                    anchors.verticalCenter: parent.verticalCenter
                     objectName: "activeLabel"
                     visible: root.isActive
                     font: Theme.fonts.callout
                     dotColor: root.highlighted ? Theme.colors["color/surface/muted-2"] : Theme.colors["color/text/secondary-3"]
                 }
-                Item { Layout.fillWidth: true }
             }
 
             Row {
