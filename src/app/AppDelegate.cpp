@@ -48,6 +48,7 @@
 #include "left_panel/LeftPanelToastController.h"
 #include "right_panel/RightPanelToastController.h"
 #include "library/LibraryModel.h"
+#include "app/WorkspacesWiring.h"
 #include "platform/instance/SingleInstanceLock.h"
 #include "platform/xdg/DesktopEntryAppLauncher.h"
 #include "panels/PanelCoordinator.h"
@@ -178,6 +179,10 @@ void AppDelegate::applicationDidFinishLaunching()
             commands->install(window);
         }
     };
+    // The workspace removal prompt on the library window, and the workspace menu's prompts.
+    m_workspaces = std::make_unique<WorkspacesWiring>(*m_qmlEngine, *m_libraryWiring->library(), reduceMotionQuery,
+                                                      *m_windowPresenter);
+    m_workspaces->wireCreation(*m_libraryWiring->library(), *m_panelCoordinator, *m_leftPanelWiring->model());
     m_windowCoordinator = std::make_unique<WindowCoordinator>(*m_windowPresenter, m_panelCoordinator.get());
 
     // The left panel's keyboard keeper; the hand-over between the panels and the panel models'

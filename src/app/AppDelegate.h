@@ -47,6 +47,7 @@ class StatusItemController;
 class UpdateCenter;
 class UserDefaultsPreferenceStore;
 class WindowCoordinator;
+class WorkspacesWiring;
 class DesktopEntryIndex;
 class KeyboardActivityTracker;
 class NativeMenuTracker;
@@ -191,6 +192,8 @@ private:
     std::unique_ptr<CalendarWiring> m_calendar;
     // The now-playing model, its stream and controls, and the sound-output menu.
     std::unique_ptr<MediaWiring> m_media;
+    // The workspace prompts and the library's way to start a new workspace.
+    std::unique_ptr<WorkspacesWiring> m_workspaces;
 };
 
 } // namespace brenlux

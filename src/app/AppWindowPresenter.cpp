@@ -6,6 +6,7 @@
 #include "preferences/SettingsServices.h"
 #include "ui/ForcedAppearance.h"
 #include "ui/WindowAppearance.h"
+#include "workspaces/WorkspaceRemovalPrompt.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -27,6 +28,14 @@ AppWindowPresenter::AppWindowPresenter(SettingsModel* settings, ReduceMotionSour
 }
 
 AppWindowPresenter::~AppWindowPresenter() = default;
+
+void AppWindowPresenter::setLibraryRemovalPrompt(std::unique_ptr<WorkspaceRemovalPrompt> prompt)
+{
+    m_libraryRemovalPrompt = std::move(prompt);
+    if (m_libraryRemovalPrompt) {
+        m_libraryRemovalPrompt->window = existingWindow(AppWindow::library);
+    }
+}
 
 QQuickWindow* AppWindowPresenter::existingWindow(AppWindow window) const
 {
@@ -53,6 +62,9 @@ QQuickWindow* AppWindowPresenter::makeWindow(AppWindow window)
     prepare(*made, window);
     QQuickWindow* result = made.get();
     m_windows.emplace(window, std::move(made));
+    if (window == AppWindow::library && m_libraryRemovalPrompt) {
+        m_libraryRemovalPrompt->window = result;
+    }
     if (onWindowMade) {
         onWindowMade(window, result);
     }

@@ -18,6 +18,7 @@ namespace brenlux {
 
 class ReduceMotionSource;
 class SettingsModel;
+class WorkspaceRemovalPrompt;
 class SettingsServices;
 
 // Makes the settings and library windows the first time they are needed and keeps them for
@@ -37,6 +38,10 @@ public:
     QQuickWindow* makeWindow(AppWindow window);
     // Which window `window` is, when the presenter made it.
     std::optional<AppWindow> windowKind(const QWindow* window) const;
+
+    // The prompt before an item leaves a workspace draft, shown on the library window.
+    void setLibraryRemovalPrompt(std::unique_ptr<WorkspaceRemovalPrompt> prompt);
+    WorkspaceRemovalPrompt* libraryRemovalPrompt() const { return m_libraryRemovalPrompt.get(); }
 
     // Called for each window right after it is made (the menu commands use it).
     std::function<void(AppWindow, QQuickWindow*)> onWindowMade;
@@ -62,6 +67,7 @@ private:
     std::function<bool()> m_libraryReduceMotion;
     QPointer<ReduceMotionSource> m_reduceMotionSource;
     QPointer<SettingsServices> m_settingsServices;
+    std::unique_ptr<WorkspaceRemovalPrompt> m_libraryRemovalPrompt;
 };
 
 } // namespace brenlux

@@ -143,6 +143,41 @@ Rectangle {
                 FilterChip { title: "Pinned" }
                 SettingsPillButton { text: "Reset Order" }
                 SettingsPillButton { text: "Disabled"; enabled: false }
+                Repeater {
+                    model: [[false, true], [true, true], [true, false]]
+                    Item {
+                        required property var modelData
+                        width: 14
+                        height: 32
+                        KitCheckBox {
+                            anchors.centerIn: parent
+                            label: "Check box"
+                            isChecked: parent.modelData[0]
+                            enabled: parent.modelData[1]
+                        }
+                    }
+                }
+            }
+        }
+
+        Row {
+            spacing: 20
+            KitAlert {
+                width: 340
+                message: "Remove \u201CTerminal\u201D from this workspace?"
+                informativeText: "This removes the item from your workspace draft."
+                firstButton: "Remove"
+                firstIsDestructive: true
+                secondButton: "Cancel"
+                suppressionTitle: "Don\u2019t ask again"
+            }
+            KitAlert {
+                width: 340
+                message: "Rename Workspace"
+                hasField: true
+                fieldText: "Research"
+                firstButton: "Rename"
+                secondButton: "Cancel"
             }
         }
 

@@ -114,6 +114,8 @@ QAccessible::State KitValueAccessible::state() const
         state.focusable = false;
         state.disabled = true;
     }
+    state.selectable = attached("selectable").toBool();
+    state.selected = attached("selected").toBool();
     return state;
 }
 

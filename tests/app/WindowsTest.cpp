@@ -1,6 +1,7 @@
 #include "app/AppMenuCommands.h"
 #include "app/AppWindowPresenter.h"
 #include "app/AppearanceMotion.h"
+#include "app/WorkspacesWiring.h"
 #include "app/DockPresence.h"
 #include "fakes/InMemoryPreferenceStore.h"
 #include "panels/ReduceMotionSource.h"
@@ -10,6 +11,12 @@
 #include "ui/DesignTokens.h"
 #include "ui/Theme.h"
 #include "ui/WindowAppearance.h"
+#include "core/Clock.h"
+#include "core/Scheduler.h"
+#include "library/LibraryModel.h"
+#include "workspaces/WorkspaceRemovalPrompt.h"
+
+#include <QQmlEngine>
 
 #include <QQuickWindow>
 
@@ -94,6 +101,23 @@ TEST(AppWindowPresenter, BothWindowsDrawDarkOnTheWindowBackgroundColourWhateverT
         }
     }
     Theme::instance().setSystemAppearance(std::nullopt);
+}
+
+TEST(AppWindowPresenter, KeepsTheWorkspaceRemovalPromptOnTheLibraryWindow)
+{
+    SettingsModel settings;
+    AppWindowPresenter presenter(&settings, nullptr, nullptr, [] { return false; });
+    ManualClock clock;
+    ManualScheduler scheduler(&clock);
+    LibraryModel library({}, {}, clock, scheduler);
+    QQmlEngine engine;
+    WorkspacesWiring workspaces(engine, library, [] { return true; }, presenter);
+    WorkspaceRemovalPrompt* prompt = presenter.libraryRemovalPrompt();
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->window, nullptr) << "no library window yet";
+    QQuickWindow* window = presenter.makeWindow(AppWindow::library);
+    EXPECT_EQ(prompt->window, window);
+    EXPECT_NE(workspaceOptionsEnvironment().alerts, nullptr) << "the left panel's workspace menu asks through it";
 }
 
 TEST(AppWindowPresenter, LibrarySizeFollowsTheScreenWithinItsLimits)

@@ -187,3 +187,35 @@ Item {
     EXPECT_EQ(iface->role(), QAccessible::AlertMessage);
     EXPECT_EQ(iface->text(QAccessible::Name), "Error: Calendar access is off");
 }
+
+TEST(ControlsQml, CheckBoxReportsTheOtherValueAndKeepsItsInput)
+{
+    QmlHarness h;
+    QQuickItem* root = h.load(doc(R"(
+Item {
+    property bool model: false
+    property int reports: 0
+    KitCheckBox { objectName: "box"; x: 10; y: 10; label: "Editor"; isChecked: parent.model
+        onToggledTo: function (on) { parent.reports++; parent.model = on } }
+    KitCheckBox { objectName: "disabled"; x: 40; y: 10; label: "Off"; enabled: false
+        onToggledTo: function (on) { parent.reports += 100 } }
+})"));
+    ASSERT_TRUE(root) << h.lastError().toStdString();
+    QQuickItem* box = h.find("box");
+    EXPECT_EQ(box->width(), 14);
+    EXPECT_EQ(box->height(), 14);
+    click(h, box);
+    EXPECT_EQ(root->property("reports").toInt(), 1);
+    EXPECT_TRUE(box->property("isChecked").toBool());
+    EXPECT_TRUE(h.findIn(box, "checkBoxTick")->isVisible());
+    click(h, box);
+    EXPECT_FALSE(box->property("isChecked").toBool()) << "the binding to the model still holds";
+    click(h, h.find("disabled"));
+    EXPECT_EQ(root->property("reports").toInt(), 2);
+
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(box);
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->role(), QAccessible::CheckBox);
+    EXPECT_EQ(element->text(QAccessible::Name), "Editor");
+    EXPECT_FALSE(element->state().checked);
+}

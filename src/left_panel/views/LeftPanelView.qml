@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import Brenlux.Ui
 import Brenlux.Panels
 import Brenlux.LeftPanel
+import Brenlux.Workspaces
 
 // The left panel's content: the surface sized to the height the model asks for (never taller
 // than the window, centred), with the search field and the section chips, the screen of the
@@ -154,6 +155,31 @@ Item {
                             height: contentArea.height
                         }
                     }
+
+                    // The "New Workspace" pill over the content, above the footer's add
+                    // button; a click elsewhere in the panel puts it away.
+                    NewWorkspacePill {
+                        id: newWorkspacePill
+                        objectName: "newWorkspacePill"
+                        readonly property bool shown: root.leftPanelModel ? root.leftPanelModel.isNewWorkspacePillShown : false
+                        anchors.right: parent.right
+                        anchors.bottom: parent.bottom
+                        opacity: shown ? 1 : 0
+                        visible: opacity > 0
+                        enabled: shown
+                        Behavior on opacity {
+                            enabled: viewData.animates
+                            NumberAnimation { duration: viewData.springDuration; easing: viewData.springEasing }
+                        }
+                        onClicked: viewData.startWorkspaceCreation()
+
+                        PanelOutsideClickDismissal {
+                            anchors.fill: parent
+                            enabled: newWorkspacePill.shown
+                            visible: newWorkspacePill.shown
+                            onOutsideClick: root.leftPanelModel.isNewWorkspacePillShown = false
+                        }
+                    }
                 }
 
                 PanelFooter {
@@ -161,7 +187,7 @@ Item {
                     isAddAvailable: viewData.canCreateWorkspace
                         || (root.leftPanelModel ? root.leftPanelModel.isNewWorkspacePillShown : false)
                     addLabel: qsTr("Add")
-                    isAddOpen: false
+                    isAddOpen: newWorkspacePill.shown
                     onSettings: viewData.openSettings()
                     onLibrary: viewData.openLibrary()
                     onAdd: root.leftPanelModel.isNewWorkspacePillShown = !root.leftPanelModel.isNewWorkspacePillShown
@@ -241,6 +267,13 @@ Item {
                         return resultScreen
                     case "recents":
                         return recentsScreen
+                    case "workspaces":
+                        return workspaceListScreen
+                    case "workspaceDetails":
+                    case "workspaceApp":
+                        return workspaceDetailsScreen
+                    case "workspaceCreation":
+                        return workspaceCreationScreen
                     default:
                         return emptyScreen
                     }
@@ -282,6 +315,21 @@ Item {
             selectedRowID: root.leftPanelModel ? root.leftPanelModel.selectedRowID : ""
             panelBounds: root.windowPanelBounds
         }
+    }
+
+    Component {
+        id: workspaceListScreen
+        WorkspaceList { leftPanelModel: root.leftPanelModel }
+    }
+
+    Component {
+        id: workspaceDetailsScreen
+        WorkspaceDetailsView { leftPanelModel: root.leftPanelModel; panelData: root.viewData }
+    }
+
+    Component {
+        id: workspaceCreationScreen
+        WorkspaceCreationView { leftPanelModel: root.leftPanelModel; panelData: root.viewData }
     }
 
     Component {

@@ -479,6 +479,13 @@ void LeftPanelViewData::escape()
     }
 }
 
+void LeftPanelViewData::startWorkspaceCreation()
+{
+    if (m_model) {
+        m_model->startWorkspaceCreation();
+    }
+}
+
 void LeftPanelViewData::openSettings()
 {
     if (m_model && m_model->openSettings) {

@@ -109,6 +109,8 @@ public:
     // Escape anywhere in the panel: the model takes back one layer (pill, query, selection,
     // expansion) per press, else closes the panel.
     Q_INVOKABLE void escape();
+    // The "New Workspace" pill.
+    Q_INVOKABLE void startWorkspaceCreation();
     Q_INVOKABLE void openSettings();
     Q_INVOKABLE void openLibrary();
 

@@ -4,6 +4,8 @@
 #include "library/menus/ContextClickCatcher.h"
 #include "panels/PanelMorph.h"
 #include "ui/UiModule.h"
+#include "workspaces/WorkspaceViewData.h"
+#include "workspaces/WorkspaceViews.h"
 
 #include <QQmlEngine>
 
@@ -21,6 +23,10 @@ void prepareLeftPanelViews(QQmlEngine& engine)
         qml_register_types_Brenlux_LeftPanel();
         registerPanelQmlTypes();
         registerItemMenuQmlTypes();
+        registerWorkspaceViews();
+        WorkspaceViewData::setIconSource([](const std::optional<AppListIcon>& icon) {
+            return AppIconCache::shared().source(icon);
+        });
     });
     ui::prepareEngine(engine);
     const QString provider = QLatin1String(AppIconCache::kProviderName);

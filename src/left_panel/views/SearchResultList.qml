@@ -1,5 +1,6 @@
 import QtQuick
 import Brenlux.LeftPanel
+import Brenlux.Workspaces
 
 // The search results or the pinned items, one row each, 16 points apart.
 ListView {
@@ -31,6 +32,28 @@ ListView {
         underPointer: hoverPlate.hoveredID === row.id
         onActivated: id => root.viewData.activateResult(id)
         onActiveFocusChanged: root.viewData.focusResult(activeFocus ? row.id : "")
+    }
+
+    // The workspaces the search found, as workspace cards under the rows.
+    footer: Column {
+        width: ListView.view ? ListView.view.width : 0
+        topPadding: workspaceResults.cards.length > 0 && root.count > 0 ? 16 : 0
+        spacing: 16
+
+        WorkspaceViewData {
+            id: workspaceResults
+            model: root.viewData.model
+        }
+        Repeater {
+            model: workspaceResults.cards
+            WorkspaceListRow {
+                required property var modelData
+                objectName: "workspaceCard:" + modelData.id
+                width: parent.width
+                workspace: modelData
+                onOpen: workspaceResults.openWorkspace(modelData.id)
+            }
+        }
     }
 
     ListHoverPlate {

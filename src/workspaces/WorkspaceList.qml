@@ -1,0 +1,69 @@
+import QtQuick
+import Brenlux.Ui
+import Brenlux.Workspaces
+
+// The saved workspaces as a scrolling column of cards over an 80-point fade. Return or keypad
+// Enter, with any modifiers, on a focused card that has details opens it and goes no further.
+FocusScope {
+    id: root
+
+    required property QtObject leftPanelModel
+    readonly property alias viewData: screenData
+    // The id of the card with the keyboard focus, or empty.
+    property string focusedID: ""
+
+    Accessible.role: Accessible.List
+    Accessible.name: qsTr("Workspaces")
+
+    WorkspaceViewData {
+        id: screenData
+        model: root.leftPanelModel
+    }
+
+    Keys.onPressed: event => {
+        if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && screenData.returnOnCard(root.focusedID))
+            event.accepted = true
+        else
+            event.accepted = false
+    }
+
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        contentHeight: column.height + 80
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        Column {
+            id: column
+            width: flick.width
+            spacing: 16
+
+            Repeater {
+                model: screenData.cards
+                WorkspaceListRow {
+                    required property var modelData
+                    objectName: "workspaceCard:" + modelData.id
+                    width: column.width
+                    workspace: modelData
+                    isSelected: modelData.isSelected
+                    isActive: modelData.isActive
+                    onOpen: screenData.openWorkspace(modelData.id)
+                    onActiveFocusChanged: {
+                        if (activeFocus)
+                            root.focusedID = modelData.id
+                        else if (root.focusedID === modelData.id)
+                            root.focusedID = ""
+                    }
+                }
+            }
+        }
+    }
+    PanelListFade {
+        objectName: "workspaceListFade"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: 80
+    }
+}
