@@ -12,6 +12,7 @@
 #include "app/LibraryWiring.h"
 #include "app/MediaWiring.h"
 #include "app/RightPanelWiring.h"
+#include "app/SettingsWiring.h"
 #include "app/StatusItemController.h"
 #include "app/WindowCoordinator.h"
 #include "persistence/BrowserFrontTabWatcher.h"
@@ -370,18 +371,7 @@ void AppDelegate::applicationDidFinishLaunching()
     }, this);
 
     // Standard settings and the saver.
-    m_settings->setWidgets(WidgetSettings::normalized(
-        {SettingsWidget::aiUsage, SettingsWidget::activity, SettingsWidget::calendar, SettingsWidget::music},
-        {SettingsWidget::aiUsage, SettingsWidget::activity, SettingsWidget::calendar, SettingsWidget::music}));
-    m_settings->setActivity(ActivitySettings::standard());
-    ShortcutSettings shortcuts = m_settings->shortcuts();
-    shortcuts.quickSwitch = true;
-    shortcuts.selectOnKeyRelease = true;
-    m_settings->setShortcuts(shortcuts);
-    AppearanceSettings appearance = m_settings->appearance();
-    appearance.transparency = 0.0;
-    appearance.animationSpeed = 0.5;
-    m_settings->setAppearance(appearance);
+    SettingsSaver::applyStandardSections(*m_settings);
     m_settingsSaver = std::make_unique<SettingsSaver>(*m_store);
     m_settingsSaver->attach(*m_settings);
     m_settings->quitApp = [] { QCoreApplication::quit(); };
@@ -457,6 +447,14 @@ void AppDelegate::applicationDidFinishLaunching()
             });
         });
     }));
+
+    // The settings window: its pages over the settings model and services, shown in the
+    // presenter's settings window, with the update centre and the hot keys' statuses.
+    m_settings->updateCenter = m_updateCenter.get();
+    m_settingsWiring = std::make_unique<SettingsWiring>(*m_settings, *m_settingsServices, *m_qmlEngine);
+    m_settingsWiring->setShortcutController(*m_panelShortcuts);
+    m_settingsWiring->listApplications(*m_desktopEntries, QGuiApplication::desktopFileName());
+    m_settingsWiring->hostIn(*m_windowPresenter);
 
     // The last session: the library's "Last session" row, its capture when the session ends,
     // and the left panel's offer (the left toast's card while `pendingOffer()` holds one).

@@ -42,6 +42,7 @@ class ReduceMotionSource;
 class SettingsModel;
 class SettingsSaver;
 class SettingsServices;
+class SettingsWiring;
 class ShortcutRecorder;
 class StatusItemController;
 class UpdateCenter;
@@ -191,6 +192,8 @@ private:
     std::unique_ptr<CalendarWiring> m_calendar;
     // The now-playing model, its stream and controls, and the sound-output menu.
     std::unique_ptr<MediaWiring> m_media;
+    // The settings window's pages and their services; ended before the windows.
+    std::unique_ptr<SettingsWiring> m_settingsWiring;
 };
 
 } // namespace brenlux
