@@ -16,6 +16,7 @@
 #include "app/StatusItemController.h"
 #include "app/WindowCoordinator.h"
 #include "persistence/BrowserFrontTabWatcher.h"
+#include "tabs/BrowserExtensionAccess.h"
 #include "tabs/ExtensionBrowserTabs.h"
 #include "platform/x11/X11ActiveWindowWatcher.h"
 #include "app/PanelGuards.h"
@@ -407,7 +408,13 @@ void AppDelegate::applicationDidFinishLaunching()
     // The calendar section's declined-events flag and excluded calendars to the live calendar.
     m_calendar->followSettings(*m_settings);
 
-    // The permission statuses and their refresh triggers come here.
+    // The settings window's pages over the settings model and services, shown in the presenter's
+    // settings window; the permission statuses and their refresh triggers.
+    m_settingsWiring = std::make_unique<SettingsWiring>(*m_settings, *m_settingsServices, *m_qmlEngine);
+    m_settingsWiring->setShortcutController(*m_panelShortcuts);
+    m_settingsWiring->listApplications(*m_desktopEntries, QGuiApplication::desktopFileName());
+    m_settingsWiring->wirePermissions(m_browserTabs->access(), *m_desktopEntries, m_calendar->live(), *m_store);
+    m_settingsWiring->hostIn(*m_windowPresenter);
     // Activity: the recorder over the activity store and the machine, feeding the right panel.
     auto activitySystem = std::make_unique<LiveActivitySystem>(frontmostApp());
     activitySystem->start();
@@ -434,6 +441,7 @@ void AppDelegate::applicationDidFinishLaunching()
         m_updater = std::make_unique<StartedUpdater>(std::move(*started));
     }
     QPointer<UpdateCenter> center(m_updateCenter.get());
+    m_settingsWiring->followUpdates(*m_updateCenter);
     m_rightPanelWiring->followUpdates(*m_updateCenter);
     m_updateSubscription = Subscription(connect(m_updateCenter.get(), &UpdateCenter::changed, this, [center, statusItem] {
         QTimer::singleShot(0, statusItem.data(), [center, statusItem] {
@@ -447,14 +455,6 @@ void AppDelegate::applicationDidFinishLaunching()
             });
         });
     }));
-
-    // The settings window: its pages over the settings model and services, shown in the
-    // presenter's settings window, with the update centre and the hot keys' statuses.
-    m_settings->updateCenter = m_updateCenter.get();
-    m_settingsWiring = std::make_unique<SettingsWiring>(*m_settings, *m_settingsServices, *m_qmlEngine);
-    m_settingsWiring->setShortcutController(*m_panelShortcuts);
-    m_settingsWiring->listApplications(*m_desktopEntries, QGuiApplication::desktopFileName());
-    m_settingsWiring->hostIn(*m_windowPresenter);
 
     // The last session: the library's "Last session" row, its capture when the session ends,
     // and the left panel's offer (the left toast's card while `pendingOffer()` holds one).

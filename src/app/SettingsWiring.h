@@ -13,7 +13,12 @@ class QQuickWindow;
 namespace brenlux {
 
 class AppWindowPresenter;
+class AutomationConsentChecking;
 class DesktopEntryIndex;
+class LiveCalendar;
+class PermissionStatusController;
+class PreferenceStore;
+class UpdateCenter;
 class PanelContentHost;
 class PanelShortcutController;
 class SettingsModel;
@@ -34,6 +39,15 @@ public:
     void setShortcutController(PanelShortcutController& controller);
     // The applications the patient apps picker lists.
     void listApplications(DesktopEntryIndex& index, const QString& ownIdentifier);
+    // The update centre of the About page (the model's `updateCenter`).
+    void followUpdates(UpdateCenter& center);
+    // The Apps & Permissions page: the status check over the consents, the installed apps, the
+    // calendar's authorization and the accessibility bus, run when the page is selected, when
+    // the calendar's authorization changes and when the app becomes active on that page; the
+    // page's "How to Allow" actions; the calendar pages' button leads to that page.
+    void wirePermissions(std::shared_ptr<AutomationConsentChecking> consent, const DesktopEntryIndex& index,
+                         LiveCalendar& calendar, PreferenceStore& store);
+    PermissionStatusController* permissions() const { return m_permissions.get(); }
     // Shows the settings view in the presenter's settings window once it is made.
     void hostIn(AppWindowPresenter& windows);
     // Puts the view into `window` (the settings window).
@@ -41,9 +55,12 @@ public:
     PanelContentHost* content() const { return m_content.get(); }
 
 private:
+    QPointer<SettingsModel> m_model;
     QQmlEngine& m_engine;
     std::unique_ptr<SettingsPresenter> m_presenter;
     std::unique_ptr<PanelContentHost> m_content;
+    std::unique_ptr<PermissionStatusController> m_permissions;
+    SubscriptionBag m_subscriptions;
 };
 
 } // namespace brenlux

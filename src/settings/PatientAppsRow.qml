@@ -34,6 +34,7 @@ Column {
             width: root.width - 4
             height: 22
             spacing: 8
+            opacity: root.enabled ? 1 : 0.45
 
             Image {
                 objectName: "patientAppIcon"

@@ -4,11 +4,13 @@
 #include "settings/SettingsPresenter.h"
 #include "ui/UiModule.h"
 
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QIcon>
 #include <QPainter>
 #include <QQmlEngine>
 #include <QQuickImageProvider>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <mutex>
@@ -22,6 +24,33 @@ namespace {
 
 constexpr auto kProvider = "settingsappicon";
 const QString kGenericIcon = QStringLiteral("application-x-executable");
+
+// The generic application icon: the current theme's, else the first icon theme installed that
+// has one (a desktop without a theme setting still has Adwaita's or another's).
+QIcon genericIcon()
+{
+    static const QIcon found = [] {
+        QIcon themed = QIcon::fromTheme(kGenericIcon);
+        if (!themed.isNull()) {
+            return themed;
+        }
+        const QStringList roots =
+            QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"), QStandardPaths::LocateDirectory);
+        for (const QString& root : roots) {
+            QDirIterator files(root, {kGenericIcon + QStringLiteral(".png"), kGenericIcon + QStringLiteral(".svg")},
+                               QDir::Files, QDirIterator::Subdirectories);
+            QIcon icon;
+            while (files.hasNext()) {
+                icon.addFile(files.next());
+            }
+            if (!icon.isNull()) {
+                return icon;
+            }
+        }
+        return QIcon();
+    }();
+    return found;
+}
 
 // Application icons by theme name or file path, at the size the Image asks for; the generic
 // application icon for one the theme does not have, and a plain tile without even that.
@@ -43,7 +72,7 @@ public:
             icon = QIcon::fromTheme(name);
         }
         if (icon.isNull()) {
-            icon = QIcon::fromTheme(kGenericIcon);
+            icon = genericIcon();
         }
         QImage image;
         if (!icon.isNull()) {

@@ -32,6 +32,7 @@ Row {
     }
 
     spacing: 4
+    opacity: enabled ? 1 : 0.45
 
     Rectangle {
         anchors.verticalCenter: parent.verticalCenter

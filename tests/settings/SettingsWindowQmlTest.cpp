@@ -6,6 +6,7 @@
 #include "settings/SettingsPresenter.h"
 #include "support/TestEnvironment.h"
 
+#include <QDir>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -137,6 +138,53 @@ TEST(SettingsWindowQml, DrawsDarkWhateverTheDesktopUses)
     ASSERT_FALSE(image.isNull());
     EXPECT_LT(image.pixelColor(120, 560).lightness(), 80) << "the sidebar";
     EXPECT_LT(image.pixelColor(860, 560).lightness(), 80) << "the page area";
+}
+
+} // namespace
+} // namespace brenlux::test
+
+namespace brenlux::test {
+namespace {
+
+// Every page comes up without a QML error, drawn dark, and is saved (the window as a person
+// sees it, and the whole page) to <build>/screenshots/ for people to look at.
+TEST(SettingsWindowQml, EveryPageIsDrawn)
+{
+    QTemporaryDir folder;
+    SettingsHarness h(folder.path());
+    ASSERT_NE(h.view(), nullptr) << h.error().toStdString();
+    QStringList warnings;
+    static QStringList* collected = nullptr;
+    collected = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type != QtDebugMsg && collected != nullptr) {
+            collected->append(text);
+        }
+    });
+    const QString shots = qEnvironmentVariable("BRENLUX_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
+    QDir().mkpath(shots);
+    for (const QString& page : h.presenter().pages()) {
+        if (page == QLatin1String("aiUsage")) {
+            continue; // its views come with the AI usage pages
+        }
+        ASSERT_TRUE(h.showPage(page)) << page.toStdString();
+        h.settle();
+        QQuickItem* shown = shownPage(h);
+        ASSERT_NE(shown, nullptr) << page.toStdString();
+        EXPECT_GT(shown->height(), 100) << page.toStdString();
+        const QImage image = h.grab();
+        EXPECT_LT(image.pixelColor(860, 300).lightness(), 80) << page.toStdString();
+        image.save(shots + QStringLiteral("/settings-offscreen-%1.png").arg(page));
+        const int tall = static_cast<int>(shown->height()) + 72 + 20;
+        h.window().resize(870, std::max(586, tall));
+        h.settle();
+        h.grab().save(shots + QStringLiteral("/settings-offscreen-%1-full.png").arg(page));
+        h.window().resize(870, 586);
+        h.settle();
+    }
+    qInstallMessageHandler(previous);
+    collected = nullptr;
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
