@@ -23,46 +23,38 @@ namespace brenlux {
 
 BRENLUX_LOG(lcSettingsWindow, "settings-window")
 
-namespace {
+DesktopEntryAppsListing::DesktopEntryAppsListing(const DesktopEntryIndex& index)
+    : m_index(&index)
+{
+}
 
-// The installed applications of the desktop entries: those a menu would show.
-class DesktopEntryListing final : public InstalledAppsListing {
-public:
-    explicit DesktopEntryListing(DesktopEntryIndex& index)
-        : m_index(&index)
-    {
-    }
+InstalledAppChoice DesktopEntryAppsListing::choice(const DesktopEntry& entry)
+{
+    return {entry.id, entry.name, entry.icon};
+}
 
-    std::vector<InstalledAppChoice> installedApps() const override
-    {
-        std::vector<InstalledAppChoice> apps;
-        if (!m_index) {
-            return apps;
-        }
-        for (const DesktopEntry& entry : m_index->entries()) {
-            if (entry.type == QLatin1String("Application") && !entry.noDisplay && !entry.hidden) {
-                apps.push_back(choice(entry));
-            }
-        }
+std::vector<InstalledAppChoice> DesktopEntryAppsListing::installedApps() const
+{
+    std::vector<InstalledAppChoice> apps;
+    if (!m_index) {
         return apps;
     }
-
-    std::optional<InstalledAppChoice> installedApp(const QString& id) const override
-    {
-        if (!m_index) {
-            return std::nullopt;
+    for (const DesktopEntry& entry : m_index->entries()) {
+        if (entry.type == QLatin1String("Application") && !entry.noDisplay && !entry.hidden) {
+            apps.push_back(choice(entry));
         }
-        const auto entry = m_index->entry(id);
-        return entry ? std::optional(choice(*entry)) : std::nullopt;
     }
+    return apps;
+}
 
-private:
-    static InstalledAppChoice choice(const DesktopEntry& entry) { return {entry.id, entry.name, entry.icon}; }
-
-    QPointer<DesktopEntryIndex> m_index;
-};
-
-} // namespace
+std::optional<InstalledAppChoice> DesktopEntryAppsListing::installedApp(const QString& id) const
+{
+    if (!m_index) {
+        return std::nullopt;
+    }
+    const auto entry = m_index->entry(id);
+    return entry ? std::optional(choice(*entry)) : std::nullopt;
+}
 
 SettingsWiring::SettingsWiring(SettingsModel& model, SettingsServices& services, QQmlEngine& engine)
     : m_model(&model)
@@ -85,7 +77,7 @@ void SettingsWiring::listApplications(DesktopEntryIndex& index, const QString& o
         return;
     }
     picker->ownIdentifier = ownIdentifier;
-    picker->setListing(std::make_shared<DesktopEntryListing>(index));
+    picker->setListing(std::make_shared<DesktopEntryAppsListing>(index));
     QObject::connect(&index, &DesktopEntryIndex::changed, picker, &PatientAppsPicker::changed);
     QObject::connect(&index, &DesktopEntryIndex::changed, picker, &PatientAppsPicker::pickerChanged);
 }

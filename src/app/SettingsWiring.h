@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Subscription.h"
+#include "settings/PatientAppsPicker.h"
 
 #include <QPointer>
 
@@ -12,6 +13,7 @@ class QQuickWindow;
 
 namespace brenlux {
 
+struct DesktopEntry;
 class AppWindowPresenter;
 class AutomationConsentChecking;
 class DesktopEntryIndex;
@@ -24,6 +26,18 @@ class PanelShortcutController;
 class SettingsModel;
 class SettingsPresenter;
 class SettingsServices;
+
+// The installed applications of the desktop entries: those a menu would show.
+class DesktopEntryAppsListing final : public InstalledAppsListing {
+public:
+    explicit DesktopEntryAppsListing(const DesktopEntryIndex& index);
+    std::vector<InstalledAppChoice> installedApps() const override;
+    std::optional<InstalledAppChoice> installedApp(const QString& id) const override;
+
+private:
+    static InstalledAppChoice choice(const DesktopEntry& entry);
+    QPointer<const DesktopEntryIndex> m_index;
+};
 
 // The settings window's content and the services its pages reach: the presenter over the
 // settings model and services, the installed applications for the patient apps picker, and

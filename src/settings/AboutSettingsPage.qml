@@ -91,9 +91,10 @@ Column {
         width: parent.width
         spacing: 12
         Repeater {
-            model: root.about.links
+            model: root.about.links.length
             delegate: SettingsLinkRow {
-                required property var modelData
+                required property int index
+                readonly property var modelData: root.about.links[index]
                 objectName: "aboutLink-" + modelData.link
                 title: modelData.title
                 description: modelData.description

@@ -20,10 +20,12 @@ Column {
 
         SettingsSection {
             title: qsTr("Activity Sources")
+            // By index, so that a row (and the focus in it) stays when its value changes.
             Repeater {
-                model: root.activity.sources
+                model: root.activity.sources.length
                 delegate: SettingsSwitchRow {
-                    required property var modelData
+                    required property int index
+                    readonly property var modelData: root.activity.sources[index]
                     objectName: "source-" + modelData.id
                     title: modelData.title
                     description: modelData.summary

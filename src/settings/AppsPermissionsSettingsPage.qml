@@ -96,11 +96,13 @@ Column {
 
     SettingsSection {
         title: qsTr("Permissions")
+        // By index, so that a card (its steps and the focus in it) stays when its status changes.
         Repeater {
-            model: root.settings.permissionRows
+            model: root.settings.permissionRows.length
             delegate: Card {
                 id: permissionCard
-                required property var modelData
+                required property int index
+                readonly property var modelData: root.settings.permissionRows[index]
                 property bool showsSteps: false
                 objectName: "permission-" + modelData.permission
                 height: permissionColumn.implicitHeight + 22

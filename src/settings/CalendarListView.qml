@@ -60,17 +60,20 @@ Column {
         spacing: 16
         enabled: root.settings.savesSettings
 
+        // By index, so that a row (and the focus in it) stays when its switch changes.
         Repeater {
-            model: root.groups
+            model: root.groups.length
             delegate: SettingsSection {
                 id: group
-                required property var modelData
+                required property int index
+                readonly property var modelData: root.groups[index]
                 title: modelData.title
                 Repeater {
-                    model: group.modelData.calendars
+                    model: group.modelData.calendars.length
                     delegate: Item {
                         id: calendarRow
-                        required property var modelData
+                        required property int index
+                        readonly property var modelData: group.modelData.calendars[index]
                         objectName: "calendar-" + modelData.id
                         width: group.width
                         height: Math.max(titleText.implicitHeight, toggle.implicitHeight) + 12

@@ -20,6 +20,7 @@ T.Popup {
     x: parent ? Math.round((parent.width - width) / 2) : 0
     y: parent ? Math.round((parent.height - height) / 2) : 0
     width: 300
+    implicitHeight: implicitContentHeight + topPadding + bottomPadding
     padding: 20
     modal: true
     focus: true

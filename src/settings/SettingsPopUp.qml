@@ -83,7 +83,10 @@ T.AbstractButton {
         objectName: "popUpMenu"
         y: root.height + 4
         width: Math.max(root.width, list.implicitWidth + 12)
+        implicitHeight: implicitContentHeight + topPadding + bottomPadding
         padding: 6
+        // Stays inside the window: near the bottom it moves up over the button.
+        margins: 8
         modal: false
         focus: true
         closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
@@ -115,7 +118,7 @@ T.AbstractButton {
                 }
                 return widest
             }
-            implicitHeight: contentHeight
+            implicitHeight: root.entries.length * 24
             interactive: false
             model: root.entries
             keyNavigationEnabled: true

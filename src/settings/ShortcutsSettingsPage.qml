@@ -15,11 +15,12 @@ Column {
     SettingsSection {
         title: qsTr("Panel")
         Repeater {
-            model: root.shortcuts ? root.shortcuts.rows : []
+            // By index, so that a row (and the focus in it) stays when its state changes.
+            model: root.shortcuts ? root.shortcuts.rows.length : 0
             delegate: RecordedShortcutRow {
-                required property var modelData
+                required property int index
                 shortcuts: root.shortcuts
-                entry: modelData
+                entry: root.shortcuts.rows[index]
             }
         }
     }
