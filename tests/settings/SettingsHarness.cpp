@@ -24,7 +24,7 @@
 
 namespace brenlux::test {
 
-SettingsHarness::SettingsHarness(const QString& folder, bool attachSaver)
+SettingsHarness::SettingsHarness(const QString& folder, bool attachSaver, bool showView)
     : m_folder(folder)
 {
     QDir().mkpath(folder);
@@ -52,6 +52,9 @@ SettingsHarness::SettingsHarness(const QString& folder, bool attachSaver)
     m_window = std::make_unique<QQuickWindow>();
     forceDarkAppearance(*m_window);
     m_window->resize(870, 586);
+    if (!showView) {
+        return;
+    }
     m_content = hostSettingsWindowView(*m_window, *m_engine, *m_presenter);
     m_window->show();
     if (!QTest::qWaitForWindowExposed(m_window.get())) {

@@ -28,10 +28,11 @@ namespace brenlux::test {
 // <folder>/defaults.json, the panel preferences, the launch-at-login controller over
 // <folder>/autostart, the recorder and services, the settings model with the app's standard
 // sections, the saver (unless `attachSaver` is false) and SettingsWindowView in a window forced
-// dark. A second harness over the same folder is a fresh start that reads the file back.
+// dark (unless `showView` is false: then only the window is made). A second harness over the same
+// folder is a fresh start that reads the file back.
 class SettingsHarness {
 public:
-    explicit SettingsHarness(const QString& folder, bool attachSaver = true);
+    explicit SettingsHarness(const QString& folder, bool attachSaver = true, bool showView = true);
     ~SettingsHarness();
 
     SettingsHarness(const SettingsHarness&) = delete;
