@@ -78,6 +78,7 @@ T.Popup {
                 font: Theme.fonts.callout
                 color: Theme.colors["color/text/primary-2"]
                 clip: true
+                activeFocusOnTab: true
                 text: root.picker ? root.picker.query : ""
                 onTextEdited: root.picker.query = text
                 Keys.onDownPressed: list.forceActiveFocus()

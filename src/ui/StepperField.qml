@@ -54,6 +54,7 @@ Row {
             font: Theme.fonts.callout
             color: Theme.colors["color/text/primary-2"]
             selectByMouse: true
+            activeFocusOnTab: true
             clip: true
             text: root.shownText()
             Accessible.role: Accessible.EditableText
