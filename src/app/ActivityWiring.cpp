@@ -68,11 +68,7 @@ void ActivityWiring::connect(SettingsModel& settings, RightPanelModel* panel, Li
         }));
     }
     QPointer<ActivityRecorder> recorder(m_recorder.get());
-    settings.resetActivityHistory = [recorder] {
-        if (recorder) {
-            recorder->resetHistory();
-        }
-    };
+    settings.resetActivityHistory = [recorder] { return recorder ? recorder->resetHistory() : false; };
     refresh();
 }
 

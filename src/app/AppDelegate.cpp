@@ -12,9 +12,11 @@
 #include "app/LibraryWiring.h"
 #include "app/MediaWiring.h"
 #include "app/RightPanelWiring.h"
+#include "app/SettingsWiring.h"
 #include "app/StatusItemController.h"
 #include "app/WindowCoordinator.h"
 #include "persistence/BrowserFrontTabWatcher.h"
+#include "tabs/BrowserExtensionAccess.h"
 #include "tabs/ExtensionBrowserTabs.h"
 #include "platform/x11/X11ActiveWindowWatcher.h"
 #include "app/PanelGuards.h"
@@ -386,18 +388,7 @@ void AppDelegate::applicationDidFinishLaunching()
     }, this);
 
     // Standard settings and the saver.
-    m_settings->setWidgets(WidgetSettings::normalized(
-        {SettingsWidget::aiUsage, SettingsWidget::activity, SettingsWidget::calendar, SettingsWidget::music},
-        {SettingsWidget::aiUsage, SettingsWidget::activity, SettingsWidget::calendar, SettingsWidget::music}));
-    m_settings->setActivity(ActivitySettings::standard());
-    ShortcutSettings shortcuts = m_settings->shortcuts();
-    shortcuts.quickSwitch = true;
-    shortcuts.selectOnKeyRelease = true;
-    m_settings->setShortcuts(shortcuts);
-    AppearanceSettings appearance = m_settings->appearance();
-    appearance.transparency = 0.0;
-    appearance.animationSpeed = 0.5;
-    m_settings->setAppearance(appearance);
+    SettingsSaver::applyStandardSections(*m_settings);
     m_settingsSaver = std::make_unique<SettingsSaver>(*m_store);
     m_settingsSaver->attach(*m_settings);
     m_settings->quitApp = [] { QCoreApplication::quit(); };
@@ -433,7 +424,13 @@ void AppDelegate::applicationDidFinishLaunching()
     // The calendar section's declined-events flag and excluded calendars to the live calendar.
     m_calendar->followSettings(*m_settings);
 
-    // The permission statuses and their refresh triggers come here.
+    // The settings window's pages over the settings model and services, shown in the presenter's
+    // settings window; the permission statuses and their refresh triggers.
+    m_settingsWiring = std::make_unique<SettingsWiring>(*m_settings, *m_settingsServices, *m_qmlEngine);
+    m_settingsWiring->setShortcutController(*m_panelShortcuts);
+    m_settingsWiring->listApplications(*m_desktopEntries, QGuiApplication::desktopFileName());
+    m_settingsWiring->wirePermissions(m_browserTabs->access(), *m_desktopEntries, m_calendar->live(), *m_store);
+    m_settingsWiring->hostIn(*m_windowPresenter);
     // Activity: the recorder over the activity store and the machine, feeding the right panel.
     auto activitySystem = std::make_unique<LiveActivitySystem>(frontmostApp());
     activitySystem->start();
@@ -460,6 +457,7 @@ void AppDelegate::applicationDidFinishLaunching()
         m_updater = std::make_unique<StartedUpdater>(std::move(*started));
     }
     QPointer<UpdateCenter> center(m_updateCenter.get());
+    m_settingsWiring->followUpdates(*m_updateCenter);
     m_rightPanelWiring->followUpdates(*m_updateCenter);
     m_updateSubscription = Subscription(connect(m_updateCenter.get(), &UpdateCenter::changed, this, [center, statusItem] {
         QTimer::singleShot(0, statusItem.data(), [center, statusItem] {

@@ -42,6 +42,7 @@ class ReduceMotionSource;
 class SettingsModel;
 class SettingsSaver;
 class SettingsServices;
+class SettingsWiring;
 class ShortcutRecorder;
 class StatusItemController;
 class UpdateCenter;
@@ -194,6 +195,8 @@ private:
     std::unique_ptr<MediaWiring> m_media;
     // The workspace prompts and the library's way to start a new workspace.
     std::unique_ptr<WorkspacesWiring> m_workspaces;
+    // The settings window's pages and their services; ended before the windows.
+    std::unique_ptr<SettingsWiring> m_settingsWiring;
 };
 
 } // namespace brenlux

@@ -15,6 +15,8 @@
 
 namespace brenlux {
 
+class UpdateCenter;
+
 // What the settings need to know of a live usage controller: whether it counts as connected
 // (a reading other than "not connected"; for a command-line tool also enabled and signed in).
 class UsageConnectionReporting {
@@ -94,7 +96,11 @@ public:
     UsageConnectionReporting* cursorUsage = nullptr;
     std::map<AIService, UsageConnectionReporting*> cliUsage;
     std::set<AIService> installedAIApps;
-    std::function<void()> resetActivityHistory;
+    // The app's update centre, shown on the About page.
+    QPointer<UpdateCenter> updateCenter;
+    // Deletes the recorded activity; answers whether the store deleted it (on failure the
+    // recorded days stay).
+    std::function<bool()> resetActivityHistory;
     std::function<void(const std::map<AIService, AIRingWindow>&)> saveRingWindows;
     std::function<void()> requestCalendarAccess;
     std::function<void()> openCalendarPrivacySettings;

@@ -335,4 +335,20 @@ QVariantMap SettingsSaver::encodeShortcuts(const ShortcutSettings& value)
             {QStringLiteral("selectOnKeyRelease"), value.selectOnKeyRelease}};
 }
 
+void SettingsSaver::applyStandardSections(SettingsModel& model)
+{
+    model.setWidgets(WidgetSettings::normalized(
+        {SettingsWidget::aiUsage, SettingsWidget::activity, SettingsWidget::calendar, SettingsWidget::music},
+        {SettingsWidget::aiUsage, SettingsWidget::activity, SettingsWidget::calendar, SettingsWidget::music}));
+    model.setActivity(ActivitySettings::standard());
+    ShortcutSettings shortcuts = model.shortcuts();
+    shortcuts.quickSwitch = true;
+    shortcuts.selectOnKeyRelease = true;
+    model.setShortcuts(shortcuts);
+    AppearanceSettings appearance = model.appearance();
+    appearance.transparency = 0.0;
+    appearance.animationSpeed = 0.5;
+    model.setAppearance(appearance);
+}
+
 } // namespace brenlux

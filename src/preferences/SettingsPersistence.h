@@ -29,6 +29,10 @@ public:
     // savesSettings, and starts watching. Call once.
     void attach(SettingsModel& model);
 
+    // The values a first run shows in the widgets, activity, shortcuts and appearance sections,
+    // set before attach() reads the stored ones over them.
+    static void applyStandardSections(SettingsModel& model);
+
     static WidgetSettings decodeWidgets(const QVariant& stored, const WidgetSettings& fallback);
     static AIUsageSettings decodeAIUsage(const QVariant& stored, const AIUsageSettings& fallback);
     static ActivitySettings decodeActivity(const QVariant& stored, const ActivitySettings& fallback);

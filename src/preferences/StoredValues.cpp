@@ -102,6 +102,11 @@ std::optional<QStringList> storedTexts(const QVariant& value)
     return texts;
 }
 
+bool isStorableBundleIdentifier(const QString& text)
+{
+    return !text.isEmpty() && text.size() <= 255;
+}
+
 std::optional<QStringList> storedBundleIdentifiers(const QVariant& value)
 {
     QVariantList elements;
@@ -121,7 +126,7 @@ std::optional<QStringList> storedBundleIdentifiers(const QVariant& value)
             continue;
         }
         const QString text = element.toString();
-        if (text.isEmpty() || text.size() > 255 || seen.contains(text)) {
+        if (!isStorableBundleIdentifier(text) || seen.contains(text)) {
             continue;
         }
         seen.insert(text);

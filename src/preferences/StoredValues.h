@@ -25,6 +25,8 @@ std::optional<QStringList> storedTexts(const QVariant& value);
 // A list of 1-to-255-character distinct texts, cut to its first 50; none when any element
 // had to be dropped.
 std::optional<QStringList> storedBundleIdentifiers(const QVariant& value);
+// Whether such a list keeps the text: 1 to 255 characters.
+bool isStorableBundleIdentifier(const QString& text);
 
 // A stored shortcut that must give way to the default: a well-formed pair that is a
 // Command-only combination.

@@ -32,6 +32,7 @@ Row {
     }
 
     spacing: 4
+    opacity: enabled ? 1 : 0.45
 
     Rectangle {
         anchors.verticalCenter: parent.verticalCenter
@@ -53,6 +54,7 @@ Row {
             font: Theme.fonts.callout
             color: Theme.colors["color/text/primary-2"]
             selectByMouse: true
+            activeFocusOnTab: true
             clip: true
             text: root.shownText()
             Accessible.role: Accessible.EditableText

@@ -130,10 +130,10 @@ TEST_F(ActivityWiringTest, ResetEmptiesThePanelOnlyWhenTheStoreDeleted)
     scheduler.advance(1min);
     ASSERT_TRUE(settings.resetActivityHistory);
     store->failDeletes = true;
-    settings.resetActivityHistory();
+    EXPECT_FALSE(settings.resetActivityHistory()) << "the store's failure is the answer";
     EXPECT_EQ(todayMinutes(), 1);
     store->failDeletes = false;
-    settings.resetActivityHistory();
+    EXPECT_TRUE(settings.resetActivityHistory());
     EXPECT_EQ(todayMinutes(), 0);
     EXPECT_FALSE(librarySummary);
     EXPECT_TRUE(store->rows.isEmpty());

@@ -1,0 +1,119 @@
+// Times the settings window on a real X server (a private Xvfb with openbox) with the software
+// scene graph, over the real settings model, saver, preferences and a temporary defaults.json:
+//   BM_FirstOpen  the first open in a process: the window's view made (its QML types loaded for
+//                 the first time) and shown, to its first frame on screen (goal: 50 ms)
+//   BM_Reopen     the window closed and opened again, to its first frame (goal: 50 ms)
+// Run: build/bench/settings/settings_benchmark [benchmark options]
+#include "panels/PanelContent.h"
+#include "settings/SettingsHarness.h"
+#include "settings/SettingsViews.h"
+
+#include "support/TestEnvironment.h"
+#include "support/XvfbSession.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+
+using namespace brenlux;
+
+namespace {
+
+// Runs `action`, then the event loop until `window` has swapped a frame: the seconds in between.
+std::optional<double> secondsToFrame(QQuickWindow& window, const std::function<void()>& action)
+{
+    QEventLoop loop;
+    QElapsedTimer timer;
+    std::optional<double> seconds;
+    const auto connection = QObject::connect(&window, &QQuickWindow::frameSwapped, &loop, [&] {
+        if (!seconds) {
+            seconds = double(timer.nsecsElapsed()) / 1e9;
+        }
+        loop.quit();
+    });
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    timer.start();
+    action();
+    if (!seconds) {
+        loop.exec();
+    }
+    QObject::disconnect(connection);
+    return seconds;
+}
+
+void BM_FirstOpen(benchmark::State& state)
+{
+    // One measurement per process is the true first open; later ones use a new harness each
+    // (a new engine), so the QML files are compiled again but the types stay registered.
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir folder;
+        test::SettingsHarness h(folder.path(), true, false);
+        std::unique_ptr<PanelContentHost> content;
+        state.ResumeTiming();
+        const auto seconds = secondsToFrame(h.window(), [&] {
+            content = hostSettingsWindowView(h.window(), h.engine(), h.presenter());
+            h.window().show();
+        });
+        if (!seconds) {
+            state.SkipWithError("no frame");
+            return;
+        }
+        state.SetIterationTime(*seconds);
+        state.PauseTiming();
+        content.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_Reopen(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    test::SettingsHarness h(folder.path());
+    for (auto _ : state) {
+        h.window().hide();
+        QCoreApplication::processEvents();
+        const auto seconds = secondsToFrame(h.window(), [&] { h.window().show(); });
+        if (!seconds) {
+            state.SkipWithError("no frame");
+            return;
+        }
+        state.SetIterationTime(*seconds);
+    }
+}
+BENCHMARK(BM_Reopen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    test::installPrivateHome();
+    auto& session = test::x11Session();
+    if (!session.start()) {
+        std::fprintf(stderr, "cannot start the X session: %s\n", qPrintable(session.errorText()));
+        return 1;
+    }
+    qputenv("DISPLAY", session.display().toLocal8Bit());
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qputenv("QT_QUICK_BACKEND", "software");
+    int result = 0;
+    {
+        QApplication app(argc, argv);
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+    }
+    session.stop();
+    return result;
+}
