@@ -16,7 +16,7 @@ bool AccessibilityTrustRequest::asked() const
 
 bool AccessibilityTrustRequest::askOnce()
 {
-    if ((isTrusted && isTrusted()) || asked()) {
+    if (asked() || (isTrusted && isTrusted())) { // the cheap question first
         return false;
     }
     m_defaults.setBool(askedKey, true);
