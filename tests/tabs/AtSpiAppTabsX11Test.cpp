@@ -7,8 +7,11 @@
 #include "platform/dbus/AtSpiAccessibility.h"
 #include "platform/proc/ProcessInfo.h"
 #include "support/AwaitTask.h"
+#include "support/ChromiumProcess.h"
 #include "support/PrivateBus.h"
 #include "support/TestEnvironment.h"
+#include "support/X11Probe.h"
+#include "support/XvfbSession.h"
 #include "tabs/AccessibilityAppTabs.h"
 
 #include <QDBusConnectionInterface>
@@ -16,9 +19,13 @@
 #include <QDBusVariant>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <unistd.h>
 
@@ -61,15 +68,7 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return session.interface()->isServiceRegistered(QStringLiteral("org.a11y.Bus")).value(); }))
             << "the launcher did not take org.a11y.Bus";
         ASSERT_TRUE(AtSpiAccessibility(session).requestTrust());
-
-        environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        app.setProcessEnvironment(environment);
-        app.start(QStringLiteral(BRENLUX_TAB_BAR_APP), {});
-        ASSERT_TRUE(app.waitForStarted(5000));
-        ASSERT_TRUE(sawLine("ready")) << output.constData();
-        identity = ProcessInfo::identity(static_cast<qint32>(app.processId()));
-        ASSERT_TRUE(identity);
+        appEnvironment = environment;
 
         reader = std::make_unique<AccessibilityAppTabs>(
             std::make_shared<AtSpiAccessibleTree>(session), queue,
@@ -97,6 +96,19 @@ protected:
         }
     }
 
+    void startTabBarApp()
+    {
+        QProcessEnvironment environment = appEnvironment;
+        environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        app.setProcessEnvironment(environment);
+        app.start(QStringLiteral(BRENLUX_TAB_BAR_APP), {});
+        ASSERT_TRUE(app.waitForStarted(5000));
+        ASSERT_TRUE(sawLine("ready")) << output.constData();
+        identity = ProcessInfo::identity(static_cast<qint32>(app.processId()));
+        ASSERT_TRUE(identity);
+    }
+
     // Waits for the app to print `line` (after the lines already seen).
     bool sawLine(const QByteArray& line)
     {
@@ -120,6 +132,7 @@ protected:
     test::PrivateBus bus;
     QDBusConnection session {QString()};
     QProcess launcher;
+    QProcessEnvironment appEnvironment;
     QProcess app;
     QByteArray output;
     std::optional<ProcessIdentity> identity;
@@ -130,6 +143,7 @@ protected:
 
 TEST_F(AtSpiAppTabs, ListsAndSwitchesTheTabsOfAQtTabBar)
 {
+    startTabBarApp();
     const auto first = awaitTask(reader->read(kApp, identity));
     ASSERT_TRUE(first);
     ASSERT_EQ(first->kind, BrowserReadResult::Kind::tabs) << int(first->kind);
@@ -165,6 +179,67 @@ TEST_F(AtSpiAppTabs, ListsAndSwitchesTheTabsOfAQtTabBar)
     EXPECT_EQ(awaitTask(reader->read(kApp, identity)), BrowserReadResult::notSupported());
     EXPECT_EQ(awaitTask(reader->select(latest->tabs.at(0), identity)), false);
     EXPECT_EQ(activated.size(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// Electron apps draw their tab strips as web pages in Chromium's engine: a page with a tab list,
+// in Chromium with its accessibility on, stands in for one.
+TEST_F(AtSpiAppTabs, ListsAndSwitchesTheTabsOfAWebTabList)
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+    if (program.isEmpty()) {
+        GTEST_SKIP() << "chromium is not installed (scripts/setup installs it): no web tab list was read";
+    }
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QFile page(home.filePath(QStringLiteral("tabs.html")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<!doctype html><title>Web tabs</title><div role=\"tablist\" aria-label=\"Views\">"
+               "<button role=\"tab\" onclick=\"document.title='chose Inbox'\">Inbox</button>"
+               "<button role=\"tab\" onclick=\"document.title='chose Design'\">Design</button>"
+               "<button role=\"tab\" onclick=\"document.title='chose Notes'\">Notes</button></div>");
+    page.close();
+
+    QProcessEnvironment environment = appEnvironment;
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
+    environment.insert(QStringLiteral("ACCESSIBILITY_ENABLED"), QStringLiteral("1"));
+    test::ChromiumProcess browser(program, QString(), home.filePath(QStringLiteral("browser.log")),
+                                  {QUrl::fromLocalFile(page.fileName()).toString()}, environment,
+                                  {QStringLiteral("--force-renderer-accessibility")});
+    ASSERT_TRUE(browser.started());
+    identity = ProcessInfo::identity(browser.pid());
+    ASSERT_TRUE(identity);
+
+    // The browser builds its tree after it starts: read until the page's tabs are there.
+    std::optional<BrowserReadResult> listed;
+    const auto titles = [&] { return listed ? titlesOf(*listed).join(QLatin1Char(',')) : QString(); };
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            listed = awaitTask(reader->read(kApp, identity));
+            return titles().contains(QLatin1String("Inbox,")) && titles().contains(QLatin1String("Notes"));
+        },
+        60000))
+        << qPrintable(titles());
+    ASSERT_TRUE(listed);
+    // The page's tabs follow one another in one window (the browser's own tab strip comes too).
+    const auto inbox = std::find_if(listed->tabs.cbegin(), listed->tabs.cend(),
+                                    [](const BrowserTab& tab) { return tab.title == QLatin1String("Inbox"); });
+    ASSERT_GE(std::distance(inbox, listed->tabs.cend()), 3) << qPrintable(titles());
+    const auto design = inbox + 1;
+    EXPECT_EQ(design->title, "Design");
+    EXPECT_EQ((inbox + 2)->title, "Notes");
+    EXPECT_EQ(design->window, inbox->window);
+    EXPECT_EQ(design->index, inbox->index + 1);
+
+    EXPECT_EQ(awaitTask(reader->select(*design, identity)), true);
+    test::X11Probe probe(test::x11Session().display());
+    EXPECT_TRUE(waitUntil([&] { return probe.windowTitle(probe.activeWindow()).startsWith(QLatin1String("chose Design")); },
+                          10000))
+        << qPrintable(probe.windowTitle(probe.activeWindow()));
 }
 
 } // namespace

@@ -196,6 +196,14 @@ QStringList AtSpiAccessibleTree::actionNames(const AccessibleElement& element)
         names.append(name);
     }
     argument.endArray();
+    // Some bridges list their actions with empty names here and give the names one by one.
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (names.at(i).isEmpty()) {
+            const QVariant name = answer(call(m_bus, element.service, element.path, kAction, QStringLiteral("GetName"),
+                                              {static_cast<int>(i)}));
+            names[i] = name.toString();
+        }
+    }
     return names;
 }
 
