@@ -65,11 +65,16 @@ QList<AccessibleElement> references(const QVariant& value, const QString& servic
 
 } // namespace
 
-AtSpiAccessibleTree::AtSpiAccessibleTree(QDBusConnection sessionBus)
-    : m_sessionBus(std::move(sessionBus))
-    , m_connectionName(QStringLiteral("brenlux-atspi-%1").arg(reinterpret_cast<quintptr>(this), 0, 16))
+AtSpiAccessibleTree::AtSpiAccessibleTree()
+    : m_connectionName(QStringLiteral("brenlux-atspi-%1").arg(reinterpret_cast<quintptr>(this), 0, 16))
     , m_bus(m_connectionName)
 {
+}
+
+AtSpiAccessibleTree::AtSpiAccessibleTree(QDBusConnection sessionBus)
+    : AtSpiAccessibleTree()
+{
+    m_sessionBus = std::move(sessionBus);
 }
 
 AtSpiAccessibleTree::~AtSpiAccessibleTree()
@@ -82,10 +87,13 @@ bool AtSpiAccessibleTree::connect()
     if (m_bus.isConnected()) {
         return true;
     }
-    if (!m_sessionBus.isConnected()) {
+    if (!m_sessionBus) {
+        m_sessionBus = QDBusConnection::sessionBus();
+    }
+    if (!m_sessionBus->isConnected()) {
         return false;
     }
-    const QVariant address = answer(call(m_sessionBus, QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+    const QVariant address = answer(call(*m_sessionBus, QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
                                          QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"), {},
                                          kAddressTimeoutMs));
     if (address.typeId() != QMetaType::QString || address.toString().isEmpty()) {

@@ -5,6 +5,8 @@
 #include <QDBusConnection>
 #include <QString>
 
+#include <optional>
+
 namespace brenlux {
 
 // Other apps' accessibility trees over AT-SPI: the accessibility bus whose address the session
@@ -14,7 +16,9 @@ namespace brenlux {
 // time (the connection to the accessibility bus is made on first use and made again when lost).
 class AtSpiAccessibleTree final : public AccessibleTree {
 public:
-    explicit AtSpiAccessibleTree(QDBusConnection sessionBus = QDBusConnection::sessionBus());
+    // Over the session bus, taken on first use (on the thread that uses the tree).
+    AtSpiAccessibleTree();
+    explicit AtSpiAccessibleTree(QDBusConnection sessionBus);
     ~AtSpiAccessibleTree() override;
     AtSpiAccessibleTree(const AtSpiAccessibleTree&) = delete;
     AtSpiAccessibleTree& operator=(const AtSpiAccessibleTree&) = delete;
@@ -36,7 +40,7 @@ private:
     QString textProperty(const AccessibleElement& element, const QString& property);
     QStringList actionNames(const AccessibleElement& element);
 
-    QDBusConnection m_sessionBus;
+    std::optional<QDBusConnection> m_sessionBus;
     QString m_connectionName;
     QDBusConnection m_bus;
 };
