@@ -6,12 +6,15 @@
 #include "left_panel/LeftPanelModel.h"
 #include "left_panel/TabMeaningSearching.h"
 #include "panels/SidePanelController.h"
+#include "platform/atspi/AtSpiAccessibleTree.h"
 #include "platform/dbus/AtSpiAccessibility.h"
 #include "platform/dbus/LinuxAutomationConsentChecker.h"
 #include "persistence/BrowserFrontTabWatcher.h"
 #include "platform/socket/LocalExtensionServer.h"
 #include "preferences/PreferenceStore.h"
+#include "system/AccessibilityTrustRequest.h"
 #include "system/RunningAppsInventory.h"
+#include "tabs/AccessibilityAppTabs.h"
 #include "tabs/BrowserExtensionAccess.h"
 #include "tabs/BrowserTabActions.h"
 #include "tabs/BrowserTabsController.h"
@@ -107,6 +110,17 @@ struct BrowserTabsWiring::RunningSnapshot {
             return app.first == bundleIdentifier && (!instance || app.second == *instance);
         });
     }
+    // That instance while it runs; without one, the app's first running process.
+    std::optional<ProcessIdentity> process(const QString& bundleIdentifier, const std::optional<ProcessIdentity>& instance)
+    {
+        QMutexLocker lock(&mutex);
+        for (const auto& app : apps) {
+            if (app.first == bundleIdentifier && (!instance || app.second == *instance)) {
+                return app.second;
+            }
+        }
+        return std::nullopt;
+    }
     std::optional<QString> bundleOf(const ProcessIdentity& identity)
     {
         QMutexLocker lock(&mutex);
@@ -126,10 +140,13 @@ QString BrowserTabsWiring::hostManifestFolder()
     return QDir(installed).exists() ? QDir::cleanPath(installed) : QStringLiteral(BRENLUX_BUILD_HOST_MANIFESTS);
 }
 
-BrowserTabsWiring::BrowserTabsWiring(const PreferenceStore& defaults)
+BrowserTabsWiring::BrowserTabsWiring(PreferenceStore& defaults)
     : m_defaults(defaults)
     , m_running(std::make_shared<RunningSnapshot>())
+    , m_trustRequest(std::make_shared<AccessibilityTrustRequest>(defaults))
 {
+    m_trustRequest->isTrusted = [] { return AtSpiAccessibility().isTrusted(); };
+    m_trustRequest->askSystem = [] { AtSpiAccessibility().requestTrust(); };
 }
 
 BrowserTabsWiring::~BrowserTabsWiring()
@@ -167,11 +184,36 @@ void BrowserTabsWiring::wire(RunningAppsInventory& inventory, LeftPanelModel& mo
                                                         std::make_shared<LinuxAutomationConsentChecker>(),
                                                         std::make_shared<LinuxAccessAsking>());
 
-    // Other apps' tabs over the accessibility bus join here as the second reader.
-    m_readers = std::make_shared<CombinedTabReaders>(m_extension, nullptr);
-    auto consent = std::make_shared<TabReadConsent>(m_extension, [] { return AtSpiAccessibility().isTrusted(); });
-
     QPointer<RunningAppsInventory> weakInventory(&inventory);
+    // Other apps' tabs over the accessibility bus: Electron apps, found by their running executable.
+    const auto isTrusted = [] { return AtSpiAccessibility().isTrusted(); };
+    auto electron = std::make_shared<ElectronAppTest>([running](const QString& bundleIdentifier) -> std::optional<QString> {
+        const std::optional<ProcessIdentity> process = running->process(bundleIdentifier, std::nullopt);
+        const QString path = process ? ProcessInfo::executablePath(process->pid) : QString();
+        return path.isEmpty() ? std::nullopt : std::optional(path);
+    });
+    m_appTabs = std::make_shared<AccessibilityAppTabs>(
+        std::make_shared<AtSpiAccessibleTree>(), SerialQueue::named(SerialQueue::labelFor("app-tabs")), isTrusted,
+        [electron](const QString& bundleIdentifier) { return (*electron)(bundleIdentifier); },
+        [running](const QString& bundleIdentifier, std::optional<ProcessIdentity> instance) {
+            return running->process(bundleIdentifier, instance);
+        },
+        [weakInventory](const QString& bundleIdentifier, std::optional<ProcessIdentity> instance) {
+            if (!weakInventory) {
+                return;
+            }
+            for (const RunningAppRecord& record : weakInventory->records()) {
+                if (record.instance && record.bundleIdentifier == bundleIdentifier
+                    && (!instance || record.processIdentity == instance)) {
+                    record.instance->activate();
+                    return;
+                }
+            }
+        });
+    m_readers = std::make_shared<CombinedTabReaders>(m_extension, m_appTabs);
+    // The browsers' consent is their extension's, as the access setup shows it.
+    auto consent = std::make_shared<TabReadConsent>(m_access, isTrusted);
+
     m_controller = std::make_shared<BrowserTabsController>(
         m_readers,
         [weakInventory](const QString& rowID) {
@@ -254,9 +296,15 @@ void BrowserTabsWiring::wire(RunningAppsInventory& inventory, LeftPanelModel& mo
 void BrowserTabsWiring::observeLeftPanel(SidePanelController& left)
 {
     QPointer<RunningAppsInventory> inventory = m_inventory;
-    left.addOpeningObserver([inventory](bool) {
-        if (inventory) {
-            inventory->prefetchTabs();
+    std::weak_ptr<AccessibilityTrustRequest> trust = m_trustRequest;
+    left.addOpeningObserver([inventory, trust](bool) {
+        if (!inventory) {
+            return;
+        }
+        inventory->prefetchTabs();
+        const std::shared_ptr<AccessibilityTrustRequest> request = trust.lock();
+        if (request && inventory->hasAccessibilityTabApp()) {
+            request->askOnce();
         }
     });
 }

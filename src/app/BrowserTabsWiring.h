@@ -11,6 +11,8 @@
 
 namespace brenlux {
 
+class AccessibilityAppTabs;
+class AccessibilityTrustRequest;
 class BrowserExtensionAccess;
 class BrowserTabActions;
 class BrowserTabsController;
@@ -33,14 +35,16 @@ struct ProcessIdentity;
 class BrowserTabsWiring {
 public:
     // `defaults` must outlive this wiring.
-    explicit BrowserTabsWiring(const PreferenceStore& defaults);
+    explicit BrowserTabsWiring(PreferenceStore& defaults);
     ~BrowserTabsWiring();
 
     // The controller reads the inventory's rows and fills their tabs; the left panel's search
     // tabs follow it, its expanded rows are read, and its tab rows and tab results select their
     // tab and then call `closeLeftPanel`. Running browsers' tabs are read again every 600 s.
     void wire(RunningAppsInventory& inventory, LeftPanelModel& model, std::function<void()> closeLeftPanel = {});
-    // Each time the left panel is put on screen, the running browsers' tabs are read again.
+    // Each time the left panel is put on screen, the running browsers' tabs are read again, and
+    // while an app whose tabs are read through the accessibility bus runs, accessibility is asked
+    // for once (never again once asked).
     void observeLeftPanel(SidePanelController& left);
 
     BrowserTabsController* controller() const { return m_controller.get(); }
@@ -55,6 +59,10 @@ public:
     // browsers by their extension (asking registers the host with the browser), the media
     // players by their bus names (after wire()).
     std::shared_ptr<BrowserExtensionAccess> access() const { return m_access; }
+    // Other apps' tabs over the accessibility bus (after wire()).
+    std::shared_ptr<AccessibilityAppTabs> appTabs() const { return m_appTabs; }
+    // The one-time accessibility request; the settings and the access setup set `openSettings`.
+    std::shared_ptr<AccessibilityTrustRequest> trustRequest() const { return m_trustRequest; }
 
     // Where the host's manifests to copy into a user's browsers are: beside the installed
     // program, else the build folder's.
@@ -63,10 +71,12 @@ public:
 private:
     struct RunningSnapshot;
 
-    const PreferenceStore& m_defaults;
+    PreferenceStore& m_defaults;
     std::shared_ptr<RunningSnapshot> m_running;
     std::unique_ptr<LocalExtensionServer> m_server;
     std::shared_ptr<ExtensionBrowserTabs> m_extension;
+    std::shared_ptr<AccessibilityAppTabs> m_appTabs;
+    std::shared_ptr<AccessibilityTrustRequest> m_trustRequest;
     std::shared_ptr<CombinedTabReaders> m_readers;
     std::shared_ptr<BrowserTabsController> m_controller;
     std::unique_ptr<SerialQueue> m_indexQueue;

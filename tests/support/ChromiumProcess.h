@@ -10,19 +10,20 @@
 
 namespace brenlux::test {
 
-// A Chromium with an unpacked extension, in its own process group; the whole group goes with it.
-// Its profile is the default one of the home that `environment` names.
+// A Chromium with an unpacked extension (none when `extension` is empty), in its own process
+// group; the whole group goes with it. Its profile is the default one of the home that
+// `environment` names.
 class ChromiumProcess {
 public:
     ChromiumProcess(const QString& program, const QString& extension, const QString& logFile, const QStringList& urls,
-                    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+                    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+                    const QStringList& extraArguments = {})
     {
         m_process.setChildProcessModifier([] { ::setpgid(0, 0); });
         m_process.setProcessEnvironment(environment);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         m_process.setStandardOutputFile(logFile);
-        const QStringList arguments {
-            QStringLiteral("--load-extension=") + extension,
+        QStringList arguments {
             // Tests may run as root, where the browser's sandbox refuses to start.
             QStringLiteral("--no-sandbox"),
             QStringLiteral("--no-first-run"),
@@ -35,7 +36,10 @@ public:
             QStringLiteral("--window-position=0,0"),
             QStringLiteral("--window-size=1000,700"),
         };
-        m_process.start(program, arguments + urls);
+        if (!extension.isEmpty()) {
+            arguments.prepend(QStringLiteral("--load-extension=") + extension);
+        }
+        m_process.start(program, arguments + extraArguments + urls);
     }
     ~ChromiumProcess() { stop(); }
     ChromiumProcess(const ChromiumProcess&) = delete;

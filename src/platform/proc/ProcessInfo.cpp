@@ -126,7 +126,7 @@ std::optional<ProcessIdentity> identity(qint32 pid)
     return out;
 }
 
-QString executableName(qint32 pid)
+QString executablePath(qint32 pid)
 {
     if (pid <= 0) {
         return {};
@@ -135,7 +135,15 @@ QString executableName(qint32 pid)
     if (target.endsWith(QLatin1String(" (deleted)"))) {
         target.chop(10);
     }
-    if (!target.isEmpty()) {
+    return target;
+}
+
+QString executableName(qint32 pid)
+{
+    if (pid <= 0) {
+        return {};
+    }
+    if (const QString target = executablePath(pid); !target.isEmpty()) {
         return QFileInfo(target).fileName();
     }
     return QString::fromUtf8(readSmallFile(QStringLiteral("/proc/%1/comm").arg(pid)).trimmed());

@@ -30,6 +30,8 @@ std::optional<qint64> startTicksFromStat(const QByteArray& statText);
 std::optional<qint32> parentFromStat(const QByteArray& statText);
 // The parent's process id; none when the process is gone or has no parent (pid 1).
 std::optional<qint32> parent(qint32 pid);
+// The path of the process's executable (/proc/<pid>/exe); empty when it cannot be read.
+QString executablePath(qint32 pid);
 // The file name of the process's executable (/proc/<pid>/exe, else /proc/<pid>/comm).
 QString executableName(qint32 pid);
 // The Flatpak application id or the Snap app's desktop id ("<snap>_<app>") from the text of
