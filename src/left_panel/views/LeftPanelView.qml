@@ -254,6 +254,7 @@ Item {
 
         AllAppsScreen {
             viewData: root.viewData
+            panelBounds: root.windowPanelBounds
             selectedRowID: root.leftPanelModel ? root.leftPanelModel.selectedRowID : ""
         }
     }

@@ -33,9 +33,14 @@ ListView {
         onActiveFocusChanged: root.viewData.focusResult(activeFocus ? row.id : "")
     }
 
+    PlateHoverHandler {
+        plate: hoverPlate
+    }
+
     ListHoverPlate {
         id: hoverPlate
         list: root
+        viewData: root.viewData
     }
 
     onSelectedRowIDChanged: {
