@@ -371,7 +371,11 @@ TEST_P(LeftPanelPinsX11, AnAppRowDraggedSidewaysPinsAndUnpinsAndItsMenuOpensBesi
         [&] { return test::viewableWindowFrame(m_probe, QStringLiteral("Brenlux companion")).has_value(); }, kWaitMs))
         << "the left toast";
     EXPECT_EQ(pinnedApps(), QStringList {beacon}) << "kept for the undo";
-    pause(300);
+    // No longer pinned, the row has gone back to its place: the pointer follows it.
+    icon = waitForAppIcon(2);
+    ASSERT_TRUE(icon);
+    xdotool({"mousemove", QString::number(icon->center().x() + 60), QString::number(icon->center().y())});
+    pause(400);
     capture(QStringLiteral("left-panel-app-row-pending"));
 }
 
