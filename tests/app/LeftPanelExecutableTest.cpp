@@ -29,7 +29,6 @@ using brenlux::test::xdotool;
 
 constexpr int kWaitMs = 15000;
 
-
 class LeftPanelExecutable : public ::testing::Test {
 protected:
     void SetUp() override

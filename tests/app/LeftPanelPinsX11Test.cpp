@@ -33,7 +33,6 @@ using brenlux::test::xdotool;
 constexpr int kWaitMs = 15000;
 const char* const kNames[] = {"Atlas", "Beacon", "Cobalt"};
 
-
 class LeftPanelPinsX11 : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override

@@ -51,7 +51,6 @@ const Client kClients[] = {
     {"Lighthouse Keeper Station Planner Deluxe Edition", "Lighthouse", Client::Icon::file},
 };
 
-
 void writeIcon(const QString& path, int index)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
