@@ -108,6 +108,8 @@ public:
     bool isPresented() const override { return m_isPresented; }
     double layoutAnimationResponse = 0.35;
     double pinDragSettleDuration = 0.2;
+    // One mode for every child row under an expanded app.
+    AppChildRowFocusMode childRowFocusMode = AppChildRowFocusMode::keyboardOnlyFocusable;
     qint64 menuPresentation = 0;
     std::optional<qint64> openMenuPresentation;
 

@@ -160,6 +160,10 @@ struct LeftPanelRecentsNotice {
 
 enum class LeftPanelPinMarker { none, pinned, pendingUnpin };
 
+// How a window or tab row without an open action takes the keyboard focus: from the keyboard
+// only, not being a button; or as a button that does nothing and is not announced as one.
+enum class AppChildRowFocusMode { keyboardOnlyFocusable, buttonFallback };
+
 // The bundle identifier of an app pin id: the rest after "app:", when there is one.
 std::optional<QString> appPinBundleID(const std::optional<QString>& pinID);
 

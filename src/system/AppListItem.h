@@ -121,6 +121,9 @@ struct AppListItem {
 
     bool operator==(const AppListItem&) const = default;
 
+    // The row as a searchable item (its id, name, icon and pin id).
+    LeftPanelSearchItem searchItem() const;
+
     // The first child whose id is currentItemID; none when it is unset or names no child.
     std::optional<AppListChild> currentChild() const
     {
@@ -164,6 +167,18 @@ struct AppListItem {
     // Whether the expanded children need more than the tallest panel.
     bool expandedListOverflows() const { return !items.isEmpty() && expandedRawHeight() > 794; }
 };
+
+// The app row as a searchable item: what search finds, pins and offers to the row's menu.
+inline LeftPanelSearchItem AppListItem::searchItem() const
+{
+    LeftPanelSearchItem item;
+    item.id = id;
+    item.title = name;
+    item.icon = icon;
+    item.kind = LeftPanelResultKind::app;
+    item.pinID = pinID;
+    return item;
+}
 
 inline LeftPanelSearchItem AppListChild::pinRequest(const AppListItem& app) const
 {

@@ -195,13 +195,7 @@ void RunningAppsInventory::refresh()
         QList<LeftPanelSearchItem> search;
         search.reserve(rows.size());
         for (const AppListItem& item : rows) {
-            LeftPanelSearchItem entry;
-            entry.id = item.id;
-            entry.title = item.name;
-            entry.icon = item.icon;
-            entry.kind = LeftPanelResultKind::app;
-            entry.pinID = item.pinID;
-            search.append(entry);
+            search.append(item.searchItem());
         }
         m_model->setRunningAppSearch(search);
         m_model->updateDiscoveredApps(rows);

@@ -4,6 +4,7 @@
 
 #include "app/BrenluxProcess.h"
 #include "support/ChromiumProcess.h"
+#include "support/PanelDriver.h"
 #include "support/TestEnvironment.h"
 #include "support/X11Probe.h"
 #include "support/XvfbSession.h"
@@ -20,13 +21,9 @@ namespace {
 
 using namespace brenlux;
 using brenlux::test::X11Probe;
+using brenlux::test::xdotool;
 
 constexpr int kWaitMs = 20000;
-
-void xdotool(const QStringList& arguments)
-{
-    QProcess::execute(QStringLiteral("xdotool"), arguments);
-}
 
 class LeftPanelBrowserX11 : public ::testing::Test {
 protected:
@@ -65,17 +62,12 @@ protected:
         return {};
     }
 
-    std::uint32_t focusedPanel() const
-    {
-        const std::uint32_t focus = m_probe.inputFocus();
-        return focus > 1 && m_probe.windowTitle(focus) == QStringLiteral("Brenlux left panel") ? focus : 0;
-    }
-
     QString m_chromium;
     QTemporaryDir m_home;
     QProcessEnvironment m_environment;
     std::unique_ptr<test::ChromiumProcess> m_browser;
     X11Probe m_probe {test::x11Session().display()};
+    test::PanelWindow m_panel {m_probe};
     QProcess m_app;
     QByteArray m_errors;
 };
@@ -102,28 +94,14 @@ TEST_F(LeftPanelBrowserX11, TheBrowsersRowListsItsTabsAndChoosingOneBringsItToTh
         kWaitMs));
     test::waitUntil([] { return false; }, 3000);
 
-    bool opened = false;
-    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
-        xdotool({"key", "alt+space"});
-        opened = test::waitUntil([&] { return focusedPanel() != 0; }, kWaitMs / 3);
-    }
-    ASSERT_TRUE(opened);
-    test::waitUntil([] { return false; }, 1200);
+    ASSERT_TRUE(m_panel.open(kWaitMs, 1200));
 
     // The browser's row is the only one: select it and expand it.
     xdotool({"key", "Down"});
     test::waitUntil([] { return false; }, 400);
     xdotool({"key", "Return"});
     test::waitUntil([] { return false; }, 1500);
-    const QString folder = qEnvironmentVariable("BRENLUX_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
-    QDir().mkpath(folder);
-    QProcess import;
-    QProcessEnvironment display = QProcessEnvironment::systemEnvironment();
-    display.insert(QStringLiteral("DISPLAY"), test::x11Session().display());
-    import.setProcessEnvironment(display);
-    import.start(QStringLiteral("import"), {"-window", QString::number(focusedPanel()),
-                                            folder + QStringLiteral("/left-panel-browser-tabs.png")});
-    import.waitForFinished(10000);
+    m_panel.capture(test::screenshotPath(QStringLiteral("left-panel-browser-tabs")));
 
     // Down to the second tab and choose it: the browser shows it in front.
     xdotool({"key", "Down", "Down", "Return"});

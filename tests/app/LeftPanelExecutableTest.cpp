@@ -4,6 +4,7 @@
 #include "app/BrenluxProcess.h"
 #include "app/TrayProbe.h"
 #include "platform/x11/X11TestClients.h"
+#include "support/PanelDriver.h"
 #include "support/TestEnvironment.h"
 #include "support/X11Probe.h"
 #include "support/XvfbSession.h"
@@ -23,18 +24,10 @@ namespace {
 
 using namespace brenlux;
 using brenlux::test::X11Probe;
+using brenlux::test::pause;
+using brenlux::test::xdotool;
 
 constexpr int kWaitMs = 15000;
-
-void xdotool(const QStringList& arguments)
-{
-    QProcess::execute(QStringLiteral("xdotool"), arguments);
-}
-
-void pause(int ms)
-{
-    test::waitUntil([] { return false; }, ms);
-}
 
 class LeftPanelExecutable : public ::testing::Test {
 protected:

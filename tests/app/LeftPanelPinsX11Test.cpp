@@ -6,8 +6,7 @@
 #include "app/BrenluxProcess.h"
 #include "app/TrayProbe.h"
 #include "platform/x11/X11TestClients.h"
-#include "support/FakeDesktopPortal.h"
-#include "support/PrivateBus.h"
+#include "support/PanelDriver.h"
 #include "support/TestEnvironment.h"
 #include "support/X11Probe.h"
 #include "support/XvfbSession.h"
@@ -28,19 +27,11 @@ namespace {
 
 using namespace brenlux;
 using brenlux::test::X11Probe;
+using brenlux::test::pause;
+using brenlux::test::xdotool;
 
 constexpr int kWaitMs = 15000;
 const char* const kNames[] = {"Atlas", "Beacon", "Cobalt"};
-
-void xdotool(const QStringList& arguments)
-{
-    QProcess::execute(QStringLiteral("xdotool"), arguments);
-}
-
-void pause(int ms)
-{
-    test::waitUntil([] { return false; }, ms);
-}
 
 class LeftPanelPinsX11 : public ::testing::TestWithParam<bool> {
 protected:
@@ -48,13 +39,8 @@ protected:
     {
         ASSERT_TRUE(m_home.isValid());
         QProcessEnvironment environment = test::privateAppEnvironment(m_home.path());
-        // The desktop's colour scheme from a portal on a private bus: 1 prefers dark, 2 light.
-        ASSERT_TRUE(m_bus.isRunning());
-        m_portal = std::make_unique<test::FakeDesktopPortal>(m_bus.connect(QStringLiteral("portal")));
-        ASSERT_TRUE(m_portal->isServing());
-        m_portal->set(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"),
-                      QVariant::fromValue(GetParam() ? 1u : 2u));
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_bus.address());
+        ASSERT_TRUE(m_scheme.isServing());
+        m_scheme.applyTo(environment);
         const QString data = m_home.path() + QStringLiteral("/data");
         QDir().mkpath(data + QStringLiteral("/applications"));
         int index = 0;
@@ -91,27 +77,8 @@ protected:
         test::stopBrenlux(m_app, m_errors, HasFailure());
     }
 
-    std::uint32_t focusedPanel() const
-    {
-        const std::uint32_t focus = m_probe.inputFocus();
-        return focus > 1 && m_probe.windowTitle(focus) == QStringLiteral("Brenlux left panel") ? focus : 0;
-    }
-    std::optional<QRect> panelFrame() const
-    {
-        return test::viewableWindowFrame(m_probe, QStringLiteral("Brenlux left panel"));
-    }
-
-    void openPanel()
-    {
-        ASSERT_TRUE(test::waitUntil([&] { return !panelFrame(); }, kWaitMs));
-        bool opened = false;
-        for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
-            xdotool({"key", "alt+space"});
-            opened = test::waitUntil([&] { return focusedPanel() != 0; }, kWaitMs / 3);
-        }
-        ASSERT_TRUE(opened);
-        pause(800);
-    }
+    std::optional<QRect> panelFrame() const { return m_panel.frame(); }
+    void openPanel() { ASSERT_TRUE(m_panel.open(kWaitMs, 800)); }
 
     // Types a query into the open panel and answers the one result row's icon in root coordinates.
     std::optional<QRect> search(const QString& text)
@@ -151,26 +118,63 @@ protected:
         return found.translated(panelFrame().value_or(QRect()).topLeft());
     }
 
+    // The icon of the app row of client `index` (1 to 3) in the list, in root coordinates: its
+    // icon is filled with hue index × 100.
+    std::optional<QRect> appIcon(int index)
+    {
+        const QImage image = capture(QString());
+        if (image.isNull()) {
+            return std::nullopt;
+        }
+        QRect found;
+        for (int y = 120; y < image.height(); ++y) {
+            for (int x = 0; x < 80; ++x) {
+                const QColor colour = image.pixelColor(x, y);
+                if (colour.hsvSaturation() > 150 && colour.value() > 150 && qAbs(colour.hsvHue() - index * 100) < 15) {
+                    found |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        if (found.width() < 16 || found.height() < 16) {
+            return std::nullopt;
+        }
+        return found.translated(panelFrame().value_or(QRect()).topLeft());
+    }
+
+    // Right-clicks where the pointer is and answers the item menu's frame once it is mapped.
+    std::optional<QRect> openMenu()
+    {
+        xdotool({"click", "3"});
+        std::optional<QRect> menu;
+        test::waitUntil(
+            [&] {
+                menu = test::viewableWindowFrame(m_probe, QStringLiteral("Brenlux item menu"));
+                return menu.has_value();
+            },
+            kWaitMs);
+        return menu;
+    }
+
+    // Waits for the app row of client `index` and answers its icon.
+    std::optional<QRect> waitForAppIcon(int index)
+    {
+        std::optional<QRect> icon;
+        test::waitUntil(
+            [&] {
+                icon = appIcon(index);
+                return icon.has_value();
+            },
+            kWaitMs);
+        return icon;
+    }
+
     // The panel window as drawn; saved as <build>/screenshots/<name>-<light|dark>.png when named.
     QImage capture(const QString& name)
     {
-        const QString folder = qEnvironmentVariable("BRENLUX_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
-        QDir().mkpath(folder);
-        const QString path = name.isEmpty()
-            ? m_home.path() + QStringLiteral("/capture.png")
-            : folder + QLatin1Char('/') + name + (GetParam() ? QStringLiteral("-dark") : QStringLiteral("-light")) + ".png";
-        QFile::remove(path);
-        const auto window = test::viewableWindow(m_probe, QStringLiteral("Brenlux left panel"));
-        if (!window) {
-            return {};
+        if (name.isEmpty()) {
+            return m_panel.capture(m_home.path() + QStringLiteral("/capture.png"));
         }
-        QProcess import;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), test::x11Session().display());
-        import.setProcessEnvironment(environment);
-        import.start(QStringLiteral("import"), {"-window", name.isEmpty() ? QString::number(*window) : "root", path});
-        import.waitForFinished(10000);
-        return QImage(path);
+        return m_panel.capture(test::screenshotPath(name, GetParam()), true);
     }
 
     // The apps pinned in the library, as the app's store file holds them.
@@ -226,9 +230,9 @@ protected:
     }
 
     QTemporaryDir m_home;
-    test::PrivateBus m_bus;
-    std::unique_ptr<test::FakeDesktopPortal> m_portal;
+    test::DesktopSchemePortal m_scheme {GetParam()};
     X11Probe m_probe {test::x11Session().display()};
+    test::PanelWindow m_panel {m_probe};
     test::X11TestClients m_clients {QStringLiteral(BRENLUX_X11_TEST_CLIENT)};
     QProcess m_app;
     QByteArray m_errors;
@@ -294,14 +298,8 @@ TEST_P(LeftPanelPinsX11, RightClickOpensTheItemMenuBesideThePanel)
     xdotool({"mousemove", QString::number(row.x()), QString::number(row.y())});
     pause(300);
     capture(QStringLiteral("left-panel-hovered-row"));
-    xdotool({"click", "3"});
-    std::optional<QRect> menu;
-    ASSERT_TRUE(test::waitUntil(
-        [&] {
-            menu = test::viewableWindowFrame(m_probe, QStringLiteral("Brenlux item menu"));
-            return menu.has_value();
-        },
-        kWaitMs));
+    const std::optional<QRect> menu = openMenu();
+    ASSERT_TRUE(menu);
     const QRect panel = *panelFrame();
     EXPECT_EQ(menu->left(), panel.right() + 1 + 9) << "9 px right of the panel window";
     // The row is 24 or 29 px high around its icon; the menu's top is 2 px below the row's top.
@@ -321,6 +319,63 @@ TEST_P(LeftPanelPinsX11, RightClickOpensTheItemMenuBesideThePanel)
     xdotool({"key", "Down", "Down", "Return"});
     EXPECT_TRUE(test::waitUntil([&] { return pinnedApps() == QStringList {"org.brenlux.pins2"}; }, kWaitMs))
         << pinnedApps().join(",").toStdString();
+}
+
+TEST_P(LeftPanelPinsX11, AnAppRowDraggedSidewaysPinsAndUnpinsAndItsMenuOpensBesideThePanel)
+{
+    openPanel();
+    std::optional<QRect> icon = waitForAppIcon(2);
+    ASSERT_TRUE(icon) << "the app row of Beacon";
+    const QPoint row = icon->center() + QPoint(60, 0);
+    const QString beacon = QStringLiteral("org.brenlux.pins2");
+
+    // 40 points and a release outside the panel change nothing.
+    drag(row, {40, 0});
+    drag(row, {60, 0}, [&] { xdotool({"mousemove", QString::number(panelFrame()->right() + 80), QString::number(row.y())}); });
+    pause(500);
+    EXPECT_TRUE(pinnedApps().isEmpty());
+
+    // 60 points right pins it; the click right after does not switch to the app.
+    const std::uint32_t before = m_probe.activeWindow();
+    drag(row, {60, 0}, {}, true);
+    EXPECT_TRUE(test::waitUntil([&] { return pinnedApps() == QStringList {beacon}; }, kWaitMs))
+        << pinnedApps().join(",").toStdString();
+    pause(600);
+    EXPECT_EQ(m_probe.activeWindow(), before) << "the click right after the drag activated nothing";
+    ASSERT_TRUE(panelFrame().has_value());
+    // Pinned apps lead the list: find the row again.
+    icon = waitForAppIcon(2);
+    ASSERT_TRUE(icon);
+    const QPoint pinnedRow = icon->center() + QPoint(60, 0);
+    xdotool({"mousemove", QString::number(pinnedRow.x()), QString::number(pinnedRow.y())});
+    pause(400);
+    capture(QStringLiteral("left-panel-app-row-pinned"));
+
+    // A right click maps the item menu 9 px right of the panel, 2 px below the row's top.
+    const std::optional<QRect> menu = openMenu();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->left(), panelFrame()->right() + 1 + 9);
+    EXPECT_NEAR(menu->top(), icon->center().y() - 12 + 2, 3);
+    pause(300);
+    capture(QStringLiteral("left-panel-app-row-menu"));
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return !test::viewableWindowFrame(m_probe, QStringLiteral("Brenlux item menu")); }, kWaitMs));
+    EXPECT_TRUE(panelFrame().has_value());
+
+    // Dragged left, its unpin is pending with the left toast.
+    pause(400);
+    drag(pinnedRow, {-60, 0});
+    EXPECT_TRUE(test::waitUntil(
+        [&] { return test::viewableWindowFrame(m_probe, QStringLiteral("Brenlux companion")).has_value(); }, kWaitMs))
+        << "the left toast";
+    EXPECT_EQ(pinnedApps(), QStringList {beacon}) << "kept for the undo";
+    // No longer pinned, the row has gone back to its place: the pointer follows it.
+    icon = waitForAppIcon(2);
+    ASSERT_TRUE(icon);
+    xdotool({"mousemove", QString::number(icon->center().x() + 60), QString::number(icon->center().y())});
+    pause(400);
+    capture(QStringLiteral("left-panel-app-row-pending"));
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopScheme, LeftPanelPinsX11, ::testing::Values(false, true),

@@ -5,8 +5,7 @@
 #include "app/BrenluxProcess.h"
 #include "app/TrayProbe.h"
 #include "platform/x11/X11TestClients.h"
-#include "support/FakeDesktopPortal.h"
-#include "support/PrivateBus.h"
+#include "support/PanelDriver.h"
 #include "support/TestEnvironment.h"
 #include "support/X11Probe.h"
 #include "support/XvfbSession.h"
@@ -26,6 +25,8 @@ namespace {
 
 using namespace brenlux;
 using brenlux::test::X11Probe;
+using brenlux::test::pause;
+using brenlux::test::xdotool;
 
 constexpr int kWaitMs = 15000;
 
@@ -50,16 +51,6 @@ const Client kClients[] = {
     {"Lighthouse Keeper Station Planner Deluxe Edition", "Lighthouse", Client::Icon::file},
 };
 
-void xdotool(const QStringList& arguments)
-{
-    QProcess::execute(QStringLiteral("xdotool"), arguments);
-}
-
-void pause(int ms)
-{
-    test::waitUntil([] { return false; }, ms);
-}
-
 void writeIcon(const QString& path, int index)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -83,13 +74,8 @@ protected:
     {
         ASSERT_TRUE(m_home.isValid());
         QProcessEnvironment environment = test::privateAppEnvironment(m_home.path());
-        // The desktop's colour scheme comes from a portal on a private bus: 1 prefers dark, 2 light.
-        ASSERT_TRUE(m_bus.isRunning());
-        m_portal = std::make_unique<test::FakeDesktopPortal>(m_bus.connect(QStringLiteral("portal")));
-        ASSERT_TRUE(m_portal->isServing());
-        m_portal->set(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"),
-                      QVariant::fromValue(GetParam() ? 1u : 2u));
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_bus.address());
+        ASSERT_TRUE(m_scheme.isServing());
+        m_scheme.applyTo(environment);
         const QString data = m_home.path() + QStringLiteral("/data");
         const QString applications = data + QStringLiteral("/applications");
         QDir().mkpath(applications);
@@ -136,52 +122,16 @@ protected:
         return m_probe.findClient(QString::fromLatin1(client.wmClass) + QStringLiteral(" window"));
     }
     bool isActive(const Client& client) const { return m_probe.activeWindow() == window(client); }
-    std::uint32_t focusedPanel() const
-    {
-        const std::uint32_t focus = m_probe.inputFocus();
-        return focus > 1 && m_probe.windowTitle(focus) == QStringLiteral("Brenlux left panel") ? focus : 0;
-    }
+    std::uint32_t focusedPanel() const { return m_panel.focused(); }
+    void openPanel() { ASSERT_TRUE(m_panel.open(kWaitMs, 1200)); }
 
-    bool panelShown() const
-    {
-        return test::viewableWindowFrame(m_probe, QStringLiteral("Brenlux left panel")).has_value();
-    }
-
-    void openPanel()
-    {
-        ASSERT_TRUE(test::waitUntil([&] { return !panelShown(); }, kWaitMs));
-        pause(300);
-        // A busy machine may still be registering the hot key just after start-up: press again.
-        bool opened = false;
-        for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
-            xdotool({"key", "alt+space"});
-            opened = test::waitUntil([&] { return focusedPanel() != 0; }, kWaitMs / 3);
-        }
-        ASSERT_TRUE(opened);
-        pause(1200);
-    }
-
-    // Saves the panel window as <build>/screenshots/<name>.png and answers the image.
-    QImage screenshot(const QString& name)
-    {
-        const QString folder = qEnvironmentVariable("BRENLUX_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
-        QDir().mkpath(folder);
-        const QString path = folder + QLatin1Char('/') + name + (GetParam() ? QStringLiteral("-dark") : QStringLiteral("-light"))
-            + QStringLiteral(".png");
-        QFile::remove(path);
-        QProcess import;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), test::x11Session().display());
-        import.setProcessEnvironment(environment);
-        import.start(QStringLiteral("import"), {"-window", QString::number(focusedPanel()), path});
-        import.waitForFinished(10000);
-        return QImage(path);
-    }
+    // Saves the panel window as <build>/screenshots/<name>-<light|dark>.png and answers the image.
+    QImage screenshot(const QString& name) { return m_panel.capture(test::screenshotPath(name, GetParam())); }
 
     QTemporaryDir m_home;
-    test::PrivateBus m_bus;
-    std::unique_ptr<test::FakeDesktopPortal> m_portal;
+    test::DesktopSchemePortal m_scheme {GetParam()};
     X11Probe m_probe {test::x11Session().display()};
+    test::PanelWindow m_panel {m_probe};
     test::X11TestClients m_clients {QStringLiteral(BRENLUX_X11_TEST_CLIENT)};
     QProcess m_app;
     QByteArray m_errors;

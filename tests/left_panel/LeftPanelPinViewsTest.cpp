@@ -1,5 +1,6 @@
-// The pin control, drag to pin, the context menu's mark and the hover plate of the left panel's
-// result rows, over the real model with a fake library, on the offscreen platform.
+// The pin control, drag to pin, the context menu's mark and the hover plates of the left panel's
+// result rows, app rows and window and tab rows, over the real model with a fake library, on the
+// offscreen platform.
 #include "LeftPanelTestSupport.h"
 
 #include "../ui/QmlHarness.h"
@@ -33,15 +34,12 @@ LeftPanelSearchItem pinnedItem(int n)
     return item;
 }
 
-class LeftPanelPinViews : public ::testing::Test {
+// The panel's views in an offscreen window over the fixture's model, motion off.
+class PinViewsFixture : public ::testing::Test {
 protected:
-    void SetUp() override
+    void show(LeftPanelSection section)
     {
         fixture.model->reduceMotion = [] { return true; };
-        fixture.model->openPinnedApp = [this](const QString& id) { opened << id; };
-        for (int n = 1; n <= 3; ++n) {
-            fixture.library->pinned.append(pinnedItem(n));
-        }
         prepareLeftPanelViews(engine);
         window.resize(317, 832);
         host = new PanelContentHost(&window);
@@ -50,15 +48,20 @@ protected:
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         fixture.model->panelWillOpen();
-        fixture.model->showSection(LeftPanelSection::pinned);
+        fixture.model->showSection(section);
         QTest::qWait(20);
     }
 
-    void TearDown() override { host->clear(); }
-
-    QQuickItem* row(int n) const
+    void TearDown() override
     {
-        QQuickItem* item = QmlHarness::findIn(host->item(), QStringLiteral("resultRow:pinned:app:pin%1").arg(n));
+        if (host != nullptr) {
+            host->clear();
+        }
+    }
+
+    QQuickItem* shown(const QString& name) const
+    {
+        QQuickItem* item = QmlHarness::findIn(host->item(), name);
         return item && item->isVisible() ? item : nullptr;
     }
     static QQuickItem* part(QQuickItem* row, const char* name) { return QmlHarness::findIn(row, QLatin1String(name)); }
@@ -69,11 +72,12 @@ protected:
         QAccessibleInterface* iface = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
         return iface ? iface->text(QAccessible::Name) : QString();
     }
+    static QRectF sceneRect(QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
 
-    // Presses on the row's title, moves sideways in steps and releases there.
-    void drag(QQuickItem* target, int dx, const std::function<void()>& beforeRelease = {})
+    // Presses on `grip`, moves sideways in steps and releases there.
+    void drag(QQuickItem* grip, int dx, const std::function<void()>& beforeRelease = {})
     {
-        const QPoint from = centre(part(target, "resultTitle"));
+        const QPoint from = centre(grip);
         QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, from);
         for (int step = 1; step <= 8; ++step) {
             QTest::mouseMove(&window, from + QPoint(dx * step / 8, 0), 5);
@@ -86,10 +90,29 @@ protected:
     }
 
     ModelFixture fixture;
-    QStringList opened;
     KitEngine engine;
     QQuickWindow window;
     PanelContentHost* host = nullptr;
+};
+
+class LeftPanelPinViews : public PinViewsFixture {
+protected:
+    void SetUp() override
+    {
+        fixture.model->openPinnedApp = [this](const QString& id) { opened << id; };
+        for (int n = 1; n <= 3; ++n) {
+            fixture.library->pinned.append(pinnedItem(n));
+        }
+        show(LeftPanelSection::pinned);
+    }
+
+    QQuickItem* row(int n) const { return shown(QStringLiteral("resultRow:pinned:app:pin%1").arg(n)); }
+    void drag(QQuickItem* target, int dx, const std::function<void()>& beforeRelease = {})
+    {
+        PinViewsFixture::drag(part(target, "resultTitle"), dx, beforeRelease);
+    }
+
+    QStringList opened;
 };
 
 TEST_F(LeftPanelPinViews, PinControlUnpinsAndPinsAgain)
@@ -277,6 +300,212 @@ TEST_F(LeftPanelPinViews, AVerticalDragScrollsTheListAndPinsNothing)
     EXPECT_GT(list->property("contentY").toDouble(), before + 50) << "the list scrolled";
     EXPECT_TRUE(fixture.library->unpins.isEmpty()) << "no row was unpinned";
     EXPECT_TRUE(opened.isEmpty()) << "and none was opened";
+}
+
+// ---- App rows and window and tab rows ---------------------------------------------------
+
+const QString kNotesPin = QStringLiteral("app:org.example.Notes");
+const QString kFirstTab = QStringLiteral("browser.org.example.Notes.1.1");
+const QString kFirstTabPin = QStringLiteral("tab:notes.1");
+
+class LeftPanelAppRowViews : public PinViewsFixture {
+protected:
+    void SetUp() override
+    {
+        AppListItem editor = runningRow(1, QStringLiteral("Editor"), QStringLiteral("org.example.Editor"));
+        AppListItem notes = browserRow(2, QStringLiteral("Notes"), QStringLiteral("org.example.Notes"), 3);
+        AppListItem terminal = runningRow(3, QStringLiteral("Terminal"), QStringLiteral("org.example.Terminal"));
+        for (AppListItem* app : {&editor, &notes, &terminal}) {
+            app->icon = AppListIcon {QStringLiteral("asset")};
+        }
+        for (int i = 0; i < notes.items.size(); ++i) {
+            notes.items[i].pinID = QStringLiteral("tab:notes.%1").arg(i + 1);
+        }
+        fixture.deliver({editor, notes, terminal});
+    }
+
+    // Marks an item pinned in the library.
+    void pinInLibrary(const QString& pinID, const QString& title, LeftPanelResultKind kind)
+    {
+        LeftPanelSearchItem item;
+        item.id = QStringLiteral("pinned:") + pinID;
+        item.pinID = pinID;
+        item.title = title;
+        item.kind = kind;
+        item.icon = AppListIcon {QStringLiteral("asset")};
+        fixture.library->pinned.append(item);
+        fixture.library->notify();
+        QTest::qWait(20);
+    }
+};
+
+// The same pin control, drags and menu on an app row of the list and on a tab row under the
+// expanded app.
+TEST_F(LeftPanelAppRowViews, PinControlDragsAndMenuOnAppAndTabRows)
+{
+    struct Case {
+        const char* name;
+        QString row;
+        const char* grip;
+        QString pinID;
+        QString title;
+        LeftPanelResultKind kind;
+        bool expand;
+    };
+    const Case cases[] = {
+        {"app row", QStringLiteral("appRow:running.2"), "appName", kNotesPin, QStringLiteral("Notes"),
+         LeftPanelResultKind::app, false},
+        {"tab row", QStringLiteral("childRow:") + kFirstTab, "childTitle", kFirstTabPin, QStringLiteral("Tab 1"),
+         LeftPanelResultKind::tab, true},
+    };
+    show(LeftPanelSection::all);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.expand) {
+            fixture.model->expandApp(QStringLiteral("running.2"));
+        }
+        QTest::qWait(20);
+        const auto row = [&] { return shown(c.row); };
+        ASSERT_NE(row(), nullptr);
+        const std::optional<QString> expanded = fixture.model->expandedAppID();
+        EXPECT_FALSE(part(row(), "pinControl")->isVisible()) << "not pinned: no pin control";
+
+        // Right 70 points pins it; the release and a click right after open nothing.
+        drag(part(row(), c.grip), 70);
+        ASSERT_EQ(fixture.library->pinRequests.size(), 1);
+        EXPECT_EQ(fixture.library->pinRequests.first().pinID, c.pinID);
+        QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, centre(part(row(), c.grip)));
+        EXPECT_EQ(fixture.model->expandedAppID(), expanded) << "a click right after a drag does nothing";
+        fixture.library->pinRequests.clear();
+
+        pinInLibrary(c.pinID, c.title, c.kind);
+        QQuickItem* control = part(row(), "pinControl");
+        ASSERT_TRUE(control->isVisible());
+        EXPECT_EQ(accessibleName(control), QStringLiteral("Unpin ") + c.title);
+        EXPECT_TRUE(QAccessible::queryAccessibleInterface(row())->state().checked);
+
+        // Left 70 points makes the unpin pending.
+        QTest::qWait(350);
+        drag(part(row(), c.grip), -70);
+        EXPECT_TRUE(fixture.library->isUnpinPending(c.pinID));
+        EXPECT_EQ(part(row(), "pinControl")->property("marker").toString(), "pendingUnpin");
+
+        // The menu beside the panel, with the row's mark while it is open: "Pin" restores it.
+        QStringList titles;
+        double markWhileOpen = -1;
+        viewData()->menuRunner = [&](QMenu& menu, QPoint) {
+            markWhileOpen = part(row(), "menuMark")->opacity();
+            for (QAction* action : menu.actions()) {
+                titles << action->text();
+                if (action->text() == QStringLiteral("Pin")) {
+                    action->trigger();
+                }
+            }
+        };
+        QTest::mouseClick(&window, Qt::RightButton, Qt::NoModifier, centre(part(row(), c.grip)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !titles.isEmpty(); }, 1000));
+        EXPECT_TRUE(titles.contains(QStringLiteral("Pin"))) << titles.join(", ").toStdString();
+        EXPECT_DOUBLE_EQ(markWhileOpen, 1);
+        EXPECT_FALSE(fixture.library->isUnpinPending(c.pinID)) << "restored";
+        EXPECT_FALSE(fixture.model->menuTargetID());
+        EXPECT_EQ(fixture.model->expandedAppID(), expanded);
+    }
+}
+
+TEST_F(LeftPanelAppRowViews, ChildRowFocusModes)
+{
+    const QString withAction = QStringLiteral("browser.org.example.Notes.1.2");
+    QStringList opened;
+    fixture.model->browserTabAction = [&](const QString& id) -> std::function<void()> {
+        if (id != withAction) {
+            return {};
+        }
+        return [&opened, id] { opened << id; };
+    };
+    struct Case {
+        AppChildRowFocusMode mode;
+        QString child;
+        bool clickFocuses;
+        bool opens;
+    };
+    const Case cases[] = {
+        {AppChildRowFocusMode::keyboardOnlyFocusable, kFirstTab, false, false},
+        {AppChildRowFocusMode::buttonFallback, kFirstTab, true, false},
+        {AppChildRowFocusMode::keyboardOnlyFocusable, withAction, false, true},
+    };
+    show(LeftPanelSection::all);
+    fixture.model->expandApp(QStringLiteral("running.2"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.child.toStdString() + (c.mode == AppChildRowFocusMode::buttonFallback ? " fallback" : ""));
+        fixture.model->childRowFocusMode = c.mode;
+        fixture.model->collapseExpandedApp();
+        fixture.model->expandApp(QStringLiteral("running.2"));
+        QTest::qWait(20);
+        QQuickItem* row = shown(QStringLiteral("childRow:") + c.child);
+        ASSERT_NE(row, nullptr);
+        opened.clear();
+        QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, centre(part(row, "childTitle")));
+        EXPECT_EQ(row->hasActiveFocus(), c.clickFocuses);
+        EXPECT_EQ(opened.size(), c.opens ? 1 : 0);
+        QTest::mouseMove(&window, QPoint(window.width() / 2, window.height() - 2));
+
+        // From the keyboard every child row takes the focus, and the model learns of it.
+        row->forceActiveFocus(Qt::TabFocusReason);
+        EXPECT_EQ(fixture.model->focusedChildID(), c.child);
+        EXPECT_DOUBLE_EQ(part(row, "closeButton")->opacity(), 0.5) << "the close button shows while focused";
+        EXPECT_EQ(accessibleName(part(row, "closeButton")), "Close tab (not available yet)");
+        host->item()->forceActiveFocus();
+        EXPECT_FALSE(fixture.model->focusedChildID());
+        EXPECT_DOUBLE_EQ(part(row, "closeButton")->opacity(), 0);
+    }
+}
+
+TEST_F(LeftPanelAppRowViews, AppsScreenPlateOnRowsHeaderAndStripIcons)
+{
+    pinInLibrary(kNotesPin, QStringLiteral("Notes"), LeftPanelResultKind::app);
+    show(LeftPanelSection::all);
+    QQuickItem* plate = QmlHarness::findIn(host->item(), QStringLiteral("appsHoverPlate"));
+    ASSERT_NE(plate, nullptr);
+    EXPECT_FALSE(plate->isVisible());
+    const auto plateRadius = [&] { return plate->childItems().first()->property("radius").toDouble(); };
+
+    // A row: 8 points beyond it at the sides and 6 above and below, radius 12; the pin on it is
+    // drawn for the plate.
+    QQuickItem* notes = shown(QStringLiteral("appRow:running.2"));
+    ASSERT_NE(notes, nullptr);
+    QTest::mouseMove(&window, centre(part(notes, "appName")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return plate->isVisible(); }, 1000));
+    const QRectF rowRect = sceneRect(notes);
+    EXPECT_EQ(sceneRect(plate), rowRect.adjusted(-8, -6, 8, 6));
+    EXPECT_DOUBLE_EQ(plateRadius(), 12);
+    EXPECT_TRUE(part(notes, "pinControl")->property("onPlate").toBool());
+
+    // Not presented: no plate.
+    fixture.model->panelPhaseChanged(SidePanelController::Phase::closing, false);
+    QTest::qWait(20);
+    EXPECT_FALSE(plate->isVisible());
+    fixture.model->panelPhaseChanged(SidePanelController::Phase::opened, false);
+    QTest::mouseMove(&window, centre(part(notes, "appName")) + QPoint(1, 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return plate->isVisible(); }, 1000));
+
+    // Expanded: the header's band, and the strip icons with 4 points around them, radius 10.
+    fixture.model->expandApp(QStringLiteral("running.2"));
+    QTest::qWait(20);
+    EXPECT_DOUBLE_EQ(part(shown(QStringLiteral("appRow:running.2")), "pinControl")->opacity(), 0)
+        << "the list's chrome is hidden under the expanded view";
+    QQuickItem* header = shown(QStringLiteral("expandedHeader"));
+    ASSERT_NE(header, nullptr);
+    QTest::mouseMove(&window, centre(part(header, "appName")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return plate->isVisible() && sceneRect(plate).top() < sceneRect(header).top(); }, 1000));
+    EXPECT_EQ(sceneRect(plate).top(), sceneRect(header).top() - 6);
+
+    QQuickItem* slot = shown(QStringLiteral("stripIcon:running.3"));
+    ASSERT_NE(slot, nullptr);
+    QTest::mouseMove(&window, centre(slot));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qAbs(sceneRect(plate).width() - 32) < 0.01; }, 1000))
+        << sceneRect(plate).width();
+    EXPECT_EQ(sceneRect(plate), sceneRect(slot).adjusted(-4, -4, 4, 4));
+    EXPECT_DOUBLE_EQ(plateRadius(), 10);
 }
 
 } // namespace

@@ -51,13 +51,7 @@ inline AppListItem browserRow(int serial, const QString& name, const QString& bu
 // The search item the inventory makes for a row.
 inline LeftPanelSearchItem corpusItem(const AppListItem& row)
 {
-    LeftPanelSearchItem item;
-    item.id = row.id;
-    item.title = row.name;
-    item.icon = row.icon;
-    item.kind = LeftPanelResultKind::app;
-    item.pinID = row.pinID;
-    return item;
+    return row.searchItem();
 }
 
 inline LeftPanelSearchItem pinnedApp(const QString& bundle, const QString& title,

@@ -734,8 +734,21 @@ protected:
         return row;
     }
 
-    QImage picture(const QString& name)
+    // The pointer rests where no row is (below the surface), so that no plate is left standing
+    // where an earlier step put it; `hovered` keeps it where it is.
+    QImage picture(const QString& name, bool hovered = false)
     {
+        if (!hovered) {
+            QTest::mouseMove(&window, QPoint(window.width() / 2, window.height() - 2));
+            EXPECT_TRUE(waitUntil([&] {
+                for (const char* plate : {"hoverPlate", "appsHoverPlate"}) {
+                    if (shown(QLatin1String(plate)) != nullptr) {
+                        return false;
+                    }
+                }
+                return true;
+            })) << "no hover plate in " << qPrintable(name);
+        }
         QTest::qWait(100);
         const QImage image = window.grabWindow();
         const QString folder = qEnvironmentVariable("BRENLUX_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
@@ -783,6 +796,19 @@ TEST_P(LeftPanelViewPictures, ABrowserWithEightTabsOverItsStrip)
     const QImage image = picture(QStringLiteral("left-panel-browser"));
     EXPECT_EQ(image.size(), QSize(317, 832));
     EXPECT_TRUE(isDark(image));
+
+    // A strip icon under the pointer: its plate reaches 4 points around it, radius 10.
+    QQuickItem* slot = shown(QStringLiteral("stripIcon:running.3"));
+    ASSERT_NE(slot, nullptr);
+    QTest::mouseMove(&window, QmlHarness::centreOf(slot));
+    QQuickItem* plate = find(QStringLiteral("appsHoverPlate"));
+    ASSERT_NE(plate, nullptr);
+    const QRectF slotRect = slot->mapRectToScene(QRectF(0, 0, slot->width(), slot->height()));
+    ASSERT_TRUE(waitUntil([&] {
+        return plate->isVisible() && plate->mapRectToScene(QRectF(0, 0, plate->width(), plate->height())) == slotRect.adjusted(-4, -4, 4, 4);
+    }));
+    EXPECT_DOUBLE_EQ(plate->childItems().first()->property("radius").toDouble(), 10);
+    EXPECT_TRUE(isDark(picture(QStringLiteral("left-panel-strip-hover"), true)));
 }
 
 TEST_P(LeftPanelViewPictures, PinsAndRecentsOverThreeDays)

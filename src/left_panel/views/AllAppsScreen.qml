@@ -19,6 +19,8 @@ Item {
     // Opacity of the list rows' names and accessories.
     property real listChrome: 1
     property Item expandedView: null
+    // The panel surface in window coordinates, for drags to pin.
+    property rect panelBounds: Qt.rect(-1e9, -1e9, 2e9, 2e9)
 
     objectName: "allAppsScreen"
 
@@ -92,6 +94,19 @@ Item {
         }
     }
 
+    PlateHoverHandler {
+        plate: hoverPlate
+    }
+
+    AppsHoverPlate {
+        id: hoverPlate
+        screen: root
+        list: appList
+        iconLayer: layer
+        scroll: stripScroll
+        shown: !root.frozen && root.viewData.isPresented && root.session === root.viewData.sessionNumber
+    }
+
     AppList {
         id: appList
         anchors.fill: parent
@@ -102,6 +117,8 @@ Item {
         enabled: isShown
         drawsIcons: false
         chromeOpacity: root.listChrome
+        panelBounds: root.panelBounds
+        hoveredID: hoverPlate.hoveredID
         Accessible.ignored: !isShown
     }
 
@@ -133,6 +150,8 @@ Item {
             selectedRowID: root.selectedRowID
             scroll: stripScroll
             tooltips: stripTooltips
+            panelBounds: root.panelBounds
+            hoveredID: outgoing ? "" : hoverPlate.hoveredID
             enabled: !outgoing
             Accessible.ignored: outgoing
 

@@ -82,8 +82,9 @@ QVariantMap AppHoverPointerTracker::plate(const QVariantList& rows, bool stripIc
                            row.value(QStringLiteral("height")).toDouble());
         const QRectF visible = frame & area;
         if (!visible.isEmpty()) {
+            const bool stripIcon = stripIcons || row.value(QStringLiteral("stripIcon")).toBool();
             targets.append(AppHoverTarget {row.value(QStringLiteral("id")).toString(),
-                                           stripIcons ? AppHoverTarget::Kind::stripIcon : AppHoverTarget::Kind::row,
+                                           stripIcon ? AppHoverTarget::Kind::stripIcon : AppHoverTarget::Kind::row,
                                            frame, visible});
         }
     }

@@ -35,8 +35,8 @@ public:
 
     // The target under the pointer among rows {id, x, y, width, height} in this item's
     // coordinates, and where its plate goes: {id, plateX, plateY, plateWidth, plateHeight,
-    // clipX, clipY, clipWidth, clipHeight, radius}; empty for none. `stripIcons` marks the rows
-    // as strip icons.
+    // clipX, clipY, clipWidth, clipHeight, radius}; empty for none. `stripIcons` marks every row
+    // as a strip icon, `stripIcon: true` one of them.
     Q_INVOKABLE QVariantMap plate(const QVariantList& rows, bool stripIcons = false) const;
 
 Q_SIGNALS:

@@ -91,7 +91,7 @@ Item {
             readonly property point stripCentre: expanded && !isExpandedApp ? iconLayer.stripCentre(row.id) : Qt.point(0, 0)
             readonly property bool toPlaced: expanded || slot !== null
             readonly property real toX: expanded ? (isExpandedApp ? 12 : stripCentre.x)
-                : slot ? iconLayer.list.x + slot.x - iconLayer.list.contentX + 12 : 0
+                : slot ? iconLayer.list.x + slot.x + slot.iconIndent - iconLayer.list.contentX + 12 : 0
             readonly property real toTop: expanded ? 12
                 : slot ? iconLayer.list.y + slot.y - iconLayer.list.contentY + slot.height / 2 : 0
             readonly property real toShare: expanded && !isExpandedApp ? 1 : 0

@@ -19,6 +19,9 @@ ListView {
     property string focusedID: ""
     // Changes whenever a row is made or goes, so that slot positions are read again.
     property int slotsVersion: 0
+    property rect panelBounds: Qt.rect(-1e9, -1e9, 2e9, 2e9)
+    // The app under the apps screen's plate.
+    property string hoveredID
 
     objectName: "appList"
     spacing: 16
@@ -34,6 +37,10 @@ ListView {
         isSelected: row.id === root.selectedRowID
         chromeOpacity: root.chromeOpacity
         drawsIcon: root.drawsIcons
+        viewData: root.viewData
+        panelBounds: root.panelBounds
+        underPointer: root.hoveredID === row.id
+        keyboardFocus: focusedRow
         onActivated: id => root.viewData.activateApp(id)
         onActiveFocusChanged: {
             if (activeFocus)
@@ -47,9 +54,13 @@ ListView {
 
     onFocusedIDChanged: viewData.focusRow(isShown ? focusedID : "")
 
+    LeftPanelFocusedRow {
+        id: focusedRow
+    }
+
     LeftPanelReturnMonitor {
         host: root
-        dispatch: () => root.isShown && root.focusedID.length > 0 && root.viewData.returnOnApp(root.focusedID)
+        dispatch: () => root.isShown && focusedRow.dispatchReturn(root.viewData)
     }
 
     // The row of app `id` while it is laid out, else null.

@@ -1,31 +1,102 @@
 import QtQuick
 import Brenlux.Ui
+import Brenlux.LeftPanel
+import Brenlux.LibraryMenus
 
-// One app row, 24 points high: the icon and the name at the leading edge; the number of windows
-// and tabs and the disclosure chevron at the trailing edge. A click anywhere on an actionable
-// row reports `activated`; a row that cannot be opened takes no click.
+// One app row, 24 points high: the icon and the name at the leading edge; the pin control, the
+// number of windows and tabs and the disclosure chevron at the trailing edge. A click anywhere
+// on an actionable row reports `activated`; a row that cannot be opened takes no click but still
+// pins, drags to pin and opens its menu.
 StaticRowButton {
     id: root
 
     // An app row of LeftPanelViewData (id, name, iconSource, letter, countText, actionable,
-    // expandable, label, hint).
+    // expandable, label, hint, marker, pinActionLabel).
     required property var row
     property bool isExpanded: false
     property bool isSelected: false
     property real chromeOpacity: 1.0
     // False where an icon layer draws the icon over the row's 24-point slot.
     property bool drawsIcon: true
+    // Pins, drag to pin and the menu need the view data.
+    property LeftPanelViewData viewData: null
+    // The panel surface in window coordinates: a drag released outside it does nothing.
+    property rect panelBounds: Qt.rect(-1e9, -1e9, 2e9, 2e9)
+    // The apps screen's plate is behind this row.
+    property bool underPointer: false
+    // The list's focus register; the expanded view's header has none.
+    property LeftPanelFocusedRow keyboardFocus: null
+
+    readonly property bool hasAction: isExpanded || row.actionable
+    readonly property string marker: row.marker !== undefined ? row.marker : "none"
+    readonly property bool isMenuTarget: viewData !== null && viewData.menuTargetID === row.id
+    // The apps screen's plate stays under a dragged row that can have one, so the pin is drawn
+    // for the plate during the drag.
+    readonly property bool pinDragOnPlate: hasAction
+    readonly property bool hasPinPlate: marker !== "pendingUnpin"
+        && ((pinDrag.holdsDrag || (pinDrag.leftward && pinDrag.readiness > 0)) ? pinDragOnPlate : underPointer && hasAction)
+    // Where the icon slot sits in the row: moved by the menu mark and a right drag.
+    readonly property real iconIndent: isMenuTarget ? 14 : 32 * (pinDrag.leftward ? 0 : slide)
+    readonly property string pinState: marker === "pinned" ? qsTr("Pinned") : marker === "pendingUnpin" ? qsTr("Unpinned") : ""
+
+    property real slide: pinDrag.slide
+    Behavior on slide {
+        enabled: pinDrag.settling
+        NumberAnimation { duration: 200; easing.type: Easing.OutCubic }
+    }
+    property real readiness: pinDrag.readiness
+    Behavior on readiness {
+        enabled: pinDrag.settling
+        NumberAnimation { duration: 200; easing.type: Easing.OutCubic }
+    }
 
     signal activated(string id)
 
     objectName: "appRow:" + row.id
     height: 24
-    enabled: row.actionable
-    focusPolicy: row.actionable ? Qt.TabFocus : Qt.NoFocus
-    hoverEnabled: row.actionable
+    focusPolicy: hasAction ? Qt.TabFocus : Qt.NoFocus
+    hoverEnabled: hasAction
     Accessible.name: row.label
-    Accessible.description: row.hint
-    onClicked: root.activated(root.row.id)
+    Accessible.description: [pinState, row.hint].filter(text => text.length > 0).join(". ")
+    // Qt Quick has no named accessibility actions: the row is checkable while it has a pin and
+    // its toggle action is the pin action.
+    Accessible.checkable: marker !== "none"
+    Accessible.checked: marker === "pinned"
+    Accessible.onToggleAction: {
+        if (root.viewData)
+            root.viewData.performPinAction(root.row.id)
+    }
+    onClicked: {
+        if (root.hasAction && pinDrag.allowsClick())
+            root.activated(root.row.id)
+    }
+
+    // The row's probe in the list's focus register, under the showing it was drawn for.
+    function register() {
+        if (keyboardFocus && viewData && hasAction)
+            keyboardFocus.addRow(root, "app", row.id, viewData)
+    }
+    Component.onCompleted: register()
+    Component.onDestruction: {
+        if (keyboardFocus)
+            keyboardFocus.removeRow(root, "app", row.id)
+    }
+    Connections {
+        target: root.keyboardFocus ? root.viewData : null
+        function onKeyboardEpochChanged() { root.register() }
+    }
+
+    RowPinDrag {
+        id: pinDrag
+        viewData: root.viewData
+        rowID: root.viewData ? root.row.id : ""
+        panelBounds: root.panelBounds
+    }
+
+    PinDragHandler {
+        rowDrag: pinDrag
+        enabled: root.viewData !== null
+    }
 
     background: Item {
         KeyboardSelectionPlate {
@@ -34,7 +105,7 @@ StaticRowButton {
         }
         KeyboardSelectionPlate {
             cornerRadius: 12
-            visible: root.hovered && !root.isSelected
+            visible: root.viewData === null && root.hovered && !root.isSelected
         }
     }
 
@@ -45,9 +116,22 @@ StaticRowButton {
     contentItem: Item {
         implicitHeight: 24
 
+        PinRowMarks {
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            isMenuTarget: root.isMenuTarget
+            slide: root.slide
+            leftward: pinDrag.leftward
+            fillHeight: pinDrag.fillHeight(root.readiness)
+            onHoverPlate: root.pinDragOnPlate
+            pinActionLabel: root.row.pinActionLabel || ""
+        }
+
         AppListIconView {
             id: icon
+            objectName: "appIconSlot"
             anchors.left: parent.left
+            anchors.leftMargin: root.iconIndent
             anchors.verticalCenter: parent.verticalCenter
             size: 24
             visible: root.drawsIcon
@@ -60,7 +144,7 @@ StaticRowButton {
             objectName: "appName"
             anchors.left: icon.right
             anchors.leftMargin: 8
-            anchors.right: accessory.left
+            anchors.right: pinControl.visible ? pinControl.left : accessory.left
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
             text: root.row.name
@@ -69,6 +153,23 @@ StaticRowButton {
             elide: Text.ElideRight
             maximumLineCount: 1
             opacity: root.chromeOpacity
+        }
+
+        PinControl {
+            id: pinControl
+            anchors.right: accessory.left
+            anchors.verticalCenter: parent.verticalCenter
+            visible: root.marker !== "none"
+            opacity: root.chromeOpacity
+            marker: root.marker === "none" ? "pinned" : root.marker
+            title: root.row.name
+            onPlate: root.hasPinPlate
+            drainHeight: pinDrag.drainingHeight(pinDrag.leftward ? root.readiness : 0)
+            drainOutline: pinDrag.drainingOutline(pinDrag.leftward ? root.readiness : 0)
+            onClicked: {
+                if (root.viewData)
+                    root.viewData.pressPinControl(root.row.id)
+            }
         }
 
         Item {
@@ -107,5 +208,12 @@ StaticRowButton {
                 }
             }
         }
+    }
+
+    // A right click or Ctrl click opens the item's menu beside the panel.
+    ContextClickCatcher {
+        anchors.fill: parent
+        isEnabled: root.viewData !== null
+        onContextClicked: root.viewData.openResultMenu(root, root.row.id)
     }
 }

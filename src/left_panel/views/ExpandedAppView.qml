@@ -12,6 +12,9 @@ Item {
     required property string selectedRowID
     required property AppStripScroll scroll
     required property StripTooltips tooltips
+    property rect panelBounds: Qt.rect(-1e9, -1e9, 2e9, 2e9)
+    // The app under the apps screen's plate.
+    property string hoveredID
     // What the view shows; the apps screen freezes them while the view fades out.
     property var app: viewData.expandedApp
     property var childRows: viewData.children
@@ -38,8 +41,14 @@ Item {
         row: root.app
         isExpanded: true
         drawsIcon: false
-        enabled: true
+        viewData: root.viewData
+        panelBounds: root.panelBounds
+        underPointer: root.hoveredID === row.id
         onActivated: root.viewData.collapseApp()
+    }
+
+    LeftPanelFocusedRow {
+        id: childFocus
     }
 
     Text {
@@ -90,6 +99,9 @@ Item {
         delegate: AppChildRow {
             width: ListView.view.width
             isSelected: row.id === root.selectedRowID
+            viewData: root.viewData
+            panelBounds: root.panelBounds
+            keyboardFocus: childFocus
             onActivated: id => root.viewData.activateChild(id)
         }
     }

@@ -287,6 +287,7 @@ Item {
 
         AllAppsScreen {
             viewData: root.viewData
+            panelBounds: root.windowPanelBounds
             selectedRowID: root.leftPanelModel ? root.leftPanelModel.selectedRowID : ""
         }
     }

@@ -305,7 +305,7 @@ void LeftPanelViewData::refresh()
     m_children.clear();
     m_results.clear();
     m_recents.clear();
-    m_resultItems.clear();
+    m_rowItems.clear();
     if (!m_model) {
         m_display = {};
         m_session.reset();
@@ -326,30 +326,48 @@ void LeftPanelViewData::refresh()
     const auto addResult = [this](const LeftPanelSearchItem& item) {
         QVariantMap row = resultRow(item);
         row.insert(QStringLiteral("hasAction"), bool(resultAction(item)));
-        row.insert(QStringLiteral("marker"), pinMarkerName(m_model->pinMarker(item)));
-        row.insert(QStringLiteral("pinActionLabel"), m_model->pinActionLabel(item));
-        m_resultItems.insert(item.id, item);
+        addPinnable(row, {item, true, std::nullopt});
         return row;
+    };
+    const LeftPanelKeyboardBinding binding {*m_session, m_model->keyboardEpoch()};
+    // The list's rows open the menu of the running app behind them while it is still that row.
+    const auto addApp = [&](const AppListItem& app) {
+        QVariantMap row = appRow(app, false);
+        std::optional<LeftPanelAppMenuOrigin> origin;
+        if (app.inventoryOrigin && app.inventoryOrigin->rowID == app.id) {
+            origin = LeftPanelAppMenuOrigin {*app.inventoryOrigin, binding, m_model->presentationLifecycle(),
+                                             LeftPanelAppMenuOrigin::AllList {}, std::nullopt};
+        }
+        addPinnable(row, {app.searchItem(), false, origin});
+        m_apps << row;
     };
     switch (m_display.kind) {
     case K::section:
         for (const AppListItem& app : m_display.content.apps) {
-            m_apps << appRow(app, false);
+            addApp(app);
         }
         break;
-    case K::appExpanded:
+    case K::appExpanded: {
         // The list stays under the expanded view; the icon layer moves its icons to the strip.
         for (const AppListItem& app : m_model->content().apps) {
-            m_apps << appRow(app, false);
+            addApp(app);
         }
-        m_expandedApp = appRow(m_display.expansion.app, true);
-        for (int i = 0; i < m_display.expansion.app.items.size(); ++i) {
-            m_children << childRow(m_display.expansion.app, m_display.expansion.app.items.at(i), i + 1);
+        const AppListItem& expanded = m_display.expansion.app;
+        m_expandedApp = appRow(expanded, true);
+        addPinnable(m_expandedApp, {expanded.searchItem(), false, std::nullopt});
+        for (int i = 0; i < expanded.items.size(); ++i) {
+            QVariantMap child = childRow(expanded, expanded.items.at(i), i + 1);
+            const QString& childID = expanded.items.at(i).id;
+            child.insert(QStringLiteral("hasAction"),
+                         m_model->browserTabAction && bool(m_model->browserTabAction(childID)));
+            addPinnable(child, {expanded.items.at(i).pinRequest(expanded), false, std::nullopt});
+            m_children << child;
         }
         for (const AppListItem& app : m_display.expansion.others) {
             m_others << appRow(app, false);
         }
         break;
+    }
     case K::results:
     case K::pinned:
         for (const LeftPanelSearchItem& item : m_display.items) {
@@ -393,13 +411,34 @@ void LeftPanelViewData::activateApp(const QString& id)
     }
 }
 
+void LeftPanelViewData::addPinnable(QVariantMap& row, PinnableRow pinnable)
+{
+    row.insert(QStringLiteral("marker"), pinMarkerName(m_model->pinMarker(pinnable.item)));
+    row.insert(QStringLiteral("pinActionLabel"), m_model->pinActionLabel(pinnable.item));
+    m_rowItems.insert(pinnable.item.id, std::move(pinnable));
+}
+
+QString LeftPanelViewData::childRowFocusMode() const
+{
+    const bool fallback = m_model && m_model->childRowFocusMode == AppChildRowFocusMode::buttonFallback;
+    return fallback ? QStringLiteral("buttonFallback") : QStringLiteral("keyboardOnlyFocusable");
+}
+
+std::optional<LeftPanelKeyboardBinding> LeftPanelViewData::keyboardBinding() const
+{
+    if (!m_model || !m_session) {
+        return std::nullopt;
+    }
+    return LeftPanelKeyboardBinding {*m_session, m_model->keyboardEpoch()};
+}
+
 void LeftPanelViewData::activateResult(const QString& id)
 {
-    const auto item = m_resultItems.constFind(id);
-    if (item == m_resultItems.constEnd()) {
+    const auto item = m_rowItems.constFind(id);
+    if (item == m_rowItems.constEnd() || !item->isResult) {
         return;
     }
-    if (const auto action = resultAction(*item)) {
+    if (const auto action = resultAction(item->item)) {
         action();
     }
 }
@@ -457,14 +496,16 @@ void LeftPanelViewData::focusRow(const QString& id)
     }
 }
 
-bool LeftPanelViewData::returnOnApp(const QString& id)
+void LeftPanelViewData::focusChild(const QString& id, bool focused)
 {
-    if (!m_model || !m_session || id.isEmpty()) {
-        return false;
+    if (const auto binding = keyboardBinding(); binding && !id.isEmpty()) {
+        m_model->childFocusChanged(id, focused, binding);
     }
-    const LeftPanelKeyboardTarget target {{LeftPanelKeyboardRow::Kind::app, id},
-                                          {*m_session, m_model->keyboardEpoch()}};
-    return m_model->activateAppTarget(target, m_session);
+}
+
+bool LeftPanelViewData::returnOnTarget(const std::optional<LeftPanelKeyboardTarget>& target)
+{
+    return m_model && m_session && m_model->activateAppTarget(target, m_session);
 }
 
 bool LeftPanelViewData::canCreateWorkspace() const
@@ -500,10 +541,10 @@ void LeftPanelViewData::openLibrary()
     }
 }
 
-std::optional<LeftPanelSearchItem> LeftPanelViewData::resultItem(const QString& id) const
+std::optional<LeftPanelSearchItem> LeftPanelViewData::rowItem(const QString& id) const
 {
-    const auto it = m_resultItems.constFind(id);
-    return it == m_resultItems.cend() ? std::nullopt : std::optional(*it);
+    const auto it = m_rowItems.constFind(id);
+    return it == m_rowItems.cend() ? std::nullopt : std::optional(it->item);
 }
 
 QString LeftPanelViewData::menuTargetID() const
@@ -513,7 +554,7 @@ QString LeftPanelViewData::menuTargetID() const
 
 void LeftPanelViewData::pressPinControl(const QString& id)
 {
-    const auto item = resultItem(id);
+    const auto item = rowItem(id);
     SharedPinState* pins = m_model ? m_model->pins() : nullptr;
     if (!item || !item->pinID || pins == nullptr) {
         return;
@@ -536,7 +577,7 @@ void LeftPanelViewData::pressPinControl(const QString& id)
 
 void LeftPanelViewData::performPinAction(const QString& id)
 {
-    const auto item = resultItem(id);
+    const auto item = rowItem(id);
     if (!item || !m_model) {
         return;
     }
@@ -560,13 +601,18 @@ void LeftPanelViewData::openResultMenu(QQuickItem* row, const QString& id)
     // The menu runs its own event loop: it opens once the click that asked for it has been
     // delivered, so that a choice that removes the row cannot pull it from under that delivery.
     QTimer::singleShot(0, this, [this, row = QPointer<QQuickItem>(row), id] {
-        const auto item = resultItem(id);
-        if (!row || !item || !m_model || !m_session) {
+        const auto entry = m_rowItems.constFind(id);
+        if (!row || entry == m_rowItems.cend() || !m_model || !m_session) {
+            return;
+        }
+        const PinnableRow pinnable = *entry;
+        if (!pinnable.isResult) {
+            LeftPanelResultMenu::open(*row, *m_model, pinnable.item, std::nullopt, pinnable.menuOrigin, menuRunner);
             return;
         }
         const LeftPanelKeyboardBinding binding {*m_session, m_model->keyboardEpoch()};
-        const auto origin = m_model->appMenuOrigin(*item, binding);
-        LeftPanelResultMenu::open(*row, *m_model, *item, m_resultBinding, origin, menuRunner);
+        const auto origin = m_model->appMenuOrigin(pinnable.item, binding);
+        LeftPanelResultMenu::open(*row, *m_model, pinnable.item, m_resultBinding, origin, menuRunner);
     });
 }
 

@@ -50,6 +50,10 @@ class LeftPanelViewData : public QObject {
     Q_PROPERTY(QString expandedID READ expandedID NOTIFY displayChanged)
     Q_PROPERTY(bool canCreateWorkspace READ canCreateWorkspace NOTIFY displayChanged)
     Q_PROPERTY(QString menuTargetID READ menuTargetID NOTIFY displayChanged)
+    Q_PROPERTY(bool isPresented READ isPresented NOTIFY displayChanged)
+    Q_PROPERTY(qint64 keyboardEpoch READ keyboardEpoch NOTIFY displayChanged)
+    // "keyboardOnlyFocusable" or "buttonFallback": how child rows without an action take focus.
+    Q_PROPERTY(QString childRowFocusMode READ childRowFocusMode NOTIFY displayChanged)
 
 public:
     explicit LeftPanelViewData(QObject* parent = nullptr);
@@ -82,6 +86,11 @@ public:
     // The apps screen's fades (AllAppsScreenFades) in milliseconds, by name.
     QVariantMap fades() const;
     QString expandedID() const { return m_expandedApp.value(QStringLiteral("id")).toString(); }
+    bool isPresented() const { return m_model && m_model->isPresented(); }
+    qint64 keyboardEpoch() const { return m_model ? m_model->keyboardEpoch() : 0; }
+    QString childRowFocusMode() const;
+    // The showing and keyboard epoch rows drawn now belong to; none without a model.
+    std::optional<LeftPanelKeyboardBinding> keyboardBinding() const;
     bool canCreateWorkspace() const;
 
     // The chip row goes away where a search found nothing and in a filtered-empty workspace.
@@ -104,8 +113,10 @@ public:
     Q_INVOKABLE void focusResult(const QString& id);
     Q_INVOKABLE void activateChild(const QString& id);
     Q_INVOKABLE void focusRow(const QString& id);
-    // Return on the app row `id` that has the keyboard focus: whether the model took the key.
-    Q_INVOKABLE bool returnOnApp(const QString& id);
+    // A window or tab row took or lost the keyboard focus.
+    Q_INVOKABLE void focusChild(const QString& id, bool focused);
+    // Return on the app list's focused row: whether the model took the key.
+    bool returnOnTarget(const std::optional<LeftPanelKeyboardTarget>& target);
     // Escape anywhere in the panel: the model takes back one layer (pill, query, selection,
     // expansion) per press, else closes the panel.
     Q_INVOKABLE void escape();
@@ -114,8 +125,9 @@ public:
     Q_INVOKABLE void openSettings();
     Q_INVOKABLE void openLibrary();
 
-    // Pins of result rows: the row's item, its pin control and its accessibility pin action.
-    std::optional<LeftPanelSearchItem> resultItem(const QString& id) const;
+    // Pins of every pinnable row (results, pinned, recents, apps, windows and tabs): the row's
+    // item, its pin control and its accessibility pin action.
+    std::optional<LeftPanelSearchItem> rowItem(const QString& id) const;
     QString menuTargetID() const;
     Q_INVOKABLE void pressPinControl(const QString& id);
     Q_INVOKABLE void performPinAction(const QString& id);
@@ -136,6 +148,14 @@ private:
     void refresh();
     // What activating a result row does for the binding of the last refresh; empty: nothing.
     std::function<void()> resultAction(const LeftPanelSearchItem& item) const;
+    // Adds the pin state of a pinnable row to its QML values and keeps its item.
+    struct PinnableRow {
+        LeftPanelSearchItem item;
+        // Result rows carry the result binding to their menu; app rows their menu origin.
+        bool isResult = false;
+        std::optional<LeftPanelAppMenuOrigin> menuOrigin;
+    };
+    void addPinnable(QVariantMap& row, PinnableRow pinnable);
 
     QPointer<LeftPanelModel> m_model;
     QMetaObject::Connection m_connection;
@@ -149,7 +169,7 @@ private:
     QVariantList m_children;
     QVariantList m_results;
     QVariantList m_recents;
-    QHash<QString, LeftPanelSearchItem> m_resultItems;
+    QHash<QString, PinnableRow> m_rowItems;
     LeftPanelSearchResultBinding m_resultBinding;
 };
 

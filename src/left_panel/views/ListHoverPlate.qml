@@ -2,15 +2,22 @@ import QtQuick
 import Brenlux.Ui
 import Brenlux.LeftPanel
 
-// The hover plate of one list: a tracker over the list's content (taking no clicks) reports the
-// pointer, and a single plate, cut at the list's edges, sits behind the row under it. Rows with
+// The hover plate of one list: a tracker laid over the list's content, moving with it, resolves
+// the pointer the list reports (`report`, `exit`: a hover handler on the list sees it over every
+// row and button, where an item laid over them would take their hover away), and a single
+// plate, cut at the list's edges, sits behind the row under it. Rows with
 // an action are the targets: enabled items whose objectName starts with "resultRow:" and whose
 // `hasAction` is true. The plate jumps from row to row, never animated, and is gone during a drag
-// until the pointer moves again.
+// until the pointer moves again. It shows only while the panel is presented and the list's
+// showing is the current one.
 Item {
     id: root
 
     required property Flickable list
+    property LeftPanelViewData viewData: null
+    // The showing the list was made for.
+    property real session: -1
+    readonly property bool shown: viewData === null || (viewData.isPresented && viewData.sessionNumber === session)
     readonly property AppHoverPointer pointer: AppHoverPointer {}
     readonly property var plate: target()
     readonly property string hoveredID: plate.id !== undefined ? plate.id : ""
@@ -45,14 +52,17 @@ Item {
     function target() {
         // Read again when the pointer or the content moves.
         pointer.location; pointer.hasLocation; list.contentHeight; list.contentY
-        return pointer.hasLocation ? tracker.plate(rows(list.contentItem, [])) : ({})
+        return shown && pointer.hasLocation ? tracker.plate(rows(list.contentItem, [])) : ({})
     }
+
+    function report(scenePoint) { tracker.report(scenePoint) }
+    function exit() { tracker.exit() }
 
     AppHoverPointerTracker {
         id: tracker
         objectName: "hoverTracker"
         parent: root.list.contentItem
-        z: 1000
+        z: -2
         // The list's area reaches as far beyond the rows as their plates (the panel's content
         // clip leaves room for them), so that a row in full view gets its whole plate.
         x: -8
@@ -61,40 +71,13 @@ Item {
         height: Math.max(root.list.height, root.list.contentHeight) + 12
         pointer: root.pointer
         visibleArea: Qt.rect(root.list.contentX, root.list.contentY, root.list.width + 16, root.list.height + 12)
-
-        HoverHandler {
-            onPointChanged: {
-                if (hovered)
-                    tracker.report(point.scenePosition)
-            }
-            onHoveredChanged: {
-                if (!hovered)
-                    tracker.exit()
-            }
-        }
     }
 
-    // The clip frame and the plate inside it, offset so that a cut side is straight.
-    Item {
+    HoverPlateFrame {
         objectName: "hoverPlate"
-        visible: root.plate.id !== undefined
-        x: root.plate.clipX || 0
-        y: root.plate.clipY || 0
-        width: root.plate.clipWidth || 0
-        height: root.plate.clipHeight || 0
-        clip: true
-
-        Rectangle {
-            x: (root.plate.plateX || 0) - (root.plate.clipX || 0)
-            y: (root.plate.plateY || 0) - (root.plate.clipY || 0)
-            width: root.plate.plateWidth || 0
-            height: root.plate.plateHeight || 0
-            radius: root.plate.radius || 12
-            color: Theme.colors["color/surface/control"]
-            border.width: 1
-            border.color: Theme.colors["color/border/subtle-2"]
-        }
+        plate: root.plate
     }
 
+    Component.onCompleted: session = viewData ? viewData.sessionNumber : -1
     Component.onDestruction: pointer.invalidate()
 }

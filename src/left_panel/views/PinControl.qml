@@ -12,9 +12,10 @@ StaticRowButton {
     // Height of the filled part (24 when full) and opacity of the outline over it.
     property real drainHeight: 24
     property real drainOutline: 0
-    // A plate is shown behind the row: drawn in the surface colour.
+    // A plate is shown behind the row: drawn in the strong icon colour, which stands out on the
+    // plate in both appearances (the surface colour would all but vanish on it).
     property bool onPlate: false
-    readonly property color tint: Theme.colors[onPlate ? "color/surface/base" : "color/icon/secondary-2"]
+    readonly property color tint: Theme.colors[onPlate ? "color/icon/primary-2" : "color/icon/secondary-2"]
 
     objectName: "pinControl"
     width: 24

@@ -9,7 +9,8 @@ Item {
     // Height of the filled part: 3 points just above empty, 21 when full, 0 when empty.
     property real fillHeight: 0
     property bool onHoverPlate: false
-    readonly property color tint: Theme.colors[onHoverPlate ? "color/surface/base" : "color/icon/secondary-2"]
+    // On a hover plate in the strong icon colour, as the pin control.
+    readonly property color tint: Theme.colors[onHoverPlate ? "color/icon/primary-2" : "color/icon/secondary-2"]
 
     objectName: "pinDragIndicator"
     width: 24

@@ -87,9 +87,14 @@ Flickable {
         }
     }
 
+    PlateHoverHandler {
+        plate: hoverPlate
+    }
+
     ListHoverPlate {
         id: hoverPlate
         list: root
+        viewData: root.viewData
     }
 
     // The rows fade into the surface at the bottom.

@@ -103,14 +103,14 @@ void RowPinDrag::rebuild()
         if (!self || !self->m_viewData || !self->m_viewData->model()) {
             return {};
         }
-        const auto item = self->m_viewData->resultItem(self->m_rowID);
+        const auto item = self->m_viewData->rowItem(self->m_rowID);
         return item ? self->m_viewData->model()->makeDragSession(*item) : LeftPanelDragSession {};
     };
     hooks.finish = [self](const LeftPanelDragSession& session) {
         if (!self || !self->m_viewData || !self->m_viewData->model()) {
             return false;
         }
-        const auto item = self->m_viewData->resultItem(self->m_rowID);
+        const auto item = self->m_viewData->rowItem(self->m_rowID);
         return item && self->m_viewData->model()->finishPinDrag(session, *item);
     };
     hooks.reduceMotion = [self] {

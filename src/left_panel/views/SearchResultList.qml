@@ -56,9 +56,14 @@ ListView {
         }
     }
 
+    PlateHoverHandler {
+        plate: hoverPlate
+    }
+
     ListHoverPlate {
         id: hoverPlate
         list: root
+        viewData: root.viewData
     }
 
     onSelectedRowIDChanged: {

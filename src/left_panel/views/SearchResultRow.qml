@@ -70,32 +70,9 @@ StaticRowButton {
     }
 
     // Sideways drags pin and unpin; the list keeps vertical drags, which cancel this one.
-    DragHandler {
-        id: dragHandler
-        target: null
+    PinDragHandler {
+        rowDrag: pinDrag
         enabled: root.viewData !== null
-        dragThreshold: 4
-        yAxis.enabled: false
-        onActiveChanged: {
-            if (active) {
-                pinDrag.gestureStarted()
-                pinDrag.moved(Qt.point(centroid.scenePosition.x - centroid.scenePressPosition.x,
-                                       centroid.scenePosition.y - centroid.scenePressPosition.y))
-            } else {
-                pinDrag.gestureEnded()
-            }
-        }
-        onCentroidChanged: {
-            if (active)
-                pinDrag.moved(Qt.point(centroid.scenePosition.x - centroid.scenePressPosition.x,
-                                       centroid.scenePosition.y - centroid.scenePressPosition.y))
-        }
-        // A plain ungrab is the release; a cancelled or taken-over grab ends the gesture without it.
-        onGrabChanged: (transition, point) => {
-            if (transition === PointerDevice.UngrabExclusive)
-                pinDrag.released(point.scenePosition, Qt.point(point.scenePosition.x - point.scenePressPosition.x,
-                                                               point.scenePosition.y - point.scenePressPosition.y))
-        }
     }
 
     background: Item {
@@ -116,26 +93,14 @@ StaticRowButton {
     contentItem: Item {
         implicitHeight: root.height
 
-        // The menu mark and the drag indicator at the leading edge.
-        Rectangle {
-            objectName: "menuMark"
+        PinRowMarks {
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
-            width: 6
-            height: 6
-            radius: 3
-            color: Theme.colors["color/accent/blue-5"]
-            opacity: root.isMenuTarget ? 1 : 0
-            Accessible.ignored: true
-        }
-        PinDragIndicator {
-            anchors.verticalCenter: parent.verticalCenter
-            x: (root.slide - 1) * 24
-            visible: !pinDrag.leftward
-            opacity: root.isMenuTarget ? 0 : root.slide
-            fillHeight: pinDrag.leftward ? 0 : pinDrag.fillHeight(root.readiness)
-            Accessible.name: root.row.pinActionLabel || ""
-            Accessible.ignored: root.slide === 0
+            isMenuTarget: root.isMenuTarget
+            slide: root.slide
+            leftward: pinDrag.leftward
+            fillHeight: pinDrag.fillHeight(root.readiness)
+            pinActionLabel: root.row.pinActionLabel || ""
         }
 
         AppListIconView {
