@@ -11,6 +11,7 @@
 #include <xcb/xkb.h>
 #undef explicit
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -165,6 +166,23 @@ void X11HotKeyRegistrar::ungrab(const Grab& entry)
     }
 }
 
+void X11HotKeyRegistrar::ungrabMoved(const Grab& before, const Grab* after)
+{
+    if (!before.active) {
+        return;
+    }
+    for (std::uint16_t variant : before.variants) {
+        const auto modifiers = static_cast<std::uint16_t>(before.modifiers | variant);
+        const bool kept = after != nullptr && after->keycode == before.keycode
+            && std::any_of(after->variants.begin(), after->variants.end(), [&](std::uint16_t other) {
+                   return (after->modifiers | other) == modifiers;
+               });
+        if (!kept) {
+            xcb_ungrab_key(m_connection.get(), before.keycode, m_connection.root(), modifiers);
+        }
+    }
+}
+
 void X11HotKeyRegistrar::unregisterHotKey(std::uint32_t id)
 {
     const auto it = m_grabs.find(id);
@@ -292,17 +310,20 @@ void X11HotKeyRegistrar::keymapChanged()
     m_reloadPending = true;
     QTimer::singleShot(0, this, [this] {
         m_reloadPending = false;
-        for (auto& [id, grab] : m_grabs) {
-            if (grab.active) {
-                ungrab(grab);
-            }
-        }
+        // The old grabs stay held until the new ones are in place: a hot key pressed while the
+        // keymap is read must still come here. The server also reports a keymap change when
+        // another input device starts typing, and then nothing moves at all.
         m_keymap = x11::X11Keymap::read(m_connection.get());
+        scheduleDrain();
         ++m_keymapReloads;
         m_repeats.clear();
         std::vector<std::pair<std::uint32_t, std::int32_t>> lost;
         for (auto it = m_grabs.begin(); it != m_grabs.end();) {
-            if (const std::int32_t code = grab(it->second); code != 0) {
+            const Grab before = it->second;
+            // Grabbing a combination this connection already holds only replaces that grab.
+            const std::int32_t code = grab(it->second);
+            ungrabMoved(before, code == 0 ? &it->second : nullptr);
+            if (code != 0) {
                 qCWarning(lcHotKeys) << "hot key" << it->first << "could not be grabbed again after a keymap change:" << code;
                 lost.emplace_back(it->first, code);
                 it = m_grabs.erase(it);

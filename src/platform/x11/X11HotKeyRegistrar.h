@@ -70,6 +70,9 @@ private:
 
     std::int32_t grab(Grab& grab);
     void ungrab(const Grab& grab);
+    // Releases the combinations of `before` that `after` (none when the hot key is lost) no
+    // longer holds.
+    void ungrabMoved(const Grab& before, const Grab* after);
     void readEvents();
     void scheduleDrain();
     void handleEvent(const void* event);

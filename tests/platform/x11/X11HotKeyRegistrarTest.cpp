@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 
 using namespace brenlux;
 using Status = PanelShortcutController::Status;
@@ -176,6 +178,55 @@ TEST(X11HotKeyRegistrar, KeymapChangeGrabsAgain)
     // Rewriting the space bar's own mapping sends a keymap change to every client.
     ASSERT_EQ(QProcess::execute(QStringLiteral("xmodmap"), {QStringLiteral("-e"), QStringLiteral("keycode 65 = space")}), 0);
     ASSERT_TRUE(brenlux::test::waitUntil([&] { return f.registrar.keymapReloads() > 0; }));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("alt+space")}));
+    EXPECT_TRUE(f.waitForTriggers(1));
+}
+
+// A key pressed while the keymap is read again must still reach the hot keys: the grabs stay
+// held all through the reload. Another client keeps trying to take the same combination; any
+// moment without the grab lets it through.
+TEST(X11HotKeyRegistrar, KeymapChangeKeepsTheGrabsHeld)
+{
+    Fixture f;
+    f.controller.setCombos({{PanelSide::left, kLeft}});
+    ASSERT_EQ(f.controller.status(PanelSide::left), Status::registered());
+
+    brenlux::test::X11Probe other(brenlux::test::x11Session().display());
+    ASSERT_TRUE(other.isConnected());
+    const auto keymap = x11::X11Keymap::read(other.connection());
+    ASSERT_TRUE(keymap.has_value());
+    const std::uint8_t keycode = *keymap->keycode(KeyCode::space);
+    const std::uint16_t alt = keymap->altMask();
+    std::atomic<bool> stop {false};
+    std::atomic<int> attempts {0};
+    std::atomic<int> taken {0};
+    std::thread thief([&] {
+        xcb_connection_t* c = other.connection();
+        while (!stop) {
+            xcb_generic_error_t* error = xcb_request_check(
+                c, xcb_grab_key_checked(c, 0, other.root(), alt, keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+            if (error == nullptr) {
+                ++taken;
+                xcb_ungrab_key(c, keycode, other.root(), alt);
+                xcb_flush(c);
+            }
+            free(error);
+            ++attempts;
+        }
+    });
+    for (int reload = 1; reload <= 5; ++reload) {
+        // Rewriting the space bar's own mapping sends a keymap change and moves no key.
+        QProcess::execute(QStringLiteral("xmodmap"), {QStringLiteral("-e"), QStringLiteral("keycode 65 = space")});
+        if (!brenlux::test::waitUntil([&] { return f.registrar.keymapReloads() >= reload; })) {
+            break;
+        }
+    }
+    stop = true;
+    thief.join();
+    ASSERT_GE(f.registrar.keymapReloads(), 5);
+    ASSERT_GT(attempts.load(), 0);
+    EXPECT_EQ(taken.load(), 0) << "the grab was let go during a reload";
+    EXPECT_EQ(f.controller.status(PanelSide::left), Status::registered());
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("alt+space")}));
     EXPECT_TRUE(f.waitForTriggers(1));
 }
