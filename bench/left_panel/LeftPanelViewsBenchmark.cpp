@@ -5,6 +5,8 @@
 //   BM_KeystrokeToRedrawnResults  from one key typed into the search field to the first frame
 //                              that shows the new results (motion reduced, so that frame is the
 //                              final one)
+//   BM_StripScrollFrame        one touchpad step over the strip of other apps under an opened
+//                              browser (49 icons) to the redrawn frame (goal: 4 ms)
 // Run: build/bench/left_panel/left_panel_views_benchmark [benchmark options]
 #include "left_panel/LeftPanelRows.h"
 
@@ -20,6 +22,8 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -27,6 +31,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace brenlux;
@@ -41,7 +46,9 @@ struct Panel {
     std::unique_ptr<LeftPanelModel> model;
     test::KitEngine engine;
 
-    Panel()
+    // `browserFirst`: the first app is a browser with 8 tabs, which opens into its tabs with the
+    // strip of the other apps under them.
+    explicit Panel(bool browserFirst = false)
     {
         AppIconCache::shared().setLookup([](const QString& path) {
             QPixmap pixmap(48, 48);
@@ -55,7 +62,9 @@ struct Panel {
         QList<AppListItem> rows;
         QList<LeftPanelSearchItem> corpus;
         for (int i = 1; i <= kApps; ++i) {
-            AppListItem row = test::runningRow(i, QStringLiteral("Application %1").arg(i), QStringLiteral("app%1").arg(i));
+            AppListItem row = browserFirst && i == 1
+                ? test::browserRow(i, QStringLiteral("Browser"), QStringLiteral("browser"), 8)
+                : test::runningRow(i, QStringLiteral("Application %1").arg(i), QStringLiteral("app%1").arg(i));
             row.icon = AppListIcon {QString(), 1, QStringLiteral("/apps/app%1.desktop").arg(i), std::nullopt};
             rows.append(row);
             corpus.append(test::corpusItem(row));
@@ -128,6 +137,63 @@ void BM_KeystrokeToRedrawnResults(benchmark::State& state)
     }
 }
 BENCHMARK(BM_KeystrokeToRedrawnResults)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+QQuickItem* findItem(QQuickItem* root, const QString& name)
+{
+    if (root == nullptr || root->objectName() == name) {
+        return root;
+    }
+    for (QQuickItem* child : root->childItems()) {
+        if (QQuickItem* found = findItem(child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+void BM_StripScrollFrame(benchmark::State& state)
+{
+    Panel panel(true);
+    PanelWindow window(panel);
+    waitForFrame(window.window);
+    QQuickItem* browser = findItem(window.host->item(), QStringLiteral("appRow:running.1"));
+    if (browser == nullptr) {
+        state.SkipWithError("no browser row");
+        return;
+    }
+    const QPoint onRow = browser->mapToScene(QPointF(browser->width() / 2, browser->height() / 2)).toPoint();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, onRow, window.window.mapToGlobal(onRow), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QGuiApplication::sendEvent(&window.window, &click);
+    }
+    waitForFrame(window.window);
+    QQuickItem* strip = findItem(window.host->item(), QStringLiteral("appStrip"));
+    if (strip == nullptr || !strip->isVisible()) {
+        state.SkipWithError("the browser did not open into its tabs and strip");
+        return;
+    }
+    const QPoint centre = strip->mapToScene(QPointF(strip->width() / 2, strip->height() / 2)).toPoint();
+    const auto swipe = [&](Qt::ScrollPhase phase, QPoint pixels) {
+        QWheelEvent event(centre, window.window.mapToGlobal(centre), pixels, pixels * 8, Qt::NoButton, Qt::NoModifier,
+                          phase, false);
+        QGuiApplication::sendEvent(&window.window, &event);
+    };
+    swipe(Qt::ScrollBegin, {});
+    int step = 0;
+    double farthest = 0;
+    for (auto _ : state) {
+        // Forth and back over the strip, 20 pixels a step.
+        swipe(Qt::ScrollUpdate, QPoint((step++ / 10) % 2 == 0 ? -20 : 20, 0));
+        waitForFrame(window.window);
+        farthest = std::max(farthest, strip->property("contentX").toDouble());
+    }
+    swipe(Qt::ScrollEnd, {});
+    if (farthest <= 0) {
+        state.SkipWithError("the strip did not scroll");
+    }
+}
+BENCHMARK(BM_StripScrollFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 
