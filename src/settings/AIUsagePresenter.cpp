@@ -280,6 +280,13 @@ QVariantList AIUsagePresenter::catalog() const
     return rows;
 }
 
+void AIUsagePresenter::showService(const QString& service)
+{
+    if (const auto chosen = fromText<AIService>(service); chosen && m_model) {
+        m_model->setAIUsageDetail(*chosen);
+    }
+}
+
 void AIUsagePresenter::showUnavailable(const QString& id)
 {
     if (m_model) {

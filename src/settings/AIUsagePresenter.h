@@ -69,6 +69,8 @@ public:
     // A row of the list: Claude opens with its Claude Code sub-page closed; the others clear
     // the catalog entry first.
     Q_INVOKABLE void openService(const QString& service);
+    // A row of the "Other" page: opens that service's page.
+    Q_INVOKABLE void showService(const QString& service);
     Q_INVOKABLE void showUnavailable(const QString& id);
     Q_INVOKABLE void returnToList();
     Q_INVOKABLE void closeClaudeCode();

@@ -75,7 +75,7 @@ Column {
                 name: modelData.title
                 status: modelData.connected ? qsTr("Connected") : qsTr("Not connected")
                 success: modelData.connected
-                onClicked: root.usage.openService(modelData.id)
+                onClicked: root.usage.showService(modelData.id)
             }
         }
     }
