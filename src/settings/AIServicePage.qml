@@ -18,6 +18,9 @@ Column {
     width: parent ? parent.width : implicitWidth
     spacing: 16
 
+    // Another tool's page in the same view (the command-line tools share one) is a new showing.
+    readonly property string shownService: page.service !== undefined ? page.service : ""
+    onShownServiceChanged: Qt.callLater(usage.refreshShown)
     Component.onCompleted: usage.refreshShown()
 
     AIServiceBreadcrumb {

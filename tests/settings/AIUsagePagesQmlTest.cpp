@@ -4,6 +4,8 @@
 // lead where the navigation values say.
 #include "settings/SettingsHarness.h"
 
+#include "ai_usage/CLITestSupport.h"
+#include "ai_usage/CLIUsageController.h"
 #include "ai_usage/ClaudeUsage.h"
 #include "app/AIUsageFeed.h"
 #include "core/Clock.h"
@@ -271,6 +273,69 @@ TEST_F(AIUsagePages, ClaudeConnectWithoutAFolderShowsTheRedTextAndStoresNothing)
     EXPECT_EQ(h.find("serviceStatusText")->property("text").toString(), "Not connected");
     EXPECT_FALSE(h.storedDefaults().contains(QString::fromLatin1(FolderBookmarkStore::kClaudeKey)));
     EXPECT_EQ(h.find("ringWindowPicker"), nullptr);
+}
+
+TEST_F(AIUsagePages, ACommandLineToolPageSignsInShowsItsReportAndDisconnects)
+{
+    SettingsHarness h(folder.path());
+    ASSERT_NE(h.view(), nullptr) << h.error().toStdString();
+    auto provider = std::make_shared<ScriptedProvider>();
+    bool enabled = false;
+    CLIUsageController::Services services;
+    services.isEnabled = [&] { return enabled; };
+    services.setEnabled = [&](bool on) { enabled = on; };
+    services.provider = provider;
+    services.runner = std::make_shared<FakeRunner>();
+    QList<QUrl> opened;
+    services.openURL = [&](const QUrl& url) { opened << url; };
+    CLIUsageController grok(AIService::grok, services, SystemClock::shared());
+    AIUsageControllers controllers;
+    controllers.cli[AIService::grok] = &grok;
+    h.presenter().aiUsagePresenter()->attach(controllers);
+
+    ASSERT_TRUE(h.showPage("aiUsage"));
+    h.click(h.find("aiService-grok"));
+    ASSERT_TRUE(waitForView(h, "CLIServiceView"));
+    const auto text = [&](const char* name) {
+        QQuickItem* item = h.find(QString::fromLatin1(name));
+        return item != nullptr && item->isVisible() ? item->property("text").toString() : QString();
+    };
+    const auto actions = [&] {
+        QStringList shown;
+        for (const char* action : {"signIn", "signInAgain", "refresh", "disconnect"}) {
+            if (h.find(QStringLiteral("serviceAction-%1").arg(QLatin1String(action))) != nullptr) {
+                shown << QString::fromLatin1(action);
+            }
+        }
+        return shown;
+    };
+    ASSERT_TRUE(waitUntil([&] { return text("serviceStatusText") == QLatin1String("Not connected"); }));
+    EXPECT_EQ(actions(), QStringList {"signIn"});
+    EXPECT_EQ(text("serviceWarning"), QString());
+    EXPECT_TRUE(text("servicePrivacy").startsWith("Brenlux reads only Grok's sign-in"));
+
+    // Sign In first tries the sign-in the tool keeps: the page waits meanwhile.
+    provider->hold = true;
+    h.click(h.find("serviceAction-signIn"));
+    ASSERT_TRUE(waitUntil([&] { return !text("serviceMessage").isEmpty(); }));
+    EXPECT_EQ(text("serviceMessage"), "Finish signing in in your browser. Brenlux shows Grok's usage when you're done.");
+    provider->finish(provider->callCount() - 1,
+                     CLIUsageReading::reported(CLIUsageWindow {42, 300, std::nullopt, "5-hour"},
+                                               CLIUsageWindow {10, 10080, std::nullopt, "Weekly"},
+                                               QStringLiteral("someone@example.org"), QDateTime::currentDateTime()));
+    ASSERT_TRUE(waitUntil([&] { return text("serviceStatusText") == QLatin1String("5-hour: 42% used"); }))
+        << text("serviceStatusText").toStdString();
+    EXPECT_EQ(actions(), (QStringList {"signInAgain", "refresh", "disconnect"}));
+    EXPECT_EQ(text("serviceMessage"), QString());
+    EXPECT_TRUE(h.find("serviceAccount")->isVisible());
+    EXPECT_NE(h.find("ringWindowPicker"), nullptr);
+
+    h.click(h.find("serviceAction-disconnect"));
+    ASSERT_TRUE(waitUntil([&] { return text("serviceStatusText") == QLatin1String("Not connected"); }));
+    EXPECT_EQ(actions(), QStringList {"signIn"});
+    EXPECT_EQ(h.find("ringWindowPicker"), nullptr);
+    EXPECT_FALSE(enabled);
+    provider->finishPending();
 }
 
 TEST(RingOrderMove, ClampsTheIndexAndKeepsAnOrderWithoutTheService)
