@@ -106,6 +106,8 @@ public:
     void connectFolder(const QString& folder);
     void disconnectFolder();
     void refresh();
+    // The settings page also tells of a missing folder here.
+    void setSetupMessage(std::optional<QString> message);
 
     // Replaceable for tests; by default the hook's install and uninstall.
     std::function<ClaudeCodeSetup::Outcome(const QString&)> install = ClaudeCodeSetup::install;
@@ -120,7 +122,6 @@ signals:
 private:
     void setReading(ClaudeUsageReading reading);
     void setFolder(std::optional<QString> folder);
-    void setSetupMessage(std::optional<QString> message);
 
     FolderBookmarkStore m_store;
     const Clock* m_clock;

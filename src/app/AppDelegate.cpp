@@ -428,6 +428,7 @@ void AppDelegate::applicationDidFinishLaunching()
     // settings window; the permission statuses and their refresh triggers.
     m_settingsWiring = std::make_unique<SettingsWiring>(*m_settings, *m_settingsServices, *m_qmlEngine);
     m_settingsWiring->setShortcutController(*m_panelShortcuts);
+    m_settingsWiring->attachUsageControllers(m_rightPanelWiring->usageControllers());
     m_settingsWiring->listApplications(*m_desktopEntries, QGuiApplication::desktopFileName());
     m_settingsWiring->wirePermissions(m_browserTabs->access(), *m_desktopEntries, m_calendar->live(), *m_store);
     m_settingsWiring->hostIn(*m_windowPresenter);

@@ -260,6 +260,15 @@ void RightPanelWiring::makeUsageControllers(PreferenceStore& store, std::functio
     both();
 }
 
+AIUsageControllers RightPanelWiring::usageControllers() const
+{
+    AIUsageControllers controllers {m_claude.data(), m_codex.data(), m_cursor.data(), {}};
+    for (const auto& [service, controller] : m_cli) {
+        controllers.cli[service] = controller.data();
+    }
+    return controllers;
+}
+
 AIUsageReadings RightPanelWiring::readings() const
 {
     AIUsageReadings readings;

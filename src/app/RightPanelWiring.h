@@ -5,6 +5,7 @@
 #include "core/Scheduler.h"
 #include "core/Subscription.h"
 #include "platform/calendar/CalendarAuthorization.h"
+#include "settings/AIUsagePresenter.h"
 
 #include <QObject>
 #include <QPointer>
@@ -66,6 +67,8 @@ public:
     // Timers per tool, and every tool at once when the app becomes active again.
     void startRefreshing();
     const AIUsageRefresher& refresher() const { return m_refresher; }
+    // The controllers made by makeUsageControllers (none before).
+    AIUsageControllers usageControllers() const;
 
 private:
     AIUsageReadings readings() const;

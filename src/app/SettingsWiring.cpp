@@ -10,6 +10,7 @@
 #include "preferences/SettingsModel.h"
 #include "preferences/StoredValues.h"
 #include "services/LiveCalendar.h"
+#include "settings/AIUsagePresenter.h"
 #include "settings/PatientAppsPicker.h"
 #include "settings/SettingsPresenter.h"
 #include "settings/SettingsRoute.h"
@@ -80,6 +81,11 @@ void SettingsWiring::listApplications(DesktopEntryIndex& index, const QString& o
     picker->setListing(std::make_shared<DesktopEntryAppsListing>(index));
     QObject::connect(&index, &DesktopEntryIndex::changed, picker, &PatientAppsPicker::changed);
     QObject::connect(&index, &DesktopEntryIndex::changed, picker, &PatientAppsPicker::pickerChanged);
+}
+
+void SettingsWiring::attachUsageControllers(const AIUsageControllers& controllers)
+{
+    m_presenter->aiUsagePresenter()->attach(controllers);
 }
 
 void SettingsWiring::followUpdates(UpdateCenter& center)

@@ -26,6 +26,7 @@ class PanelShortcutController;
 class SettingsModel;
 class SettingsPresenter;
 class SettingsServices;
+struct AIUsageControllers;
 
 // The installed applications of the desktop entries: those a menu would show.
 class DesktopEntryAppsListing final : public InstalledAppsListing {
@@ -53,6 +54,9 @@ public:
     void setShortcutController(PanelShortcutController& controller);
     // The applications the patient apps picker lists.
     void listApplications(DesktopEntryIndex& index, const QString& ownIdentifier);
+    // The usage controllers the AI pages show, typed for the pages and as connection reports
+    // for the model.
+    void attachUsageControllers(const AIUsageControllers& controllers);
     // The update centre of the About page (the model's `updateCenter`).
     void followUpdates(UpdateCenter& center);
     // The Apps & Permissions page: the status check over the consents, the installed apps, the

@@ -7,6 +7,7 @@
 #include "preferences/AppPreferences.h"
 #include "preferences/SettingsModel.h"
 #include "preferences/SettingsServices.h"
+#include "settings/AIUsagePresenter.h"
 #include "settings/PatientAppsPicker.h"
 #include "settings/SettingsRoute.h"
 #include "settings/ShortcutsPresenter.h"
@@ -123,6 +124,7 @@ SettingsPresenter::SettingsPresenter(SettingsModel& model, SettingsServices* ser
     , m_services(services)
     , m_patientApps(nullptr)
     , m_shortcuts(nullptr)
+    , m_aiUsage(new AIUsagePresenter(model, this))
 {
     if (services != nullptr) {
         m_patientApps = new PatientAppsPicker(services->preferences(), this);
@@ -140,6 +142,11 @@ SettingsPresenter::~SettingsPresenter() = default;
 SettingsModel* SettingsPresenter::model() const
 {
     return m_model.data();
+}
+
+QObject* SettingsPresenter::aiUsage() const
+{
+    return m_aiUsage;
 }
 
 SettingsServices* SettingsPresenter::services() const

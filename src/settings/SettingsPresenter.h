@@ -16,6 +16,7 @@ namespace brenlux {
 
 class LaunchAtLoginController;
 class PanelShortcutController;
+class AIUsagePresenter;
 class PatientAppsPicker;
 class SettingsModel;
 class SettingsServices;
@@ -57,6 +58,8 @@ class SettingsPresenter : public QObject {
     Q_PROPERTY(QVariantList permissionRows READ permissionRows NOTIFY changed)
     // About.
     Q_PROPERTY(QVariantMap about READ about NOTIFY changed)
+    // The AI Usage page and its service pages.
+    Q_PROPERTY(QObject* aiUsage READ aiUsage CONSTANT)
 
 public:
     SettingsPresenter(SettingsModel& model, SettingsServices* services, QObject* parent = nullptr);
@@ -70,6 +73,8 @@ public:
     void setShortcutController(PanelShortcutController* controller);
     PatientAppsPicker* patientAppsPicker() const { return m_patientApps; }
     ShortcutsPresenter* shortcutsPresenter() const { return m_shortcuts; }
+    AIUsagePresenter* aiUsagePresenter() const { return m_aiUsage; }
+    QObject* aiUsage() const;
 
     QString selectedPage() const;
     QString routeView() const;
@@ -157,6 +162,7 @@ private:
     QPointer<SettingsServices> m_services;
     PatientAppsPicker* m_patientApps;
     ShortcutsPresenter* m_shortcuts;
+    AIUsagePresenter* m_aiUsage;
     QString m_activityResetError;
     SubscriptionBag m_subscriptions;
 };

@@ -15,7 +15,9 @@ Item {
     // The views the page area can show, by route (SettingsRoute names them). A route whose
     // view is not listed shows an empty page area.
     readonly property var views: ["GeneralSettingsPage", "ShortcutsSettingsPage", "AppearanceSettingsPage",
-                                  "WidgetsSettingsPage", "ActivitySettingsPage", "CalendarSettingsPage",
+                                  "WidgetsSettingsPage", "AIUsageSettingsPage", "ClaudeServiceView",
+                                  "CodexServiceView", "CursorServiceView", "CLIServiceView", "OtherAIsView",
+                                  "UnavailableAIView", "ActivitySettingsPage", "CalendarSettingsPage",
                                   "CalendarListView", "AppsPermissionsSettingsPage", "AboutSettingsPage"]
     readonly property alias sidebar: sidebar
     readonly property alias page: pageLoader

@@ -48,6 +48,7 @@ public:
     ShortcutRecorder& recorder() const { return *m_recorder; }
     LaunchAtLoginController& launchAtLogin() const { return *m_launchAtLogin; }
     QQmlEngine& engine() const { return *m_engine; }
+    UserDefaultsPreferenceStore& store() const { return *m_store; }
     QString defaultsPath() const;
     QString autostartFolder() const;
 

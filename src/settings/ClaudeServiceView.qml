@@ -1,0 +1,7 @@
+import QtQuick
+
+// The Claude service page.
+AIServicePage {
+    objectName: "ClaudeServiceView"
+    titleLeadsBack: true
+}

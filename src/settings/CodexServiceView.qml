@@ -1,0 +1,7 @@
+import QtQuick
+
+// The Codex service page.
+AIServicePage {
+    objectName: "CodexServiceView"
+    titleLeadsBack: false
+}

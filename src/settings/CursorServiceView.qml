@@ -1,0 +1,7 @@
+import QtQuick
+
+// The Cursor service page.
+AIServicePage {
+    objectName: "CursorServiceView"
+    titleLeadsBack: false
+}
