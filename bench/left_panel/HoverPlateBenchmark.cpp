@@ -2,6 +2,7 @@
 // scene graph, offscreen) until the window is drawn again with the hover plate behind the row
 // under the pointer. Budget: a median of 4 ms.
 // Run: build/bench/left_panel/left_panel_hover_benchmark
+#include "ui/QmlHarness.h"
 #include "fakes/FakeLibrary.h"
 #include "left_panel/LeftPanelModel.h"
 #include "left_panel/views/LeftPanelViews.h"
@@ -18,19 +19,6 @@
 using namespace brenlux;
 
 namespace {
-
-QQuickItem* findItem(QQuickItem* root, const QString& name)
-{
-    if (root == nullptr || root->objectName() == name) {
-        return root;
-    }
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = findItem(child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
 
 void BM_PointerMoveToRedrawnPlate(benchmark::State& state)
 {
@@ -59,9 +47,9 @@ void BM_PointerMoveToRedrawnPlate(benchmark::State& state)
     model.panelWillOpen();
     model.showSection(LeftPanelSection::pinned);
     QTest::qWait(50);
-    QQuickItem* first = findItem(host.item(), QStringLiteral("resultRow:pinned:app:pin2"));
-    QQuickItem* second = findItem(host.item(), QStringLiteral("resultRow:pinned:app:pin3"));
-    QQuickItem* plate = findItem(host.item(), QStringLiteral("hoverPlate"));
+    QQuickItem* first = test::QmlHarness::findIn(host.item(), QStringLiteral("resultRow:pinned:app:pin2"));
+    QQuickItem* second = test::QmlHarness::findIn(host.item(), QStringLiteral("resultRow:pinned:app:pin3"));
+    QQuickItem* plate = test::QmlHarness::findIn(host.item(), QStringLiteral("hoverPlate"));
     if (first == nullptr || second == nullptr || plate == nullptr) {
         state.SkipWithError("rows not found");
         return;

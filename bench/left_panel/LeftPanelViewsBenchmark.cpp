@@ -8,6 +8,7 @@
 //   BM_StripScrollFrame        one touchpad step over the strip of other apps under an opened
 //                              browser (49 icons) to the redrawn frame (goal: 4 ms)
 // Run: build/bench/left_panel/left_panel_views_benchmark [benchmark options]
+#include "ui/QmlHarness.h"
 #include "left_panel/LeftPanelRows.h"
 
 #include "core/Scheduler.h"
@@ -138,25 +139,12 @@ void BM_KeystrokeToRedrawnResults(benchmark::State& state)
 }
 BENCHMARK(BM_KeystrokeToRedrawnResults)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-QQuickItem* findItem(QQuickItem* root, const QString& name)
-{
-    if (root == nullptr || root->objectName() == name) {
-        return root;
-    }
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = findItem(child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 void BM_StripScrollFrame(benchmark::State& state)
 {
     Panel panel(true);
     PanelWindow window(panel);
     waitForFrame(window.window);
-    QQuickItem* browser = findItem(window.host->item(), QStringLiteral("appRow:running.1"));
+    QQuickItem* browser = test::QmlHarness::findIn(window.host->item(), QStringLiteral("appRow:running.1"));
     if (browser == nullptr) {
         state.SkipWithError("no browser row");
         return;
@@ -168,7 +156,7 @@ void BM_StripScrollFrame(benchmark::State& state)
         QGuiApplication::sendEvent(&window.window, &click);
     }
     waitForFrame(window.window);
-    QQuickItem* strip = findItem(window.host->item(), QStringLiteral("appStrip"));
+    QQuickItem* strip = test::QmlHarness::findIn(window.host->item(), QStringLiteral("appStrip"));
     if (strip == nullptr || !strip->isVisible()) {
         state.SkipWithError("the browser did not open into its tabs and strip");
         return;

@@ -2,6 +2,7 @@
 // display: what its controls change in the running app, recording a shortcut with real key
 // presses, and screenshots of every page with the desktop light and dark (the window stays
 // dark) into <build>/screenshots/ for people to look at.
+#include "ui/QmlHarness.h"
 #include "app/AppDelegate.h"
 #include "app/TrayProbe.h"
 #include "panels/PanelAppearance.h"
@@ -46,19 +47,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
-}
-
-QQuickItem* findItem(QQuickItem* root, const QString& objectName)
-{
-    QList<QQuickItem*> pending {root};
-    while (!pending.isEmpty()) {
-        QQuickItem* item = pending.takeFirst();
-        if (item->objectName() == objectName) {
-            return item;
-        }
-        pending.append(item->childItems());
-    }
-    return nullptr;
 }
 
 // The app's process-wide state for the whole suite: the delegate starts once over a private
@@ -169,7 +157,7 @@ protected:
                     found = quick;
                 }
             }
-            return found != nullptr && findItem(found->contentItem(), QStringLiteral("settingsSidebar")) != nullptr;
+            return found != nullptr && test::QmlHarness::findIn(found->contentItem(), QStringLiteral("settingsSidebar")) != nullptr;
         });
         if (found != nullptr) {
             waitUntil([&] { return s->probe.activeWindow() == static_cast<std::uint32_t>(found->winId()); }, 5000);
@@ -179,7 +167,7 @@ protected:
 
     static QQuickItem* item(QQuickWindow* window, const QString& name)
     {
-        return findItem(window->contentItem(), name);
+        return test::QmlHarness::findIn(window->contentItem(), name);
     }
 
     // Scrolls the page to the item and clicks it with the pointer.
@@ -297,7 +285,7 @@ TEST_F(SettingsX11, RecordsAShortcutWithRealKeys)
 
     QQuickItem* keys = item(window, "shortcutKeys-left");
     ASSERT_NE(keys, nullptr);
-    QQuickItem* chip = findItem(keys, "shortcutChip");
+    QQuickItem* chip = test::QmlHarness::findIn(keys, "shortcutChip");
     EXPECT_EQ(chip->size(), QSizeF(84, 24));
     // The right panel's Alt+Shift+Space is held by another client: its row says so.
     ASSERT_TRUE(waitUntil([&] { return item(window, "shortcutMessage-right")->isVisible(); }));

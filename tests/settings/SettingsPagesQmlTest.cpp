@@ -1,6 +1,7 @@
 // The settings pages offscreen over the real model, saver and preferences and a temporary
 // defaults.json: each control changes the file, and a fresh start reads it back; controls of
 // saved sections are off until the saver has loaded them.
+#include "ui/QmlHarness.h"
 #include "settings/SettingsHarness.h"
 
 #include "app/SettingsWiring.h"
@@ -26,19 +27,6 @@
 
 namespace brenlux::test {
 namespace {
-
-QQuickItem* findIn(QQuickItem* root, const QString& objectName)
-{
-    QList<QQuickItem*> pending {root};
-    while (!pending.isEmpty()) {
-        QQuickItem* item = pending.takeFirst();
-        if (item->objectName() == objectName) {
-            return item;
-        }
-        pending.append(item->childItems());
-    }
-    return nullptr;
-}
 
 void typeText(QWindow* window, const QString& text)
 {
@@ -125,7 +113,7 @@ protected:
             }));
             QQuickItem* entry = nullptr;
             for (int i = 0; i < 8 && entry == nullptr; ++i) {
-                QQuickItem* candidate = findIn(list, QStringLiteral("popUpEntry%1").arg(i));
+                QQuickItem* candidate = test::QmlHarness::findIn(list, QStringLiteral("popUpEntry%1").arg(i));
                 if (candidate != nullptr && candidate->property("title").toString() == argument) {
                     entry = candidate;
                 }
@@ -135,7 +123,7 @@ protected:
             break;
         }
         case Action::type: {
-            QQuickItem* input = findIn(item, QStringLiteral("stepperInput"));
+            QQuickItem* input = test::QmlHarness::findIn(item, QStringLiteral("stepperInput"));
             ASSERT_NE(input, nullptr);
             h.click(input);
             QTest::keyClick(&h.window(), Qt::Key_A, Qt::ControlModifier);
@@ -317,8 +305,8 @@ TEST_F(SettingsPages, PatientAppsArePickedFromTheDesktopEntries)
 
     QQuickItem* uninstalled = h.find("patientApp-company.thebrowser.Browser");
     ASSERT_NE(uninstalled, nullptr);
-    EXPECT_EQ(findIn(uninstalled, "patientAppName")->property("text").toString(), "company.thebrowser.Browser");
-    EXPECT_EQ(findIn(uninstalled, "removePatientApp")->property("label").toString(), "Remove company.thebrowser.Browser");
+    EXPECT_EQ(test::QmlHarness::findIn(uninstalled, "patientAppName")->property("text").toString(), "company.thebrowser.Browser");
+    EXPECT_EQ(test::QmlHarness::findIn(uninstalled, "removePatientApp")->property("label").toString(), "Remove company.thebrowser.Browser");
 
     h.click(h.find("addPatientApp"));
     ASSERT_TRUE(waitUntil([&] { return h.find("patientAppsPicker") && h.find("patientAppsPicker")->isVisible(); }));
@@ -339,12 +327,12 @@ TEST_F(SettingsPages, PatientAppsArePickedFromTheDesktopEntries)
     EXPECT_EQ(storedJson(h, "screenEdgePatientApps"),
               R"([["company.thebrowser.Browser","org.example.Notes","org.example.Arcade"]])");
     ASSERT_TRUE(waitUntil([&] { return h.find("patientApp-org.example.Arcade") != nullptr; }));
-    EXPECT_EQ(findIn(h.find("patientApp-org.example.Arcade"), "patientAppName")->property("text").toString(),
+    EXPECT_EQ(test::QmlHarness::findIn(h.find("patientApp-org.example.Arcade"), "patientAppName")->property("text").toString(),
               "Arcade Browser");
 
-    h.click(findIn(h.find("patientApp-company.thebrowser.Browser"), "removePatientApp"));
-    h.click(findIn(h.find("patientApp-org.example.Notes"), "removePatientApp"));
-    h.click(findIn(h.find("patientApp-org.example.Arcade"), "removePatientApp"));
+    h.click(test::QmlHarness::findIn(h.find("patientApp-company.thebrowser.Browser"), "removePatientApp"));
+    h.click(test::QmlHarness::findIn(h.find("patientApp-org.example.Notes"), "removePatientApp"));
+    h.click(test::QmlHarness::findIn(h.find("patientApp-org.example.Arcade"), "removePatientApp"));
     ASSERT_TRUE(waitUntil([&] { return h.find("patientAppsEmpty")->isVisible(); }));
     EXPECT_EQ(h.find("patientAppsEmpty")->property("text").toString(), "No apps: the usual delay everywhere.");
 }
@@ -405,10 +393,10 @@ TEST_F(SettingsPages, TheCalendarListShowsTheFolderAndExcludesCalendars)
     const QString meetings = groups[1].calendars[1].id;
     QQuickItem* row = h.find(QStringLiteral("calendar-") + meetings);
     ASSERT_NE(row, nullptr);
-    EXPECT_EQ(findIn(row, "calendarDot")->property("color").value<QColor>(), QColor("#e5484d"));
-    EXPECT_EQ(findIn(row, "calendarDot")->width(), 10);
+    EXPECT_EQ(test::QmlHarness::findIn(row, "calendarDot")->property("color").value<QColor>(), QColor("#e5484d"));
+    EXPECT_EQ(test::QmlHarness::findIn(row, "calendarDot")->width(), 10);
     QQuickItem* plain = h.find(QStringLiteral("calendar-") + groups[0].calendars[0].id);
-    EXPECT_NE(findIn(plain, "calendarDot")->property("color").value<QColor>(), QColor("#e5484d"));
+    EXPECT_NE(test::QmlHarness::findIn(plain, "calendarDot")->property("color").value<QColor>(), QColor("#e5484d"));
 
     h.click(h.find(QStringLiteral("calendarSwitch-") + meetings));
     EXPECT_EQ(h.model().calendar().excludedCalendarIDs, QStringList({meetings}));
