@@ -4,6 +4,8 @@
 #include "persistence/WorkspacesStore.h"
 #include "persistence/StoreTestSupport.h"
 
+#include "support/TestEnvironment.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QHash>
@@ -175,10 +177,11 @@ TEST_F(StoreCrashTest, KilledWritersLeaveTheLastCommittedSave)
                 "workspaces %d\n",
                 kKills, killsMidSave, recents.newerThanReported, pins.newerThanReported, workspaces.newerThanReported,
                 recents.saves, pins.saves, workspaces.saves);
-    // Every store was written, and checked, many times over.
-    EXPECT_GT(recents.saves, kKills / 12);
-    EXPECT_GT(pins.saves, kKills / 12);
-    EXPECT_GT(workspaces.saves, kKills / 12);
+    // Every store was written, and checked, many times over (fewer times in a slower build).
+    const int enough = kKills / (12 * brenlux::test::timeScale());
+    EXPECT_GT(recents.saves, enough);
+    EXPECT_GT(pins.saves, enough);
+    EXPECT_GT(workspaces.saves, enough);
     // Most kills land while a save is running; if none did the test proved nothing.
     EXPECT_GT(killsMidSave, kKills / 4);
 }
