@@ -1,6 +1,7 @@
 // The left panel's views over a real model with fake rows, on the offscreen platform: what they
 // show for each display, and the model calls their clicks make. Plus the row rules and the keyed
 // list model the views are made of.
+#include "support/PaintedAppIcon.h"
 #include "LeftPanelTestSupport.h"
 
 #include "../ui/QmlHarness.h"
@@ -706,21 +707,7 @@ protected:
         LeftPanelViews::SetUp();
         Theme::instance().setDesktopColorScheme(QVariant::fromValue(GetParam() ? 1u : 2u));
         forceDarkAppearance(window);
-        AppIconCache::shared().setLookup([](const QString& path) {
-            if (!path.startsWith(QStringLiteral("/apps/"))) {
-                return QIcon();
-            }
-            QPixmap pixmap(48, 48);
-            pixmap.fill(Qt::transparent);
-            QPainter painter(&pixmap);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor::fromHsv(int(qHash(path) % 360), 190, 235));
-            painter.drawRoundedRect(QRectF(2, 2, 44, 44), 10, 10);
-            painter.setBrush(Qt::white);
-            painter.drawEllipse(QRectF(16, 16, 16, 16));
-            return QIcon(pixmap);
-        });
+        AppIconCache::shared().setLookup(&paintedAppIcon);
     }
     void TearDown() override
     {

@@ -8,6 +8,7 @@
 #include "left_panel/views/AppIconCache.h"
 #include "panels/PanelPresentation.h"
 #include "panels/SidePanelController.h"
+#include "support/PaintedAppIcon.h"
 #include "support/X11Probe.h"
 #include "support/XvfbSession.h"
 #include "ui/ForcedAppearance.h"
@@ -93,21 +94,7 @@ LibraryWorkspaceCandidates candidates()
 
 void paintIcons()
 {
-    AppIconCache::shared().setLookup([](const QString& path) {
-        if (!path.startsWith(QStringLiteral("/apps/"))) {
-            return QIcon();
-        }
-        QPixmap pixmap(48, 48);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor::fromHsv(int(qHash(path) % 360), 180, 230));
-        painter.drawRoundedRect(QRectF(2, 2, 44, 44), 10, 10);
-        painter.setBrush(Qt::white);
-        painter.drawEllipse(QRectF(16, 16, 16, 16));
-        return QIcon(pixmap);
-    });
+    AppIconCache::shared().setLookup(&test::paintedAppIcon);
     AppIconCache::shared().clear();
 }
 
