@@ -39,7 +39,7 @@ public:
     {
         f.show();
         // The footer's add button shows the pill; the pill starts the wizard.
-        f.model->toggleNewWorkspacePill();
+        f.click(f.shown(QStringLiteral("footerAdd")));
         ASSERT_TRUE(f.model->isNewWorkspacePillShown());
         f.click(f.shown(QStringLiteral("newWorkspacePill")));
         ASSERT_EQ(f.steps(), Steps {Step::start});

@@ -177,7 +177,7 @@ Item {
                             anchors.fill: parent
                             enabled: newWorkspacePill.shown
                             visible: newWorkspacePill.shown
-                            onOutsideClick: root.leftPanelModel.isNewWorkspacePillShown = false
+                            onOutsideClick: viewData.dismissNewWorkspacePill()
                         }
                     }
                 }
@@ -190,7 +190,7 @@ Item {
                     isAddOpen: newWorkspacePill.shown
                     onSettings: viewData.openSettings()
                     onLibrary: viewData.openLibrary()
-                    onAdd: root.leftPanelModel.isNewWorkspacePillShown = !root.leftPanelModel.isNewWorkspacePillShown
+                    onAdd: viewData.toggleNewWorkspacePill()
                 }
             }
         }

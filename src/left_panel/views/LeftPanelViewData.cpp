@@ -520,6 +520,20 @@ void LeftPanelViewData::escape()
     }
 }
 
+void LeftPanelViewData::toggleNewWorkspacePill()
+{
+    if (m_model) {
+        m_model->toggleNewWorkspacePill();
+    }
+}
+
+void LeftPanelViewData::dismissNewWorkspacePill()
+{
+    if (m_model) {
+        m_model->setNewWorkspacePillShown(false);
+    }
+}
+
 void LeftPanelViewData::startWorkspaceCreation()
 {
     if (m_model) {

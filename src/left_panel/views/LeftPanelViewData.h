@@ -120,7 +120,9 @@ public:
     // Escape anywhere in the panel: the model takes back one layer (pill, query, selection,
     // expansion) per press, else closes the panel.
     Q_INVOKABLE void escape();
-    // The "New Workspace" pill.
+    // The "New Workspace" pill: the footer's Add shows or hides it, a click outside hides it.
+    Q_INVOKABLE void toggleNewWorkspacePill();
+    Q_INVOKABLE void dismissNewWorkspacePill();
     Q_INVOKABLE void startWorkspaceCreation();
     Q_INVOKABLE void openSettings();
     Q_INVOKABLE void openLibrary();
