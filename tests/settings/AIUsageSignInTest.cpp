@@ -242,33 +242,41 @@ TEST_F(AIUsageSignIn, GrokAndKimiSignInThroughTheirLoginCommands)
     }
 }
 
-// A tool that is not installed: its install page opens and the page says so.
-TEST_F(AIUsageSignIn, AMissingToolOpensItsInstallPage)
+// A tool that is not installed: its install page opens and the page says so. A login command
+// that fails: the page asks to try again.
+TEST_F(AIUsageSignIn, AMissingOrFailingToolSaysSoOnThePage)
 {
+    const QString failed = QStringLiteral("Signing in didn't finish. Click Sign In to try again.");
     const struct {
         AIService service;
-        QUrl installPage;
-        const char* message;
+        QByteArray tool; // the login command's script; empty: none is installed
+        QList<QUrl> opened;
+        QString message;
     } cases[] = {
-        {AIService::grok, QUrl("https://x.ai/cli"),
+        {AIService::grok, {}, {QUrl("https://x.ai/cli")},
          "Grok's command-line tool isn't on this computer, so its install page opened in your browser. Install it, "
          "then click Sign In again."},
-        {AIService::kimi, QUrl("https://www.kimi.com/code/docs/en/kimi-cli/getting-started.html"),
+        {AIService::kimi, {}, {QUrl("https://www.kimi.com/code/docs/en/kimi-cli/getting-started.html")},
          "Kimi's command-line tool isn't on this computer, so its install page opened in your browser. Install it, "
          "then click Sign In again."},
-        {AIService::gemini, QUrl("https://github.com/google-gemini/gemini-cli"),
+        {AIService::gemini, {}, {QUrl("https://github.com/google-gemini/gemini-cli")},
          "Gemini CLI isn't on this computer, so its install page opened in your browser. Install it, then click "
          "Sign In again."},
+        {AIService::kimi, "#!/bin/sh\necho 'login refused' >&2\nexit 3\n", {}, failed},
+        {AIService::grok, "#!/bin/sh\nexit 0\n", {}, failed}, // ends without a sign-in that works
     };
     start();
     for (const auto& c : cases) {
-        SCOPED_TRACE(toText(c.service).toStdString());
+        SCOPED_TRACE(toText(c.service).toStdString() + (c.tool.isEmpty() ? " missing" : " failing"));
+        if (!c.tool.isEmpty()) {
+            FixtureHome::writeFile(bin.filePath(toText(c.service)), c.tool, true);
+        }
         opened.clear();
         openPage(c.service);
         ASSERT_TRUE(page->press("signIn"));
-        ASSERT_TRUE(waitUntil([&] { return page->text("serviceMessage") == QLatin1String(c.message); }))
+        ASSERT_TRUE(waitUntil([&] { return page->text("serviceMessage") == c.message; }))
             << page->text("serviceMessage").toStdString();
-        EXPECT_EQ(opened, QList<QUrl> {c.installPage});
+        EXPECT_EQ(opened, c.opened);
         EXPECT_EQ(page->text("serviceStatusText"), "Not connected");
         EXPECT_EQ(page->actions(), QStringList {"signIn"});
         EXPECT_FALSE(enabled(c.service));
