@@ -1,9 +1,6 @@
 #include "ai_usage/CLIUsageSetup.h"
 
-#include "ai_usage/GeminiUsage.h"
 #include "ai_usage/GoogleSignIn.h"
-#include "ai_usage/GrokUsage.h"
-#include "ai_usage/KimiUsage.h"
 #include "core/Clock.h"
 
 #include <QUuid>
@@ -11,13 +8,15 @@
 namespace brenlux {
 
 CLIUsageControllers makeCLIUsageControllers(PreferenceStore& store, const Clock& clock, Scheduler& scheduler,
-                                            std::function<void(const QUrl&)> openURL, QObject* parent)
+                                            std::function<void(const QUrl&)> openURL, QObject* parent,
+                                            const CLIUsageEndpoints& endpoints)
 {
     auto files = std::make_shared<LocalCLIFiles>();
-    auto runner = std::make_shared<LoginShellProcessRunner>(std::chrono::seconds(600));
-    const auto findClient = [] {
+    auto runner = std::make_shared<LoginShellProcessRunner>(std::chrono::seconds(600), endpoints.loginShell,
+                                                            endpoints.toolFolders);
+    const auto findClient = [folders = endpoints.toolFolders] {
         LocalCLIFiles files;
-        return findGeminiCLIOAuthClient(userToolFolders(), files);
+        return findGeminiCLIOAuthClient(folders.value_or(userToolFolders()), files);
     };
 
     GoogleBrowserSignIn::Services googleServices;
@@ -27,18 +26,22 @@ CLIUsageControllers makeCLIUsageControllers(PreferenceStore& store, const Clock&
     googleServices.writer = std::make_shared<GeminiCredentialsFile>();
     googleServices.openURL = openURL;
     googleServices.makeState = [] { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); };
+    googleServices.authorizationEndpoint = endpoints.googleAuthorization;
+    googleServices.tokenEndpoint = endpoints.gemini.token;
     auto google = std::make_shared<GoogleBrowserSignIn>(googleServices, clock, scheduler,
                                                         GoogleBrowserSignIn::kTimeLimit);
 
     const std::pair<AIService, std::shared_ptr<CLIUsageProvider>> tools[] = {
         {AIService::grok, std::make_shared<GrokUsageProvider>(GrokUsageProvider::defaultHome(), files,
-                                                              std::make_shared<NetworkCLIUsageHTTP>())},
+                                                              std::make_shared<NetworkCLIUsageHTTP>(),
+                                                              endpoints.grokHost)},
         {AIService::gemini,
          std::make_shared<GeminiUsageProvider>(GeminiUsageProvider::defaultCredentialsPath(), files,
                                                std::make_shared<NetworkCLIUsageHTTP>(), findClient,
-                                               std::make_shared<GeminiTokenCache>())},
+                                               std::make_shared<GeminiTokenCache>(), endpoints.gemini)},
         {AIService::kimi, std::make_shared<KimiUsageProvider>(KimiUsageProvider::defaultHome(), files,
-                                                              std::make_shared<NetworkCLIUsageHTTP>())},
+                                                              std::make_shared<NetworkCLIUsageHTTP>(),
+                                                              endpoints.kimiHost)},
     };
 
     CLIUsageControllers result;

@@ -130,6 +130,28 @@ QString ClaudeUsageReading::statusText() const
     return {};
 }
 
+QString ClaudeUsageReading::connectionStatusText() const
+{
+    switch (kind) {
+    case Kind::reported:
+        if (fiveHour.kind == ClaudeRateLimitWindow::Kind::reported) {
+            return tr("5-hour limit: %1 used").arg(usagePercentText(fiveHour.usedPercentage / 100.0));
+        }
+        return tr("Connected");
+    case Kind::notConnected:
+        return tr("Not connected");
+    case Kind::folderUnavailable:
+        return tr("Can't open the folder: connect again");
+    case Kind::waitingForReport:
+        return tr("Connected, waiting for Claude Code");
+    case Kind::unreadable:
+        return tr("Couldn't read the report");
+    case Kind::invalidReport:
+        return tr("Report not recognised");
+    }
+    return {};
+}
+
 QString claudeFiveHourTitle()
 {
     return tr("5-hour limit");

@@ -64,6 +64,9 @@ struct ClaudeUsageReading {
     static ClaudeUsageReading parse(const QByteArray& report, const QDateTime& now);
 
     QString statusText() const;
+    // The status line of the Claude Code connection page: what the hook reported for the 5-hour
+    // limit, or where the connection stands.
+    QString connectionStatusText() const;
     // The right panel's ring; none when not connected.
     std::optional<UsageRing> usageRing(const QDateTime& now, AIRingWindow window,
                                        const UsageCalendar& calendar = UsageCalendar::current()) const;

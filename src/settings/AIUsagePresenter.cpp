@@ -432,7 +432,7 @@ QVariantMap AIUsagePresenter::claudePage() const
     page.insert(QStringLiteral("intro"),
                 tr("Claude Code reports your plan's usage (Pro, Max and Ultra plans) to its status line. Connect "
                    "Claude Code once and Brenlux shows your 5-hour and 7-day limits as percentages."));
-    page.insert(QStringLiteral("status"), m_claude->statusText());
+    page.insert(QStringLiteral("status"), reading.connectionStatusText());
     page.insert(QStringLiteral("reported"), reading.kind == ClaudeUsageReading::Kind::reported);
     page.insert(QStringLiteral("buttons"), connected ? buttons({button(QStringLiteral("disconnect"), tr("Disconnect"))})
                                                      : buttons({button(QStringLiteral("connect"), tr("Connect Claude Code"))}));

@@ -80,6 +80,34 @@ TEST(ClaudeUsageReading, ParsesReportsTable)
     }
 }
 
+// The Claude Code page's status line: the 5-hour limit while it holds, else where the connection stands.
+TEST(ClaudeUsageReading, ConnectionStatusTexts)
+{
+    const QDateTime later = kNow.addSecs(3600);
+    const auto five = [&](ClaudeRateLimitWindow window) {
+        return ClaudeUsageReading::reported(window, ClaudeRateLimitWindow::reported(10, later), kNow);
+    };
+    using Kind = ClaudeUsageReading::Kind;
+    const struct {
+        ClaudeUsageReading reading;
+        const char* text;
+    } cases[] = {
+        {five(ClaudeRateLimitWindow::reported(42, later)), "5-hour limit: 42% used"},
+        {five(ClaudeRateLimitWindow::reported(130, later)), "5-hour limit: 100% used"},
+        {five(ClaudeRateLimitWindow::reported(-3, later)), "5-hour limit: 0% used"},
+        {five(ClaudeRateLimitWindow::of(WindowKind::resetSinceReport)), "Connected"},
+        {five(ClaudeRateLimitWindow::of(WindowKind::notReported)), "Connected"},
+        {ClaudeUsageReading::of(Kind::notConnected), "Not connected"},
+        {ClaudeUsageReading::of(Kind::folderUnavailable), "Can't open the folder: connect again"},
+        {ClaudeUsageReading::of(Kind::waitingForReport), "Connected, waiting for Claude Code"},
+        {ClaudeUsageReading::of(Kind::unreadable), "Couldn't read the report"},
+        {ClaudeUsageReading::of(Kind::invalidReport), "Report not recognised"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.reading.connectionStatusText(), QString::fromUtf8(c.text)) << c.text;
+    }
+}
+
 TEST(ClaudeUsageReading, RingFallsBackToTheOtherReportedWindow)
 {
     const UsageCalendar calendar {QTimeZone::utc(), QLocale(QLocale::English, QLocale::UnitedStates)};

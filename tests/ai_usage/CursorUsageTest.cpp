@@ -1,5 +1,6 @@
 #include "ai_usage/CursorUsage.h"
 
+#include "CursorFixture.h"
 #include "UsageTestSupport.h"
 #include "core/Clock.h"
 #include "fakes/InMemoryPreferenceStore.h"
@@ -17,46 +18,13 @@
 
 using namespace brenlux;
 using Kind = CursorUsageReading::Kind;
+using brenlux::test::jwt;
+using brenlux::test::writeStateDatabase;
 using Server = brenlux::test::LoopbackHttpServer;
 
 namespace {
 
 const QDateTime kNow(QDate(2026, 1, 5), QTime(9, 0), Qt::UTC);
-
-QString jwt(const QByteArray& payload)
-{
-    const auto part = [](const QByteArray& bytes) {
-        return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
-    };
-    return part(R"({"alg":"HS256","typ":"JWT"})") + u'.' + part(payload) + u'.' + part("signature-bytes");
-}
-
-// Writes the editor's state database with the given token value (none: no row).
-void writeStateDatabase(const QString& folder, const std::optional<QVariant>& token, bool withTable = true)
-{
-    QDir().mkpath(folder);
-    const QString connection = QStringLiteral("fixture-") + folder;
-    {
-        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        database.setDatabaseName(folder + QStringLiteral("/state.vscdb"));
-        ASSERT_TRUE(database.open());
-        QSqlQuery query(database);
-        if (withTable) {
-            ASSERT_TRUE(query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ItemTable (key TEXT UNIQUE ON CONFLICT REPLACE, value BLOB)")));
-            ASSERT_TRUE(query.exec(QStringLiteral("DELETE FROM ItemTable")));
-            ASSERT_TRUE(query.exec(QStringLiteral("INSERT INTO ItemTable VALUES ('other', 'x')")));
-            if (token) {
-                query.prepare(QStringLiteral("INSERT INTO ItemTable VALUES ('cursorAuth/accessToken', ?)"));
-                query.addBindValue(*token);
-                ASSERT_TRUE(query.exec());
-            }
-        } else {
-            ASSERT_TRUE(query.exec(QStringLiteral("CREATE TABLE Other (a TEXT)")));
-        }
-        database.close();
-    }
-    QSqlDatabase::removeDatabase(connection);
-}
 
 TEST(CursorAuth, DerivesTheUserIdFromTheToken)
 {
