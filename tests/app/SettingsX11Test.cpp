@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMargins>
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -332,6 +333,30 @@ TEST_F(SettingsX11, EveryPageDrawnDarkWithTheDesktopLightAndDark)
             }
         }
     }
+}
+
+// The window manager draws no title bar over the view's own "Settings" strip; the window keeps
+// its title for task bars; the view's close button closes it, and it opens again.
+TEST_F(SettingsX11, TheWindowKeepsItsTitleButDrawsItsOwnTitleStrip)
+{
+    QQuickWindow* window = openSettings();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(showPage(window, "general"));
+    EXPECT_EQ(s->probe.windowTitle(static_cast<std::uint32_t>(window->winId())), "Settings");
+    EXPECT_EQ(window->frameMargins(), QMargins()) << "no title bar or border of the window manager's";
+    QQuickItem* close = item(window, "window-close");
+    ASSERT_NE(close, nullptr);
+    EXPECT_TRUE(close->isVisible());
+    EXPECT_TRUE(item(window, "window-minimize")->isVisible());
+
+    // The whole screen, as a person sees the window.
+    pause(300);
+    const QString folder = qEnvironmentVariable("BRENLUX_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
+    QProcess::execute(QStringLiteral("import"), {"-window", "root", folder + QStringLiteral("/settings-window-on-screen.png")});
+
+    click(window, close);
+    EXPECT_TRUE(waitUntil([&] { return !window->isVisible(); }));
+    EXPECT_EQ(openSettings(), window) << "the same window opens again";
 }
 
 // Reach Shortcuts by keyboard, click the left panel's keys box and press Ctrl+Alt+K: it is
