@@ -103,6 +103,7 @@ public:
     RightPanelWiring* rightPanel() const { return m_rightPanelWiring.get(); }
     LibraryWiring* library() const { return m_libraryWiring.get(); }
     MediaWiring* media() const { return m_media.get(); }
+    ScreenEdgeController* screenEdges() const { return m_screenEdges.get(); }
 
 private:
     void buildSettingsServices();

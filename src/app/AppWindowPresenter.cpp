@@ -116,6 +116,10 @@ std::unique_ptr<QQuickWindow> AppWindowPresenter::makeSettingsWindow()
 {
     auto window = std::make_unique<QQuickWindow>();
     window->resize(kSettingsSize);
+    // The settings view runs to the window's top edge under its own "Settings" strip and draws
+    // its own window buttons, so the window manager draws no title bar; the window keeps its
+    // title for task bars and window switchers.
+    window->setFlag(Qt::FramelessWindowHint);
     // The settings pages become this window's content when they are built.
     return window;
 }

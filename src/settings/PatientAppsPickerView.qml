@@ -25,6 +25,10 @@ T.Popup {
         root.closedByUser()
     }
     onOpened: search.forceActiveFocus()
+    Component.onCompleted: {
+        if (picker && picker.isOpen)
+            open()
+    }
 
     Connections {
         target: root.picker

@@ -73,8 +73,22 @@ Column {
         color: Theme.colors["color/text/secondary"]
     }
 
-    PatientAppsPickerView {
-        picker: root.picker
-        onClosedByUser: addButton.forceActiveFocus(Qt.TabFocusReason)
+    // The picker is made when it first opens, so that the page opens quickly.
+    Loader {
+        id: pickerLoader
+        active: false
+        sourceComponent: Component {
+            PatientAppsPickerView {
+                picker: root.picker
+                onClosedByUser: addButton.forceActiveFocus(Qt.TabFocusReason)
+            }
+        }
+    }
+    Connections {
+        target: root.picker
+        function onPickerChanged() {
+            if (root.picker.isOpen)
+                pickerLoader.active = true
+        }
     }
 }

@@ -37,10 +37,16 @@ T.AbstractButton {
     Accessible.name: label
     Accessible.description: shownTitle
 
-    onClicked: menu.open()
-    Keys.onSpacePressed: menu.open()
-    Keys.onReturnPressed: menu.open()
-    Keys.onDownPressed: menu.open()
+    // The menu is made on its first opening, so that a page full of pop-ups opens quickly.
+    function openMenu() {
+        menuLoader.active = true
+        menuLoader.item.open()
+    }
+
+    onClicked: openMenu()
+    Keys.onSpacePressed: openMenu()
+    Keys.onReturnPressed: openMenu()
+    Keys.onDownPressed: openMenu()
 
     background: Rectangle {
         radius: 5
@@ -78,97 +84,103 @@ T.AbstractButton {
         radius: 7
     }
 
-    T.Popup {
-        id: menu
-        objectName: "popUpMenu"
-        y: root.height + 4
-        width: Math.max(root.width, list.implicitWidth + 12)
-        implicitHeight: implicitContentHeight + topPadding + bottomPadding
-        padding: 6
-        // Stays inside the window: near the bottom it moves up over the button.
-        margins: 8
-        modal: false
-        focus: true
-        closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
-        onOpened: {
-            let current = 0
-            for (let i = 0; i < root.entries.length; ++i) {
-                if (root.entries[i].value === root.selection)
-                    current = i
-            }
-            list.currentIndex = current
-            list.forceActiveFocus()
-        }
-
-        background: Rectangle {
-            radius: 8
-            color: Theme.colors["color/surface/raised-2"]
-            border.width: 1
-            border.color: Theme.colors["color/border/subtle-6"]
-        }
-        contentItem: ListView {
-            id: list
-            objectName: "popUpList"
-            implicitWidth: {
-                let widest = 0
-                for (let i = 0; i < count; ++i) {
-                    const item = itemAtIndex(i)
-                    if (item)
-                        widest = Math.max(widest, item.implicitWidth)
+    Loader {
+        id: menuLoader
+        active: false
+        sourceComponent: Component {
+            T.Popup {
+                id: menu
+                objectName: "popUpMenu"
+                y: root.height + 4
+                width: Math.max(root.width, list.implicitWidth + 12)
+                implicitHeight: implicitContentHeight + topPadding + bottomPadding
+                padding: 6
+                // Stays inside the window: near the bottom it moves up over the button.
+                margins: 8
+                modal: false
+                focus: true
+                closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
+                onOpened: {
+                    let current = 0
+                    for (let i = 0; i < root.entries.length; ++i) {
+                        if (root.entries[i].value === root.selection)
+                            current = i
+                    }
+                    list.currentIndex = current
+                    list.forceActiveFocus()
                 }
-                return widest
-            }
-            implicitHeight: root.entries.length * 24
-            interactive: false
-            model: root.entries
-            keyNavigationEnabled: true
-            Keys.onReturnPressed: choose(currentIndex)
-            Keys.onEnterPressed: choose(currentIndex)
-            Keys.onSpacePressed: choose(currentIndex)
 
-            function choose(index) {
-                const entry = root.entries[index]
-                menu.close()
-                root.forceActiveFocus(Qt.TabFocusReason)
-                root.picked(entry.value)
-            }
-
-            delegate: Rectangle {
-                id: entryItem
-                required property var modelData
-                required property int index
-                objectName: "popUpEntry" + index
-                readonly property string title: modelData.title
-                width: ListView.view.width
-                implicitWidth: entryText.implicitWidth + 36
-                height: 24
-                radius: 5
-                color: ListView.isCurrentItem || entryArea.containsMouse ? Theme.colors["Accents/Blue"] : "transparent"
-
-                KitIcon {
-                    anchors.left: parent.left
-                    anchors.leftMargin: 6
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 10
-                    height: 10
-                    visible: root.hasSelection && entryItem.modelData.value === root.selection
-                    name: "symbol:checkmark"
-                    tint: Theme.colors["color/text/primary-2"]
+                background: Rectangle {
+                    radius: 8
+                    color: Theme.colors["color/surface/raised-2"]
+                    border.width: 1
+                    border.color: Theme.colors["color/border/subtle-6"]
                 }
-                Text {
-                    id: entryText
-                    anchors.left: parent.left
-                    anchors.leftMargin: 22
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: entryItem.modelData.title
-                    font: Theme.fonts.caption
-                    color: Theme.colors["color/text/primary-2"]
-                }
-                MouseArea {
-                    id: entryArea
-                    anchors.fill: parent
-                    hoverEnabled: true
-                    onClicked: list.choose(entryItem.index)
+                contentItem: ListView {
+                    id: list
+                    objectName: "popUpList"
+                    implicitWidth: {
+                        let widest = 0
+                        for (let i = 0; i < count; ++i) {
+                            const item = itemAtIndex(i)
+                            if (item)
+                                widest = Math.max(widest, item.implicitWidth)
+                        }
+                        return widest
+                    }
+                    implicitHeight: root.entries.length * 24
+                    interactive: false
+                    model: root.entries
+                    keyNavigationEnabled: true
+                    Keys.onReturnPressed: choose(currentIndex)
+                    Keys.onEnterPressed: choose(currentIndex)
+                    Keys.onSpacePressed: choose(currentIndex)
+
+                    function choose(index) {
+                        const entry = root.entries[index]
+                        menu.close()
+                        root.forceActiveFocus(Qt.TabFocusReason)
+                        root.picked(entry.value)
+                    }
+
+                    delegate: Rectangle {
+                        id: entryItem
+                        required property var modelData
+                        required property int index
+                        objectName: "popUpEntry" + index
+                        readonly property string title: modelData.title
+                        width: ListView.view.width
+                        implicitWidth: entryText.implicitWidth + 36
+                        height: 24
+                        radius: 5
+                        color: ListView.isCurrentItem || entryArea.containsMouse ? Theme.colors["Accents/Blue"] : "transparent"
+
+                        KitIcon {
+                            anchors.left: parent.left
+                            anchors.leftMargin: 6
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 10
+                            height: 10
+                            visible: root.hasSelection && entryItem.modelData.value === root.selection
+                            name: "symbol:checkmark"
+                            tint: Theme.colors["color/text/primary-2"]
+                        }
+                        Text {
+                            id: entryText
+                            anchors.left: parent.left
+                            anchors.leftMargin: 22
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: entryItem.modelData.title
+                            font: Theme.fonts.caption
+                            color: Theme.colors["color/text/primary-2"]
+                        }
+                        MouseArea {
+                            id: entryArea
+                            anchors.fill: parent
+                            hoverEnabled: true
+                            onClicked: list.choose(entryItem.index)
+                        }
+                    }
                 }
             }
         }

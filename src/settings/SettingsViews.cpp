@@ -4,7 +4,7 @@
 #include "settings/SettingsPresenter.h"
 #include "ui/UiModule.h"
 
-#include <QDirIterator>
+#include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QPainter>
@@ -26,7 +26,9 @@ constexpr auto kProvider = "settingsappicon";
 const QString kGenericIcon = QStringLiteral("application-x-executable");
 
 // The generic application icon: the current theme's, else the first icon theme installed that
-// has one (a desktop without a theme setting still has Adwaita's or another's).
+// has one (a desktop without a theme setting still has Adwaita's or another's). Themes keep an
+// icon two folders down, <size>/<context>/ or <context>/<size>/, so only those are looked at,
+// not every file under the icon folders.
 QIcon genericIcon()
 {
     static const QIcon found = [] {
@@ -36,15 +38,27 @@ QIcon genericIcon()
         }
         const QStringList roots =
             QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"), QStandardPaths::LocateDirectory);
+        const auto folders = [](const QString& path) {
+            return QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        };
         for (const QString& root : roots) {
-            QDirIterator files(root, {kGenericIcon + QStringLiteral(".png"), kGenericIcon + QStringLiteral(".svg")},
-                               QDir::Files, QDirIterator::Subdirectories);
-            QIcon icon;
-            while (files.hasNext()) {
-                icon.addFile(files.next());
-            }
-            if (!icon.isNull()) {
-                return icon;
+            for (const QString& theme : folders(root)) {
+                QIcon icon;
+                const QString themePath = root + QLatin1Char('/') + theme;
+                for (const QString& first : folders(themePath)) {
+                    for (const QString& second : folders(themePath + QLatin1Char('/') + first)) {
+                        const QString base = themePath + QLatin1Char('/') + first + QLatin1Char('/') + second
+                            + QLatin1Char('/') + kGenericIcon;
+                        for (const char* suffix : {".png", ".svg"}) {
+                            if (QFileInfo::exists(base + QLatin1String(suffix))) {
+                                icon.addFile(base + QLatin1String(suffix));
+                            }
+                        }
+                    }
+                }
+                if (!icon.isNull()) {
+                    return icon;
+                }
             }
         }
         return QIcon();

@@ -3,7 +3,7 @@ import QtQuick.Templates as T
 import Brenlux.Ui
 
 // A borderless symbol button with an accessibility label and a help text (the label when no
-// help is given).
+// help is given). Disabled, it is drawn at half opacity, as the panel buttons are.
 T.AbstractButton {
     id: root
 
@@ -15,13 +15,13 @@ T.AbstractButton {
     implicitHeight: 16
     focusPolicy: Qt.TabFocus
     hoverEnabled: true
-    opacity: Kit.pressedOpacity(pressed)
+    opacity: Kit.panelControlOpacity(enabled, pressed)
     Accessible.name: label
     Accessible.description: help.length > 0 ? help : label
 
     contentItem: KitIcon {
         name: "symbol:" + root.symbol
-        tint: root.enabled ? Theme.colors["Labels/Secondary"] : Theme.colors["color/text/secondary"]
+        tint: Theme.colors["Labels/Secondary"]
     }
     KitToolTip {
         visible: root.hovered

@@ -4,8 +4,13 @@
 // dark) into <build>/screenshots/ for people to look at.
 #include "ui/QmlHarness.h"
 #include "app/AppDelegate.h"
+#include "app/AppearanceMotion.h"
 #include "app/TrayProbe.h"
 #include "panels/PanelAppearance.h"
+#include "panels/PanelMorph.h"
+#include "panels/ScreenEdgeController.h"
+#include "preferences/SettingsModel.h"
+#include "platform/x11/X11TestClients.h"
 #include "preferences/UserDefaultsPreferenceStore.h"
 #include "support/FakeDesktopPortal.h"
 #include "support/PrivateBus.h"
@@ -14,12 +19,15 @@
 #include "support/XvfbSession.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMargins>
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
 
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
@@ -170,8 +178,9 @@ protected:
         return test::QmlHarness::findIn(window->contentItem(), name);
     }
 
-    // Scrolls the page to the item and clicks it with the pointer.
-    static void click(QQuickWindow* window, QQuickItem* target)
+    // Scrolls the page to the item and clicks it with the pointer, at `at` (a fraction of its
+    // width and height; its centre unless told).
+    static void click(QQuickWindow* window, QQuickItem* target, QPointF at = {0.5, 0.5})
     {
         ASSERT_NE(target, nullptr);
         if (QQuickItem* scroller = item(window, QStringLiteral("settingsScroller"))) {
@@ -183,7 +192,7 @@ protected:
                 pause(100);
             }
         }
-        const QPoint point = target->mapToGlobal(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+        const QPoint point = target->mapToGlobal(QPointF(target->width() * at.x(), target->height() * at.y())).toPoint();
         xdotool({"mousemove", QString::number(point.x()), QString::number(point.y()), "click", "1"});
         pause(150);
     }
@@ -229,6 +238,63 @@ protected:
         return viewableWindow(s->probe, QStringLiteral("Brenlux left panel")).has_value();
     }
 
+    static bool rightPanelShown()
+    {
+        return viewableWindow(s->probe, QStringLiteral("Brenlux right panel")).has_value();
+    }
+
+    // The morph of a side panel's window, as the app made it.
+    static PanelPresentation* presentation(PanelSide side)
+    {
+        const QString title = side == PanelSide::left ? QStringLiteral("Brenlux left panel")
+                                                      : QStringLiteral("Brenlux right panel");
+        for (QWindow* window : QGuiApplication::topLevelWindows()) {
+            auto* quick = qobject_cast<QQuickWindow*>(window);
+            if (quick != nullptr && quick->title() == title) {
+                return PanelMorphAttached::presentation(quick);
+            }
+        }
+        return nullptr;
+    }
+
+    // Brings the pointer to rest at a screen edge at mid height, as a mouse does: a warp near the
+    // edge, then a small relative move onto it (a warp alone makes no raw pointer event). It
+    // first moves away from both edges, which arms them again.
+    static void restAtEdge(PanelSide side)
+    {
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const int y = screen.center().y();
+        xdotool({"mousemove", QString::number(screen.center().x()), QString::number(y)});
+        xdotool({"mousemove_relative", "--", "3", "0"});
+        pause(80);
+        const int edge = side == PanelSide::left ? screen.left() : screen.right();
+        const int step = side == PanelSide::left ? -2 : 2;
+        xdotool({"mousemove", QString::number(edge - step), QString::number(y)});
+        xdotool({"mousemove_relative", "--", QString::number(step), "0"});
+    }
+
+    // Closes a side panel and waits until it is off the screen.
+    static void closePanel(PanelSide side)
+    {
+        xdotool({"mousemove", "600", "300"});
+        s->delegate->panelCoordinator()->close(side);
+        waitUntil([side] { return !(side == PanelSide::left ? leftPanelShown() : rightPanelShown()); }, kWaitMs);
+        waitUntil([side] { return s->delegate->panelCoordinator()->phase(side) == PanelCoordinator::Phase::hidden; },
+                  kWaitMs);
+    }
+
+    // Types a number into a delay field and leaves the field.
+    static void typeDelay(QQuickWindow* window, const QString& field, int milliseconds)
+    {
+        QQuickItem* input = test::QmlHarness::findIn(item(window, field), QStringLiteral("stepperInput"));
+        ASSERT_NE(input, nullptr);
+        click(window, input);
+        ASSERT_TRUE(waitUntil([&] { return input->hasActiveFocus(); }));
+        xdotool({"key", "ctrl+a"});
+        xdotool({"type", QString::number(milliseconds)});
+        xdotool({"key", "Tab"});
+    }
+
     struct Shared {
         PrivateBus bus;
         std::unique_ptr<FakeDesktopPortal> portal;
@@ -267,6 +333,30 @@ TEST_F(SettingsX11, EveryPageDrawnDarkWithTheDesktopLightAndDark)
             }
         }
     }
+}
+
+// The window manager draws no title bar over the view's own "Settings" strip; the window keeps
+// its title for task bars; the view's close button closes it, and it opens again.
+TEST_F(SettingsX11, TheWindowKeepsItsTitleButDrawsItsOwnTitleStrip)
+{
+    QQuickWindow* window = openSettings();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(showPage(window, "general"));
+    EXPECT_EQ(s->probe.windowTitle(static_cast<std::uint32_t>(window->winId())), "Settings");
+    EXPECT_EQ(window->frameMargins(), QMargins()) << "no title bar or border of the window manager's";
+    QQuickItem* close = item(window, "window-close");
+    ASSERT_NE(close, nullptr);
+    EXPECT_TRUE(close->isVisible());
+    EXPECT_TRUE(item(window, "window-minimize")->isVisible());
+
+    // The whole screen, as a person sees the window.
+    pause(300);
+    const QString folder = qEnvironmentVariable("BRENLUX_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
+    QProcess::execute(QStringLiteral("import"), {"-window", "root", folder + QStringLiteral("/settings-window-on-screen.png")});
+
+    click(window, close);
+    EXPECT_TRUE(waitUntil([&] { return !window->isVisible(); }));
+    EXPECT_EQ(openSettings(), window) << "the same window opens again";
 }
 
 // Reach Shortcuts by keyboard, click the left panel's keys box and press Ctrl+Alt+K: it is
@@ -357,6 +447,129 @@ TEST_F(SettingsX11, TheControlsChangeTheRunningApp)
     ASSERT_TRUE(waitUntil([&] { return launch->isEnabled() && launch->property("isOn").toBool(); }));
     click(window, launch);
     EXPECT_TRUE(waitUntil([&] { return !QFile::exists(entry); }));
+}
+
+// Animation Speed sets the spring of both panels' morph: faster at the slider's right end,
+// slower at its left end; a panel opened afterwards settles with that spring.
+TEST_F(SettingsX11, AnimationSpeedChangesThePanelsSpring)
+{
+    QQuickWindow* window = openSettings();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(showPage(window, "appearance"));
+    PanelPresentation* left = presentation(PanelSide::left);
+    PanelPresentation* right = presentation(PanelSide::right);
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    SettingsModel* model = s->delegate->settingsModel();
+
+    struct Case {
+        const char* name;
+        double at; // where the slider is clicked, as a fraction of its width
+        double speed;
+    };
+    for (const Case& c : {Case {"fast", 0.99, 1.0}, Case {"slow", 0.0, 0.0}}) {
+        SCOPED_TRACE(c.name);
+        click(window, item(window, "animationSpeed"), {c.at, 0.25});
+        ASSERT_TRUE(waitUntil([&] { return model->appearance().animationSpeed == c.speed; }))
+            << model->appearance().animationSpeed;
+        const double response = AppearanceMotion::panelSpringResponse(c.speed);
+        EXPECT_TRUE(waitUntil([&] { return left->springResponse() == response && right->springResponse() == response; }))
+            << left->springResponse() << " " << right->springResponse() << ", wanted " << response;
+        EXPECT_EQ(stored().value("settingsAppearance").toMap().value("animationSpeed").toDouble(), c.speed);
+    }
+    EXPECT_GT(AppearanceMotion::panelSpringResponse(0.0), AppearanceMotion::panelSpringResponse(1.0))
+        << "a slower speed is a longer spring";
+}
+
+// The edge rows reach the running app's screen-edge controller, and a pointer resting at the
+// edge does what they say: nothing while off; the chosen edge only; not before the delay; a
+// patient app in front holds the panel back for a second, until it leaves the list.
+TEST_F(SettingsX11, EdgeRowsAndPatientAppsReachTheScreenEdges)
+{
+    using Kind = ScreenEdgeController::Status::Kind;
+    constexpr qint64 kSlackMs = 20;
+    QQuickWindow* window = openSettings();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(showPage(window, "general"));
+    ScreenEdgeController* edges = s->delegate->screenEdges();
+    ASSERT_NE(edges, nullptr);
+
+    // Off: resting at the edge opens nothing.
+    ASSERT_FALSE(edges->isEnabled());
+    restAtEdge(PanelSide::left);
+    pause(900);
+    EXPECT_FALSE(leftPanelShown());
+
+    // On, with a 300 ms delay: the left edge opens the left panel, not before the delay.
+    click(window, item(window, "enableScreenEdge"));
+    ASSERT_TRUE(waitUntil([&] { return edges->isEnabled() && edges->status().kind == Kind::watching; }))
+        << qPrintable(toText(edges->status()));
+    typeDelay(window, "activationDelay", 300);
+    ASSERT_TRUE(waitUntil([&] { return edges->configuration().dwellNs == 300'000'000ULL; }))
+        << edges->configuration().dwellNs;
+    QElapsedTimer resting;
+    resting.start();
+    restAtEdge(PanelSide::left);
+    ASSERT_TRUE(waitUntil([] { return leftPanelShown(); }, kWaitMs)) << "the left edge opens the left panel";
+    EXPECT_GE(resting.elapsed(), 300 - kSlackMs) << "opened before the delay";
+    closePanel(PanelSide::left);
+
+    // Screen Edge "Right": the left edge opens nothing, the right edge the right panel.
+    window->requestActivate();
+    click(window, item(window, "screenEdge"));
+    ASSERT_TRUE(waitUntil([&] { return item(window, "popUpEntry1") != nullptr && item(window, "popUpEntry1")->isVisible(); }));
+    click(window, item(window, "popUpEntry1"));
+    ASSERT_TRUE(waitUntil([&] { return edges->configuration().sides == std::set<PanelSide> {PanelSide::right}; }));
+    restAtEdge(PanelSide::left);
+    pause(900);
+    EXPECT_FALSE(leftPanelShown()) << "the left edge is not watched";
+    restAtEdge(PanelSide::right);
+    ASSERT_TRUE(waitUntil([] { return rightPanelShown(); }, kWaitMs)) << "the right edge opens the right panel";
+    closePanel(PanelSide::right);
+
+    // "Wait Longer In": an app added through the picker reaches the controller.
+    const QString arcade = QStringLiteral("org.example.Arcade");
+    window->requestActivate();
+    click(window, item(window, "addPatientApp"));
+    ASSERT_TRUE(waitUntil([&] { return item(window, "patientChoice-" + arcade) != nullptr; }));
+    click(window, item(window, "patientChoice-" + arcade));
+    ASSERT_TRUE(waitUntil([&] { return item(window, "patientAppsAdd")->isEnabled(); }));
+    click(window, item(window, "patientAppsAdd"));
+    ASSERT_TRUE(waitUntil([&] { return edges->configuration().patientApps.count(arcade) == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return item(window, "patientApp-" + arcade) != nullptr; }));
+
+    // With that app in front the panel waits a whole second at the edge.
+    X11TestClients clients {QStringLiteral(BRENLUX_X11_TEST_CLIENT)};
+    clients.spawn({"--title", "Arcade window", "--gtk-id", arcade});
+    ASSERT_TRUE(waitUntil([&] { return s->probe.findClient("Arcade window") != 0; }, kWaitMs));
+    const std::uint32_t arcadeWindow = s->probe.findClient("Arcade window");
+    xdotool({"windowactivate", "--sync", QString::number(arcadeWindow)});
+    ASSERT_TRUE(waitUntil([&] { return s->probe.activeWindow() == arcadeWindow; }, kWaitMs));
+    resting.restart();
+    restAtEdge(PanelSide::right);
+    ASSERT_TRUE(waitUntil([] { return rightPanelShown(); }, kWaitMs));
+    EXPECT_GE(resting.elapsed(), 1000 - kSlackMs) << "opened before the patient app's second";
+    ASSERT_TRUE(edges->rules().has_value());
+    EXPECT_EQ(edges->rules()->dwellNs, 1'000'000'000ULL);
+    closePanel(PanelSide::right);
+
+    // Removed from the list, the same app in front waits only the delay.
+    window->requestActivate();
+    ASSERT_TRUE(waitUntil([&] { return s->probe.activeWindow() == static_cast<std::uint32_t>(window->winId()); }));
+    click(window, test::QmlHarness::findIn(item(window, "patientApp-" + arcade), "removePatientApp"));
+    ASSERT_TRUE(waitUntil([&] { return edges->configuration().patientApps.count(arcade) == 0; }));
+    xdotool({"windowactivate", "--sync", QString::number(arcadeWindow)});
+    ASSERT_TRUE(waitUntil([&] { return s->probe.activeWindow() == arcadeWindow; }, kWaitMs));
+    restAtEdge(PanelSide::right);
+    ASSERT_TRUE(waitUntil([] { return rightPanelShown(); }, kWaitMs));
+    EXPECT_EQ(edges->rules()->dwellNs, 300'000'000ULL);
+    closePanel(PanelSide::right);
+
+    // Off again: the controller stops watching.
+    window->requestActivate();
+    ASSERT_TRUE(waitUntil([&] { return s->probe.activeWindow() == static_cast<std::uint32_t>(window->winId()); }));
+    click(window, item(window, "enableScreenEdge"));
+    EXPECT_TRUE(waitUntil([&] { return !edges->isEnabled(); }));
 }
 
 } // namespace

@@ -248,6 +248,44 @@ TEST_F(SettingsPages, TheScreenEdgeRowsFollowTheirSwitches)
     EXPECT_EQ(enabledRows().size(), 6);
 }
 
+// A disabled icon button is drawn dimmed like the kit's other disabled controls: on the
+// Shortcuts page at the defaults, "Restore default shortcut" is off and "Clear shortcut" on.
+TEST_F(SettingsPages, DisabledIconButtonsAreDimmed)
+{
+    SettingsHarness h(folder.path());
+    ASSERT_TRUE(h.showPage("shortcuts"));
+    QQuickItem* keys = h.find("shortcutKeys-left");
+    ASSERT_NE(keys, nullptr);
+    QQuickItem* restore = test::QmlHarness::findIn(keys, "shortcutRestore");
+    QQuickItem* clear = test::QmlHarness::findIn(keys, "shortcutClear");
+    ASSERT_NE(restore, nullptr);
+    ASSERT_NE(clear, nullptr);
+    ASSERT_FALSE(restore->isEnabled());
+    ASSERT_TRUE(clear->isEnabled());
+    EXPECT_DOUBLE_EQ(restore->opacity(), 0.5);
+    EXPECT_DOUBLE_EQ(clear->opacity(), 1.0);
+
+    // The brightest pixel of each symbol as drawn on the dark page.
+    h.settle();
+    const QImage image = h.grab();
+    const auto brightest = [&](QQuickItem* button) {
+        const QRect area = button->mapRectToScene(QRectF(0, 0, button->width(), button->height())).toAlignedRect();
+        int lightness = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                lightness = std::max(lightness, image.pixelColor(x, y).lightness());
+            }
+        }
+        return lightness;
+    };
+    const int background = image.pixelColor(restore->mapToScene(QPointF(-10, 8)).toPoint()).lightness();
+    const int dimmed = brightest(restore);
+    const int full = brightest(clear);
+    EXPECT_GT(full - background, 60) << "the enabled symbol stands out";
+    EXPECT_LT(dimmed - background, (full - background) * 0.6) << "the disabled one is dimmed: " << dimmed << " against "
+                                                              << full << " on " << background;
+}
+
 // Hiding the tray icon asks first; Cancel keeps it, Hide turns it off and offers Quit.
 TEST_F(SettingsPages, HidingTheTrayIconAsksAndThenOffersQuit)
 {
