@@ -4,6 +4,7 @@
 //                 the first time) and shown, to its first frame on screen (goal: 50 ms)
 //   BM_Reopen     the window closed and opened again, to its first frame (goal: 50 ms)
 // Run: build/bench/settings/settings_benchmark [benchmark options]
+#include "FrameTiming.h"
 #include "panels/PanelContent.h"
 #include "settings/SettingsHarness.h"
 #include "settings/SettingsViews.h"
@@ -29,27 +30,7 @@ using namespace brenlux;
 
 namespace {
 
-// Runs `action`, then the event loop until `window` has swapped a frame: the seconds in between.
-std::optional<double> secondsToFrame(QQuickWindow& window, const std::function<void()>& action)
-{
-    QEventLoop loop;
-    QElapsedTimer timer;
-    std::optional<double> seconds;
-    const auto connection = QObject::connect(&window, &QQuickWindow::frameSwapped, &loop, [&] {
-        if (!seconds) {
-            seconds = double(timer.nsecsElapsed()) / 1e9;
-        }
-        loop.quit();
-    });
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-    timer.start();
-    action();
-    if (!seconds) {
-        loop.exec();
-    }
-    QObject::disconnect(connection);
-    return seconds;
-}
+using bench::secondsToFrame;
 
 void BM_FirstOpen(benchmark::State& state)
 {

@@ -4,6 +4,7 @@
 #include "ai_usage/CLIUsageController.h"
 #include "ai_usage/CodexUsage.h"
 #include "ai_usage/CursorUsage.h"
+#include "ai_usage/UsageRing.h"
 #include "preferences/SettingsModel.h"
 
 #include <QCoreApplication>
@@ -70,6 +71,29 @@ QString cliLongName(AIService service)
 }
 
 } // namespace
+
+QString claudeConnectionStatus(const ClaudeUsageReading& reading)
+{
+    using Kind = ClaudeUsageReading::Kind;
+    switch (reading.kind) {
+    case Kind::reported:
+        if (reading.fiveHour.kind == ClaudeRateLimitWindow::Kind::reported) {
+            return tr("5-hour limit: %1 used").arg(usagePercentText(reading.fiveHour.usedPercentage / 100));
+        }
+        return tr("Connected");
+    case Kind::notConnected:
+        return tr("Not connected");
+    case Kind::folderUnavailable:
+        return tr("Can't open the folder: connect again");
+    case Kind::waitingForReport:
+        return tr("Connected, waiting for Claude Code");
+    case Kind::unreadable:
+        return tr("Couldn't read the report");
+    case Kind::invalidReport:
+        return tr("Report not recognised");
+    }
+    return {};
+}
 
 std::vector<AIService> movedRing(std::vector<AIService> order, AIService service, int index)
 {
@@ -432,7 +456,7 @@ QVariantMap AIUsagePresenter::claudePage() const
     page.insert(QStringLiteral("intro"),
                 tr("Claude Code reports your plan's usage (Pro, Max and Ultra plans) to its status line. Connect "
                    "Claude Code once and Brenlux shows your 5-hour and 7-day limits as percentages."));
-    page.insert(QStringLiteral("status"), m_claude->statusText());
+    page.insert(QStringLiteral("status"), claudeConnectionStatus(reading));
     page.insert(QStringLiteral("reported"), reading.kind == ClaudeUsageReading::Kind::reported);
     page.insert(QStringLiteral("buttons"), connected ? buttons({button(QStringLiteral("disconnect"), tr("Disconnect"))})
                                                      : buttons({button(QStringLiteral("connect"), tr("Connect Claude Code"))}));

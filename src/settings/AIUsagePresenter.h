@@ -16,6 +16,7 @@ class ClaudeUsageController;
 class CodexUsageController;
 class CursorUsageController;
 class CLIUsageController;
+struct ClaudeUsageReading;
 class SettingsModel;
 
 // The app's usage controllers, as the AI pages use them.
@@ -107,5 +108,9 @@ private:
 
 // Moves `service` to `index` (clamped) in `order`; an order without it stays as it is.
 std::vector<AIService> movedRing(std::vector<AIService> order, AIService service, int index);
+
+// The Claude page's status line for a reading: the 5-hour limit's use while one is reported,
+// else what the connection is waiting for or what went wrong.
+QString claudeConnectionStatus(const ClaudeUsageReading& reading);
 
 } // namespace brenlux

@@ -135,7 +135,7 @@ TEST_F(AIUsagePages, EditsAreStoredAndAFreshStartReadsThemBack)
         h.click(h.find("aiService-claude"));
         ASSERT_TRUE(waitForView(h, "ClaudeServiceView"));
         QQuickItem* weekly = nullptr;
-        ASSERT_TRUE(waitUntil([&] { return (weekly = h.find("ringWindow-weekly")) != nullptr && weekly->isVisible(); }));
+        ASSERT_TRUE(waitUntil([&] { return (weekly = h.find("segment-weekly")) != nullptr && weekly->isVisible(); }));
         h.click(weekly);
         EXPECT_EQ(storedJson(h, "aiRingWindows"), R"([{"claude":"weekly","grok":"weekly"}])");
     }
@@ -344,6 +344,31 @@ TEST(RingOrderMove, ClampsTheIndexAndKeepsAnOrderWithoutTheService)
     EXPECT_EQ(movedRing(order, AIService::claude, 9), (std::vector {AIService::grok, AIService::codex, AIService::claude}));
     EXPECT_EQ(movedRing(order, AIService::codex, -3), (std::vector {AIService::codex, AIService::claude, AIService::grok}));
     EXPECT_EQ(movedRing(order, AIService::kimi, 0), order);
+}
+
+TEST(ClaudeConnectionStatus, NamesTheFiveHourUseOrWhatTheConnectionWaitsFor)
+{
+    using Kind = ClaudeUsageReading::Kind;
+    const QDateTime later = QDateTime::currentDateTime().addSecs(3600);
+    const auto reported = [&](ClaudeRateLimitWindow fiveHour) {
+        return ClaudeUsageReading::reported(fiveHour, ClaudeRateLimitWindow {}, QDateTime::currentDateTime());
+    };
+    const std::pair<ClaudeUsageReading, const char*> cases[] = {
+        {reported(ClaudeRateLimitWindow::reported(42, later)), "5-hour limit: 42% used"},
+        {reported(ClaudeRateLimitWindow::reported(42.5, later)), "5-hour limit: 43% used"},
+        {reported(ClaudeRateLimitWindow::reported(180, later)), "5-hour limit: 100% used"},
+        {reported(ClaudeRateLimitWindow::reported(-4, later)), "5-hour limit: 0% used"},
+        {reported(ClaudeRateLimitWindow::of(ClaudeRateLimitWindow::Kind::resetSinceReport)), "Connected"},
+        {reported(ClaudeRateLimitWindow {}), "Connected"},
+        {ClaudeUsageReading::of(Kind::notConnected), "Not connected"},
+        {ClaudeUsageReading::of(Kind::folderUnavailable), "Can't open the folder: connect again"},
+        {ClaudeUsageReading::of(Kind::waitingForReport), "Connected, waiting for Claude Code"},
+        {ClaudeUsageReading::of(Kind::unreadable), "Couldn't read the report"},
+        {ClaudeUsageReading::of(Kind::invalidReport), "Report not recognised"},
+    };
+    for (const auto& [reading, text] : cases) {
+        EXPECT_EQ(claudeConnectionStatus(reading), QString::fromUtf8(text)) << text;
+    }
 }
 
 } // namespace
