@@ -5,6 +5,7 @@
 //                           in that engine) (goal: 50 ms)
 //   BM_AIPageShow/<n>       the same, back to the list and the row clicked again (goal: 50 ms)
 // <n>: 0 Claude, 1 Grok, 2 Codex, 3 Cursor, 4 Other, 5 a service that cannot be connected yet.
+// The frame counted is the first one drawn with the sub-page in place.
 #include "FrameTiming.h"
 #include "ai_usage/CLITestSupport.h"
 #include "ai_usage/CLIUsageController.h"
@@ -64,7 +65,7 @@ struct AIPages {
     QQuickItem* row(int n)
     {
         static const char* const rows[] = {"aiService-claude", "aiService-grok", "aiService-codex",
-                                           "aiService-cursor", "aiService-other", "unavailableAI-poe"};
+                                           "aiService-cursor", "aiService-other", "unavailableAI-github-copilot"};
         return h.find(QString::fromLatin1(rows[n]));
     }
 
@@ -80,13 +81,28 @@ struct AIPages {
         test::waitUntil([] { return false; }, 30);
     }
 
+    // The view file of sub-page `n`.
+    static QString view(int n)
+    {
+        static const char* const views[] = {"ClaudeServiceView", "CLIServiceView", "CodexServiceView",
+                                            "CursorServiceView", "OtherAIsView", "UnavailableAIView"};
+        return QString::fromLatin1(views[n]) + QStringLiteral(".qml");
+    }
+
+    bool shows(int n) const
+    {
+        QQuickItem* loader = h.find(QStringLiteral("settingsPage"));
+        return loader != nullptr && loader->property("item").value<QQuickItem*>() != nullptr
+            && loader->property("source").toUrl().fileName() == view(n);
+    }
+
     std::optional<double> clickRow(int n)
     {
         QQuickItem* target = row(n);
         const QPoint centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
-        return bench::secondsToFrame(h.window(), [&] {
-            QTest::mouseClick(&h.window(), Qt::LeftButton, Qt::NoModifier, centre);
-        });
+        return bench::secondsToFrame(
+            h.window(), [&] { QTest::mouseClick(&h.window(), Qt::LeftButton, Qt::NoModifier, centre); },
+            [&] { return shows(n); });
     }
 
     QTemporaryDir folder;

@@ -11,14 +11,18 @@
 
 namespace brenlux::bench {
 
-// Runs `action`, then the event loop until `window` has swapped a frame: the seconds in between
-// (none when no frame came within 5 s).
-inline std::optional<double> secondsToFrame(QQuickWindow& window, const std::function<void()>& action)
+// Runs `action`, then the event loop until `window` has swapped a frame (the first one while
+// `shown` holds, when given): the seconds in between (none when no such frame came within 5 s).
+inline std::optional<double> secondsToFrame(QQuickWindow& window, const std::function<void()>& action,
+                                            const std::function<bool()>& shown = {})
 {
     QEventLoop loop;
     QElapsedTimer timer;
     std::optional<double> seconds;
     const auto connection = QObject::connect(&window, &QQuickWindow::frameSwapped, &loop, [&] {
+        if (shown && !shown()) {
+            return;
+        }
         if (!seconds) {
             seconds = double(timer.nsecsElapsed()) / 1e9;
         }
