@@ -7,6 +7,7 @@
 //                 first open, the time the mean of later ones.
 //   BM_Reopen     the window closed and opened again, to its first frame (goal: 50 ms)
 // Run: build/bench/settings/settings_benchmark [benchmark options]
+#include "FrameTiming.h"
 #include "panels/PanelContent.h"
 #include "settings/SettingsHarness.h"
 #include "settings/SettingsViews.h"
@@ -34,27 +35,7 @@ using namespace brenlux;
 
 namespace {
 
-// Runs `action`, then the event loop until `window` has swapped a frame: the seconds in between.
-std::optional<double> secondsToFrame(QQuickWindow& window, const std::function<void()>& action)
-{
-    QEventLoop loop;
-    QElapsedTimer timer;
-    std::optional<double> seconds;
-    const auto connection = QObject::connect(&window, &QQuickWindow::frameSwapped, &loop, [&] {
-        if (!seconds) {
-            seconds = double(timer.nsecsElapsed()) / 1e9;
-        }
-        loop.quit();
-    });
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-    timer.start();
-    action();
-    if (!seconds) {
-        loop.exec();
-    }
-    QObject::disconnect(connection);
-    return seconds;
-}
+using bench::secondsToFrame;
 
 // What the app's engine has done before the settings window first opens: QtQuick and the
 // kit loaded, text drawn with the kit's fonts.

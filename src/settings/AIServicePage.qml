@@ -23,6 +23,22 @@ Column {
     onShownServiceChanged: Qt.callLater(usage.refreshShown)
     Component.onCompleted: usage.refreshShown()
 
+    // Where this page puts its ring window picker.
+    readonly property string pickerPlace: page.service === "claude" ? "belowBody"
+                                        : page.service === "codex" ? "belowButtons" : "aboveButtons"
+
+    component PickerSlot: Loader {
+        required property string place
+        width: parent.width
+        active: root.hasBody && root.page.showsPicker === true && root.pickerPlace === place
+        visible: active
+        sourceComponent: pickerComponent
+    }
+    Component {
+        id: pickerComponent
+        RingWindowPicker { usage: root.usage; service: root.page.service }
+    }
+
     AIServiceBreadcrumb {
         usage: root.usage
         title: root.page.title !== undefined ? root.page.title : ""
@@ -95,12 +111,8 @@ Column {
                 color: Theme.colors["color/text/secondary"]
             }
         }
-        Loader {
-            width: parent.width
-            active: root.page.showsPicker === true && root.page.service !== "claude"
-            visible: active
-            sourceComponent: RingWindowPicker { usage: root.usage; service: root.page.service }
-        }
+        // The command-line tools show the picker above their buttons, Codex below them.
+        PickerSlot { place: "aboveButtons" }
         Row {
             objectName: "serviceButtons"
             anchors.right: parent.right
@@ -115,6 +127,7 @@ Column {
                 }
             }
         }
+        PickerSlot { place: "belowButtons" }
         Text {
             objectName: "serviceMessage"
             visible: text.length > 0
@@ -145,10 +158,5 @@ Column {
         }
     }
     // The Claude page's picker stands below its connection, while anything is connected.
-    Loader {
-        width: parent.width
-        active: root.hasBody && root.page.showsPicker === true && root.page.service === "claude"
-        visible: active
-        sourceComponent: RingWindowPicker { usage: root.usage; service: "claude" }
-    }
+    PickerSlot { place: "belowBody" }
 }

@@ -4,6 +4,7 @@
 #include "ai_usage/CLIUsageController.h"
 #include "ai_usage/CodexUsage.h"
 #include "ai_usage/CursorUsage.h"
+#include "ai_usage/UsageRing.h"
 #include "preferences/SettingsModel.h"
 
 #include <QCoreApplication>

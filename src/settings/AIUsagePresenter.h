@@ -16,6 +16,7 @@ class ClaudeUsageController;
 class CodexUsageController;
 class CursorUsageController;
 class CLIUsageController;
+struct ClaudeUsageReading;
 class SettingsModel;
 
 // The app's usage controllers, as the AI pages use them.

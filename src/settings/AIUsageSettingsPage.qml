@@ -13,10 +13,13 @@ Column {
     width: parent ? parent.width : implicitWidth
     spacing: 16
 
+    // The rows' accessory: the chevron symbol in the body size at semibold weight, as the
+    // window's other link rows draw it.
     component Chevron: KitIcon {
-        width: 5.52
-        height: 9.52
-        name: "icon/chevron-right"
+        objectName: "rowChevron"
+        width: 9
+        height: 14
+        name: "symbol:chevron.right"
         tint: Theme.colors["color/text/secondary"]
         Accessible.ignored: true
     }
@@ -172,6 +175,7 @@ Column {
                         }
                     }
                     ReorderList {
+                        id: ringOrderList
                         objectName: "ringOrder"
                         width: parent.width
                         items: root.usage.ringOrder.map(function (entry) { return entry.id })
@@ -195,7 +199,11 @@ Column {
                         text: qsTr("Reset Order")
                         font: Theme.fonts.subheadline
                         enabled: !root.usage.hasDefaultRingOrder
-                        onClicked: root.usage.resetRingOrder()
+                        // The rows glide back to the default order with ease-in-out over 0.2 s.
+                        onClicked: {
+                            ringOrderList.glideNextOrder(200, Easing.InOutQuad)
+                            root.usage.resetRingOrder()
+                        }
                     }
                 }
             }

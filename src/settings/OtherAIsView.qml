@@ -42,6 +42,7 @@ Column {
                     color: entry.success ? Theme.colors["color/status/success-2"] : Theme.colors["color/text/secondary"]
                 }
                 KitIcon {
+                    objectName: "entryChevron"
                     anchors.verticalCenter: parent.verticalCenter
                     width: 5.52
                     height: 9.52

@@ -20,27 +20,14 @@ Item {
         font: Theme.fonts.body
         color: Theme.colors["color/text/primary-2"]
     }
-    Row {
+    KitSegmentedPicker {
         id: segments
+        objectName: "ringWindowSegments"
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 2
-        Accessible.role: Accessible.PageTabList
-        Accessible.name: qsTr("Ring shows")
-
-        Repeater {
-            model: root.usage.ringWindowOptions
-            delegate: SettingsPillButton {
-                required property var modelData
-                objectName: "ringWindow-" + modelData.value
-                text: modelData.title
-                fill: root.selection === modelData.value ? Theme.colors["color/accent/blue-4"]
-                                                        : Theme.colors["color/surface/raised-3"]
-                checkable: false
-                checked: root.selection === modelData.value
-                Accessible.role: Accessible.PageTab
-                onClicked: root.usage.setRingWindow(root.service, modelData.value)
-            }
-        }
+        label: qsTr("Ring shows")
+        options: root.usage.ringWindowOptions
+        selection: root.selection
+        onPicked: function (value) { root.usage.setRingWindow(root.service, value) }
     }
 }

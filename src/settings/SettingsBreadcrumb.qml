@@ -39,6 +39,7 @@ Row {
         }
     }
     KitIcon {
+        objectName: "breadcrumbChevron"
         anchors.verticalCenter: parent.verticalCenter
         width: 5.52
         height: 9.52

@@ -143,6 +143,11 @@ Rectangle {
                 FilterChip { title: "Pinned" }
                 SettingsPillButton { text: "Reset Order" }
                 SettingsPillButton { text: "Disabled"; enabled: false }
+                KitSegmentedPicker {
+                    label: "Ring shows"
+                    options: [{ value: "session", title: "5-hour" }, { value: "weekly", title: "Weekly" }]
+                    selection: "weekly"
+                }
                 Repeater {
                     model: [[false, true], [true, true], [true, false]]
                     Item {

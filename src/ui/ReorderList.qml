@@ -17,6 +17,11 @@ Item {
     property real handleSpacing: 12
     // The app's reduce-motion value of the window (the system setting outside the app windows).
     property bool reduceMotion: ReduceMotion.isOn
+    // How the rows glide to a new order: 0.18 s easing out, unless `glideNextOrder` asked for
+    // another glide for the order handed in next (a reset of the whole list, say).
+    readonly property int glideDuration: pendingGlide ? pendingGlide.duration : 180
+    readonly property int glideEasing: pendingGlide ? pendingGlide.easing : Easing.OutCubic
+    property var pendingGlide: null
     property Component handle: Component { ReorderBarsHandle {} }
     property Component row
 
@@ -35,6 +40,18 @@ Item {
     }
 
     Component.onDestruction: controller.endDrag(false)
+
+    // The next change of order glides over `duration` ms with `easing` (nothing moves slowly
+    // under reduce motion: the rows are placed at once).
+    function glideNextOrder(duration, easing) {
+        pendingGlide = { duration: duration, easing: easing }
+        glideEnd.interval = duration + 50
+        glideEnd.restart()
+    }
+    Timer {
+        id: glideEnd
+        onTriggered: root.pendingGlide = null
+    }
 
     Rectangle {
         objectName: "dropOutline"
@@ -85,7 +102,7 @@ Item {
 
             Behavior on y {
                 enabled: !root.reduceMotion && !(rowItem.dragged && rowItem.lifted)
-                NumberAnimation { duration: 180; easing.type: Easing.OutCubic }
+                NumberAnimation { objectName: "rowGlide"; duration: root.glideDuration; easing.type: root.glideEasing }
             }
 
             Rectangle {

@@ -93,6 +93,7 @@ TEST(ClaudeUsageReading, ConnectionStatusTexts)
         const char* text;
     } cases[] = {
         {five(ClaudeRateLimitWindow::reported(42, later)), "5-hour limit: 42% used"},
+        {five(ClaudeRateLimitWindow::reported(42.5, later)), "5-hour limit: 43% used"},
         {five(ClaudeRateLimitWindow::reported(130, later)), "5-hour limit: 100% used"},
         {five(ClaudeRateLimitWindow::reported(-3, later)), "5-hour limit: 0% used"},
         {five(ClaudeRateLimitWindow::of(WindowKind::resetSinceReport)), "Connected"},

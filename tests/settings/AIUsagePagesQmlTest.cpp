@@ -135,7 +135,7 @@ TEST_F(AIUsagePages, EditsAreStoredAndAFreshStartReadsThemBack)
         h.click(h.find("aiService-claude"));
         ASSERT_TRUE(waitForView(h, "ClaudeServiceView"));
         QQuickItem* weekly = nullptr;
-        ASSERT_TRUE(waitUntil([&] { return (weekly = h.find("ringWindow-weekly")) != nullptr && weekly->isVisible(); }));
+        ASSERT_TRUE(waitUntil([&] { return (weekly = h.find("segment-weekly")) != nullptr && weekly->isVisible(); }));
         h.click(weekly);
         EXPECT_EQ(storedJson(h, "aiRingWindows"), R"([{"claude":"weekly","grok":"weekly"}])");
     }
