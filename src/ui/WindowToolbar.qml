@@ -2,7 +2,8 @@ import QtQuick
 import Brenlux.Ui
 
 // The bar along the top of a window's content: the title, and the caller's controls at the
-// trailing end, on a translucent strip with a hairline at the bottom.
+// trailing end, on the toolbar's tint with a hairline at the bottom. With no blur behind it, the
+// tint lies on the window's own background, so content scrolled under the bar stays hidden.
 Rectangle {
     id: root
 
@@ -11,7 +12,12 @@ Rectangle {
 
     implicitWidth: 600
     implicitHeight: 52
-    color: Theme.colors["color/window/toolbar"]
+    color: Theme.colors["Window Background"]
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.colors["color/window/toolbar"]
+    }
 
     Text {
         anchors.left: parent.left

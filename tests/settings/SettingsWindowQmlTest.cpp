@@ -140,6 +140,24 @@ TEST(SettingsWindowQml, DrawsDarkWhateverTheDesktopUses)
     EXPECT_LT(image.pixelColor(860, 560).lightness(), 80) << "the page area";
 }
 
+// The title strip hides what scrolls under it: its pixels are the same with the page at the top
+// and scrolled so that text lies beneath it.
+TEST(SettingsWindowQml, ContentScrolledUnderTheTitleStripStaysHidden)
+{
+    QTemporaryDir folder;
+    SettingsHarness h(folder.path());
+    ASSERT_NE(h.view(), nullptr) << h.error().toStdString();
+    const QRect strip(240, 0, 870 - 240, 50);
+    const QImage top = h.grab().copy(strip);
+    QQuickItem* scroller = h.find("settingsScroller");
+    ASSERT_GT(scroller->property("contentHeight").toReal(), 586 + 120) << "the General page scrolls";
+    for (const qreal offset : {40.0, 90.0, 120.0}) {
+        scroller->setProperty("contentY", offset);
+        h.settle();
+        EXPECT_EQ(h.grab().copy(strip), top) << "scrolled by " << offset;
+    }
+}
+
 } // namespace
 } // namespace brenlux::test
 
