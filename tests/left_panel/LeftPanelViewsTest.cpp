@@ -601,7 +601,8 @@ TEST_F(LeftPanelViews, IconsGlideFromTheRowsToTheHeaderAndTheStripAndBack)
     QQuickItem* notesIcon = find(QStringLiteral("layerIcon:running.2"));
     QQuickItem* terminalIcon = find(QStringLiteral("layerIcon:running.3"));
     ASSERT_TRUE(notesRow && terminalRow && notesIcon && terminalIcon);
-    EXPECT_FALSE(QmlHarness::findIn(notesRow, QStringLiteral("appIconTile"))->isVisible()) << "rows hold slots only";
+    EXPECT_EQ(QmlHarness::findIn(notesRow, QStringLiteral("appIconTile")), nullptr) << "rows hold slots only";
+    EXPECT_EQ(QmlHarness::findIn(notesRow, QStringLiteral("appIconImage")), nullptr) << "rows hold slots only";
     const QPointF notesAtRow = centreIn(notesIcon, layer);
     EXPECT_EQ(notesAtRow, QPointF(12, notesRow->mapToItem(layer, QPointF(0, 12)).y()));
     const QPointF terminalAtRow = centreIn(terminalIcon, layer);

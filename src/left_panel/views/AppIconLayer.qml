@@ -81,7 +81,7 @@ Item {
         // One app's icon. Where it belongs now ("to…"): its centre (x, top), how far it is
         // anchored to the bottom edge (share), its opacity, and whether it has a place at all.
         // The glide runs from where it was drawn at the last change ("from…").
-        Item {
+        AppListIconView {
             id: icon
 
             required property var row
@@ -120,8 +120,12 @@ Item {
             property bool everShown: false
 
             objectName: "layerIcon:" + row.id
-            width: 24
-            height: 24
+            size: 24
+            name: row.name
+            letter: row.letter
+            source: row.iconSource
+            // Icons that never had a place (rows far out of view) draw nothing until they have one.
+            drawn: everShown
             x: startX + (endX - startX) * t - 12
             y: (iconLayer.height - 12) * shownShare + (1 - shownShare) * shownTop - 12
             opacity: startOpacity + (endOpacity - startOpacity) * t
@@ -131,17 +135,6 @@ Item {
                     everShown = true
             }
             Component.onCompleted: everShown = visible
-
-            // Icons that never had a place (rows far out of view) are not made.
-            Loader {
-                active: icon.everShown
-                sourceComponent: AppListIconView {
-                    size: 24
-                    name: icon.row.name
-                    letter: icon.row.letter
-                    source: icon.row.iconSource
-                }
-            }
 
             function takeSnapshot() {
                 fromX = x + 12

@@ -2,7 +2,7 @@ import QtQuick
 import Brenlux.Ui
 
 // An item's icon at a square size: the app icon when there is one, else a rounded tile with the
-// first letter of the name.
+// first letter of the name (made only when it is drawn).
 Item {
     id: root
 
@@ -11,6 +11,9 @@ Item {
     // An "image://appicon/..." source, or empty for the lettered tile.
     property string source
     property real size: 24
+    // False: neither the image nor the tile is made yet (an icon that has not been shown).
+    property bool drawn: true
+    readonly property bool hasImage: source.length > 0 && image.status === Image.Ready
 
     width: size
     height: size
@@ -20,26 +23,28 @@ Item {
         id: image
         objectName: "appIconImage"
         anchors.fill: parent
-        visible: root.source.length > 0 && status === Image.Ready
-        source: root.source
+        visible: root.hasImage
+        source: root.drawn ? root.source : ""
         sourceSize: Qt.size(Math.ceil(root.size * Screen.devicePixelRatio), Math.ceil(root.size * Screen.devicePixelRatio))
         fillMode: Image.PreserveAspectFit
         smooth: true
         mipmap: true
     }
 
-    Rectangle {
-        objectName: "appIconTile"
+    Loader {
         anchors.fill: parent
-        visible: !image.visible
-        radius: root.size * 0.25
-        color: Theme.colors["color/surface/raised-3"]
+        active: root.drawn && !root.hasImage
+        sourceComponent: Rectangle {
+            objectName: "appIconTile"
+            radius: root.size * 0.25
+            color: Theme.colors["color/surface/raised-3"]
 
-        Text {
-            anchors.centerIn: parent
-            text: root.letter
-            font: Theme.fonts.caption
-            color: Theme.colors["color/text/primary-2"]
+            Text {
+                anchors.centerIn: parent
+                text: root.letter
+                font: Theme.fonts.caption
+                color: Theme.colors["color/text/primary-2"]
+            }
         }
     }
 }
