@@ -106,17 +106,8 @@ Item {
             // An icon without a place at the last change fades in where it goes, and one that
             // has no place now fades out where it was.
             readonly property bool startPlaced: hasSnapshot && fromPlaced
-            readonly property real startX: startPlaced ? fromX : toX
-            readonly property real startTop: startPlaced ? fromTop : toTop
-            readonly property real startShare: startPlaced ? fromShare : toShare
-            readonly property real startOpacity: startPlaced ? fromOpacity : hasSnapshot ? 0 : toOpacity
-            readonly property real endX: toPlaced ? toX : startX
-            readonly property real endTop: toPlaced ? toTop : startTop
-            readonly property real endShare: toPlaced ? toShare : startShare
-            readonly property real endOpacity: toPlaced ? toOpacity : 0
-            readonly property real t: iconLayer.glide
-            readonly property real shownShare: startShare + (endShare - startShare) * t
-            readonly property real shownTop: startTop + (endTop - startTop) * t
+            readonly property real shownShare: glided(fromShare, toShare)
+            readonly property real shownTop: glided(fromTop, toTop)
             property bool everShown: false
 
             objectName: "layerIcon:" + row.id
@@ -126,15 +117,27 @@ Item {
             source: row.iconSource
             // Icons that never had a place (rows far out of view) draw nothing until they have one.
             drawn: everShown
-            x: startX + (endX - startX) * t - 12
+            x: glided(fromX, toX) - 12
             y: (iconLayer.height - 12) * shownShare + (1 - shownShare) * shownTop - 12
-            opacity: startOpacity + (endOpacity - startOpacity) * t
+            opacity: {
+                const start = startPlaced ? fromOpacity : hasSnapshot ? 0 : toOpacity
+                const end = toPlaced ? toOpacity : 0
+                return start + (end - start) * iconLayer.glide
+            }
             visible: opacity > 0
             onVisibleChanged: {
                 if (visible)
                     everShown = true
             }
             Component.onCompleted: everShown = visible
+
+            // A value on its way from `from` (where it was drawn at the last change, if it had
+            // a place then) to `to` (where it belongs now, if it has a place now).
+            function glided(from, to) {
+                const start = startPlaced ? from : to
+                const end = toPlaced ? to : start
+                return start + (end - start) * iconLayer.glide
+            }
 
             function takeSnapshot() {
                 fromX = x + 12
