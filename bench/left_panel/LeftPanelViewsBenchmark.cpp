@@ -7,6 +7,9 @@
 //                              final one)
 //   BM_StripScrollFrame        one touchpad step over the strip of other apps under an opened
 //                              browser (49 icons) to the redrawn frame (goal: 4 ms)
+// A window asks its platform for the next frame, which the platform gives after an idle time
+// meant to gather more changes into that frame (5 ms unless QT_QPA_UPDATE_IDLE_TIME says
+// otherwise); the benchmarks set it to 0 so that they time the views' own work to the frame.
 // Run: build/bench/left_panel/left_panel_views_benchmark [benchmark options]
 #include "ui/QmlHarness.h"
 #include "left_panel/LeftPanelRows.h"
@@ -189,6 +192,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_QUICK_BACKEND", "software");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_UPDATE_IDLE_TIME")) {
+        qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
+    }
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

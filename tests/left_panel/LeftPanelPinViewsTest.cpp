@@ -368,7 +368,8 @@ TEST_F(LeftPanelAppRowViews, PinControlDragsAndMenuOnAppAndTabRows)
         const auto row = [&] { return shown(c.row); };
         ASSERT_NE(row(), nullptr);
         const std::optional<QString> expanded = fixture.model->expandedAppID();
-        EXPECT_FALSE(part(row(), "pinControl")->isVisible()) << "not pinned: no pin control";
+        const QQuickItem* unpinnedControl = part(row(), "pinControl");
+        EXPECT_TRUE(unpinnedControl == nullptr || !unpinnedControl->isVisible()) << "not pinned: no pin control";
 
         // Right 70 points pins it; the release and a click right after open nothing.
         drag(part(row(), c.grip), 70);

@@ -601,7 +601,8 @@ TEST_F(LeftPanelViews, IconsGlideFromTheRowsToTheHeaderAndTheStripAndBack)
     QQuickItem* notesIcon = find(QStringLiteral("layerIcon:running.2"));
     QQuickItem* terminalIcon = find(QStringLiteral("layerIcon:running.3"));
     ASSERT_TRUE(notesRow && terminalRow && notesIcon && terminalIcon);
-    EXPECT_FALSE(QmlHarness::findIn(notesRow, QStringLiteral("appIconTile"))->isVisible()) << "rows hold slots only";
+    EXPECT_EQ(QmlHarness::findIn(notesRow, QStringLiteral("appIconTile")), nullptr) << "rows hold slots only";
+    EXPECT_EQ(QmlHarness::findIn(notesRow, QStringLiteral("appIconImage")), nullptr) << "rows hold slots only";
     const QPointF notesAtRow = centreIn(notesIcon, layer);
     EXPECT_EQ(notesAtRow, QPointF(12, notesRow->mapToItem(layer, QPointF(0, 12)).y()));
     const QPointF terminalAtRow = centreIn(terminalIcon, layer);
@@ -695,6 +696,13 @@ TEST_F(LeftPanelViews, TabRowsDrawTheirSiteIconOnceTheStoreHasIt)
     fetcher->complete(QStringLiteral("news.example"), orange);
     QQuickItem* image = QmlHarness::findIn(tab, QStringLiteral("appIconImage"));
     EXPECT_TRUE(waitUntil([&] { return image->isVisible(); }, 3000)) << "redrawn when the store publishes";
+    // A site icon: two thirds of the size, centred on a white plate.
+    EXPECT_DOUBLE_EQ(image->width(), 16);
+    EXPECT_EQ(image->mapToItem(image->parentItem(), QPointF(0, 0)), QPointF(4, 4));
+    QQuickItem* plate = QmlHarness::findIn(tab, QStringLiteral("siteIconPlate"));
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(plate->property("color").value<QColor>(), QColor(Qt::white));
+    EXPECT_EQ(QmlHarness::findIn(tab, QStringLiteral("appIconTile")), nullptr) << "the tile goes";
     EXPECT_EQ(shown(QStringLiteral("childRow:browser.browser.1.1")), tab) << "the same row, redrawn";
 }
 

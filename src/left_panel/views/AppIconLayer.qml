@@ -81,7 +81,7 @@ Item {
         // One app's icon. Where it belongs now ("to…"): its centre (x, top), how far it is
         // anchored to the bottom edge (share), its opacity, and whether it has a place at all.
         // The glide runs from where it was drawn at the last change ("from…").
-        Item {
+        AppListIconView {
             id: icon
 
             required property var row
@@ -106,25 +106,24 @@ Item {
             // An icon without a place at the last change fades in where it goes, and one that
             // has no place now fades out where it was.
             readonly property bool startPlaced: hasSnapshot && fromPlaced
-            readonly property real startX: startPlaced ? fromX : toX
-            readonly property real startTop: startPlaced ? fromTop : toTop
-            readonly property real startShare: startPlaced ? fromShare : toShare
-            readonly property real startOpacity: startPlaced ? fromOpacity : hasSnapshot ? 0 : toOpacity
-            readonly property real endX: toPlaced ? toX : startX
-            readonly property real endTop: toPlaced ? toTop : startTop
-            readonly property real endShare: toPlaced ? toShare : startShare
-            readonly property real endOpacity: toPlaced ? toOpacity : 0
-            readonly property real t: iconLayer.glide
-            readonly property real shownShare: startShare + (endShare - startShare) * t
-            readonly property real shownTop: startTop + (endTop - startTop) * t
+            readonly property real shownShare: glided(fromShare, toShare)
+            readonly property real shownTop: glided(fromTop, toTop)
             property bool everShown: false
 
             objectName: "layerIcon:" + row.id
-            width: 24
-            height: 24
-            x: startX + (endX - startX) * t - 12
+            size: 24
+            name: row.name
+            letter: row.letter
+            source: row.iconSource
+            // Icons that never had a place (rows far out of view) draw nothing until they have one.
+            drawn: everShown
+            x: glided(fromX, toX) - 12
             y: (iconLayer.height - 12) * shownShare + (1 - shownShare) * shownTop - 12
-            opacity: startOpacity + (endOpacity - startOpacity) * t
+            opacity: {
+                const start = startPlaced ? fromOpacity : hasSnapshot ? 0 : toOpacity
+                const end = toPlaced ? toOpacity : 0
+                return start + (end - start) * iconLayer.glide
+            }
             visible: opacity > 0
             onVisibleChanged: {
                 if (visible)
@@ -132,15 +131,12 @@ Item {
             }
             Component.onCompleted: everShown = visible
 
-            // Icons that never had a place (rows far out of view) are not made.
-            Loader {
-                active: icon.everShown
-                sourceComponent: AppListIconView {
-                    size: 24
-                    name: icon.row.name
-                    letter: icon.row.letter
-                    source: icon.row.iconSource
-                }
+            // A value on its way from `from` (where it was drawn at the last change, if it had
+            // a place then) to `to` (where it belongs now, if it has a place now).
+            function glided(from, to) {
+                const start = startPlaced ? from : to
+                const end = toPlaced ? to : start
+                return start + (end - start) * iconLayer.glide
             }
 
             function takeSnapshot() {

@@ -30,6 +30,8 @@ ListView {
     clip: false
     boundsBehavior: Flickable.StopAtBounds
     keyNavigationEnabled: false
+    // Rows are made only as they come into view.
+    cacheBuffer: 0
     model: KeyedRowList { rows: root.rows }
 
     delegate: AppListRow {

@@ -98,14 +98,12 @@ StaticRowButton {
         enabled: root.viewData !== null
     }
 
+    // The keyboard selection's plate; a row without view data also shows one under the pointer.
     background: Item {
         KeyboardSelectionPlate {
             objectName: "selectionPlate"
-            visible: root.isSelected
-        }
-        KeyboardSelectionPlate {
-            cornerRadius: 12
-            visible: root.viewData === null && root.hovered && !root.isSelected
+            cornerRadius: root.isSelected ? 6 : 12
+            visible: root.isSelected || (root.viewData === null && root.hovered)
         }
     }
 
@@ -127,17 +125,25 @@ StaticRowButton {
             pinActionLabel: root.row.pinActionLabel || ""
         }
 
-        AppListIconView {
+        // The 24-point icon slot; empty where an icon layer draws over it.
+        Item {
             id: icon
             objectName: "appIconSlot"
             anchors.left: parent.left
             anchors.leftMargin: root.iconIndent
             anchors.verticalCenter: parent.verticalCenter
-            size: 24
-            visible: root.drawsIcon
-            name: root.row.name
-            letter: root.row.letter
-            source: root.row.iconSource
+            width: 24
+            height: 24
+
+            Loader {
+                active: root.drawsIcon
+                sourceComponent: AppListIconView {
+                    size: 24
+                    name: root.row.name
+                    letter: root.row.letter
+                    source: root.row.iconSource
+                }
+            }
         }
 
         Text {
@@ -155,20 +161,24 @@ StaticRowButton {
             opacity: root.chromeOpacity
         }
 
-        PinControl {
+        // Made only for a pinned row (or one whose unpin is pending).
+        Loader {
             id: pinControl
             anchors.right: accessory.left
             anchors.verticalCenter: parent.verticalCenter
-            visible: root.marker !== "none"
-            opacity: root.chromeOpacity
-            marker: root.marker === "none" ? "pinned" : root.marker
-            title: root.row.name
-            onPlate: root.hasPinPlate
-            drainHeight: pinDrag.drainingHeight(pinDrag.leftward ? root.readiness : 0)
-            drainOutline: pinDrag.drainingOutline(pinDrag.leftward ? root.readiness : 0)
-            onClicked: {
-                if (root.viewData)
-                    root.viewData.pressPinControl(root.row.id)
+            active: root.marker !== "none"
+            visible: active
+            sourceComponent: PinControl {
+                opacity: root.chromeOpacity
+                marker: root.marker === "none" ? "pinned" : root.marker
+                title: root.row.name
+                onPlate: root.hasPinPlate
+                drainHeight: pinDrag.drainingHeight(pinDrag.leftward ? root.readiness : 0)
+                drainOutline: pinDrag.drainingOutline(pinDrag.leftward ? root.readiness : 0)
+                onClicked: {
+                    if (root.viewData)
+                        root.viewData.pressPinControl(root.row.id)
+                }
             }
         }
 

@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace brenlux {
 
 KeyedRowList::KeyedRowList(QObject* parent)
@@ -12,6 +14,22 @@ KeyedRowList::KeyedRowList(QObject* parent)
 void KeyedRowList::setRows(const QVariantList& rows)
 {
     if (rows == m_rows) {
+        return;
+    }
+    m_indexValid = false;
+    // A first list (or none after one) arrives as one insert (or one removal).
+    if (m_rows.isEmpty() || rows.isEmpty()) {
+        const int count = int(std::max(m_rows.size(), rows.size()));
+        if (m_rows.isEmpty()) {
+            beginInsertRows({}, 0, count - 1);
+            m_rows = rows;
+            endInsertRows();
+        } else {
+            beginRemoveRows({}, 0, count - 1);
+            m_rows.clear();
+            endRemoveRows();
+        }
+        emit rowsChanged();
         return;
     }
     QSet<QString> wanted;
@@ -61,12 +79,15 @@ void KeyedRowList::setRows(const QVariantList& rows)
 
 int KeyedRowList::indexOf(const QString& id) const
 {
-    for (int i = 0; i < m_rows.size(); ++i) {
-        if (idOf(m_rows.at(i)) == id) {
-            return i;
+    if (!m_indexValid) {
+        m_index.clear();
+        m_index.reserve(m_rows.size());
+        for (int i = int(m_rows.size()) - 1; i >= 0; --i) {
+            m_index.insert(idOf(m_rows.at(i)), i);
         }
+        m_indexValid = true;
     }
-    return -1;
+    return m_index.value(id, -1);
 }
 
 int KeyedRowList::rowCount(const QModelIndex& parent) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -37,6 +38,9 @@ private:
     static QString idOf(const QVariant& row) { return row.toMap().value(QStringLiteral("id")).toString(); }
 
     QVariantList m_rows;
+    // Row index by id, rebuilt on the first lookup after a change.
+    mutable QHash<QString, int> m_index;
+    mutable bool m_indexValid = false;
 };
 
 } // namespace brenlux

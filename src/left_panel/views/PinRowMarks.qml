@@ -29,14 +29,17 @@ Item {
         opacity: root.isMenuTarget ? 1 : 0
         Accessible.ignored: true
     }
-    PinDragIndicator {
+    // Made only while a right drag has slid it in.
+    Loader {
         anchors.verticalCenter: parent.verticalCenter
         x: (root.slide - 1) * 24
+        active: root.slide > 0
         visible: !root.leftward
         opacity: root.isMenuTarget ? 0 : root.slide
-        fillHeight: root.leftward ? 0 : root.fillHeight
-        onHoverPlate: root.onHoverPlate
-        Accessible.name: root.pinActionLabel
-        Accessible.ignored: root.slide === 0
+        sourceComponent: PinDragIndicator {
+            fillHeight: root.leftward ? 0 : root.fillHeight
+            onHoverPlate: root.onHoverPlate
+            Accessible.name: root.pinActionLabel
+        }
     }
 }
