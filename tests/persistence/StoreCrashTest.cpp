@@ -7,6 +7,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QHash>
 #include <QProcess>
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include <signal.h>
 
@@ -99,6 +101,21 @@ struct StoreTrack {
     }
 };
 
+// Reads the writer's output until `line` (the start of one of its lines) has come `times` times.
+testing::AssertionResult readUntil(QProcess& child, QByteArray& output, const QByteArray& line, int times)
+{
+    const QDeadlineTimer deadline(20'000 * brenlux::test::timeScale());
+    while (output.count(line) < times) {
+        if (deadline.hasExpired() || !child.waitForReadyRead(int(deadline.remainingTime()))) {
+            return testing::AssertionFailure() << "the writer wrote \"" << line.trimmed().constData() << "\" "
+                                               << output.count(line) << " of " << times << " times; "
+                                               << child.readAllStandardError().constData();
+        }
+        output += child.readAllStandardOutput();
+    }
+    return testing::AssertionSuccess();
+}
+
 testing::AssertionResult integrityOk(const QString& path)
 {
     RawDatabase raw(path);
@@ -128,6 +145,7 @@ TEST_F(StoreCrashTest, KilledWritersLeaveTheLastCommittedSave)
     StoreTrack workspaces {empty};
     int killsMidSave = 0;
     constexpr int kKills = 120;
+    const char* const stores[] = {kCrashRecentsStore, kCrashPinsStore, kCrashWorkspacesStore};
     for (int round = 0; round < kKills; ++round) {
         SCOPED_TRACE(testing::Message() << "round " << round);
         const qint64 first = qint64(round) * 1'000'000;
@@ -135,11 +153,16 @@ TEST_F(StoreCrashTest, KilledWritersLeaveTheLastCommittedSave)
         child.start(writer, {folder(), QString::number(first)});
         ASSERT_TRUE(child.waitForStarted());
         QByteArray output;
-        while (!output.contains("ready") && child.waitForReadyRead(5000)) {
-            output += child.readAllStandardOutput();
-        }
-        ASSERT_TRUE(output.contains("ready")) << child.readAllStandardError().toStdString();
-        QThread::usleep(random.bounded(200u, 25'000u));
+        ASSERT_TRUE(readUntil(child, output, "ready\n", 1));
+        // The kill is paced on what the writer did, not on time, so that a slow build is tested as
+        // much as a fast one: the stores take turns, and the writer is killed a moment after it
+        // began (or reported) one of that store's first saves. The kill then lands anywhere in a
+        // save or between two.
+        const char* store = stores[round % std::size(stores)];
+        const QByteArray step = random.bounded(2u) == 0 ? "begin" : "saved";
+        const int times = 1 + int(random.bounded(3u));
+        ASSERT_TRUE(readUntil(child, output, '\n' + step + ' ' + store + ' ', times));
+        QThread::usleep(random.bounded(2'000u));
         ::kill(pid_t(child.processId()), SIGKILL);
         ASSERT_TRUE(child.waitForFinished());
         ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardError().toStdString();
@@ -177,11 +200,10 @@ TEST_F(StoreCrashTest, KilledWritersLeaveTheLastCommittedSave)
                 "workspaces %d\n",
                 kKills, killsMidSave, recents.newerThanReported, pins.newerThanReported, workspaces.newerThanReported,
                 recents.saves, pins.saves, workspaces.saves);
-    // Every store was written, and checked, many times over (fewer times in a slower build).
-    const int enough = kKills / (12 * brenlux::test::timeScale());
-    EXPECT_GT(recents.saves, enough);
-    EXPECT_GT(pins.saves, enough);
-    EXPECT_GT(workspaces.saves, enough);
+    // Every store was written, and checked, many times over.
+    EXPECT_GT(recents.saves, kKills / 12);
+    EXPECT_GT(pins.saves, kKills / 12);
+    EXPECT_GT(workspaces.saves, kKills / 12);
     // Most kills land while a save is running; if none did the test proved nothing.
     EXPECT_GT(killsMidSave, kKills / 4);
 }
