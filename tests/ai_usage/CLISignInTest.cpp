@@ -244,7 +244,8 @@ TEST_F(RunnerFixture, FailuresMissingToolsAndTimeLimits)
     script(QStringLiteral("hangs"), "echo waiting; exec sleep 30\n");
     QElapsedTimer timer;
     timer.start();
-    const Outcome hung = run(QStringLiteral("hangs"), {}, std::chrono::milliseconds(300));
+    // Long enough for the shell to start and print on a loaded or sanitizer-slowed machine.
+    const Outcome hung = run(QStringLiteral("hangs"), {}, std::chrono::milliseconds(1000 * brenlux::test::timeScale()));
     ASSERT_TRUE(hung.status);
     EXPECT_NE(*hung.status, 0);
     EXPECT_NE(*hung.status, 127);
