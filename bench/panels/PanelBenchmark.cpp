@@ -19,10 +19,9 @@
 #include "support/TestEnvironment.h"
 #include "support/XvfbSession.h"
 #include "support/KitEngine.h"
+#include "support/FrameTiming.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -59,30 +58,6 @@ struct SteppedDriver final : MorphFrameDriver {
     std::optional<MorphDriverError> retarget(const std::optional<QString>&) override { return std::nullopt; }
 };
 
-// Runs `action` and then the event loop until `window` has swapped a frame; answers the time
-// from the start of the action to the swap, or nothing after `timeoutMs`.
-std::optional<double> secondsToFrame(QQuickWindow* window, const std::function<void()>& action, int timeoutMs)
-{
-    QEventLoop loop;
-    QElapsedTimer timer;
-    std::optional<double> seconds;
-    // With a render thread the signal comes from there and is queued to this loop.
-    const auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, &loop, [&] {
-        if (!seconds) {
-            seconds = double(timer.nsecsElapsed()) / 1e9;
-        }
-        loop.quit();
-    });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    timer.start();
-    action();
-    if (!seconds) {
-        loop.exec();
-    }
-    QObject::disconnect(connection);
-    return seconds;
-}
-
 void BM_OpenToFirstFrame(benchmark::State& state)
 {
     test::KitEngine engine;
@@ -95,7 +70,7 @@ void BM_OpenToFirstFrame(benchmark::State& state)
     PanelCoordinator coordinator(&left, &right, nullptr, [] { return false; });
 
     for (auto _ : state) {
-        const auto seconds = secondsToFrame(left.panel(), [&] { coordinator.open(PanelSide::left); }, 2000);
+        const auto seconds = bench::secondsToFrame(*left.panel(), [&] { coordinator.open(PanelSide::left); }, {}, 2000);
         if (!seconds) {
             state.SkipWithError("no frame was drawn");
             break;
@@ -173,7 +148,7 @@ void BM_MorphFrameDrawn(benchmark::State& state)
         if (panel.needsTurn() || std::abs(panel.presentation.progress() - panel.target) < 0.02) {
             panel.turn();
         }
-        const auto seconds = secondsToFrame(panel.left.panel(), [&] { panel.step(); }, 1000);
+        const auto seconds = bench::secondsToFrame(*panel.left.panel(), [&] { panel.step(); }, {}, 1000);
         if (!seconds) {
             state.SkipWithError("no frame was drawn");
             break;

@@ -6,7 +6,7 @@
 //   BM_AIPageShow/<n>       the same, back to the list and the row clicked again (goal: 50 ms)
 // <n>: 0 Claude, 1 Grok, 2 Codex, 3 Cursor, 4 Other, 5 a service that cannot be connected yet.
 // The frame counted is the first one drawn with the sub-page in place.
-#include "FrameTiming.h"
+#include "support/FrameTiming.h"
 #include "ai_usage/CLITestSupport.h"
 #include "ai_usage/CLIUsageController.h"
 #include "ai_usage/ClaudeUsage.h"

@@ -7,7 +7,7 @@
 //                 first open, the time the mean of later ones.
 //   BM_Reopen     the window closed and opened again, to its first frame (goal: 50 ms)
 // Run: build/bench/settings/settings_benchmark [benchmark options]
-#include "FrameTiming.h"
+#include "support/FrameTiming.h"
 #include "panels/PanelContent.h"
 #include "settings/SettingsHarness.h"
 #include "settings/SettingsViews.h"

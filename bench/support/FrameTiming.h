@@ -12,9 +12,10 @@
 namespace brenlux::bench {
 
 // Runs `action`, then the event loop until `window` has swapped a frame (the first one while
-// `shown` holds, when given): the seconds in between (none when no such frame came within 5 s).
+// `shown` holds, when given): the seconds in between (none when no such frame came within
+// `timeoutMs`). With a render thread the swap is reported from there and queued to this loop.
 inline std::optional<double> secondsToFrame(QQuickWindow& window, const std::function<void()>& action,
-                                            const std::function<bool()>& shown = {})
+                                            const std::function<bool()>& shown = {}, int timeoutMs = 5000)
 {
     QEventLoop loop;
     QElapsedTimer timer;
@@ -28,7 +29,7 @@ inline std::optional<double> secondsToFrame(QQuickWindow& window, const std::fun
         }
         loop.quit();
     });
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
     timer.start();
     action();
     if (!seconds) {
