@@ -483,6 +483,50 @@ TEST_F(LeftPanelViews, TabFocusesARowWithARingAndTellsTheModelAClickDoesNot)
     EXPECT_EQ(fixture.model->keyboardTarget()->row.id, "running.1");
 }
 
+// Rows made as the list scrolls get their icons: every laid-out row, the one coming into view at
+// the bottom included, has its icon drawn on its slot.
+TEST_F(LeftPanelViews, RowsScrolledIntoViewGetTheirIcons)
+{
+    // With motion on, the surface grows to its height as the panel opens, laying out rows on the way.
+    fixture.model->reduceMotion = [] { return false; };
+    QList<AppListItem> rows;
+    for (int i = 1; i <= 20; ++i) {
+        rows << runningRow(i, QStringLiteral("App %1").arg(i), QStringLiteral("app%1").arg(i));
+    }
+    fixture.deliver(rows);
+    show();
+    QQuickItem* list = shown(QStringLiteral("appList"));
+    QQuickItem* layer = find(QStringLiteral("appIconLayer"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(layer, nullptr);
+    for (const qreal offset : {0.0, 130.0, 275.0}) {
+        list->setProperty("contentY", offset);
+        QStringList laidOut;
+        ASSERT_TRUE(waitUntil([&] {
+            laidOut.clear();
+            for (int i = 1; i <= 20; ++i) {
+                const QString id = QStringLiteral("running.%1").arg(i);
+                QQuickItem* row = find(QStringLiteral("appRow:") + id);
+                QQuickItem* icon = find(QStringLiteral("layerIcon:") + id);
+                if (row == nullptr || !row->isVisible()) {
+                    continue;
+                }
+                const qreal top = row->mapToItem(list, QPointF(0, 0)).y();
+                if (top + row->height() <= 0 || top >= list->height()) {
+                    continue; // kept by the list, but out of view
+                }
+                laidOut << id;
+                if (icon == nullptr || icon->opacity() < 1
+                    || std::abs(centreIn(icon, layer).y() - centreIn(row, layer).y()) > 0.5) {
+                    return false;
+                }
+            }
+            return true;
+        }, 3000)) << "scrolled to " << offset << "; rows laid out: " << laidOut.join(u' ').toStdString();
+        EXPECT_GE(laidOut.size(), 8) << offset;
+    }
+}
+
 TEST_F(LeftPanelViews, RecentsShowTheirDaysAndRevealTheNextOne)
 {
     int libraryOpened = 0;

@@ -50,8 +50,14 @@ ListView {
             else if (root.focusedID === row.id)
                 root.focusedID = ""
         }
-        Component.onCompleted: root.slotsVersion++
-        Component.onDestruction: root.slotsVersion++
+        // The view lists a new row only after the row's completion, so slots are looked up again
+        // once the view has it.
+        Component.onCompleted: Qt.callLater(root.slotsChanged)
+        Component.onDestruction: Qt.callLater(root.slotsChanged)
+    }
+
+    function slotsChanged() {
+        slotsVersion++
     }
 
     onFocusedIDChanged: viewData.focusRow(isShown ? focusedID : "")
