@@ -746,7 +746,9 @@ TEST_F(LeftPanelViews, TabRowsDrawTheirSiteIconOnceTheStoreHasIt)
     QQuickItem* plate = QmlHarness::findIn(tab, QStringLiteral("siteIconPlate"));
     ASSERT_NE(plate, nullptr);
     EXPECT_EQ(plate->property("color").value<QColor>(), QColor(Qt::white));
-    EXPECT_EQ(QmlHarness::findIn(tab, QStringLiteral("appIconTile")), nullptr) << "the tile goes";
+    // The loader lets go of the tile at once and deletes it later.
+    EXPECT_TRUE(waitUntil([&] { return QmlHarness::findIn(tab, QStringLiteral("appIconTile")) == nullptr; }, 3000))
+        << "the tile goes";
     EXPECT_EQ(shown(QStringLiteral("childRow:browser.browser.1.1")), tab) << "the same row, redrawn";
 }
 
