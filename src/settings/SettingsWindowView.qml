@@ -125,7 +125,10 @@ Item {
             }
         }
         OverlayScrollers {
+            objectName: "settingsScrollBar"
             flickable: scroller
+            // Clear of the window's right edge grip, so a drag on the bar never resizes the window.
+            x: scroller.x + scroller.width - width - (root.drawsWindowFrame ? root.edgeGripThickness : 0)
         }
         WindowToolbar {
             width: parent.width
@@ -137,6 +140,8 @@ Item {
     // and draws its own title strip), the view moves and resizes the window itself and draws
     // its close and minimize buttons in the room above the sidebar's pages.
     property bool drawsWindowFrame: false
+    // How far in from each side the window's edges take a drag to resize it.
+    readonly property int edgeGripThickness: 4
 
     function checkWindowFrame() {
         const window = root.Window.window
@@ -242,7 +247,7 @@ Item {
             readonly property bool atRight: (modelData & Qt.RightEdge) !== 0
             readonly property bool atTop: (modelData & Qt.TopEdge) !== 0
             readonly property bool atBottom: (modelData & Qt.BottomEdge) !== 0
-            readonly property int thickness: atLeft + atRight + atTop + atBottom > 1 ? 10 : 4
+            readonly property int thickness: atLeft + atRight + atTop + atBottom > 1 ? 10 : root.edgeGripThickness
             x: atRight ? root.width - thickness : 0
             y: atBottom ? root.height - thickness : 0
             width: atLeft || atRight ? thickness : root.width

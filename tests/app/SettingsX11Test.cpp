@@ -348,6 +348,10 @@ TEST_F(SettingsX11, TheWindowKeepsItsTitleButDrawsItsOwnTitleStrip)
     ASSERT_NE(close, nullptr);
     EXPECT_TRUE(close->isVisible());
     EXPECT_TRUE(item(window, "window-minimize")->isVisible());
+    // The view resizes the window from its edges; the scroll bar stays clear of the right one.
+    QQuickItem* bar = item(window, "settingsScrollBar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_LE(bar->mapRectToScene(bar->boundingRect()).right(), window->width() - 4);
 
     // The whole screen, as a person sees the window.
     pause(300);
