@@ -3,6 +3,7 @@
 // "aiRingWindows" and come back after a restart; the rows, breadcrumbs and catalog entries
 // lead where the navigation values say.
 #include "settings/SettingsHarness.h"
+#include "settings/AIUsageFixtureHome.h"
 
 #include "ai_usage/CLITestSupport.h"
 #include "ai_usage/CLIUsageController.h"
@@ -253,11 +254,10 @@ TEST_F(AIUsagePages, RowsBreadcrumbsAndCatalogEntriesLeadWhereTheModelSays)
 
 TEST_F(AIUsagePages, ClaudeConnectWithoutAFolderShowsTheRedTextAndStoresNothing)
 {
+    FixtureHome home; // a home with no .claude folder
     SettingsHarness h(folder.path());
     ASSERT_NE(h.view(), nullptr) << h.error().toStdString();
-    if (QDir(ClaudeUsageController::defaultFolder()).exists()) {
-        GTEST_SKIP() << "this account has a .claude folder";
-    }
+    ASSERT_FALSE(QDir(ClaudeUsageController::defaultFolder()).exists());
     attachClaude(h);
     ASSERT_TRUE(h.showPage("aiUsage"));
     h.presenter().aiUsagePresenter()->openService(QStringLiteral("claude"));

@@ -154,5 +154,3 @@ TEST_F(SessionEndWatcherTest, WithoutEitherServiceNothingHappens)
 }
 
 } // namespace
-
-#include "SessionEndWatcherTest.moc"
