@@ -27,6 +27,7 @@ struct DragFixture : ModelFixture {
     LeftPanelSearchItem freeRow = pinnable("row.n", "pin.n");
     LeftPanelSearchItem item;
     bool reduceMotion = false;
+    double commitSeconds = 0; // how long committing a drag takes
     int escapeInstalls = 0;
     bool escapeInstalled = false;
     QList<bool> settles; // animated flags
@@ -38,7 +39,10 @@ struct DragFixture : ModelFixture {
         item = onPinnedRow ? pinnedRow : freeRow;
         PinnableRowDrag::Hooks hooks;
         hooks.makeSession = [this] { return model->makeDragSession(item); };
-        hooks.finish = [this](const LeftPanelDragSession& session) { return model->finishPinDrag(session, item); };
+        hooks.finish = [this](const LeftPanelDragSession& session) {
+            wait(commitSeconds);
+            return model->finishPinDrag(session, item);
+        };
         hooks.reduceMotion = [this] { return reduceMotion; };
         hooks.escapeMonitor = [this](bool installed) {
             escapeInstalled = installed;
@@ -221,17 +225,30 @@ TEST(PinnableRowDrag, GesturesAreToldApartByTheirStart)
 TEST(PinnableRowDrag, ClickGuardAfterADrag)
 {
     struct Case {
-        double after;
+        double dx;
+        double commitSeconds;
+        double after; // after the release's work is done
         bool clicks;
     };
-    for (const Case c : {Case {0.0, false}, Case {0.3, false}, Case {0.31, true}}) {
-        SCOPED_TRACE(c.after);
+    const Case cases[] {
+        {10, 0, 0.0, false},
+        {10, 0, 0.3, false},
+        {10, 0, 0.31, true},
+        // A commit that takes half a second still leaves the whole guard after it.
+        {60, 0.5, 0.0, false},
+        {60, 0.5, 0.3, false},
+        {60, 0.5, 0.31, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dx << " px, commit " << c.commitSeconds << " s, after " << c.after);
         DragFixture f;
+        f.commitSeconds = c.commitSeconds;
         EXPECT_TRUE(f.drag->allowsClick());
         f.drag->gestureStateChanged(f.now());
-        f.drag->changed(f.now(), {10, 0});
+        f.drag->changed(f.now(), {c.dx, 0});
         EXPECT_FALSE(f.drag->allowsClick()) << "during the drag";
-        f.drag->ended(f.now(), {200, 300}, {10, 0});
+        f.drag->ended(f.now(), {200, 300}, {c.dx, 0});
+        EXPECT_EQ(f.library->pinRequests.size(), c.dx >= 48 ? 1 : 0);
         f.wait(c.after);
         EXPECT_EQ(f.drag->allowsClick(), c.clicks);
     }

@@ -148,6 +148,9 @@ void PinnableRowDrag::ended(double time, QPointF location, QPointF translation)
     const double d = along(translation);
     const bool commits = !drag->isCancelled && inside && d >= kCommitDistance && d > std::abs(translation.y());
     settle(commits && m_hooks.finish(drag->session));
+    // The click guard runs from when the release's work is done: a slow commit does not use up
+    // the time in which a click right after the release is refused.
+    m_lastDragEnd = m_clock.uptimeNanoseconds();
 }
 
 void PinnableRowDrag::sessionChanged()
