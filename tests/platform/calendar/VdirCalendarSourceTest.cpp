@@ -38,6 +38,10 @@ protected:
         ASSERT_TRUE(root.isValid());
         source = std::make_unique<VdirCalendarSource>(access());
         source->setOnChange([this] { ++changes; });
+        // Setting the handler starts the first read of the (still empty) folder on the worker
+        // thread; the tests write their files after it, and count the changes from there.
+        QCoro::waitFor(source->reload());
+        changes = 0;
     }
 
     VdirCalendarSource::Access access()
