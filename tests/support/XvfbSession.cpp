@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <xcb/xcb.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -86,6 +87,38 @@ void terminate(pid_t& pid)
 bool exited(pid_t pid)
 {
     return waitpid(pid, nullptr, WNOHANG) == pid;
+}
+
+// Openbox names itself on the root window early in its start-up; a window mapped after that but
+// before it has taken in the windows already there can be left unmapped and unmanaged for good.
+// So a window of our own is mapped, again each second while openbox has not listed it, until
+// it is managed; then it goes.
+bool managesNewWindows(const X11Probe& probe, const QDeadlineTimer& deadline)
+{
+    xcb_connection_t* c = probe.connection();
+    const xcb_window_t window = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, probe.root(), 0, 0, 10, 10, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    bool managed = false;
+    while (!managed && !deadline.hasExpired()) {
+        xcb_unmap_window(c, window);
+        xcb_map_window(c, window);
+        xcb_flush(c);
+        QDeadlineTimer again(1000);
+        while (!managed && !again.hasExpired() && !deadline.hasExpired()) {
+            managed = probe.clientList().contains(window);
+            if (!managed) {
+                QThread::msleep(20);
+            }
+        }
+    }
+    xcb_destroy_window(c, window);
+    xcb_flush(c);
+    QDeadlineTimer gone(3000);
+    while (managed && probe.clientList().contains(window) && !gone.hasExpired()) {
+        QThread::msleep(10);
+    }
+    return managed;
 }
 
 } // namespace
@@ -175,7 +208,11 @@ bool XvfbSession::startWindowManager(const QString& config)
             return false;
         }
         if (probe.isConnected() && probe.windowManagerName() == QStringLiteral("Openbox")) {
-            return true;
+            if (managesNewWindows(probe, deadline)) {
+                return true;
+            }
+            m_error = QStringLiteral("openbox announced itself but managed no window in time");
+            return false;
         }
         QThread::msleep(20);
     }
