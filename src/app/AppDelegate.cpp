@@ -480,7 +480,9 @@ void AppDelegate::applicationDidFinishLaunching()
     {
         LibraryWiring* library = m_libraryWiring.get();
         m_lastSession->wireSources(*m_leftPanelWiring->inventory(), m_browserTabs->controller(),
-                                   [library](const QStringList& apps) { return library->openWorkspaceApps(apps); });
+                                   [library](const QStringList& apps, const QSet<QString>& startedWithTabs) {
+                                       return library->openWorkspaceApps(apps, startedWithTabs);
+                                   });
         QPointer<PanelCoordinator> coordinator(m_panelCoordinator.get());
         m_lastSession->wireOffer(*m_leftPanelWiring->model(), [coordinator] {
             if (coordinator) {

@@ -233,9 +233,9 @@ SessionTabOpening* LibraryWiring::tabOpener() const
     return m_tabOpener.get();
 }
 
-bool LibraryWiring::openWorkspaceApps(const QStringList& apps) const
+bool LibraryWiring::openWorkspaceApps(const QStringList& apps, const QSet<QString>& startedWithAddresses) const
 {
-    return m_launcher && m_launcher->open(apps);
+    return m_launcher && m_launcher->open(apps, startedWithAddresses);
 }
 
 } // namespace brenlux

@@ -2,6 +2,7 @@
 
 #include "core/Subscription.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -71,7 +72,7 @@ public:
     std::shared_ptr<LibraryModel> library() const { return m_library; }
     // After wireLaunching: the tab opener, and launching apps as opening a workspace does.
     SessionTabOpening* tabOpener() const;
-    bool openWorkspaceApps(const QStringList& apps) const;
+    bool openWorkspaceApps(const QStringList& apps, const QSet<QString>& startedWithAddresses = {}) const;
     RecentVisits* recents() const { return m_recents.get(); }
 
 private:
