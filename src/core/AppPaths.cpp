@@ -56,10 +56,14 @@ QString privateRuntimeFolder(const QString& parent, uid_t uid)
         const QString name = runtimeFolderName(parent, uid, index);
         const QByteArray path = QFile::encodeName(name);
         if (::mkdir(path.constData(), 0700) != 0) {
-            if (errno == EEXIST) {
-                continue;
+            if (errno != EEXIST) {
+                return QString();
             }
-            return QString();
+            // Made a moment ago by another launch of ours, or held by someone else.
+            if (isPrivateFolder(path, uid)) {
+                return name;
+            }
+            continue;
         }
         // The umask may have taken bits away; the folder is ours, so set them exactly.
         if (::chmod(path.constData(), 0700) == 0 && isPrivateFolder(path, uid)) {
