@@ -140,10 +140,12 @@ QCoro::Task<std::optional<QSet<QString>>> OllamaTabMatcher::match(QString query,
         // Someone else listens where the model server should be: it is told nothing. Said
         // once for each listener that is not ours, not at every search.
         if (!m_refusedOwnerLogged || m_refusedOwner != post->serverOwner()) {
-            qCWarning(lcTabSearch).noquote() << "the tab model server's port is held by"
-                                   << (post->serverOwner() ? QStringLiteral("user %1").arg(*post->serverOwner())
-                                                           : QStringLiteral("an unknown user"))
-                                   << "- not this user's model server; tab search goes on without the model";
+            qCWarning(lcTabSearch).noquote()
+                << "the tab model server's port is held by"
+                << (post->serverOwner() ? QStringLiteral("user %1").arg(*post->serverOwner())
+                                        : QStringLiteral("an unknown user"))
+                << "and not by this user: it is told nothing, and tab search goes on without the model"
+                << "(a model server started by this user is used)";
             m_refusedOwnerLogged = true;
             m_refusedOwner = post->serverOwner();
         }
