@@ -145,7 +145,7 @@ TEST_F(StartupEnvironment, EachEnvironmentEndsOrRunsWithOneLine)
             errors = m_app.readAllStandardError();
             EXPECT_EQ(m_app.exitStatus(), QProcess::NormalExit) << "no abort";
             EXPECT_EQ(m_app.exitCode(), *c.exitStatus);
-            EXPECT_EQ(errors, c.line) << "exactly the one line";
+            EXPECT_EQ(errors.toStdString(), c.line.toStdString()) << "exactly the one line";
         } else {
             ASSERT_TRUE(test::waitUntil([&] {
                 errors += m_app.readAllStandardError();
