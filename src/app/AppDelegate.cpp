@@ -7,12 +7,14 @@
 #include "app/AppearanceMotion.h"
 #include "app/BrowserTabsWiring.h"
 #include "app/DockPresence.h"
+#include "app/InstalledAppDefaults.h"
 #include "app/LastSessionWiring.h"
 #include "app/LeftPanelWiring.h"
 #include "app/LibraryWiring.h"
 #include "app/MediaWiring.h"
 #include "app/RightPanelWiring.h"
 #include "app/SettingsWiring.h"
+#include "app/StartupChecks.h"
 #include "app/StatusItemController.h"
 #include "app/WindowCoordinator.h"
 #include "persistence/BrowserFrontTabWatcher.h"
@@ -153,6 +155,9 @@ void AppDelegate::applicationDidFinishLaunching()
     if (!m_desktopEntries) {
         m_desktopEntries = std::make_unique<DesktopEntryIndex>();
     }
+    // The first "Wait Longer In" list: the installed browsers that have a sidebar at the edge.
+    m_preferences->makeFirstPatientApps(InstalledAppDefaults::installedSidebarBrowsers(
+        [entries = m_desktopEntries.get()](const QString& id) { return entries->contains(id); }));
     m_libraryWiring = std::make_unique<LibraryWiring>(*m_instanceLock, *m_desktopEntries, SystemClock::shared(),
                                                       QtScheduler::shared());
     m_libraryWiring->makeLibrary();
@@ -230,6 +235,7 @@ void AppDelegate::applicationDidFinishLaunching()
     m_shortcutSettings = m_settingsServices->attachShortcutController(*m_panelShortcuts);
     // The quick switch and its hot key.
     m_leftPanelWiring->wireQuickSwitch(*m_panelShortcuts, m_hotKeyRegistrar.get(), *m_settings);
+    StartupChecks::logInactiveShortcuts(*m_panelShortcuts);
 
     // Dock presence, reopen and window actions.
     const auto ownProcess = static_cast<DockPresence::ProcessId>(::getpid());
@@ -444,13 +450,17 @@ void AppDelegate::applicationDidFinishLaunching()
     m_media = std::make_unique<MediaWiring>(*m_rightPanelWiring->model(), *m_settings, *m_windowCoordinator,
                                             *m_desktopEntries, SystemClock::shared(), QtScheduler::shared());
     m_media->start();
-    // The installed desktop AI apps and the set-up cards come here.
+    // The installed desktop AI apps; the set-up cards come with the right panel's usage feed.
+    {
+        const DesktopEntryIndex* entries = m_desktopEntries.get();
+        m_settings->installedAIApps = InstalledAppDefaults::installedAIApps(
+            [entries](const QString& id) { return entries->contains(id); });
+    }
     // The usage refresh timers, and every tool at once when the app becomes active.
     m_rightPanelWiring->startRefreshing();
     // The access setup on its own queue comes here.
     // The onboarding's wiring and the first window (onboarding or grant access) come here.
     // The onboarding's settings subscription comes here.
-    // The workspace launcher comes here.
 
     // Updates.
     m_updateCenter = std::make_unique<UpdateCenter>();
@@ -492,7 +502,6 @@ void AppDelegate::applicationDidFinishLaunching()
     }
     m_lastSession->watchDesktopSessionEnd(*qGuiApp);
     m_lastSession->start();
-    // The 600-second tab prefetch timer comes here.
     qCInfo(lcApp) << "started";
 }
 

@@ -270,7 +270,11 @@ Item {
         target: root.Window.window
         function onActiveFocusItemChanged() {
             const item = root.Window.window ? root.Window.window.activeFocusItem : null
-            if (!item || !pageLoader.item || !root.isInside(item, pageLoader))
+            // Only a control of the page: the focus lands on the page's loader (or the page
+            // itself) when the focused control goes with the page it was on, and keeping that in
+            // view would scroll the new page away from its top.
+            if (!item || !pageLoader.item || item === pageLoader || item === pageLoader.item
+                    || !root.isInside(item, pageLoader.item))
                 return
             const top = item.mapToItem(scroller.contentItem, 0, 0).y
             const bottom = top + item.height
