@@ -34,10 +34,13 @@ struct StoreFilter {
 // back whole when any step fails. Every value reaches SQLite as a bound parameter; table and
 // column names come only from the model.
 //
-// The store is opened once and never reopened: when the open fails, loadError() says why and
-// the store stays unusable (reads give nothing, writes fail). A file that SQLite reports as
-// damaged is renamed aside ("<file>.damaged-<seconds>", with its -wal and -shm companions) so
-// that the next launch starts a fresh file and the damaged one stays for inspection.
+// The store is opened once: when the open fails, loadError() says why (logged once) and the
+// store stays unusable (reads give nothing, writes fail). A file that SQLite reports as damaged
+// is renamed aside ("<file>.damaged-<seconds>", with its -wal and -shm companions), where it
+// stays for inspection, and a fresh file is opened in its place for the rest of the run;
+// damage() keeps why. Every failed write is logged with its cause; where the file system
+// refuses writes (a read-only mount, an immutable file, a folder without permission), the
+// cause names the path and the reason.
 //
 // Confined to the thread that made it (the main thread).
 class SqliteStore {
@@ -87,6 +90,8 @@ public:
 
     // The name of the file's damaged copy, when the open moved one aside.
     const QString& damagedCopyPath() const { return m_damagedCopyPath; }
+    // Why the file was moved aside, when it was.
+    const std::optional<QString>& damage() const { return m_damage; }
 
 private:
     QSqlDatabase database() const;
@@ -96,12 +101,15 @@ private:
     bool buildSchema();
     void failOpen(const QString& domain, int code, const QString& description);
     void failOpen(const QSqlError& error);
+    // SQLite's text of an error, with the file system's reason when it refuses writes.
+    QString describeFailure(const QSqlError& error) const;
     void moveDamagedFileAside();
     void closeConnection();
 
     const StoreModel& m_model; // the class's shared model, alive for the whole process
     StoreLocation m_location;
     std::optional<QString> m_loadError;
+    std::optional<QString> m_damage;
     QString m_connectionName;
     QString m_damagedCopyPath;
     bool m_open = false;
