@@ -32,9 +32,9 @@ std::optional<QString> faviconCacheKey(const QString& url);
 
 // The apps brought to the front and the browser tabs looked at, newest first, pruned to 30
 // days, one entry per app (at most 500) and per page (at most 300), kept in the two recent
-// stores and shown as the library's recents. A list whose save failed stays in memory and
-// counts as unsaved: the next save of any kind writes it whole, and so does the next day
-// change or library removal, even when they change nothing in it.
+// stores and shown as the library's recents. Every save writes a whole list; a list whose save
+// failed stays in memory and counts as unsaved until one succeeds, and the day change writes
+// an unsaved list even when pruning changes nothing in it.
 class RecentVisits {
 public:
     static constexpr int kMaxApps = 500;

@@ -408,3 +408,41 @@ TEST_F(SaveFailureTest, AStoreFromANewerSchemaIsNeverOverwritten)
     EXPECT_EQ(raw.rows(QStringLiteral("SELECT bundleIdentifier FROM PinnedApp")),
               QList<QVariantList>({{QStringLiteral("kept")}}));
 }
+
+// The card's life in one run: gathered before it can show, grown while it shows, taken back
+// when everything it names is saved again (never someone else's error), never shown twice.
+TEST(SaveErrorReporterTest, TellsOncePerRun)
+{
+    SaveErrorReporter reporter;
+    PanelErrorPreviewModel errors;
+    reporter.failed(SavedData::recents, QStringLiteral("Recents.sqlite"), QStringLiteral("database or disk is full"));
+    reporter.failed(SavedData::pins, QStringLiteral("Brenlux.sqlite"), QStringLiteral("another cause"));
+    EXPECT_FALSE(reporter.hasTold());
+    reporter.attach(&errors);
+    ASSERT_TRUE(errors.leftContent());
+    EXPECT_EQ(errors.leftContent()->message, QStringLiteral("Brenlux can't save your pins and recents. Database or disk is full."));
+    EXPECT_FALSE(errors.leftContent()->destination);
+
+    reporter.failed(SavedData::settings, QStringLiteral("defaults.json"), QStringLiteral("read-only file system"));
+    EXPECT_EQ(errors.leftContent()->message,
+              QStringLiteral("Brenlux can't save your settings, pins and recents. Database or disk is full."));
+    reporter.saved(QStringLiteral("Brenlux.sqlite"));
+    reporter.saved(QStringLiteral("defaults.json"));
+    EXPECT_TRUE(errors.leftContent());
+    reporter.saved(QStringLiteral("Recents.sqlite"));
+    EXPECT_FALSE(errors.leftContent());
+
+    // Gone once: a later failure says nothing.
+    reporter.failed(SavedData::workspaces, QStringLiteral("Workspaces.sqlite"), QStringLiteral("database or disk is full"));
+    EXPECT_FALSE(errors.leftContent());
+
+    // A card replaced by another error is not taken back over it.
+    SaveErrorReporter second;
+    second.attach(&errors);
+    second.failed(SavedData::pins, QStringLiteral("Brenlux.sqlite"), QStringLiteral("disk full"));
+    const PanelErrorAlertContent other {QStringLiteral("Editor could not be opened."), std::nullopt};
+    errors.setLeftContent(other);
+    second.failed(SavedData::recents, QStringLiteral("Recents.sqlite"), QStringLiteral("disk full"));
+    second.saved(QStringLiteral("Brenlux.sqlite"));
+    EXPECT_EQ(errors.leftContent(), std::optional(other));
+}
