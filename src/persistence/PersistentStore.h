@@ -43,9 +43,7 @@ protected:
     // An unusable store writes nothing.
     std::optional<QString> saveRows(const std::function<bool(SqliteStore::Transaction&)>& body)
     {
-        const std::optional<QString> failure = isUsable()
-            ? m_database.write(body)
-            : std::optional<QString>(loadError().value_or(QStringLiteral("the store is not open")));
+        const std::optional<QString> failure = m_database.write(body);
         if (onSaveOutcome) {
             onSaveOutcome(failure);
         }

@@ -259,7 +259,6 @@ TEST_F(SaveFailureTest, WhatCannotBeSavedIsLoggedAndToldOnce)
         QStringList told;                  // the card's first sentence; empty: no card
         QString cause;                     // what the card and the log name as the cause
         int loadFailuresLogged;
-        bool savesFailLogged;
         QStringList pinnedAtStart;         // what the run under test shows
         bool roomAgain = false;            // the disk gets room again during the run
         // After the mounts are undone (or with room again): the seeded pin, the pins made in
@@ -271,10 +270,10 @@ TEST_F(SaveFailureTest, WhatCannotBeSavedIsLoggedAndToldOnce)
     const Case cases[] = {
         {"pins file read-only",
          [](Home& home) { return home.readOnly(home.store(BrenluxStore::fileName)); }, {},
-         {"Brenlux can't save your pins."}, QStringLiteral("Read-only file system"), 0, true, kept, false, Case::seeded},
+         {"Brenlux can't save your pins."}, QStringLiteral("Read-only file system"), 0, kept, false, Case::seeded},
         {"stores folder read-only", [](Home& home) { return home.readOnly(home.stores()); }, {},
          {"Brenlux can't save your pins, workspaces and recents."}, QStringLiteral("Read-only file system"), 4,
-         false, {}, false, Case::seeded},
+         {}, false, Case::seeded},
         {"home read-only",
          [](Home& home) {
              QDir(home.path()).removeRecursively();
@@ -282,14 +281,14 @@ TEST_F(SaveFailureTest, WhatCannotBeSavedIsLoggedAndToldOnce)
              return home.readOnly(home.path());
          },
          {}, {"Brenlux can't save your settings, pins, workspaces and recents."},
-         QStringLiteral("Read-only file system"), 4, false, {}, false, Case::none},
+         QStringLiteral("Read-only file system"), 4, {}, false, Case::none},
         {"disk full at start",
          [](Home& home) {
              QDir(home.stores()).removeRecursively();
              return home.smallDisk(home.stores(), "256k") && fillDisk(home.stores());
          },
          {}, {"Brenlux can't save your pins, workspaces and recents."}, QStringLiteral("database or disk is full"), 4,
-         false, {}, false, Case::none},
+         {}, false, Case::none},
         {"disk full while running",
          [](Home& home) {
              QDir(home.stores()).removeRecursively();
@@ -297,20 +296,20 @@ TEST_F(SaveFailureTest, WhatCannotBeSavedIsLoggedAndToldOnce)
          },
          [](Home& home) { return fillDisk(home.stores()); },
          {"Brenlux can't save your pins, workspaces and recents."},
-         QStringLiteral("database or disk is full"), 0, true, {}, true, Case::madeInRun},
+         QStringLiteral("database or disk is full"), 0, {}, true, Case::madeInRun},
         {"store from a newer schema",
          [](Home& home) {
              test::RawDatabase raw(home.store(BrenluxStore::fileName));
              return raw.exec(QStringLiteral("UPDATE Z_METADATA SET value = 'BrenluxModelV2' WHERE key = 'modelVersion'"));
          },
-         {}, {"Brenlux can't save your pins."}, QStringLiteral("BrenluxModelV2"), 1, false, {}, false, Case::none, 1},
+         {}, {"Brenlux can't save your pins."}, QStringLiteral("BrenluxModelV2"), 1, {}, false, Case::none, 1},
         {"damaged pins file",
          [](Home& home) {
              QFile file(home.store(BrenluxStore::fileName));
              return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
                  && file.write(QByteArray("not a database\n").repeated(300)) > 0;
          },
-         {}, {}, {}, 0, false, {}, false, Case::madeInRun},
+         {}, {}, {}, 0, {}, false, Case::madeInRun},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -370,9 +369,11 @@ TEST_F(SaveFailureTest, WhatCannotBeSavedIsLoggedAndToldOnce)
             EXPECT_EQ(log.count(QStringLiteral("/.config/brenlux could not be made: Read-only file system")), 1)
                 << log.lines().join('\n').toStdString();
         }
-        if (c.savesFailLogged) {
-            // Each failed save, with its cause.
-            EXPECT_GE(log.count(QStringLiteral("was not saved: ")), 3) << log.lines().join('\n').toStdString();
+        // Each failed save: two rounds of changes to pins, workspaces and recents at least.
+        if (c.told.isEmpty()) {
+            EXPECT_EQ(log.count(QStringLiteral("was not saved: ")), 0) << log.lines().join('\n').toStdString();
+        } else {
+            EXPECT_GE(log.count(QStringLiteral("was not saved: ")), 6) << log.lines().join('\n').toStdString();
         }
 
         if (!c.roomAgain) {

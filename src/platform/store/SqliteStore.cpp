@@ -197,7 +197,7 @@ SqliteStore::SqliteStore(const StoreModel& model, StoreLocation location, std::o
         }
     }
     if (m_loadError) {
-        qCWarning(lcStore).noquote() << "the store" << (m_location.isFile() ? m_location.path : QStringLiteral(":memory:"))
+        qCWarning(lcStore).noquote() << "the store" << shownPath()
                                      << "can't be used in this run, its rows are not read and changes to it are not saved:"
                                      << *m_loadError;
     }
@@ -242,6 +242,11 @@ void SqliteStore::failOpen(const QSqlError& error)
     if (isDamage(nativeCode(error))) {
         moveDamagedFileAside();
     }
+}
+
+QString SqliteStore::shownPath() const
+{
+    return m_location.isFile() ? m_location.path : QStringLiteral(":memory:");
 }
 
 QString SqliteStore::describeFailure(const QSqlError& error) const
@@ -533,30 +538,37 @@ bool SqliteStore::Transaction::insert(const QString& entityName, const QVariantM
 
 std::optional<QString> SqliteStore::write(const std::function<bool(Transaction&)>& body)
 {
-    if (!isUsable()) {
-        return m_loadError.value_or(QStringLiteral("the store is not open"));
-    }
-    QSqlDatabase db = database();
     std::optional<QString> failure;
-    if (!db.transaction()) {
-        failure = describeFailure(db.lastError());
+    if (!isUsable()) {
+        failure = m_loadError.value_or(QStringLiteral("the store is not open"));
     } else {
-        {
-            Transaction transaction(*this);
-            if (!body(transaction)) {
-                failure = transaction.m_error.isEmpty() ? QStringLiteral("the change was abandoned") : transaction.m_error;
-            }
-        }
-        if (!failure && !db.commit()) {
-            failure = describeFailure(db.lastError());
-        }
-        if (failure) {
-            db.rollback();
-        }
+        failure = runTransaction(body);
     }
     if (failure) {
-        qCWarning(lcStore).noquote() << "a change to the store" << (m_location.isFile() ? m_location.path : QStringLiteral(":memory:"))
+        qCWarning(lcStore).noquote() << "a change to the store" << shownPath()
                                      << "was not saved:" << *failure;
+    }
+    return failure;
+}
+
+std::optional<QString> SqliteStore::runTransaction(const std::function<bool(Transaction&)>& body)
+{
+    QSqlDatabase db = database();
+    if (!db.transaction()) {
+        return describeFailure(db.lastError());
+    }
+    std::optional<QString> failure;
+    {
+        Transaction transaction(*this);
+        if (!body(transaction)) {
+            failure = transaction.m_error.isEmpty() ? QStringLiteral("the change was abandoned") : transaction.m_error;
+        }
+    }
+    if (!failure && !db.commit()) {
+        failure = describeFailure(db.lastError());
+    }
+    if (failure) {
+        db.rollback();
     }
     return failure;
 }

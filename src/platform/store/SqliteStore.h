@@ -84,8 +84,8 @@ public:
     };
 
     // Runs `body` inside one transaction and commits it when the body answers true. Answers
-    // none on success, else the error's text; on failure nothing of the body stays. An
-    // unusable store answers an error without running the body.
+    // none on success, else the error's text (logged); on failure nothing of the body stays.
+    // An unusable store answers its load error without running the body.
     std::optional<QString> write(const std::function<bool(Transaction&)>& body);
 
     // The name of the file's damaged copy, when the open moved one aside.
@@ -103,8 +103,11 @@ private:
     void failOpen(const QSqlError& error);
     // SQLite's text of an error, with the file system's reason when it refuses writes.
     QString describeFailure(const QSqlError& error) const;
+    // The file's path, or ":memory:", for the log.
+    QString shownPath() const;
     void moveDamagedFileAside();
     void closeConnection();
+    std::optional<QString> runTransaction(const std::function<bool(Transaction&)>& body);
 
     const StoreModel& m_model; // the class's shared model, alive for the whole process
     StoreLocation m_location;
