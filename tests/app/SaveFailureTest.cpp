@@ -256,7 +256,7 @@ TEST_F(SaveFailureTest, WhatCannotBeSavedIsLoggedAndToldOnce)
         const char* name;
         std::function<bool(Home&)> before; // after the seeding run, before the run under test
         std::function<bool(Home&)> during; // after start-up, before the user's changes
-        QStringList told;                  // the card's first sentence; empty: no card
+        QString told;                      // the card's first sentence; empty: no card
         QString cause;                     // what the card and the log name as the cause
         int loadFailuresLogged;
         QStringList pinnedAtStart;         // what the run under test shows
@@ -339,7 +339,7 @@ TEST_F(SaveFailureTest, WhatCannotBeSavedIsLoggedAndToldOnce)
                 EXPECT_EQ(run.cardsShown, 1);
                 ASSERT_TRUE(run.errors.leftContent());
                 const QString message = run.errors.leftContent()->message;
-                EXPECT_TRUE(message.startsWith(c.told.first() + QLatin1Char(' '))) << message.toStdString();
+                EXPECT_TRUE(message.startsWith(c.told + QLatin1Char(' '))) << message.toStdString();
                 EXPECT_TRUE(message.contains(c.cause, Qt::CaseInsensitive)) << message.toStdString();
             }
             // The data a store can't take is still there for the rest of the run.
@@ -363,7 +363,7 @@ TEST_F(SaveFailureTest, WhatCannotBeSavedIsLoggedAndToldOnce)
         });
         EXPECT_EQ(loadFailures, c.loadFailuresLogged) << log.lines().join('\n').toStdString();
         // The preferences' failure once, with the real cause.
-        const bool settingsTold = !c.told.isEmpty() && c.told.first().contains(QStringLiteral("settings"));
+        const bool settingsTold = !c.told.isEmpty() && c.told.contains(QStringLiteral("settings"));
         EXPECT_EQ(log.count(QStringLiteral("the preferences could not be saved")), settingsTold ? 1 : 0);
         if (settingsTold) {
             EXPECT_EQ(log.count(QStringLiteral("/.config/brenlux could not be made: Read-only file system")), 1)
