@@ -13,6 +13,7 @@
 #include "app/LibraryWiring.h"
 #include "app/MediaWiring.h"
 #include "app/RightPanelWiring.h"
+#include "app/SaveErrorsWiring.h"
 #include "app/SettingsWiring.h"
 #include "app/StartupChecks.h"
 #include "app/StatusItemController.h"
@@ -49,6 +50,7 @@
 #include "core/Scheduler.h"
 #include "core/Clock.h"
 #include "left_panel/LeftPanelModel.h"
+#include "left_panel/SaveErrorReporter.h"
 #include "left_panel/LeftPanelToastController.h"
 #include "right_panel/RightPanelToastController.h"
 #include "library/LibraryModel.h"
@@ -122,6 +124,8 @@ void AppDelegate::applicationDidFinishLaunching()
     // Menu commands: the Ctrl shortcuts of the app windows, filled in below.
     m_menuCommands = std::make_unique<AppMenuCommands>();
 
+    // What can't be saved is said once in the run, as the left toast's error.
+    m_saveErrors = std::make_unique<SaveErrorReporter>();
     // Folders and identity, then the one-time move of a former installation's data.
     migrateOldInstallation();
 
@@ -160,12 +164,14 @@ void AppDelegate::applicationDidFinishLaunching()
         [entries = m_desktopEntries.get()](const QString& id) { return entries->contains(id); }));
     m_libraryWiring = std::make_unique<LibraryWiring>(*m_instanceLock, *m_desktopEntries, SystemClock::shared(),
                                                       QtScheduler::shared());
+    m_libraryWiring->reportSaveErrors(*m_saveErrors);
     m_libraryWiring->makeLibrary();
     // Recent visits over the recents stores start with the active-window watcher below.
     // The browser front-tab watcher and the day-change observer start with the recents below.
     // The left panel model over the library; the right panel model and the semantic tab search come here.
     m_leftPanelWiring = std::make_unique<LeftPanelWiring>();
     m_leftPanelWiring->makeModel(m_libraryWiring->library());
+    m_saveErrors->attach(m_leftPanelWiring->errors());
     m_rightPanelWiring = std::make_unique<RightPanelWiring>(*m_settings);
     m_rightPanelWiring->makeModel();
     // Side panels and their coordinator; the onboarding panel joins the coordinator once the
@@ -536,6 +542,7 @@ void AppDelegate::migrateOldInstallation()
 {
     // Runs until one run ends without errors; logs that run's errors and the stores it kept.
     m_store = std::make_unique<UserDefaultsPreferenceStore>();
+    reportPreferenceSaves(*m_store, *m_saveErrors);
     runSandboxMigration(*m_store);
 }
 

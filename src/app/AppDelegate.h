@@ -46,6 +46,7 @@ class SettingsWiring;
 class ShortcutRecorder;
 class StatusItemController;
 class UpdateCenter;
+class SaveErrorReporter;
 class UserDefaultsPreferenceStore;
 class WindowCoordinator;
 class WorkspacesWiring;
@@ -126,6 +127,8 @@ private:
     std::unique_ptr<SettingsModel> m_settings;
     std::unique_ptr<PortalReduceMotionSetting> m_systemReduceMotion;
     std::unique_ptr<DesktopPortalSetting> m_colorScheme;
+    // Before the stores that report to it, so that it outlives them.
+    std::unique_ptr<SaveErrorReporter> m_saveErrors;
     std::unique_ptr<UserDefaultsPreferenceStore> m_store;
     std::unique_ptr<AppPreferences> m_preferences;
     std::unique_ptr<LaunchAtLoginController> m_launchAtLogin;
