@@ -39,6 +39,7 @@ Column {
         x: 11
         width: parent.width - 22
         text: root.entry.message
+        textFormat: Text.PlainText
         font: Theme.fonts.caption
         color: Theme.colors["color/text/secondary"]
         wrapMode: Text.Wrap

@@ -71,6 +71,7 @@ Row {
         contentItem: Text {
             id: chipText
             text: chip.text
+            textFormat: Text.PlainText
             font: Theme.fonts.caption2Medium
             color: Kit.shortcutChipIsSecondary(root.keys, root.isRecording) ? Theme.colors["Labels/Secondary"]
                                                                             : Theme.colors["color/text/primary-2"]

@@ -73,6 +73,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.min(implicitWidth, Math.max(0, titleLine.width - titleLine.others))
                     text: root.workspace.name || ""
+                    textFormat: Text.PlainText
                     font: Theme.fonts.title3
                     color: Theme.colors["color/text/primary-2"]
                     elide: Text.ElideRight

@@ -2,7 +2,9 @@
 // entries: the browser's row in the left panel lists its eight tabs (pages of a loopback server
 // under eight host names, their site icons already in the app's cache), and choosing one brings
 // that tab to the front. The expanded browser over the strip of the other apps is saved as
-// <build>/screenshots/left-panel-browser-tabs-<light|dark>.png for people to look at.
+// <build>/screenshots/left-panel-browser-tabs-<light|dark>.png for people to look at. A page
+// whose title is written as markup (an image at a loopback listener, a large red font) shows in
+// the row as typed and reaches nothing: left-panel-browser-markup-title-dark.png.
 
 #include "app/BrenluxProcess.h"
 #include "fakes/LoopbackHttpServer.h"
@@ -16,10 +18,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -79,15 +84,18 @@ protected:
         m_environment = test::privateAppEnvironment(m_home.path());
         ASSERT_TRUE(m_scheme.isServing());
         m_scheme.applyTo(m_environment);
-        m_pages.setHandler([](const test::LoopbackHttpServer::Request& request) {
+        for (const Site& site : kSites) {
+            m_titles.insert(site.host, QString::fromUtf8(site.title));
+        }
+        m_pages.setHandler([this](const test::LoopbackHttpServer::Request& request) {
             const QByteArray host = request.header("Host").split(':').first();
-            for (const Site& site : kSites) {
-                if (request.path() == "/" && host == site.host) {
-                    test::LoopbackHttpServer::Response page;
-                    page.headers = {{"Content-Type", "text/html; charset=utf-8"}};
-                    page.body = QByteArray("<!doctype html><title>") + site.title + "</title><p>" + site.title;
-                    return page;
-                }
+            if (request.path() == "/" && m_titles.contains(host)) {
+                // The title as the page's text: whatever it holds is characters, not markup.
+                const QByteArray title = m_titles.value(host).toHtmlEscaped().toUtf8();
+                test::LoopbackHttpServer::Response page;
+                page.headers = {{"Content-Type", "text/html; charset=utf-8"}};
+                page.body = QByteArray("<!doctype html><title>") + title + "</title><p>" + title;
+                return page;
             }
             return test::LoopbackHttpServer::Response {404, {}, {}};
         });
@@ -140,8 +148,36 @@ protected:
         return {};
     }
 
+    // Starts the browser on `pages` (addresses on the loopback server under their host names) and
+    // waits until its front tab has `firstTitle`; then starts the app and waits for the browser's
+    // host to connect to it.
+    void startBrowserAndApp(const QStringList& pages, const QString& firstTitle)
+    {
+        m_browser = std::make_unique<test::ChromiumProcess>(
+            m_chromium, QStringLiteral(BRENLUX_BROWSER_EXTENSION_DIR), m_home.path() + QStringLiteral("/browser.log"),
+            pages, m_environment,
+            QStringList {QStringLiteral("--host-resolver-rules=MAP *.test 127.0.0.1"),
+                         // Plain http, as the loopback server speaks it.
+                         QStringLiteral("--disable-features=HttpsUpgrades")});
+        ASSERT_TRUE(m_browser->started());
+        ASSERT_TRUE(test::waitUntil([&] { return browserTitle().startsWith(firstTitle); }, 60000))
+            << qPrintable(browserTitle());
+
+        ASSERT_TRUE(test::startBrenlux(m_app, QStringLiteral(BRENLUX_EXECUTABLE), m_environment, m_errors))
+            << m_errors.constData();
+        // The browser's host connects to the app (it retries every 2 s).
+        ASSERT_TRUE(test::waitUntil(
+            [&] {
+                m_errors += m_app.readAllStandardError();
+                return QFileInfo::exists(m_home.path() + QStringLiteral("/runtime/brenlux-browser-tabs"));
+            },
+            kWaitMs));
+        test::waitUntil([] { return false; }, 3000);
+    }
+
     QString m_chromium;
     QTemporaryDir m_home;
+    QHash<QByteArray, QString> m_titles; // page titles by host name
     test::DesktopSchemePortal m_scheme {GetParam()};
     test::LoopbackHttpServer m_pages;
     test::X11TestClients m_clients {QStringLiteral(BRENLUX_X11_TEST_CLIENT)};
@@ -159,26 +195,10 @@ TEST_P(LeftPanelBrowserX11, TheBrowsersRowListsItsTabsAndChoosingOneBringsItToTh
     for (const Site& site : kSites) {
         pages << QStringLiteral("http://%1:%2/").arg(QString::fromLatin1(site.host)).arg(m_pages.port());
     }
-    m_browser = std::make_unique<test::ChromiumProcess>(
-        m_chromium, QStringLiteral(BRENLUX_BROWSER_EXTENSION_DIR), m_home.path() + QStringLiteral("/browser.log"),
-        pages, m_environment,
-        QStringList {QStringLiteral("--host-resolver-rules=MAP *.test 127.0.0.1"),
-                     // Plain http, as the loopback server speaks it.
-                     QStringLiteral("--disable-features=HttpsUpgrades")});
-    ASSERT_TRUE(m_browser->started());
-    ASSERT_TRUE(test::waitUntil([&] { return browserTitle().startsWith("Release notes"); }, 60000))
-        << qPrintable(browserTitle());
-
-    ASSERT_TRUE(test::startBrenlux(m_app, QStringLiteral(BRENLUX_EXECUTABLE), m_environment, m_errors))
-        << m_errors.constData();
-    // The browser's host connects to the app (it retries every 2 s).
-    ASSERT_TRUE(test::waitUntil(
-        [&] {
-            m_errors += m_app.readAllStandardError();
-            return QFileInfo::exists(m_home.path() + QStringLiteral("/runtime/brenlux-browser-tabs"));
-        },
-        kWaitMs));
-    test::waitUntil([] { return false; }, 3000);
+    startBrowserAndApp(pages, QStringLiteral("Release notes"));
+    if (HasFatalFailure()) {
+        return;
+    }
 
     // The other apps' clients, after the browser, so that the browser's row is the first.
     for (const char* app : kApps) {
@@ -210,6 +230,57 @@ TEST_P(LeftPanelBrowserX11, TheBrowsersRowListsItsTabsAndChoosingOneBringsItToTh
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopScheme, LeftPanelBrowserX11, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "dark" : "light"; });
+
+// The same rig, run once (dark desktop), for a page whose title is written as markup.
+class LeftPanelBrowserMarkupX11 : public LeftPanelBrowserX11 {};
+
+TEST_P(LeftPanelBrowserMarkupX11, ATitleWrittenAsMarkupIsShownAsTypedAndReachesNothing)
+{
+    // A listener on loopback that no one should reach: the title's image points at it.
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
+    int connections = 0;
+    QObject::connect(&listener, &QTcpServer::newConnection, &listener, [&] {
+        while (QTcpSocket* socket = listener.nextPendingConnection()) {
+            ++connections;
+            socket->close();
+            socket->deleteLater();
+        }
+    });
+    const QString title = QStringLiteral("Cheap flights <img src=\"http://127.0.0.1:%1/x.png\"> to "
+                                         "<font color=\"red\" size=\"7\">Oslo</font>")
+                              .arg(listener.serverPort());
+    m_titles.insert("flights.test", title);
+    const QString favicons = m_home.path() + QStringLiteral("/cache/brenlux/favicons");
+    ASSERT_TRUE(siteIcon(3, QLatin1Char('f')).save(favicons + QStringLiteral("/flights.test.png")));
+
+    startBrowserAndApp({QStringLiteral("http://flights.test:%1/").arg(m_pages.port()),
+                        QStringLiteral("http://notes.test:%1/").arg(m_pages.port())},
+                       QStringLiteral("Cheap flights"));
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_TRUE(test::waitUntil([&] { return m_pages.requestCount() >= 2; }, kWaitMs));
+    test::waitUntil([] { return false; }, 2000);
+
+    ASSERT_TRUE(m_panel.open(kWaitMs, 1200));
+    // The browser's row is the only one: select it and open it up to show its two tabs.
+    xdotool({"key", "Down"});
+    test::waitUntil([] { return false; }, 400);
+    xdotool({"key", "Return"});
+    // The rows stay shown for a while; the listener hears nothing.
+    EXPECT_FALSE(test::waitUntil([&] { return connections > 0; }, 4000)) << "the title's image was loaded";
+    m_panel.capture(test::screenshotPath(QStringLiteral("left-panel-browser-markup-title"), GetParam()));
+    EXPECT_EQ(connections, 0);
+
+    // The row is the tab's: choosing it brings the page to the front.
+    xdotool({"key", "Down", "Down", "Return"});
+    EXPECT_TRUE(test::waitUntil([&] { return browserTitle().startsWith("Release notes"); }, kWaitMs))
+        << qPrintable(browserTitle());
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopScheme, LeftPanelBrowserMarkupX11, ::testing::Values(true),
                          [](const auto& info) { return info.param ? "dark" : "light"; });
 
 } // namespace

@@ -26,6 +26,9 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QQmlContext>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -751,6 +754,144 @@ TEST_F(LeftPanelViews, TabRowsDrawTheirSiteIconOnceTheStoreHasIt)
         << "the tile goes";
     EXPECT_EQ(shown(QStringLiteral("childRow:browser.browser.1.1")), tab) << "the same row, redrawn";
 }
+
+// ---- Text from other programs -------------------------------------------------------------
+
+// Every text item under `root` (the visual tree, delegates included) that holds `text`.
+QList<QQuickItem*> textItemsHolding(QQuickItem* root, const QString& text)
+{
+    QList<QQuickItem*> found;
+    QList<QQuickItem*> pending {root};
+    while (!pending.isEmpty()) {
+        QQuickItem* item = pending.takeFirst();
+        if (item->inherits("QQuickText") && item->property("text").toString() == text) {
+            found << item;
+        }
+        pending.append(item->childItems());
+    }
+    return found;
+}
+
+// The places that show a text another program or person wrote.
+enum class OutsideTextView { appName, openedTab, searchedTab, recentVisit, noticeToast, errorCard, emptyState };
+
+// A page title, an app name or a host written as markup: an image at a loopback listener the
+// test runs, and a large red font. Shown as the characters it holds, it loads nothing.
+class LeftPanelOutsideText : public LeftPanelViews, public ::testing::WithParamInterface<OutsideTextView> {
+protected:
+    void SetUp() override
+    {
+        LeftPanelViews::SetUp();
+        ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
+        QObject::connect(&listener, &QTcpServer::newConnection, &listener, [this] {
+            while (QTcpSocket* socket = listener.nextPendingConnection()) {
+                ++connections;
+                socket->close();
+                socket->deleteLater();
+            }
+        });
+        text = QStringLiteral("Cheap flights <img src=\"http://127.0.0.1:%1/x.png\"> to "
+                              "<font color=\"red\" size=\"7\">Oslo</font>")
+                   .arg(listener.serverPort());
+    }
+
+    // A browser whose first tab has the text as its title and its host.
+    AppListItem browserWithTab() const
+    {
+        AppListItem browser = browserRow(1, QStringLiteral("Browser"), QStringLiteral("browser"), 2);
+        browser.items[0].title = text;
+        browser.items[0].subtitle = text;
+        return browser;
+    }
+
+    // Puts the text where the case's view shows it; answers the item it is shown in.
+    QQuickItem* showText()
+    {
+        switch (GetParam()) {
+        case OutsideTextView::appName:
+            fixture.deliver({runningRow(1, text, QStringLiteral("app"))});
+            show();
+            return shown(QStringLiteral("appRow:running.1"));
+        case OutsideTextView::openedTab:
+            fixture.deliver({browserWithTab()});
+            show();
+            click(shown(QStringLiteral("appRow:running.1")));
+            return shown(QStringLiteral("childRow:browser.browser.1.1"));
+        case OutsideTextView::searchedTab: {
+            LeftPanelSearchItem tab;
+            tab.id = QStringLiteral("browser.browser.1.1");
+            tab.title = text;
+            tab.subtitle = text;
+            tab.kind = LeftPanelResultKind::tab;
+            tab.tabOrigin = SearchTabOrigin {1};
+            fixture.deliver({browserRow(1, QStringLiteral("Browser"), QStringLiteral("browser"), 0)});
+            fixture.model->setSearchTabs({tab});
+            show();
+            fixture.model->setQuery(QStringLiteral("flights"));
+            return shown(QStringLiteral("resultRow:browser.browser.1.1"));
+        }
+        case OutsideTextView::recentVisit: {
+            LeftPanelRecentEntry entry = recentTab(QStringLiteral("1"), text, LeftPanelRecentEntry::Day::today,
+                                                   QStringLiteral("https://flights.example/"), QStringLiteral("browser"));
+            entry.source = text;
+            fixture.library->recents = {entry};
+            show();
+            click(shown(QStringLiteral("sectionChip1")));
+            return shown(QStringLiteral("resultRow:recent-tab.1"));
+        }
+        // The kit's cards, which name the items they tell about.
+        case OutsideTextView::noticeToast:
+            return card(QStringLiteral("NotificationToast { message: outsideText; actionTitle: \"Undo\" }"));
+        case OutsideTextView::errorCard:
+            return card(QStringLiteral("PanelErrorAlertCard { message: outsideText }"));
+        case OutsideTextView::emptyState:
+            return card(QStringLiteral("PanelEmptyState { title: outsideText; message: outsideText }"));
+        }
+        return nullptr;
+    }
+
+    QQuickItem* card(const QString& qml)
+    {
+        harness.engine().rootContext()->setContextProperty(QStringLiteral("outsideText"), text);
+        QQuickItem* root = harness.load(QStringLiteral("import QtQuick\nimport Brenlux.Ui\nItem {\n%1\n}\n").arg(qml));
+        EXPECT_NE(root, nullptr) << qPrintable(harness.lastError());
+        return root;
+    }
+
+    QTcpServer listener;
+    int connections = 0;
+    QString text;
+    QmlHarness harness;
+};
+
+TEST_P(LeftPanelOutsideText, IsDrawnAsTypedAndLoadsNothing)
+{
+    QQuickItem* view = showText();
+    ASSERT_NE(view, nullptr);
+    const QList<QQuickItem*> items = textItemsHolding(view, text);
+    ASSERT_FALSE(items.isEmpty()) << "the text is shown";
+    // As markup, the image would be asked for as soon as the row is laid out.
+    EXPECT_FALSE(waitUntil([&] { return connections > 0; }, 1500)) << "the listener was reached";
+    for (QQuickItem* item : items) {
+        // Drawn as typed: as wide as its characters in the item's font (as markup the tags would
+        // go and "Oslo" would be drawn several times larger).
+        const QFontMetricsF metrics(item->property("font").value<QFont>());
+        EXPECT_NEAR(item->implicitWidth(), metrics.horizontalAdvance(text), 2.0) << qPrintable(item->objectName());
+    }
+}
+
+std::string outsideTextViewName(const ::testing::TestParamInfo<OutsideTextView>& info)
+{
+    const char* const names[] = {"AppName", "OpenedTab", "SearchedTab", "RecentVisit", "NoticeToast", "ErrorCard", "EmptyState"};
+    return names[int(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, LeftPanelOutsideText,
+                         ::testing::Values(OutsideTextView::appName, OutsideTextView::openedTab,
+                                           OutsideTextView::searchedTab, OutsideTextView::recentVisit,
+                                           OutsideTextView::noticeToast, OutsideTextView::errorCard,
+                                           OutsideTextView::emptyState),
+                         outsideTextViewName);
 
 // Pictures of the panel's lists for people to look at, in <build>/screenshots/, with the desktop
 // set light and set dark: the panel is drawn dark both times.

@@ -154,6 +154,7 @@ StaticRowButton {
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
             text: root.row.name
+            textFormat: Text.PlainText
             font: Theme.fonts.title3
             color: Theme.colors["color/text/primary-2"]
             elide: Text.ElideRight

@@ -35,6 +35,7 @@ Flickable {
                 Text {
                     width: parent.width
                     text: row.title
+                    textFormat: Text.PlainText
                     font: Theme.fonts.body
                     color: Theme.colors["color/text/primary-2"]
                     Accessible.role: Accessible.Heading
