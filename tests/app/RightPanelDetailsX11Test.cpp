@@ -11,6 +11,7 @@
 #include "preferences/SettingsModel.h"
 #include "right_panel/RightPanelModel.h"
 #include "platform/calendar/CalendarRecords.h"
+#include "platform/calendar/VdirCalendarSource.h"
 #include "platform/x11/X11KeyWindowSystem.h"
 #include "right_panel/details/RightPanelCalendarController.h"
 #include "right_panel/details/RightPanelDetailsController.h"
@@ -20,7 +21,9 @@
 #include "support/X11Probe.h"
 #include "support/XvfbSession.h"
 
+#include <QCoroTask>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -362,6 +365,83 @@ TEST(RightPanelDetailsX11, CalendarCardTakesTheKeyboardAndGivesItBack)
     EXPECT_TRUE(waitUntil([&] { return !probe.isViewable(windowID); }, 3000)) << "gone after the closing delay";
     EXPECT_FALSE(calendar.cardFrame());
 
+    panel.hideImmediately();
+}
+
+TEST(RightPanelDetailsX11, NewEventSheetTypedAndAddedWritesOneFile)
+{
+    X11Probe probe {x11Session().display()};
+    ASSERT_TRUE(probe.isConnected());
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    QDir(root.path()).mkpath(QStringLiteral("work/team"));
+    QFile name(QDir(root.path()).filePath(QStringLiteral("work/team/displayname")));
+    ASSERT_TRUE(name.open(QIODevice::WriteOnly));
+    name.write("Team");
+    name.close();
+    VdirCalendarSource::Access access;
+    access.folder = [&root]() -> std::optional<QString> { return root.path(); };
+    access.storeFolder = [](const QString&) {};
+    access.chooseFolder = [](const QString&, std::function<void(std::optional<QString>)> answer) { answer(std::nullopt); };
+    access.ownerAddresses = [] { return QStringList(); };
+    auto source = std::make_shared<VdirCalendarSource>(access);
+    QCoro::waitFor(source->reload());
+
+    KitEngine engine;
+    registerPanelQmlTypes();
+    PanelPresentation presentation;
+    SidePanelController panel(PanelSide::right, true, &presentation, &engine, QUrl(), SidePanelController::kRightSize);
+    const auto shaping = std::make_shared<X11WindowShaper>();
+    panel.setWindowShaping(shaping);
+    SettingsModel settings;
+    settings.setWidgets(WidgetSettings::normalized({W::aiUsage, W::calendar}, {}));
+    CalendarSettings calendarSettings = settings.calendar();
+    calendarSettings.showDetailOnClick = true;
+    settings.setCalendar(calendarSettings);
+    RightPanelWiring wiring(settings);
+    wiring.makeModel();
+    wiring.attachPanel(panel, [] { return true; });
+    RightPanelModel& model = *wiring.model();
+    model.calendarCreator = source;
+    NativeMenuTracker menus;
+    KeyboardActivityTracker keyboard;
+    PanelGuards guards(nullptr, &panel, &menus, &keyboard);
+    RightPanelDetailsWiring details(model, settings);
+    details.followSettings();
+    details.wireCalendar(panel, engine, shaping, guards, &X11KeyWindowSystem::shared());
+    RightPanelCalendarController& calendar = *details.calendar();
+    ASSERT_NE(calendar.window()->content().item(), nullptr) << calendar.window()->content().errorText().toStdString();
+
+    model.setLiveCalendar(agenda());
+    panel.showImmediately();
+    ASSERT_TRUE(waitUntil([&] { return panel.panel()->isVisible(); }));
+    model.sectionsContainerFrame = QRectF(0, 0, 340, 900);
+    model.calendarDrawnTop = 200;
+    model.updateCalendarWidgetFrame();
+    model.openCalendarAgenda();
+    ASSERT_TRUE(model.canCreateCalendarEvents());
+    model.openCalendarNewEvent(model.calendarSession());
+    ASSERT_EQ(calendar.kind(), "newEvent");
+    ASSERT_TRUE(waitUntil([&] { return calendar.window()->isActive(); }, 5000));
+    auto* add = findItem(calendar.window()->content().item(), QStringLiteral("addButton"));
+    ASSERT_NE(add, nullptr);
+    EXPECT_FALSE(add->isEnabled()) << "no title yet";
+
+    // Typed into the title field; Return adds the event.
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("  Team; sync  ")});
+    ASSERT_TRUE(waitUntil([&] { return add->isEnabled(); }, 3000));
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+    ASSERT_TRUE(waitUntil([&] { return model.calendarScreen() == RightPanelCalendarScreen::agenda; }, 3000))
+        << calendar.newEventError().toStdString();
+    const QStringList files = QDir(QDir(root.path()).filePath(QStringLiteral("work/team")))
+                                  .entryList({QStringLiteral("*.ics")}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    QCoro::waitFor(source->reload());
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto records = source->events(now.addDays(-1), now.addDays(2));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].title, "Team; sync");
+    EXPECT_EQ(records[0].start.secsTo(records[0].end), 3600);
     panel.hideImmediately();
 }
 

@@ -6,7 +6,7 @@ import Brenlux.Ui
 // The new-event sheet: a title, all-day, the day, the start and end times and the calendar,
 // then "Cancel" and "Add". The draft lives here until the sheet goes; the controller checks
 // and saves it.
-Item {
+FocusScope {
     id: root
 
     required property QtObject calendar
