@@ -16,6 +16,9 @@
 #include "right_panel/details/RightPanelCalendarController.h"
 #include "right_panel/details/RightPanelDetailsController.h"
 
+#include "ui/DesignTokens.h"
+#include "ui/Theme.h"
+
 #include "support/KitEngine.h"
 #include "support/TestEnvironment.h"
 #include "support/X11Probe.h"
@@ -68,6 +71,25 @@ QImage saveShot(const QRect& window, const QString& name)
     const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage().copy(window);
     EXPECT_TRUE(shot.save(folder + QStringLiteral("/") + name));
     return shot;
+}
+
+// The desktop's colour scheme as the portal reports it: the cards stay dark either way.
+void setDesktop(Appearance appearance)
+{
+    Theme::instance().setDesktopColorScheme(QVariant::fromValue(appearance == Appearance::dark ? 1u : 2u));
+}
+
+// Saves the card in both desktop appearances and checks that its fill is the dark surface.
+void saveInBothAppearances(const QRect& window, const QString& name)
+{
+    const QColor surface = tokens::color(QStringLiteral("color/surface/base"), Appearance::dark);
+    for (const Appearance desktop : {Appearance::light, Appearance::dark}) {
+        setDesktop(desktop);
+        const QString suffix = desktop == Appearance::light ? QStringLiteral("-desktop-light.png") : QStringLiteral("-desktop-dark.png");
+        const QImage shot = saveShot(window, name + suffix);
+        EXPECT_EQ(shot.pixelColor(window.width() - 6, 30).rgb(), surface.rgb()) << name.toStdString() << suffix.toStdString();
+    }
+    setDesktop(Appearance::light);
 }
 
 UsageRing codexRing(bool statusOnly)
@@ -164,6 +186,7 @@ TEST(RightPanelDetailsX11, BesideTheRealPanelFollowingItsRowsAndClickThrough)
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->property("text").toString(), "Codex <b>CLI</b> Usage") << "drawn as it stands";
     EXPECT_EQ(saveShot(window, QStringLiteral("details-ai-usage.png")).size(), QSize(211, 183));
+    saveInBothAppearances(window, QStringLiteral("details-ai-usage"));
 
     // The ring row moves (the panel scrolled or resized): the window follows.
     model.updateUsageRowFrame(QRectF(20, 160, 300, 60));
@@ -339,13 +362,23 @@ TEST(RightPanelDetailsX11, CalendarCardTakesTheKeyboardAndGivesItBack)
     EXPECT_EQ(title->property("textFormat").toInt(), Qt::PlainText);
     ASSERT_TRUE(waitUntil([&] { return probe.inputShape(windowID).boundingRect().height() == 269; }));
     saveShot(QRect(window.topLeft(), QSize(211, 269)), QStringLiteral("calendar-details.png"));
+    saveInBothAppearances(QRect(window.topLeft(), QSize(211, 269)), QStringLiteral("calendar-details"));
     auto* join = findItem(calendar.window()->content().item(), QStringLiteral("joinButton"));
     ASSERT_NE(join, nullptr);
     pointerTo(window.topLeft() + join->mapToScene(QPointF(join->width() / 2, join->height() / 2)).toPoint(), true);
     EXPECT_TRUE(waitUntil([&] { return meetings.size() == 1; }, 3000));
 
-    // Escape walks back to the agenda, then closes; the keyboard goes back to the client.
+    // Escape walks back to the agenda, whose row of the event takes the focus again: Return
+    // opens it once more, now with the back control focused, and Return goes back.
     QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+    ASSERT_TRUE(waitUntil([&] { return model.calendarScreen() == RightPanelCalendarScreen::agenda; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return model.calendarFocus && model.calendarFocus->eventID == "review"; }, 3000));
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+    ASSERT_TRUE(waitUntil([&] { return model.calendarScreen() == RightPanelCalendarScreen::details("review"); }, 3000));
+    ASSERT_TRUE(waitUntil([&] {
+        return model.calendarFocus && model.calendarFocus->kind == RightPanelCalendarFocus::Kind::back;
+    }, 3000));
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
     ASSERT_TRUE(waitUntil([&] { return model.calendarScreen() == RightPanelCalendarScreen::agenda; }, 3000));
     // The new-event sheet with a refused save.
     model.openCalendarNewEvent(model.calendarSession());
