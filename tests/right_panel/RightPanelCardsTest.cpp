@@ -167,6 +167,19 @@ TEST(RightPanelCards, HoverSettingOffHidesAHoveredDayButNotAPinnedOne)
     }
 }
 
+TEST(RightPanelCards, ADayLaidOutOfViewLosesItsPinnedCard)
+{
+    CardsRig rig;
+    rig.model->updateSectionsViewport(QRectF(0, 0, 340, 400));
+    rig.model->layoutActivityDay(QRectF(20, 100, 300, 87));
+    rig.model->openActivityDetails();
+    ASSERT_TRUE(rig.model->isActivityDetailsPinned());
+    rig.model->layoutActivityDay(QRectF(20, 380, 300, 87)); // the section moved down, past the view
+    EXPECT_FALSE(rig.model->isActivityDayInView);
+    EXPECT_FALSE(rig.model->isActivityDetailsPinned());
+    EXPECT_FALSE(rig.shown());
+}
+
 TEST(RightPanelCards, AMonthWhoseFirstWeekIsEmptyCountsSevenRows)
 {
     ModelRig rig;

@@ -206,6 +206,8 @@ void RightPanelModel::layoutActivityDay(const QRectF& rect)
             + day->column * (metrics.cellWidth + ActivityHeatmap::kCellSpacing);
         const double y = rect.top() + day->row * (cellHeight + ActivityHeatmap::kCellSpacing);
         m_activityDayFrame = QRectF(x, y, metrics.cellWidth, cellHeight);
+        // The day moved: a card of a day now out of view goes.
+        applyInView(isActivityDayInView, m_activityDayFrame, [this](const QString& id) { return isActivityDayID(id); });
     }
     if (anchorChanged && activityAnchorChanged) {
         activityAnchorChanged();
