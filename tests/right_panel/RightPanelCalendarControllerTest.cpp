@@ -1,6 +1,10 @@
 #include "RightPanelFixtures.h"
 
+#include "fakes/FakeKeySystem.h"
 #include "panels/LeftPanelToastWindow.h"
+#include "panels/PanelPresentation.h"
+#include "panels/SidePanelController.h"
+#include "support/KitEngine.h"
 #include "right_panel/details/RightPanelCalendarController.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +116,60 @@ TEST(RightPanelCalendarController, JoinOpensOnlyWebAddresses)
     }
     EXPECT_EQ(opened, (std::vector {QUrl("https://meet.example.com/abc")}));
     EXPECT_FALSE(controller.details()["canJoin"].toBool()) << "the file link leaves Join disabled";
+}
+
+TEST(RightPanelCalendarController, FlowsOnTheNextTurnAndOrdersOutAfterTheClosingDelay)
+{
+    using namespace std::chrono_literals;
+    ModelRig rig;
+    rig.model->setLiveCalendar(twoEvents());
+    CalendarPresentation presentation;
+    presentation.opensOnClick = true;
+    rig.model->applyCalendarPresentation(presentation);
+    KitEngine engine;
+    PanelPresentation panelPresentation;
+    SidePanelController panel(PanelSide::right, true, &panelPresentation, &engine, QUrl(), SidePanelController::kRightSize);
+    rig.model->attach(panel);
+    FakeKeySystem keys;
+    QWindow editor;
+    C controller(rig.model.get(),
+                 std::make_unique<LeftPanelToastWindow>(LeftPanelToastWindow::KeyboardInput::whenAsked, QSize(211, 1)),
+                 &keys, rig.scheduler);
+    keys.visible = {&editor, controller.window()};
+    keys.key = &editor;
+    controller.attach(&panel);
+    panel.showImmediately();
+    rig.present();
+    ASSERT_TRUE(panel.panel()->isVisible());
+
+    // Open and closed again within one turn: only the last flow runs, nothing shows.
+    rig.model->openCalendarAgenda();
+    rig.model->closeCalendarScreen();
+    rig.scheduler.runDue();
+    EXPECT_FALSE(controller.window()->isVisible());
+
+    rig.model->openCalendarAgenda();
+    EXPECT_FALSE(controller.window()->isVisible()) << "the flow waits for the next turn";
+    rig.scheduler.runDue();
+    EXPECT_TRUE(controller.window()->isVisible());
+    EXPECT_EQ(keys.key, controller.window()) << "the card takes the keyboard";
+
+    // Closed and opened again within the closing delay: the window stays.
+    rig.model->calendarGoBack();
+    rig.scheduler.runDue();
+    EXPECT_EQ(keys.key, &editor) << "the keyboard goes back at once";
+    rig.scheduler.advance(400ms);
+    EXPECT_TRUE(controller.window()->isVisible()) << "on screen for the closing animation";
+    rig.model->openCalendarAgenda();
+    rig.scheduler.advance(1s);
+    EXPECT_TRUE(controller.window()->isVisible());
+
+    rig.model->calendarGoBack();
+    rig.scheduler.runDue();
+    rig.scheduler.advance(449ms);
+    EXPECT_TRUE(controller.window()->isVisible());
+    rig.scheduler.advance(1ms);
+    EXPECT_FALSE(controller.window()->isVisible()) << "gone 0.45 s after the close";
 }
 
 } // namespace
