@@ -69,6 +69,11 @@ TEST(RightPanelCalendarController, KeysActOnTheFocusedControl)
     rig.model->openCalendarAgenda();
     ASSERT_EQ(controller.kind(), "agenda");
     EXPECT_EQ(controller.agenda()["days"].toList().size(), 1);
+    // A change elsewhere in the panel leaves the card's view alone (its rows keep their focus).
+    int changes = 0;
+    QObject::connect(&controller, &C::changed, [&] { ++changes; });
+    rig.model->setLiveUsage(std::vector {ring("claude", 0.5)});
+    EXPECT_EQ(changes, 0);
 
     EXPECT_FALSE(controller.handleKey(Qt::Key_Return, Qt::NoModifier)) << "nothing focused";
     controller.setFocus("event", "b");

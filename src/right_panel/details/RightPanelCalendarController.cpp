@@ -150,7 +150,7 @@ std::optional<QRectF> RightPanelCalendarController::frameRule(const CompanionPla
     if (!m_assembly) {
         return std::nullopt;
     }
-    emit changed();
+    publishIfChanged();
     return m_assembly->window;
 }
 
@@ -162,9 +162,20 @@ std::chrono::milliseconds RightPanelCalendarController::closingDelay() const
     return std::chrono::milliseconds(std::lround(m_model->calendarAnimationResponse * 0.45 / 0.35 * 1000));
 }
 
+void RightPanelCalendarController::publishIfChanged()
+{
+    QVariantList now {kind(),          session(),           agenda(),         details(),
+                      cardHeight(),    canCreateEvents(),   canOpenCalendarApp(), newEventError(),
+                      calendarChoices(), returnFocus(),     focusesBackOnAppear()};
+    if (now != m_published) {
+        m_published = std::move(now);
+        emit changed();
+    }
+}
+
 void RightPanelCalendarController::modelChanged()
 {
-    emit changed();
+    publishIfChanged();
     const bool open = m_model && m_model->calendarScreen().has_value();
     QPointer<RightPanelCalendarController> self(this);
     if (open != m_wasOpen) {

@@ -112,6 +112,8 @@ protected:
 
 private:
     void modelChanged();
+    // Tells the view when what it reads changed (a model change often changes nothing here).
+    void publishIfChanged();
     void flow(bool open, int generation);
     void hide();
     std::optional<QRectF> frameRule(const CompanionPlacement::Anchor& anchor);
@@ -127,6 +129,7 @@ private:
     int m_flowGeneration = 0;
     int m_orderOutToken = 0;
     std::optional<Assembly> m_assembly;
+    QVariantList m_published;
     Subscription m_flowTask;
     Subscription m_repositionTask;
     Subscription m_orderOutTask;

@@ -138,9 +138,18 @@ void RightPanelDetailsController::setPointerOverCard(bool over)
     }
 }
 
+void RightPanelDetailsController::publishIfChanged()
+{
+    QVariantList now {kind(), aiUsage(), activity(), cardHeight(), windowHeight(), fades()};
+    if (now != m_published) {
+        m_published = std::move(now);
+        emit changed();
+    }
+}
+
 void RightPanelDetailsController::modelChanged()
 {
-    emit changed();
+    publishIfChanged();
     // Once the change is in, the window follows it (coalesced within one turn).
     QPointer<RightPanelDetailsController> self(this);
     m_pendingMove = m_scheduler.schedule(std::chrono::milliseconds(0), [self] {

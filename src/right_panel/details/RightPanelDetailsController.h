@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
+#include <QVariantList>
 #include <QVariantMap>
 
 #include <memory>
@@ -79,6 +80,8 @@ signals:
 private:
     void modelChanged();
     void panelHidden();
+    // Tells the view when what it reads changed.
+    void publishIfChanged();
 
     QPointer<RightPanelModel> m_model;
     std::unique_ptr<LeftPanelToastWindow> m_window;
@@ -86,6 +89,7 @@ private:
     CompanionPlacement* m_placement = nullptr;
     QPointer<SidePanelController> m_panel;
     Subscription m_pendingMove;
+    QVariantList m_published;
 };
 
 } // namespace brenlux
