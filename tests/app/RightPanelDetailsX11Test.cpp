@@ -26,6 +26,7 @@
 
 #include <QCoroTask>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -436,9 +437,16 @@ TEST(RightPanelDetailsX11, NewEventSheetTypedAndAddedWritesOneFile)
     wiring.attachPanel(panel, [] { return true; });
     RightPanelModel& model = *wiring.model();
     model.calendarCreator = source;
+    SidePanelController left(PanelSide::left, true, &presentation, &engine, QUrl(), SidePanelController::kLeftSize);
     NativeMenuTracker menus;
     KeyboardActivityTracker keyboard;
-    PanelGuards guards(nullptr, &panel, &menus, &keyboard);
+    QElapsedTimer uptime;
+    uptime.start();
+    keyboard.clock = [&uptime] { return uptime.elapsed() / 1000.0; };
+    qApp->installEventFilter(&keyboard);
+    PanelGuards guards(&left, &panel, &menus, &keyboard);
+    guards.uptimeSeconds = keyboard.clock;
+    guards.setRightPanelModel(&model);
     RightPanelDetailsWiring details(model, settings);
     details.followSettings();
     details.wireCalendar(panel, engine, shaping, guards, &X11KeyWindowSystem::shared());
@@ -463,6 +471,7 @@ TEST(RightPanelDetailsX11, NewEventSheetTypedAndAddedWritesOneFile)
     // Typed into the title field; Return adds the event.
     QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("  Team; sync  ")});
     ASSERT_TRUE(waitUntil([&] { return add->isEnabled(); }, 3000));
+    EXPECT_EQ(guards.protection(PanelSide::right).reason, "the panel or a companion is being typed in");
     QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
     ASSERT_TRUE(waitUntil([&] { return model.calendarScreen() == RightPanelCalendarScreen::agenda; }, 3000))
         << calendar.newEventError().toStdString();
@@ -475,6 +484,7 @@ TEST(RightPanelDetailsX11, NewEventSheetTypedAndAddedWritesOneFile)
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].title, "Team; sync");
     EXPECT_EQ(records[0].start.secsTo(records[0].end), 3600);
+    qApp->removeEventFilter(&keyboard);
     panel.hideImmediately();
 }
 
