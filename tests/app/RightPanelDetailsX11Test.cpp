@@ -434,7 +434,7 @@ TEST(RightPanelDetailsX11, NewEventSheetTypedAndAddedWritesOneFile)
     settings.setCalendar(calendarSettings);
     RightPanelWiring wiring(settings);
     wiring.makeModel();
-    wiring.attachPanel(panel, [] { return true; });
+    wiring.attachPanel(panel, [] { return false; }); // screens fade here
     RightPanelModel& model = *wiring.model();
     model.calendarCreator = source;
     SidePanelController left(PanelSide::left, true, &presentation, &engine, QUrl(), SidePanelController::kLeftSize);

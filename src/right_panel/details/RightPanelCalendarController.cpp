@@ -166,7 +166,7 @@ void RightPanelCalendarController::publishIfChanged()
 {
     QVariantList now {kind(),          session(),           agenda(),         details(),
                       cardHeight(),    canCreateEvents(),   canOpenCalendarApp(), newEventError(),
-                      calendarChoices(), returnFocus(),     focusesBackOnAppear()};
+                      calendarChoices(), returnFocus(),     focusesBackOnAppear(), screenFadeMilliseconds()};
     if (now != m_published) {
         m_published = std::move(now);
         emit changed();
@@ -509,6 +509,15 @@ QString RightPanelCalendarController::returnFocus() const
 bool RightPanelCalendarController::focusesBackOnAppear() const
 {
     return m_model && m_model->calendarFocusesBackOnAppear;
+}
+
+int RightPanelCalendarController::screenFadeMilliseconds() const
+{
+    if (!m_model) {
+        return 0;
+    }
+    const RightPanelAnimation animation = m_model->calendarAnimation();
+    return animation.kind == RightPanelAnimation::Kind::none ? 0 : static_cast<int>(std::lround(animation.seconds * 1000));
 }
 
 } // namespace brenlux

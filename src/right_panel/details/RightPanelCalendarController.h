@@ -41,6 +41,8 @@ class RightPanelCalendarController final : public QObject {
     Q_PROPERTY(QVariantList calendarChoices READ calendarChoices NOTIFY changed)
     Q_PROPERTY(QString returnFocus READ returnFocus NOTIFY changed)
     Q_PROPERTY(bool focusesBackOnAppear READ focusesBackOnAppear NOTIFY changed)
+    // How long a screen takes to fade in or out; 0 while hidden or with reduce motion.
+    Q_PROPERTY(int screenFadeMilliseconds READ screenFadeMilliseconds NOTIFY changed)
 
 public:
     static constexpr double kWidth = 211;
@@ -100,6 +102,7 @@ public:
     QVariantList calendarChoices() const;
     QString returnFocus() const;
     bool focusesBackOnAppear() const;
+    int screenFadeMilliseconds() const;
 
     LeftPanelToastWindow* window() const { return m_window.get(); }
     CompanionPlacement* placement() const { return m_placement; }
