@@ -199,7 +199,7 @@ TEST(RightPanelDetailsX11, BesideTheRealPanelFollowingItsRowsAndClickThrough)
     ASSERT_EQ(controller.cardHeight(), 63);
     ASSERT_TRUE(waitUntil([&] { return probe.inputShape(windowID).boundingRect() == QRect(0, 0, 211, 63); }));
     window = probe.rootGeometry(windowID);
-    saveShot(window, QStringLiteral("details-ai-usage-status.png"));
+    saveInBothAppearances(window, QStringLiteral("details-ai-usage-status"));
     pointerTo(window.topLeft() + QPoint(105, 120), true);
     EXPECT_TRUE(waitUntil([&] { return client.buttonPresses() == 1; }, 3000)) << "the transparent part lets clicks through";
     EXPECT_FALSE(model.isPointerOverDetailsCard());
@@ -230,6 +230,7 @@ TEST(RightPanelDetailsX11, BesideTheRealPanelFollowingItsRowsAndClickThrough)
         ASSERT_TRUE(waitUntil([&] { return probe.inputShape(windowID).boundingRect() == QRect(0, 0, 211, height); }));
         window = probe.rootGeometry(windowID);
         EXPECT_EQ(saveShot(window, QStringLiteral("details-activity-%1-rows.png").arg(rows)).height(), window.height());
+        saveInBothAppearances(window, QStringLiteral("details-activity-%1-rows").arg(rows));
     }
 
     panel.hideImmediately();
@@ -339,7 +340,7 @@ TEST(RightPanelDetailsX11, CalendarCardTakesTheKeyboardAndGivesItBack)
     QRect window = probe.rootGeometry(windowID);
     EXPECT_EQ(window.height(), 308) << "as tall as the tallest card the agenda leads to: the new-event sheet";
     ASSERT_TRUE(waitUntil([&] { return probe.inputShape(windowID).boundingRect().height() == agendaHeight; }));
-    saveShot(QRect(window.topLeft(), QSize(211, agendaHeight)), QStringLiteral("calendar-agenda.png"));
+    saveInBothAppearances(QRect(window.topLeft(), QSize(211, agendaHeight)), QStringLiteral("calendar-agenda"));
     const auto yUp = [](const QPoint& p) { return screen_space::fromQt(QPointF(p)); };
     EXPECT_TRUE(guards.pointerInside(PanelSide::right, yUp(window.topLeft() + QPoint(105, 60))));
     EXPECT_FALSE(guards.pointerInside(PanelSide::right, yUp(window.topLeft() + QPoint(105, agendaHeight + 40))));
@@ -390,7 +391,7 @@ TEST(RightPanelDetailsX11, CalendarCardTakesTheKeyboardAndGivesItBack)
     ASSERT_EQ(calendar.newEventError(), "That calendar can't take new events.");
     ASSERT_TRUE(waitUntil([&] { return probe.inputShape(windowID).boundingRect().height() == 308; }));
     window = probe.rootGeometry(windowID);
-    saveShot(QRect(window.topLeft(), QSize(211, 308)), QStringLiteral("calendar-new-event-error.png"));
+    saveInBothAppearances(QRect(window.topLeft(), QSize(211, 308)), QStringLiteral("calendar-new-event-error"));
     QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
     ASSERT_TRUE(waitUntil([&] { return model.calendarScreen() == RightPanelCalendarScreen::agenda; }, 3000));
     QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});

@@ -173,6 +173,30 @@ FocusScope {
                     valueRole: "id"
                     Accessible.name: qsTr("Calendar")
                     Component.onCompleted: currentIndex = indexOfValue(root.draft.calendarID)
+                    // Calendar names come from the calendar folders: plain text on the dark card.
+                    background: Rectangle {
+                        radius: 6
+                        color: Theme.colors["color/surface/control"]
+                        border.width: 1
+                        border.color: Theme.colors["color/border/subtle-6"]
+                    }
+                    contentItem: Text {
+                        leftPadding: 8
+                        rightPadding: 18
+                        text: calendarPicker.displayText
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        verticalAlignment: Text.AlignVCenter
+                        font: Theme.fonts.caption
+                        color: Theme.colors["color/text/primary-2"]
+                    }
+                    indicator: Text {
+                        x: calendarPicker.width - width - 7
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "\u25be"
+                        font: Theme.fonts.caption
+                        color: Theme.colors["color/icon/primary-2"]
+                    }
                     onActivated: root.change("calendarID", currentValue)
                 }
             }
