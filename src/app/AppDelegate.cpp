@@ -12,6 +12,7 @@
 #include "app/LeftPanelWiring.h"
 #include "app/LibraryWiring.h"
 #include "app/MediaWiring.h"
+#include "app/RightPanelDetailsWiring.h"
 #include "app/RightPanelWiring.h"
 #include "app/SaveErrorsWiring.h"
 #include "app/SettingsWiring.h"
@@ -379,6 +380,14 @@ void AppDelegate::applicationDidFinishLaunching()
     m_rightPanelWiring->wireToast(*m_rightPanel, *m_qmlEngine, std::make_shared<X11WindowShaper>(), reduceMotionQuery,
                                   m_leftPanelWiring->errors());
     m_panelGuards->addToast(m_rightPanelWiring->toast());
+    // The details card beside the right panel, the settings that shape the cards, and the key
+    // a pinned day card takes.
+    m_rightPanelDetails = std::make_unique<RightPanelDetailsWiring>(*m_rightPanelWiring->model(), *m_settings);
+    m_rightPanelDetails->followSettings();
+    m_rightPanelDetails->wireDetails(*m_rightPanel, *m_qmlEngine, std::make_shared<X11WindowShaper>(), *m_panelGuards);
+    m_rightPanelDetails->wireCalendar(*m_rightPanel, *m_qmlEngine, std::make_shared<X11WindowShaper>(), *m_panelGuards,
+                                      &X11KeyWindowSystem::shared());
+    m_rightPanelDetails->wirePinKeyboard(*m_rightPanel, X11KeyWindowSystem::shared());
     // The calendar: the source over the chosen folder, the live calendar, its feeds and refreshes.
     m_settings->setCalendar(CalendarSettings::standard());
     m_calendar = std::make_unique<CalendarWiring>(*m_store, CalendarWiring::folderDialog(), SystemClock::shared(),

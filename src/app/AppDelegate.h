@@ -28,6 +28,7 @@ class LibraryWiring;
 class MediaWiring;
 class SingleInstanceLock;
 class RightPanelWiring;
+class RightPanelDetailsWiring;
 class PanelCoordinator;
 class PanelDisplayChangeHandler;
 class PanelPresentation;
@@ -187,6 +188,7 @@ private:
     // The left panel's model, quick switch, running apps and openers; ended before the panels.
     std::unique_ptr<LeftPanelWiring> m_leftPanelWiring;
     std::unique_ptr<RightPanelWiring> m_rightPanelWiring;
+    std::unique_ptr<RightPanelDetailsWiring> m_rightPanelDetails;
     // The browser tabs over the left panel's running apps; ended before them.
     std::unique_ptr<BrowserTabsWiring> m_browserTabs;
     // The last session's controller and the session-end watchers; ended before the library.
