@@ -77,6 +77,16 @@ Item {
         Accessible.ignored: true
     }
 
+    // The press surface of the cards that place their controls themselves, behind the card.
+    RightPanelPressTracker {
+        objectName: "pressSurface"
+        anchors.fill: parent
+        visible: row.info.pressSurface === true
+        enabled: visible
+        model: row.viewData.model
+        widget: row.modelData
+    }
+
     Loader {
         id: card
         anchors.fill: parent
@@ -90,6 +100,16 @@ Item {
             }
             return null
         }
+    }
+
+    // The press tracker over the other cards.
+    RightPanelPressTracker {
+        objectName: "pressTracker"
+        anchors.fill: parent
+        visible: row.info.tracker === true
+        enabled: visible
+        model: row.viewData.model
+        widget: row.modelData
     }
 
     Rectangle {

@@ -14,6 +14,16 @@ Item {
     readonly property alias flickable: flickable
     readonly property alias stack: stack
 
+    // Scrolls while a lifted widget's pointer nears the top or bottom edge.
+    Loader {
+        active: root.viewData.dropMark.shown === true
+        sourceComponent: RightPanelEdgeScroller {
+            objectName: "edgeScroller"
+            model: root.viewData.model
+            flickable: flickable
+        }
+    }
+
     Flickable {
         id: flickable
         objectName: "rightPanelScroll"

@@ -20,6 +20,12 @@ Item {
         model: root.rightPanelModel
     }
 
+    // The panel window's presses, releases and keys, before its items.
+    RightPanelReorderMonitor {
+        objectName: "reorderMonitor"
+        model: root.rightPanelModel
+    }
+
     property real surfaceHeight: Math.max(0, Math.min(height, viewData.panelHeight))
     Behavior on surfaceHeight {
         enabled: viewData.animates
