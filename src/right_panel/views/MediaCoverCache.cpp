@@ -50,6 +50,32 @@ void boxPass(QImage& image, int r, bool horizontal)
 
 } // namespace
 
+QImage MediaCoverCache::rounded(QImage image, double radius)
+{
+    if (image.isNull()) {
+        return image;
+    }
+    image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage mask(image.size(), QImage::Format_ARGB32_Premultiplied);
+    mask.fill(Qt::transparent);
+    {
+        QPainter painter(&mask);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        painter.drawRoundedRect(QRectF(image.rect()), radius, radius);
+    }
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    painter.drawImage(0, 0, mask);
+    return image;
+}
+
+QString MediaCoverCache::tileUrl(const ArtworkImage& artwork)
+{
+    return QStringLiteral("image://%1/%2/tile").arg(QLatin1String(kProviderName)).arg(numberFor(artwork));
+}
+
 MediaCoverCache& MediaCoverCache::shared()
 {
     static MediaCoverCache cache;
@@ -71,11 +97,6 @@ int MediaCoverCache::numberFor(const ArtworkImage& artwork)
     return m_entries.back().number;
 }
 
-QString MediaCoverCache::coverUrl(const ArtworkImage& artwork)
-{
-    return QStringLiteral("image://%1/%2").arg(QLatin1String(kProviderName)).arg(numberFor(artwork));
-}
-
 QString MediaCoverCache::blurredUrl(const ArtworkImage& artwork)
 {
     return QStringLiteral("image://%1/%2/blurred").arg(QLatin1String(kProviderName)).arg(numberFor(artwork));
@@ -95,11 +116,19 @@ QImage MediaCoverCache::image(const QString& id)
     if (found == m_entries.end()) {
         return {};
     }
+    if (parts.value(1) == QLatin1String("tile")) {
+        if (found->tile.isNull() && !found->cover.isNull()) {
+            found->tile = rounded(found->cover.scaled(kTileSize * 2, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)
+                                      .copy(QRect(QPoint(0, 0), kTileSize * 2)),
+                                  kTileRadius * 2);
+        }
+        return found->tile;
+    }
     if (!blurred) {
         return found->cover;
     }
     if (found->blurred.isNull() && !found->cover.isNull()) {
-        found->blurred = blurredBackdrop(found->cover, kCardSize * 2, kBlurRadius * 2);
+        found->blurred = rounded(blurredBackdrop(found->cover, kCardSize * 2, kBlurRadius * 2), kCardRadius * 2);
         ++m_blurs;
     }
     return found->blurred;
@@ -140,7 +169,7 @@ MediaCoverImageProvider::MediaCoverImageProvider()
 QImage MediaCoverImageProvider::requestImage(const QString& id, QSize* size, const QSize& requestedSize)
 {
     QImage image = MediaCoverCache::shared().image(id);
-    if (!image.isNull() && requestedSize.isValid() && !requestedSize.isEmpty() && !id.endsWith(QLatin1String("blurred"))) {
+    if (!image.isNull() && requestedSize.isValid() && !requestedSize.isEmpty() && !id.contains(QLatin1Char('/'))) {
         image = image.scaled(requestedSize, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
     }
     if (size) {

@@ -23,13 +23,18 @@ public:
     // The card's size and the backdrop's blur radius in points.
     static constexpr QSize kCardSize {285, 86};
     static constexpr double kBlurRadius = 15.05;
+    static constexpr double kCardRadius = 24;
+    // The artwork tile beside the title.
+    static constexpr QSize kTileSize {43, 43};
+    static constexpr double kTileRadius = 16;
 
     static MediaCoverCache& shared();
 
-    QString coverUrl(const ArtworkImage& artwork);
     QString blurredUrl(const ArtworkImage& artwork);
+    // The cover cut to the tile's rounded square.
+    QString tileUrl(const ArtworkImage& artwork);
 
-    // The image for a provider id ("3" or "3/blurred"); null when unknown.
+    // The image for a provider id ("3", "3/tile" or "3/blurred"); null when unknown.
     QImage image(const QString& id);
     // How many backdrops have been blurred (tests and benchmarks).
     int blurCount() const;
@@ -37,6 +42,8 @@ public:
     // The cover scaled to fill `size`, cropped to it, blurred with a Gaussian of deviation
     // `radius` (three box passes).
     static QImage blurredBackdrop(const QImage& cover, QSize size, double radius);
+    // The image with its corners cut to a rounded rectangle of that radius.
+    static QImage rounded(QImage image, double radius);
 
 private:
     struct Entry {
@@ -44,6 +51,7 @@ private:
         QString key;
         QImage cover;
         QImage blurred;
+        QImage tile;
     };
     int numberFor(const ArtworkImage& artwork);
 
@@ -53,7 +61,7 @@ private:
     int m_blurs = 0;
 };
 
-// The QML face of the cache: "image://rightpanelcover/<n>" and ".../<n>/blurred".
+// The QML face of the cache: "image://rightpanelcover/<n>", ".../<n>/tile" and ".../<n>/blurred".
 class MediaCoverImageProvider final : public QQuickImageProvider {
 public:
     MediaCoverImageProvider();

@@ -376,7 +376,7 @@ QVariantMap RightPanelViewData::computeMusic() const
     map[QStringLiteral("controlNote")] = playing.controlNote.value_or(QString());
     map[QStringLiteral("hasNote")] = playing.controlNote.has_value();
     map[QStringLiteral("assetName")] = playing.artworkAssetName.value_or(QString());
-    map[QStringLiteral("cover")] = playing.artwork ? MediaCoverCache::shared().coverUrl(*playing.artwork) : QString();
+    map[QStringLiteral("cover")] = playing.artwork ? MediaCoverCache::shared().tileUrl(*playing.artwork) : QString();
     map[QStringLiteral("blurredCover")] = playing.artwork ? MediaCoverCache::shared().blurredUrl(*playing.artwork) : QString();
     map[QStringLiteral("darkText")] = RightPanelCards::prefersDarkText(playing);
     map[QStringLiteral("hasCommand")] = controls;
