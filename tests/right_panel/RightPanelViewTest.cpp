@@ -205,6 +205,43 @@ TEST(RightPanelView, HeatmapCellsAreRecolouredInPlace)
     EXPECT_DOUBLE_EQ(view.find("activityHeatmap")->height(), 87);
 }
 
+TEST(RightPanelView, CalendarHostAndTheHeatmapPointer)
+{
+    ModelRig rig({W::activity, W::calendar});
+    rig.model->setLiveActivity(std::vector {month("jan", 5)}, day(0, 2, 3));
+    rig.model->activityDayLookup = [](int m, int c, int r) { return std::optional(day(m, c, r)); };
+    rig.model->setLiveCalendar(calendar());
+    ViewRig view(rig);
+    ASSERT_NE(view.root, nullptr) << view.harness.lastError().toStdString();
+    EXPECT_FALSE(view.find("calendarWidgetHost")->isVisible()) << "the agenda does not open on click";
+
+    rig.model->setCalendarPresentation(CalendarPresentation {true, 4, true, true, true, CalendarTimeFormat::twelveHour});
+    view.settle();
+    QQuickItem* host = view.find("calendarWidgetHost");
+    ASSERT_TRUE(host->isVisible());
+    const auto hint = [host] {
+        return QQmlProperty(host, QStringLiteral("Accessible.description"), qmlContext(host)).read().toString();
+    };
+    EXPECT_EQ(hint(), "Shows today's and tomorrow's events");
+    rig.model->setCalendarScreen(RightPanelCalendarScreen::agenda);
+    view.settle();
+    EXPECT_EQ(hint(), "Closes the agenda");
+    QMetaObject::invokeMethod(view.viewData(), "calendarAction");
+    EXPECT_FALSE(rig.model->calendarScreen());
+
+    // The pointer resting on the day's cell hovers that day; leaving the grid ends it.
+    view.settle();
+    QQuickItem* dayHost = view.find("activityDayHost");
+    ASSERT_TRUE(dayHost->isVisible());
+    const QPoint onDay = QmlHarness::centreOf(dayHost);
+    QTest::mouseMove(view.harness.window(), onDay - QPoint(30, 0));
+    QTest::mouseMove(view.harness.window(), onDay);
+    EXPECT_TRUE(rig.model->isPointerOverActivityDay);
+    EXPECT_EQ(rig.model->detailsHoverSource(), std::optional<QString>(rig.model->currentActivityDay()->id));
+    QTest::mouseMove(view.harness.window(), QPoint(150, 660));
+    EXPECT_FALSE(rig.model->isPointerOverActivityDay);
+}
+
 TEST(RightPanelView, EventsAndTracksAreDrawnAsPlainText)
 {
     ModelRig rig({W::calendar, W::music});

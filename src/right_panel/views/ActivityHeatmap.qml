@@ -127,6 +127,19 @@ Item {
         }
     }
 
+    // The pointer over the grid picks the day under it; resting on the day shows its details.
+    MouseArea {
+        objectName: "activityPointer"
+        anchors.fill: parent
+        acceptedButtons: Qt.NoButton
+        hoverEnabled: true
+        onPositionChanged: mouse => {
+            const point = mapToItem(null, mouse.x, mouse.y)
+            root.viewData.activityPointer(point.x, point.y, true)
+        }
+        onExited: root.viewData.activityPointer(0, 0, false)
+    }
+
     RightPanelActivityDayHost {
         viewData: root.viewData
         host: root.viewData.dayHost

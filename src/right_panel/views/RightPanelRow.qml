@@ -139,7 +139,32 @@ Item {
     }
     Component {
         id: eventsComponent
-        EventsCard { summary: row.viewData.calendar }
+        Item {
+            EventsCard {
+                width: parent.width
+                summary: row.viewData.calendar
+            }
+            // The invisible focus target that opens or closes the agenda.
+            Item {
+                objectName: "calendarWidgetHost"
+                anchors.fill: parent
+                visible: row.viewData.calendarOpensOnClick
+                activeFocusOnTab: visible
+                onActiveFocusChanged: row.viewData.calendarFocus(activeFocus)
+                Keys.onReturnPressed: row.viewData.calendarAction()
+                Keys.onSpacePressed: row.viewData.calendarAction()
+                Accessible.role: Accessible.Button
+                Accessible.name: qsTr("Calendar agenda")
+                Accessible.description: row.viewData.calendarScreenOpen ? qsTr("Closes the agenda")
+                                                                        : qsTr("Shows today's and tomorrow's events")
+                Accessible.onPressAction: row.viewData.calendarAction()
+                KitFocusRing {
+                    target: parent
+                    radius: 28
+                    visible: parent.activeFocus
+                }
+            }
+        }
     }
     Component {
         id: musicComponent

@@ -65,7 +65,7 @@ void RightPanelViewData::setModel(RightPanelModel* model)
 QVariantList RightPanelViewData::scalars() const
 {
     return {hasSections(), panelHeight(), stackHeight(), ringSpacing(), showsPercentage(), ringFill(), isCustomizing(),
-            canCustomize(), reduceMotion(), animates(), springDuration(), animationKind(), animationDuration()};
+            canCustomize(), reduceMotion(), calendarOpensOnClick(), calendarScreenOpen(), animates(), springDuration(), animationKind(), animationDuration()};
 }
 
 void RightPanelViewData::refresh()
@@ -402,6 +402,56 @@ QVariantMap RightPanelViewData::computeSetups() const
         }
     }
     return map;
+}
+
+bool RightPanelViewData::calendarOpensOnClick() const
+{
+    return m_model && m_model->calendarPresentation().opensOnClick && m_model->liveCalendar().has_value();
+}
+
+bool RightPanelViewData::calendarScreenOpen() const
+{
+    return m_model && m_model->calendarScreen().has_value();
+}
+
+void RightPanelViewData::activityPointer(double x, double y, bool inside)
+{
+    if (!m_model) {
+        return;
+    }
+    if (!inside) {
+        m_model->trackActivityPointer(std::nullopt);
+        if (m_model->isPointerOverActivityDay) {
+            m_model->setActivityDayHovered(false);
+        }
+        return;
+    }
+    const QPointF point(x, y);
+    m_model->trackActivityPointer(point);
+    const auto frame = m_model->activityDayFrame();
+    const bool over = m_model->hasActivityDay() && frame && frame->contains(point);
+    if (over != m_model->isPointerOverActivityDay) {
+        m_model->setActivityDayHovered(over);
+    }
+}
+
+void RightPanelViewData::calendarFocus(bool focused)
+{
+    if (m_model) {
+        m_model->isCalendarWidgetFocused = focused;
+    }
+}
+
+void RightPanelViewData::calendarAction()
+{
+    if (!m_model) {
+        return;
+    }
+    if (m_model->calendarScreen()) {
+        m_model->closeCalendarScreen();
+    } else {
+        m_model->openCalendarAgenda();
+    }
 }
 
 bool RightPanelViewData::isCustomizing() const

@@ -35,6 +35,9 @@ class RightPanelViewData : public QObject {
     Q_PROPERTY(QVariantMap heatmap READ heatmap NOTIFY heatmapChanged)
     Q_PROPERTY(QVariantMap dayHost READ dayHost NOTIFY dayHostChanged)
     Q_PROPERTY(QVariantMap calendar READ calendar NOTIFY calendarChanged)
+    // Whether a click on the calendar widget opens the agenda, and whether it is open.
+    Q_PROPERTY(bool calendarOpensOnClick READ calendarOpensOnClick NOTIFY changed)
+    Q_PROPERTY(bool calendarScreenOpen READ calendarScreenOpen NOTIFY changed)
     Q_PROPERTY(QVariantMap music READ music NOTIFY musicChanged)
     Q_PROPERTY(QVariantMap setups READ setups NOTIFY setupsChanged)
     Q_PROPERTY(bool isCustomizing READ isCustomizing NOTIFY changed)
@@ -72,6 +75,8 @@ public:
     QVariantMap calendar() const { return m_calendar; }
     QVariantMap music() const { return m_music; }
     QVariantMap setups() const { return m_setups; }
+    bool calendarOpensOnClick() const;
+    bool calendarScreenOpen() const;
     bool isCustomizing() const;
     bool canCustomize() const;
     bool reduceMotion() const;
@@ -99,6 +104,12 @@ public:
     Q_INVOKABLE void dayFocus(bool focused);
     Q_INVOKABLE void dayAction();
     Q_INVOKABLE bool stepDay(int days);
+    // The pointer over the heatmap at a window point (or gone from it): picks the day under it and
+    // tells whether it rests on the day's cell.
+    Q_INVOKABLE void activityPointer(double x, double y, bool inside);
+    // The calendar widget's host: its focus, and opening or closing the agenda.
+    Q_INVOKABLE void calendarFocus(bool focused);
+    Q_INVOKABLE void calendarAction();
     // The heatmap's cell width and each month's leading offset and width over a grid `width` wide.
     Q_INVOKABLE QVariantMap gridMetrics(double width) const;
     Q_INVOKABLE void moveSelected(const QString& widget, int offset);
