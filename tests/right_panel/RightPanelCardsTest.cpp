@@ -175,6 +175,9 @@ TEST(ActivityHeatmapGrid, MetricsAndDayRows)
     EXPECT_NEAR(ActivityHeatmap::monthLeadingOffset(2, three.weekCounts, 10, three.cellWidth), 174.7, 0.05);
     EXPECT_EQ(ActivityHeatmap::gridMetrics(std::vector<int>(12, 5), 300, 10).cellWidth, 0);
     EXPECT_EQ(ActivityHeatmap::gridMetrics({}, 120, 10).cellWidth, 120);
+    // One month running on closes every gap to 4.
+    EXPECT_EQ(ActivityHeatmap::monthGap({month("a", 5), month("b", 5)}), 10);
+    EXPECT_EQ(ActivityHeatmap::monthGap({month("a", 5), month("b", 5, true)}), 4);
 
     // A month whose first week holds no cells lays its day out on 7 rows.
     std::vector<ActivityMonth> months {month("a", 2), month("b", 0), month("c", 1)};

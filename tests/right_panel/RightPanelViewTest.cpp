@@ -205,6 +205,36 @@ TEST(RightPanelView, HeatmapCellsAreRecolouredInPlace)
     EXPECT_DOUBLE_EQ(view.find("activityHeatmap")->height(), 87);
 }
 
+TEST(RightPanelView, OneWidgetCannotBeReorderedButItsDayStillTakesPresses)
+{
+    struct Case {
+        W widget;
+        bool tracker;
+    };
+    for (const Case& c : {Case {W::aiUsage, false}, Case {W::activity, true}, Case {W::music, false}}) {
+        SCOPED_TRACE(toText(c.widget).toStdString());
+        ModelRig rig({c.widget});
+        rig.model->setLiveUsage(std::vector {ring("claude", 0.4)});
+        rig.model->setLiveActivity(std::vector {month("jan", 5)}, day(0, 1, 1));
+        rig.model->setLiveMusic(track("Song"));
+        ViewRig view(rig);
+        ASSERT_NE(view.root, nullptr) << view.harness.lastError().toStdString();
+        EXPECT_FALSE(rig.model->canReorder());
+        EXPECT_EQ(view.findIn(view.row(c.widget), "pressTracker")->isVisible(), c.tracker);
+        EXPECT_FALSE(view.findIn(view.row(c.widget), "pressSurface")->isVisible());
+    }
+    // With two widgets that can move, the music card gets its press surface behind the card.
+    ModelRig rig({W::aiUsage, W::music});
+    rig.model->moveWidget = [](W, int) {};
+    rig.model->setLiveUsage(std::vector {ring("claude", 0.4)});
+    rig.model->setLiveMusic(track("Song"));
+    ViewRig view(rig);
+    ASSERT_NE(view.root, nullptr) << view.harness.lastError().toStdString();
+    EXPECT_TRUE(view.findIn(view.row(W::music), "pressSurface")->isVisible());
+    EXPECT_FALSE(view.findIn(view.row(W::music), "pressTracker")->isVisible());
+    EXPECT_TRUE(view.findIn(view.row(W::aiUsage), "pressTracker")->isVisible());
+}
+
 TEST(RightPanelView, CalendarHostAndTheHeatmapPointer)
 {
     ModelRig rig({W::activity, W::calendar});
