@@ -475,19 +475,6 @@ TEST(RightPanelView, GeometryReachesTheModel)
 namespace brenlux::test {
 namespace {
 
-QImage cover(QColor top, QColor bottom)
-{
-    QImage image(120, 120, QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&image);
-    QLinearGradient gradient(0, 0, 120, 120);
-    gradient.setColorAt(0, top);
-    gradient.setColorAt(1, bottom);
-    painter.fillRect(image.rect(), gradient);
-    painter.setBrush(Qt::white);
-    painter.drawEllipse(QRectF(40, 40, 40, 40));
-    return image;
-}
-
 // The whole panel filled: six rings (every accent, one unknown), twelve weeks of activity, the
 // day's events and a playing track over a light cover; saved for people to look at.
 TEST(RightPanelView, DrawnFilled)
@@ -495,64 +482,8 @@ TEST(RightPanelView, DrawnFilled)
     const QString folder = qEnvironmentVariable("BRENLUX_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
     QDir().mkpath(folder);
     ModelRig rig({W::aiUsage, W::activity, W::calendar, W::music});
-    rig.model->musicCommand = [](PlayerCommand) {};
-    rig.model->musicSeek = [](double) {};
-    rig.model->musicOutput = [] {};
-    const std::pair<const char*, RingAccent> tools[] = {{"claude", RingAccent::orange}, {"openai", RingAccent::cyan},
-                                                        {"cursor", RingAccent::blue},   {"gemini", RingAccent::violet},
-                                                        {"grok", RingAccent::yellow},   {"kimi", RingAccent::orange}};
-    std::vector<UsageRing> rings;
-    double fraction = 0.18;
-    for (const auto& [name, accent] : tools) {
-        UsageRing r = ring(QString::fromLatin1(name), fraction);
-        r.logo = RingLogo {QStringLiteral("icon/") + QString::fromLatin1(name), QSizeF(18, 18)};
-        r.accent = accent;
-        fraction += 0.14;
-        rings.push_back(r);
-    }
-    rings.back().isUnknown = true;
-    rig.model->setLiveUsage(rings);
-    std::vector<ActivityMonth> months {month("Oct", 4), month("Nov", 4), month("Dec", 4)};
-    int n = 0;
-    for (auto& m : months) {
-        m.continuous = true;
-        for (auto& week : m.weeks) {
-            for (auto& level : week) {
-                level = static_cast<ActivityLevel>((n * 7 + n / 3) % 5);
-                ++n;
-            }
-        }
-    }
-    months.front().weeks.front()[0] = ActivityLevel::outside;
-    rig.model->setLiveActivity(months, day(2, 3, 4));
-    CalendarSummary summary = calendar("17");
-    summary.weekday = "Thursday";
-    summary.month = 12;
-    CalendarDay today;
-    today.isToday = true;
-    CalendarEvent late;
-    late.id = "late";
-    late.title = "Release night watch";
-    late.start = {23, 0};
-    late.end = {1, 0};
-    late.marker = EventMarker::magenta;
-    CalendarEvent standup;
-    standup.id = "standup";
-    standup.title = "Team standup on the video call";
-    standup.start = {9, 0};
-    standup.end = {9, 15};
-    standup.marker = EventMarker::violet;
-    today.events = {standup, late, standup};
-    summary.days = {today};
-    rig.model->setLiveCalendar(summary);
-    rig.model->setCalendarPresentation(CalendarPresentation {false, 4, true, true, true, CalendarTimeFormat::twelveHour});
-    NowPlaying playing = track("Morning Light");
-    playing.artist = "The Quiet Hours";
-    playing.elapsed = "1:12";
-    playing.remaining = "-2:40";
-    playing.progress = 0.31;
-    playing.artwork = makeArtworkImage(QStringLiteral("light|cover"), cover(QColor(250, 230, 200), QColor(240, 190, 150)));
-    rig.model->setLiveMusic(playing);
+    fillPanel(*rig.model);
+    NowPlaying playing = *rig.model->liveMusic();
     rig.model->setRingFillWithoutAnimation(1);
     ViewRig view(rig);
     ASSERT_NE(view.root, nullptr) << view.harness.lastError().toStdString();
@@ -562,7 +493,7 @@ TEST(RightPanelView, DrawnFilled)
     EXPECT_TRUE(view.viewData()->music().value(QStringLiteral("darkText")).toBool());
 
     playing.isPlaying = false;
-    playing.artwork = makeArtworkImage(QStringLiteral("dark|cover"), cover(QColor(30, 40, 90), QColor(10, 10, 30)));
+    playing.artwork = makeArtworkImage(QStringLiteral("dark|cover"), coverImage(QColor(30, 40, 90), QColor(10, 10, 30)));
     rig.model->setLiveMusic(playing);
     view.settle();
     QTest::qWait(100);
