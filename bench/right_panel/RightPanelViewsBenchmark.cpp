@@ -1,5 +1,5 @@
 // Times the right panel's views on the software scene graph (offscreen platform), over the real
-// model with every widget filled (six rings, three months of activity, four events, a playing
+// model with every widget filled (six rings, three months of activity, five events, a playing
 // track with a cover):
 //   BM_OpenToFirstFrame      from loading the panel's view into a shown window to its first
 //                            frame (goal: 16 ms)
@@ -56,9 +56,7 @@ NowPlaying playing(int second)
     NowPlaying track = test::track(QStringLiteral("Morning Light"));
     track.elapsed = QStringLiteral("0:%1").arg(second % 60, 2, 10, QLatin1Char('0'));
     track.progress = (second % 200) / 200.0;
-    QImage cover(120, 120, QImage::Format_ARGB32_Premultiplied);
-    cover.fill(QColor(200, 120, 60));
-    track.artwork = makeArtworkImage(QStringLiteral("bench|cover"), cover);
+    track.artwork = makeArtworkImage(QStringLiteral("bench|cover"), test::coverImage(QColor(200, 120, 60), QColor(90, 40, 20)));
     return track;
 }
 
@@ -71,29 +69,8 @@ struct Panel {
     {
         rig.reduce = true;
         prepareRightPanelViews(engine);
-        rig.model->musicCommand = [](PlayerCommand) {};
-        rig.model->musicSeek = [](double) {};
-        rig.model->musicOutput = [] {};
-        std::vector<UsageRing> rings;
-        for (int i = 0; i < 6; ++i) {
-            rings.push_back(test::ring(QStringLiteral("tool%1").arg(i), 0.15 * (i + 1)));
-        }
-        rig.model->setLiveUsage(rings);
+        test::fillPanel(*rig.model);
         rig.model->setLiveActivity(activity(0), test::day(2, 1, 3));
-        CalendarSummary summary = test::calendar();
-        CalendarDay today;
-        today.isToday = true;
-        for (int i = 0; i < 4; ++i) {
-            CalendarEvent event;
-            event.id = QStringLiteral("event%1").arg(i);
-            event.title = QStringLiteral("Event %1").arg(i);
-            event.start = {9 + i, 0};
-            event.end = {10 + i, 30};
-            today.events.push_back(event);
-        }
-        summary.days = {today};
-        summary.month = 12;
-        rig.model->setLiveCalendar(summary);
         rig.model->setLiveMusic(playing(0));
         rig.present();
         rig.model->setRingFillWithoutAnimation(1);
