@@ -50,19 +50,24 @@ Item {
     Accessible.role: Accessible.Grouping
     Accessible.name: present ? info.title : ""
 
-    // The shadow and plate of a raised widget.
-    Repeater {
-        model: 3
-        Rectangle {
-            required property int index
-            x: -4 - (index + 1) * 2
-            y: -(index + 1) * 2 // the plate's top, 4 lower, spread by the shadow's softness
-            width: row.width + 8 + (index + 1) * 4
-            height: row.height + 8 + (index + 1) * 4
-            radius: row.radius + 4 + (index + 1) * 2
-            color: "black"
-            opacity: row.raised ? 0.15 : 0
-            Accessible.ignored: true
+    // The shadow of a raised widget, made only while it is raised.
+    Loader {
+        active: row.raised
+        sourceComponent: Item {
+            Repeater {
+                model: 3
+                Rectangle {
+                    required property int index
+                    x: -4 - (index + 1) * 2
+                    y: -(index + 1) * 2 // the plate's top, 4 lower, spread by the shadow's softness
+                    width: row.width + 8 + (index + 1) * 4
+                    height: row.height + 8 + (index + 1) * 4
+                    radius: row.radius + 4 + (index + 1) * 2
+                    color: "black"
+                    opacity: 0.15
+                    Accessible.ignored: true
+                }
+            }
         }
     }
     Rectangle {
