@@ -7,6 +7,7 @@
 #include "ui/ForcedAppearance.h"
 #include "ui/QmlHarness.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QPainter>
 #include <QQmlContext>
@@ -440,6 +441,22 @@ TEST(RightPanelView, LiftedWidgetAndItsDropMark)
         view.settle();
         EXPECT_FALSE(view.find("rightPanelDropMark")->isVisible());
     }
+}
+
+TEST(RightPanelView, AssistiveTechnologyMovesAWidget)
+{
+    SettingsRig rig;
+    ViewRig view(rig);
+    ASSERT_NE(view.root, nullptr) << view.harness.lastError().toStdString();
+    QAccessibleInterface* row = QAccessible::queryAccessibleInterface(view.row(W::activity));
+    ASSERT_TRUE(row && row->actionInterface());
+    EXPECT_EQ(row->text(QAccessible::Name), "Activity");
+    row->actionInterface()->doAction(QAccessibleActionInterface::scrollDownAction());
+    EXPECT_EQ(rig.model->widgets(), (std::vector {W::aiUsage, W::calendar, W::activity, W::music}));
+    view.settle();
+    QAccessibleInterface* first = QAccessible::queryAccessibleInterface(view.row(W::aiUsage));
+    first->actionInterface()->doAction(QAccessibleActionInterface::scrollUpAction());
+    EXPECT_EQ(rig.model->widgets().front(), W::aiUsage) << "the first widget cannot move up";
 }
 
 TEST(RightPanelView, GeometryReachesTheModel)

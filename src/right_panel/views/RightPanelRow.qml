@@ -49,6 +49,9 @@ Item {
 
     Accessible.role: Accessible.Grouping
     Accessible.name: present ? info.title : ""
+    // Moves for assistive technology, as the kit's reorder rows offer them.
+    Accessible.onScrollUpAction: if (row.info.canMoveUp === true) row.viewData.moveSelected(row.modelData, -1)
+    Accessible.onScrollDownAction: if (row.info.canMoveDown === true) row.viewData.moveSelected(row.modelData, 1)
 
     // The shadow of a raised widget, made only while it is raised.
     Loader {
