@@ -6,6 +6,7 @@
 #include "left_panel/views/AppIconCache.h"
 #include "left_panel/views/AppRowRules.h"
 #include "system/FaviconStore.h"
+#include "ui/SpringEasing.h"
 
 #include <QLocale>
 #include <QQuickItem>
@@ -43,17 +44,6 @@ QString screenName(LeftPanelScreen::Kind kind)
 QString firstLetter(const QString& name)
 {
     return name.isEmpty() ? QString() : name.left(name.at(0).isHighSurrogate() ? 2 : 1).toUpper();
-}
-
-// The spring with damping 1 over 1.5 response times: 1 - (1 + wt) e^(-wt) with w = 2 pi / r, so
-// wt = 3 pi p at progress p whatever the response; scaled to end exactly at 1.
-qreal criticalSpring(qreal progress)
-{
-    const auto at = [](double p) {
-        const double x = 3 * std::numbers::pi * p;
-        return 1 - (1 + x) * std::exp(-x);
-    };
-    return progress >= 1 ? 1 : at(progress) / at(1);
 }
 
 } // namespace
@@ -152,8 +142,7 @@ bool LeftPanelViewData::animates() const
 
 int LeftPanelViewData::springDuration() const
 {
-    const double response = m_model ? m_model->layoutAnimationResponse : 0.35;
-    return int(std::lround(1.5 * response * 1000));
+    return criticalSpringDuration(m_model ? m_model->layoutAnimationResponse : 0.35);
 }
 
 QVariantMap LeftPanelViewData::fades() const
@@ -166,9 +155,7 @@ QVariantMap LeftPanelViewData::fades() const
 
 QEasingCurve LeftPanelViewData::springEasing()
 {
-    QEasingCurve curve;
-    curve.setCustomType(&criticalSpring);
-    return curve;
+    return criticalSpringEasing();
 }
 
 QVariantMap LeftPanelViewData::appRow(const AppListItem& app, bool isExpanded)

@@ -195,9 +195,7 @@ void RightPanelModel::layoutActivityDay(const QRectF& rect)
     if (day && months && day->month >= 0 && day->month < static_cast<int>(months->size())) {
         const double inset = m_activityGridInsetDrawn ? *m_activityGridInsetDrawn
                                                       : (m_heatmapDisplay.showsWeekdayLabels ? ActivityHeatmap::kWeekdayInset : 0);
-        const auto& month = (*months)[day->month];
-        // A month without weeks, or whose first week has no cells, is drawn with seven rows.
-        const int rows = month.weeks.empty() || month.weeks.front().empty() ? 7 : static_cast<int>(month.weeks.front().size());
+        const int rows = ActivityHeatmap::dayRows(*months, day->month);
         const auto metrics = ActivityHeatmap::gridMetrics(ActivityHeatmap::weekCounts(*months), rect.width() - inset,
                                                           ActivityHeatmap::monthGap(*months));
         const double cellHeight = ActivityHeatmap::cellHeight(rows);
