@@ -232,7 +232,6 @@ Column {
                             height: parent.height
                             focusPolicy: Qt.TabFocus
                             Accessible.ignored: true
-                            Keys.onDeletePressed: root.removeEntry(row.modelData.id, true)
                             contentItem: LibraryRecentLead {
                                 id: lead
                                 entry: row.modelData
@@ -248,8 +247,9 @@ Column {
                             anchors.verticalCenter: parent.verticalCenter
                             width: 29
                             height: 29
+                            // Hidden while the row is not active, but still able to take the
+                            // keyboard focus (which makes the row active).
                             opacity: row.active ? (pressed ? 0.7 : 1) : 0
-                            enabled: row.active
                             focusPolicy: Qt.TabFocus
                             hoverEnabled: true
                             Accessible.name: qsTr("More for %1").arg(row.modelData.title)
@@ -270,7 +270,7 @@ Column {
                                 }
                             }
                             KitToolTip {
-                                visible: more.hovered && more.enabled
+                                visible: more.hovered && row.active
                                 text: qsTr("More")
                             }
                             KitFocusRing {
