@@ -18,6 +18,33 @@ Column {
     readonly property bool hasItems: library.hasRecents
     readonly property var sections: library.recentSections
     readonly property alias clearPanel: panelLoader
+    // Where each section starts on the page: below the chips, each earlier section's heading and
+    // rows, 16 apart.
+    readonly property var sectionTops: {
+        const tops = []
+        let top = chipsRow.height + 16
+        for (let i = 0; i < sections.length; ++i) {
+            tops.push(top)
+            top += rowProbeHeading.implicitHeight + 10 + sections[i].rows.length * (rowHeight + 10) - 10 + 16
+        }
+        return tops
+    }
+    Text {
+        id: rowProbeHeading
+        visible: false
+        text: "X"
+        font: Theme.fonts.title3
+    }
+    // The height of every row: that of a row's leading part.
+    readonly property real rowHeight: rowProbe.implicitHeight
+
+    LibraryRecentLead {
+        id: rowProbe
+        visible: false
+        width: 0
+        height: 0
+        entry: ({ "title": "X", "source": "X", "timeAgo": "X" })
+    }
 
     spacing: 16
 
@@ -97,6 +124,7 @@ Column {
     Item {
         visible: root.hasItems
         width: root.width
+        id: chipsRow
         height: chips.implicitHeight
 
         Row {
@@ -182,11 +210,14 @@ Column {
     Repeater {
         model: root.hasItems ? root.sections : []
         delegate: Column {
+            id: section
             required property var modelData
+            required property int index
             width: root.width
             spacing: 10
 
             Text {
+                id: heading
                 text: modelData.title
                 font: Theme.fonts.title3
                 color: Theme.colors["color/text/primary-2"]
@@ -194,88 +225,35 @@ Column {
                 Accessible.name: text
             }
             Column {
+                id: rows
                 width: parent.width
                 spacing: 10
                 Repeater {
-                    model: modelData.rows
+                    model: section.modelData.rows
+                    // Rows are cheap slots; a slot makes its row only while it is near the
+                    // visible part of the page (or its row holds the focus or its menu).
                     delegate: Item {
-                        id: row
+                        id: slot
                         required property var modelData
-                        readonly property bool hasFocus: info.activeFocus || more.activeFocus
-                        property bool isMenuOpen: false
-                        readonly property bool active: hover.hovered || isMenuOpen || hasFocus
-                        objectName: "recentRow-" + modelData.id
-                        width: parent.width
-                        height: lead.implicitHeight
-
-                        HoverHandler {
-                            id: hover
-                        }
-                        TapHandler {
-                            acceptedButtons: Qt.RightButton
-                            onTapped: row.openMenu(null)
-                        }
-
-                        function openMenu(anchor) {
-                            const hadFocus = row.hasFocus
-                            row.isMenuOpen = true
-                            const action = root.library.showRecentMenu(row.modelData.id, anchor)
-                            row.isMenuOpen = false
-                            if (action === "remove")
-                                root.removeEntry(row.modelData.id, hadFocus)
-                        }
-
-                        T.AbstractButton {
-                            id: info
-                            objectName: "recentInfo-" + row.modelData.id
-                            width: parent.width - (row.active ? 39 : 0)
-                            height: parent.height
-                            focusPolicy: Qt.TabFocus
-                            Accessible.ignored: true
-                            contentItem: LibraryRecentLead {
-                                id: lead
-                                entry: row.modelData
-                            }
-                            KitFocusRing {
-                                target: info
-                            }
-                        }
-                        T.AbstractButton {
-                            id: more
-                            objectName: "recentMore-" + row.modelData.id
-                            anchors.right: parent.right
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: 29
-                            height: 29
-                            // Hidden while the row is not active, but still able to take the
-                            // keyboard focus (which makes the row active).
-                            opacity: row.active ? (pressed ? 0.7 : 1) : 0
-                            focusPolicy: Qt.TabFocus
-                            hoverEnabled: true
-                            Accessible.name: qsTr("More for %1").arg(row.modelData.title)
-                            onClicked: row.openMenu(more)
-                            background: Rectangle {
-                                radius: height / 2
-                                color: Theme.colors["color/surface/raised-3"]
-                                border.width: 1
-                                border.color: Theme.colors["color/border/subtle-6"]
-                            }
-                            contentItem: Item {
-                                KitIcon {
-                                    anchors.centerIn: parent
-                                    width: 13
-                                    height: 13
-                                    name: "icon/ellipsis"
-                                    tint: Theme.colors["color/text/primary-2"]
-                                }
-                            }
-                            KitToolTip {
-                                visible: more.hovered && row.active
-                                text: qsTr("More")
-                            }
-                            KitFocusRing {
-                                target: more
-                                radius: height / 2 + 3
+                        property bool keep: false
+                        readonly property Item scroller: root.window ? root.window.scroller : null
+                        required property int index
+                        // Where the slot will stand on the page, worked out from the counts (so
+                        // that it is right before the page is first laid out).
+                        readonly property real pageY: root.sectionTops[section.index] + heading.height + 10
+                                                      + index * (root.rowHeight + 10)
+                        readonly property bool near: scroller === null
+                                                     || (pageY + height >= scroller.contentY - root.y - 72 - 400
+                                                         && pageY <= scroller.contentY - root.y - 72 + scroller.height + 400)
+                        width: rows.width
+                        height: root.rowHeight
+                        Loader {
+                            width: parent.width
+                            active: slot.near || slot.keep
+                            sourceComponent: LibraryRecentRow {
+                                page: root
+                                entry: slot.modelData
+                                onKeepChanged: slot.keep = keep
                             }
                         }
                     }

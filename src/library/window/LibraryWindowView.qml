@@ -220,4 +220,27 @@ Item {
         id: frame
         sidebarWidth: sidebar.width
     }
+
+    // Keeps the control that takes the keyboard focus in view, clear of the toolbar.
+    Connections {
+        target: root.Window.window
+        function onActiveFocusItemChanged() {
+            const item = root.Window.window ? root.Window.window.activeFocusItem : null
+            if (!item || !pageLoader.item || !root.isInside(item, pageLoader))
+                return
+            const top = item.mapToItem(scroller.contentItem, 0, 0).y
+            const bottom = top + item.height
+            if (top < scroller.contentY + 60)
+                scroller.contentY = Math.max(0, top - 72)
+            else if (bottom > scroller.contentY + scroller.height - 12)
+                scroller.contentY = Math.min(scroller.contentHeight - scroller.height, bottom - scroller.height + 24)
+        }
+    }
+    function isInside(item, ancestor) {
+        for (let node = item; node; node = node.parent) {
+            if (node === ancestor)
+                return true
+        }
+        return false
+    }
 }
