@@ -27,7 +27,7 @@ LibraryWindowWiring::LibraryWindowWiring(QQmlEngine& engine, LibraryModel& libra
     , m_settings(settings)
     , m_presenter(std::make_unique<LibraryWindowPresenter>(library, settings, reduceMotion, scheduler))
 {
-    m_presenter->iconSource = [](const AppListIcon& icon) { return AppIconCache::shared().source(icon); };
+    m_presenter->setIconSource([](const AppListIcon& icon) { return AppIconCache::shared().source(icon); });
     // The library's changes are animated the library's way, at once under reduce motion.
     library.animation = [reduceMotion](const std::function<void()>& change) {
         withLibraryAnimation(reduceMotion && reduceMotion(), change);

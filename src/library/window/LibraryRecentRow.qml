@@ -11,8 +11,6 @@ Item {
     required property Item page
     // { id, title, name, source, timeAgo, iconSource }
     property var entry: ({})
-    // Whether the row must stay made: it holds the focus or its menu.
-    readonly property bool keep: hasFocus || isMenuOpen
     readonly property bool hasFocus: info.activeFocus || more.activeFocus
     property bool isMenuOpen: false
     readonly property bool active: hover.hovered || isMenuOpen || hasFocus
@@ -72,18 +70,25 @@ Item {
             border.width: 1
             border.color: Theme.colors["color/border/subtle-6"]
         }
+        // The icon and the help text are made only while the button shows.
         contentItem: Item {
-            KitIcon {
+            Loader {
                 anchors.centerIn: parent
-                width: 13
-                height: 13
-                name: "icon/ellipsis"
-                tint: Theme.colors["color/text/primary-2"]
+                active: row.active
+                sourceComponent: KitIcon {
+                    width: 13
+                    height: 13
+                    name: "icon/ellipsis"
+                    tint: Theme.colors["color/text/primary-2"]
+                }
             }
         }
-        KitToolTip {
-            visible: more.hovered && row.active
-            text: qsTr("More")
+        Loader {
+            active: more.hovered && row.active
+            sourceComponent: KitToolTip {
+                visible: true
+                text: qsTr("More")
+            }
         }
         KitFocusRing {
             target: more

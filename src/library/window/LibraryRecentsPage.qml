@@ -213,6 +213,7 @@ Column {
             id: section
             required property var modelData
             required property int index
+            readonly property var rowList: modelData.rows
             width: root.width
             spacing: 10
 
@@ -224,38 +225,30 @@ Column {
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
-            Column {
+            // Only the rows near the visible part of the page are made (in blocks of five, so
+            // that scrolling remakes them seldom); each stands at its place among all of them.
+            Item {
                 id: rows
+                readonly property real step: root.rowHeight + 10
+                readonly property int count: section.rowList.length
+                readonly property real firstRowY: root.sectionTops[section.index] + heading.height + 10
+                readonly property Item scroller: root.window ? root.window.scroller : null
+                readonly property real viewTop: scroller ? scroller.contentY - 72 - firstRowY - 150 : 0
+                readonly property real viewBottom: scroller ? viewTop + scroller.height + 300 : height
+                readonly property int first: Math.max(0, Math.floor(viewTop / step / 5) * 5)
+                readonly property int last: Math.min(count, Math.ceil(viewBottom / step / 5) * 5)
                 width: parent.width
-                spacing: 10
+                height: count > 0 ? count * step - 10 : 0
+
                 Repeater {
-                    model: section.modelData.rows
-                    // Rows are cheap slots; a slot makes its row only while it is near the
-                    // visible part of the page (or its row holds the focus or its menu).
-                    delegate: Item {
-                        id: slot
+                    model: rows.last > rows.first ? section.rowList.slice(rows.first, rows.last) : []
+                    delegate: LibraryRecentRow {
                         required property var modelData
-                        property bool keep: false
-                        readonly property Item scroller: root.window ? root.window.scroller : null
                         required property int index
-                        // Where the slot will stand on the page, worked out from the counts (so
-                        // that it is right before the page is first laid out).
-                        readonly property real pageY: root.sectionTops[section.index] + heading.height + 10
-                                                      + index * (root.rowHeight + 10)
-                        readonly property bool near: scroller === null
-                                                     || (pageY + height >= scroller.contentY - root.y - 72 - 400
-                                                         && pageY <= scroller.contentY - root.y - 72 + scroller.height + 400)
+                        page: root
+                        entry: modelData
+                        y: (rows.first + index) * rows.step
                         width: rows.width
-                        height: root.rowHeight
-                        Loader {
-                            width: parent.width
-                            active: slot.near || slot.keep
-                            sourceComponent: LibraryRecentRow {
-                                page: root
-                                entry: slot.modelData
-                                onKeepChanged: slot.keep = keep
-                            }
-                        }
                     }
                 }
             }

@@ -112,6 +112,12 @@ LibraryWindowPresenter::~LibraryWindowPresenter()
     disconnect(m_settingsConnection);
 }
 
+void LibraryWindowPresenter::setIconSource(std::function<QString(const AppListIcon&)> source)
+{
+    iconSource = std::move(source);
+    update();
+}
+
 void LibraryWindowPresenter::update()
 {
     if (!m_model) {
@@ -124,6 +130,23 @@ void LibraryWindowPresenter::update()
     }
     m_toast->setShown(m_placement.content.has_value());
     m_heatmap->setSummary(m_model->content().activity);
+    const QList<LibraryRecentItem> visible = m_model->visibleRecents();
+    m_recentsCount = int(visible.size());
+    const QList<LibraryRecentItem> ordered = recentsDisplayOrder(visible, m_model->recentsFilter());
+    m_displayedRecentIDs.clear();
+    m_recentSections.clear();
+    for (const LibraryRecentDay day : {LibraryRecentDay::today, LibraryRecentDay::yesterday, LibraryRecentDay::earlier}) {
+        QVariantList rows;
+        for (const LibraryRecentItem& item : ordered) {
+            if (item.day == day) {
+                rows.append(recentRow(item));
+                m_displayedRecentIDs.append(item.id);
+            }
+        }
+        if (!rows.isEmpty()) {
+            m_recentSections.append(QVariantMap {{QStringLiteral("title"), dayTitle(day)}, {QStringLiteral("rows"), rows}});
+        }
+    }
     emit changed();
 }
 
@@ -296,12 +319,12 @@ void LibraryWindowPresenter::setHistory(const QString& range)
 
 bool LibraryWindowPresenter::hasRecents() const
 {
-    return m_model && !m_model->visibleRecents().isEmpty();
+    return m_recentsCount > 0;
 }
 
 int LibraryWindowPresenter::recentsCount() const
 {
-    return m_model ? int(m_model->visibleRecents().size()) : 0;
+    return m_recentsCount;
 }
 
 QString LibraryWindowPresenter::recentsFilter() const
@@ -311,34 +334,12 @@ QString LibraryWindowPresenter::recentsFilter() const
 
 QVariantList LibraryWindowPresenter::recentSections() const
 {
-    QVariantList sections;
-    if (!m_model) {
-        return sections;
-    }
-    const QList<LibraryRecentItem> ordered = recentsDisplayOrder(m_model->visibleRecents(), m_model->recentsFilter());
-    for (const LibraryRecentDay day : {LibraryRecentDay::today, LibraryRecentDay::yesterday, LibraryRecentDay::earlier}) {
-        QVariantList rows;
-        for (const LibraryRecentItem& item : ordered) {
-            if (item.day == day) {
-                rows.append(recentRow(item));
-            }
-        }
-        if (!rows.isEmpty()) {
-            sections.append(QVariantMap {{QStringLiteral("title"), dayTitle(day)}, {QStringLiteral("rows"), rows}});
-        }
-    }
-    return sections;
+    return m_recentSections;
 }
 
 QStringList LibraryWindowPresenter::displayedRecentIDs() const
 {
-    QStringList ids;
-    if (m_model) {
-        for (const LibraryRecentItem& item : recentsDisplayOrder(m_model->visibleRecents(), m_model->recentsFilter())) {
-            ids.append(item.id);
-        }
-    }
-    return ids;
+    return m_displayedRecentIDs;
 }
 
 QString LibraryWindowPresenter::clearSelection() const
@@ -379,7 +380,7 @@ QVariantList LibraryWindowPresenter::clearRanges() const
 void LibraryWindowPresenter::selectRecentsFilter(const QString& filter)
 {
     const auto chosen = libraryPinnedFilterFromRawValue(filter);
-    if (chosen && m_model && !m_model->visibleRecents().isEmpty()) {
+    if (chosen && m_model && m_recentsCount > 0) {
         m_model->setRecentsFilter(*chosen);
     }
 }
@@ -396,7 +397,7 @@ QVariantMap LibraryWindowPresenter::focusAfterRemoval(const QString& id) const
     if (!m_model) {
         return {};
     }
-    const auto focus = recentsFocusAfterRemoval(id, displayedRecentIDs(), m_model->visibleRecents().size(),
+    const auto focus = recentsFocusAfterRemoval(id, m_displayedRecentIDs, m_recentsCount,
                                                 m_model->recentsFilter());
     if (!focus) {
         return {};

@@ -57,7 +57,7 @@ public:
     ~LibraryWindowPresenter() override;
 
     // The image source of an app icon for the pages' rows (empty: the lettered tile).
-    std::function<QString(const AppListIcon&)> iconSource;
+    void setIconSource(std::function<QString(const AppListIcon&)> source);
 
     QString selectedPage() const;
     QString pageTitle() const;
@@ -121,6 +121,12 @@ private:
     QVariantMap recentRow(const LibraryRecentItem& item) const;
     const LibraryRecentItem* visibleRecent(const QString& id) const;
 
+    // The page values, made once per change of the model or the settings.
+    QVariantList m_recentSections;
+    QStringList m_displayedRecentIDs;
+    int m_recentsCount = 0;
+
+    std::function<QString(const AppListIcon&)> iconSource;
     QPointer<LibraryModel> m_model;
     QPointer<SettingsModel> m_settings;
     std::function<bool()> m_reduceMotion;
