@@ -309,3 +309,22 @@ TEST(LibraryWindowView, TheUndoToastShowsAtTheBottomOfThePageArea)
     EXPECT_EQ(view.find("libraryScroller")->property("contentHeight").toDouble(),
               view.find("libraryPage")->y() + view.find("libraryPage")->height() + 112);
 }
+
+// Names from other programs are drawn as they are, never read as markup.
+TEST(LibraryWindowView, TheToastDrawsNamesAsPlainText)
+{
+    const auto messageWidth = [](const QString& appName) {
+        LibraryOverviewContent content;
+        LibraryPinnedItem pin = test::pinnedRow(QStringLiteral("notes"));
+        pin.app.name = appName;
+        content.pinned = {pin};
+        View view(content);
+        EXPECT_NE(view.load(), nullptr) << view.harness.lastError().toStdString();
+        view.library.model->unpin(QStringLiteral("notes"));
+        QQuickItem* message = view.find("toastMessage");
+        return message ? message->property("contentWidth").toDouble() : 0.0;
+    };
+    const double plain = messageWidth(QStringLiteral("W"));
+    const double markup = messageWidth(QStringLiteral("<b>W</b>"));
+    EXPECT_GT(markup, plain + 20) << "the tags are shown, not applied";
+}
