@@ -328,3 +328,37 @@ TEST(LibraryWindowView, TheToastDrawsNamesAsPlainText)
     const double markup = messageWidth(QStringLiteral("<b>W</b>"));
     EXPECT_GT(markup, plain + 20) << "the tags are shown, not applied";
 }
+
+// Without a recent from today "Clear" starts disabled; a range's title selects it like its
+// radio button; Return with no button focused does nothing; Clear empties the range and the
+// toast offers the undo.
+TEST(LibraryWindowView, ClearRecentsRangesTitlesAndReturn)
+{
+    const QDateTime now = QDateTime(QDate(2026, 1, 5), QTime(9, 0), Qt::UTC);
+    View view(recents({recentRow(QStringLiteral("b"), LibraryRecentDay::yesterday, now.addDays(-1)),
+                       recentRow(QStringLiteral("c"), LibraryRecentDay::earlier, now.addDays(-40))}));
+    view.library.model->selectPage(LibraryPage::recents);
+    ASSERT_NE(view.load(), nullptr) << view.harness.lastError().toStdString();
+    view.click("clearData");
+    QQuickItem* confirm = view.find("clearConfirm");
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_FALSE(confirm->isEnabled()) << "nothing from today";
+
+    // The title beside the radio button.
+    QQuickItem* radio = view.find("clearRange-last30Days");
+    const QPoint title = radio->mapToScene(QPointF(radio->width() + 20, radio->height() / 2)).toPoint();
+    QTest::mouseClick(view.harness.window(), Qt::LeftButton, {}, title);
+    EXPECT_EQ(view.library.model->clearRangeSelection(), LibraryClearRange::last30Days);
+    EXPECT_TRUE(radio->property("checked").toBool());
+    EXPECT_TRUE(confirm->isEnabled());
+
+    view.key(Qt::Key_Return);
+    EXPECT_EQ(view.library.model->clearRangeSelection(), LibraryClearRange::last30Days) << "Return means nothing here";
+    EXPECT_EQ(view.library.model->visibleRecents().size(), 2);
+
+    view.click("clearConfirm");
+    EXPECT_FALSE(view.library.model->clearRangeSelection());
+    EXPECT_EQ(view.library.model->visibleRecents().size(), 1);
+    EXPECT_TRUE(view.find("libraryUndoToast")->isVisible());
+    EXPECT_EQ(view.find("toastMessage")->property("text").toString(), "Recents cleared");
+}
