@@ -1,8 +1,8 @@
 // The real brenlux on the test's X display over fixture stores (40 recents over three days of
 // apps with icons, three pins, three workspaces): "Library…" in the tray menu maps a window
 // titled Library; on Recents, Escape and a sidebar click close the Clear Recents dialog; a
-// removal from a row's menu shows the undo toast. Screenshots of the window go to
-// <build>/screenshots/library-*.png.
+// removal from a row's menu shows the undo toast; with the desktop light and dark, the window
+// is drawn dark. Screenshots of the window go to <build>/screenshots/library-*-light/-dark.png.
 #include "app/BrenluxProcess.h"
 #include "app/TrayProbe.h"
 #include "persistence/BrenluxStore.h"
@@ -44,13 +44,16 @@ QString appName(int index)
     return index < int(std::size(kNames)) ? name : name + QStringLiteral(" %1").arg(index / int(std::size(kNames)) + 1);
 }
 
-class LibraryWindowX11 : public ::testing::Test {
+class LibraryWindowX11 : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(test::x11Session().restartWindowManager(QStringLiteral(BRENLUX_TRAY_OPENBOX_CONFIG)));
         ASSERT_TRUE(m_home.isValid());
         m_environment = test::privateAppEnvironment(m_home.path());
+        // The desktop prefers dark or light; the window is drawn dark either way.
+        ASSERT_TRUE(m_scheme.isServing());
+        m_scheme.applyTo(m_environment);
         writeFixtures();
 
         m_tray.setProcessEnvironment(m_environment);
@@ -156,7 +159,8 @@ protected:
         pause(400);
         const QString folder = qEnvironmentVariable("BRENLUX_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
         QDir().mkpath(folder);
-        const QString path = folder + QStringLiteral("/library-") + name + QStringLiteral(".png");
+        const QString path = folder + QStringLiteral("/library-") + name
+                             + (GetParam() ? QStringLiteral("-dark.png") : QStringLiteral("-light.png"));
         const QRect area = frame();
         QProcess::execute(QStringLiteral("import"),
                           {"-window", "root", "-crop",
@@ -205,6 +209,7 @@ protected:
     }
 
     QTemporaryDir m_home;
+    test::DesktopSchemePortal m_scheme {GetParam()};
     QProcessEnvironment m_environment;
     X11Probe m_probe {test::x11Session().display()};
     QProcess m_tray;
@@ -212,7 +217,7 @@ protected:
     QByteArray m_errors;
 };
 
-TEST_F(LibraryWindowX11, LibraryFromTheTrayMenuAndTheClearRecentsDialog)
+TEST_P(LibraryWindowX11, LibraryFromTheTrayMenuAndTheClearRecentsDialog)
 {
     openLibraryFromTray();
     ASSERT_TRUE(test::waitUntil(
@@ -269,5 +274,8 @@ TEST_F(LibraryWindowX11, LibraryFromTheTrayMenuAndTheClearRecentsDialog)
     ASSERT_TRUE(test::waitUntil([&] { return frame().size() == QSize(700, 420); }, 5000));
     shot(QStringLiteral("overview-700x420"));
 }
+
+INSTANTIATE_TEST_SUITE_P(DesktopScheme, LibraryWindowX11, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "dark" : "light"; });
 
 } // namespace
