@@ -207,6 +207,8 @@ Item {
             y: shown ? content.height - root.library.toastPaddingBelow - height : content.height
             opacity: shown ? 1 : 0
             visible: opacity > 0
+            // The toast speaks itself on this card.
+            Component.onCompleted: root.library.announceOn(toast)
             Behavior on y {
                 NumberAnimation { duration: root.library.animation.duration; easing.type: Easing.InOutQuad }
             }

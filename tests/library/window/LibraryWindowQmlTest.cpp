@@ -10,6 +10,7 @@
 #include "ui/QmlHarness.h"
 
 #include <QQmlContext>
+#include <QQmlProperty>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -303,7 +304,12 @@ TEST(LibraryWindowView, TheUndoToastShowsAtTheBottomOfThePageArea)
     const QQuickItem* area = view.find("libraryContent");
     EXPECT_DOUBLE_EQ(toast->x(), (area->width() - 266) / 2 - 9);
     EXPECT_DOUBLE_EQ(toast->y() + toast->height(), area->height() - 20);
+    const auto spoken = [&] {
+        return QQmlProperty(toast, QStringLiteral("Accessible.name"), qmlContext(toast)).read().toString();
+    };
+    EXPECT_EQ(spoken(), "notes title unpinned. Undo is available.");
     view.library.model->removeRecent(QStringLiteral("a"));
+    EXPECT_EQ(spoken(), "a title removed from Recents. Undo is available.") << "a new pending removal speaks again";
     EXPECT_EQ(toast->width(), 323);
     EXPECT_DOUBLE_EQ(toast->y() + toast->height(), area->height() - 21);
     EXPECT_EQ(view.find("libraryScroller")->property("contentHeight").toDouble(),
