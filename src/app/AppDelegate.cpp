@@ -10,6 +10,7 @@
 #include "app/InstalledAppDefaults.h"
 #include "app/LastSessionWiring.h"
 #include "app/LeftPanelWiring.h"
+#include "app/LibraryWindowWiring.h"
 #include "app/LibraryWiring.h"
 #include "app/MediaWiring.h"
 #include "app/RightPanelDetailsWiring.h"
@@ -332,6 +333,14 @@ void AppDelegate::applicationDidFinishLaunching()
     // The panel models' settings and library actions and the links of the panels' errors.
     m_leftPanelWiring->wireWindows(*m_windowCoordinator, *m_settings);
     m_rightPanelWiring->wireWindows(*m_windowCoordinator);
+    // The library window's view over the library and the settings; the library's change
+    // animation, its Search (the left panel's search), the settings pages it opens and the left
+    // panel's way to its Recents page.
+    m_libraryWindow = std::make_unique<LibraryWindowWiring>(*m_qmlEngine, *m_libraryWiring->library(), *m_settings,
+                                                            reduceMotionQuery, QtScheduler::shared());
+    m_libraryWindow->hostIn(*m_windowPresenter);
+    m_libraryWindow->wireActions(*m_windowCoordinator, [left = m_leftPanelWiring.get()] { left->moveToLeftPanel(); },
+                                 *m_leftPanelWiring->model());
 
     // Status item.
     m_statusItemController = std::make_unique<StatusItemController>(m_panelCoordinator.get(), m_windowCoordinator.get());

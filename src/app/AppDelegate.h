@@ -24,6 +24,7 @@ class ExtensionBrowserTabs;
 class FrontTabReading;
 class LastSessionWiring;
 class LeftPanelWiring;
+class LibraryWindowWiring;
 class LibraryWiring;
 class MediaWiring;
 class SingleInstanceLock;
@@ -203,6 +204,7 @@ private:
     std::unique_ptr<WorkspacesWiring> m_workspaces;
     // The settings window's pages and their services; ended before the windows.
     std::unique_ptr<SettingsWiring> m_settingsWiring;
+    std::unique_ptr<LibraryWindowWiring> m_libraryWindow;
 };
 
 } // namespace brenlux

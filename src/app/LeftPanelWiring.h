@@ -74,8 +74,10 @@ public:
     PanelErrorPreviewModel* errors() const { return m_errors.get(); }
     LeftPanelToastController* toast() const { return m_toast.get(); }
 
-private:
+    // Opens the left panel with the keyboard on its search field (after wireKeyboard).
     void moveToLeftPanel();
+
+private:
 
     std::shared_ptr<LeftPanelModel> m_model;
     std::function<void()> m_moveToLeftPanel;

@@ -41,6 +41,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.max(0, parent.width - actionButton.width - parent.spacing)
                 text: root.message
+                // Messages name items of other programs: never read as markup.
                 textFormat: Text.PlainText
                 font: Theme.fonts.body
                 color: Theme.colors["color/text/primary-2"]
