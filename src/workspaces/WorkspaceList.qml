@@ -8,7 +8,10 @@ FocusScope {
     id: root
 
     required property QtObject leftPanelModel
+    // The panel's view data, for the layout animation of the scrolling.
+    property QtObject panelData: null
     readonly property alias viewData: screenData
+    readonly property string selectedRowID: leftPanelModel ? leftPanelModel.selectedRowID : ""
     // The id of the card with the keyboard focus, or empty.
     property string focusedID: ""
 
@@ -29,6 +32,7 @@ FocusScope {
 
     Flickable {
         id: flick
+        objectName: "workspaceList"
         anchors.fill: parent
         contentHeight: column.height + 80
         boundsBehavior: Flickable.StopAtBounds
@@ -40,6 +44,7 @@ FocusScope {
             spacing: 16
 
             Repeater {
+                id: cardRepeater
                 model: screenData.cards
                 WorkspaceListRow {
                     required property var modelData
@@ -47,6 +52,7 @@ FocusScope {
                     width: column.width
                     workspace: modelData
                     isSelected: modelData.isSelected
+                    isKeyboardSelected: modelData.id === root.selectedRowID
                     isActive: modelData.isActive
                     onOpen: screenData.openWorkspace(modelData.id)
                     onActiveFocusChanged: {
@@ -59,6 +65,27 @@ FocusScope {
             }
         }
     }
+    ScrollReveal {
+        id: reveal
+        flickable: flick
+        animates: root.panelData ? root.panelData.animates : false
+        duration: root.panelData ? root.panelData.springDuration : 0
+        easing: root.panelData ? root.panelData.springEasing : undefined
+    }
+
+    // The keyboard selection's card, and the card that takes the focus, scroll into view.
+    function revealCard(id) {
+        for (let i = 0; i < cardRepeater.count; ++i) {
+            const card = cardRepeater.itemAt(i)
+            if (card && card.workspace.id === id) {
+                reveal.reveal(card)
+                return
+            }
+        }
+    }
+    onSelectedRowIDChanged: revealCard(selectedRowID)
+    onFocusedIDChanged: if (focusedID.length > 0) revealCard(focusedID)
+
     PanelListFade {
         objectName: "workspaceListFade"
         anchors.left: parent.left

@@ -6,6 +6,7 @@
 
 #include "app/BrenluxProcess.h"
 #include "fakes/LoopbackHttpServer.h"
+#include "persistence/RecentTabsStore.h"
 #include "platform/x11/X11TestClients.h"
 #include "support/ChromiumProcess.h"
 #include "support/PaintedAppIcon.h"
@@ -21,6 +22,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -207,6 +209,64 @@ TEST_P(LeftPanelBrowserX11, TheBrowsersRowListsItsTabsAndChoosingOneBringsItToTh
     xdotool({"key", "Down", "Down", "Return"});
     EXPECT_TRUE(test::waitUntil([&] { return browserTitle().startsWith("Team calendar"); }, kWaitMs))
         << qPrintable(browserTitle());
+}
+
+// A recent tab of the browser, found in the Recents section and chosen with Return, opens in
+// the running browser (its desktop entry hands the address to it).
+TEST_P(LeftPanelBrowserX11, ARecentTabOpensInItsBrowser)
+{
+    if (GetParam()) {
+        GTEST_SKIP() << "one desktop scheme is enough";
+    }
+    const QString address = QStringLiteral("http://maps.test:%1/").arg(m_pages.port());
+    {
+        const QString folder = m_home.path() + QStringLiteral("/data/Brenlux");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        RecentTabsStore tabs(StoreLocation::file(folder + QLatin1Char('/') + QString::fromLatin1(RecentTabsStore::fileName)));
+        ASSERT_TRUE(tabs.save({{QUuid::createUuid().toString(QUuid::WithoutBraces), QStringLiteral("chromium"),
+                                QStringLiteral("Chromium"), QStringLiteral("Route to the lake"), address,
+                                QDateTime::currentDateTime().addSecs(-120)}}));
+    }
+    // The browser's desktop entry, as the system's but with the options this test's browser runs with.
+    {
+        QFile entry(m_home.path() + QStringLiteral("/data/applications/chromium.desktop"));
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        entry.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=Chromium\nExec=\"%1\" --no-sandbox "
+                                   "--no-first-run --no-default-browser-check %U\nStartupWMClass=chromium\n")
+                        .arg(m_chromium)
+                        .toUtf8());
+    }
+    const QString config = m_home.path() + QStringLiteral("/config/brenlux");
+    ASSERT_TRUE(QDir().mkpath(config));
+    {
+        QFile defaults(config + QStringLiteral("/defaults.json"));
+        ASSERT_TRUE(defaults.open(QIODevice::WriteOnly));
+        defaults.write(R"({"defaultSection": "recents"})");
+    }
+
+    const QString first = QStringLiteral("http://notes.test:%1/").arg(m_pages.port());
+    m_browser = std::make_unique<test::ChromiumProcess>(
+        m_chromium, QStringLiteral(BRENLUX_BROWSER_EXTENSION_DIR), m_home.path() + QStringLiteral("/browser.log"),
+        QStringList {first}, m_environment,
+        QStringList {QStringLiteral("--host-resolver-rules=MAP *.test 127.0.0.1"),
+                     QStringLiteral("--disable-features=HttpsUpgrades")});
+    ASSERT_TRUE(m_browser->started());
+    ASSERT_TRUE(test::waitUntil([&] { return browserTitle().startsWith("Release notes"); }, 60000))
+        << qPrintable(browserTitle());
+    ASSERT_TRUE(test::startBrenlux(m_app, QStringLiteral(BRENLUX_EXECUTABLE), m_environment, m_errors))
+        << m_errors.constData();
+    ASSERT_TRUE(m_panel.open(kWaitMs, 1200));
+
+    // The Recents section, narrowed to the tab; Down selects it and Return opens it.
+    xdotool({"type", "--delay", "80", "lake"});
+    test::waitUntil([] { return false; }, 800);
+    m_panel.capture(test::screenshotPath(QStringLiteral("left-panel-recent-tab")));
+    xdotool({"key", "Down"});
+    test::waitUntil([] { return false; }, 300);
+    xdotool({"key", "Return"});
+    EXPECT_TRUE(test::waitUntil([&] { return browserTitle().startsWith("Route to the lake"); }, kWaitMs))
+        << qPrintable(browserTitle());
+    EXPECT_TRUE(test::waitUntil([&] { return !m_panel.isShown(); }, kWaitMs)) << "the panel closes";
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopScheme, LeftPanelBrowserX11, ::testing::Values(false, true),
