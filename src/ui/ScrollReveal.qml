@@ -6,6 +6,9 @@ QtObject {
     id: root
 
     property Flickable flickable
+    // Room at the edges that does not count as shown (a fade over the bottom rows).
+    property real topInset: 0
+    property real bottomInset: 0
     property bool animates: false
     property int duration: 0
     // A QEasingCurve, as the panels' view data publish it.
@@ -25,10 +28,10 @@ QtObject {
         const bottom = top + item.height
         const now = animation.running ? animation.to : view.contentY
         let target = now
-        if (top - view.topMargin < now)
-            target = top - view.topMargin
-        else if (bottom + view.bottomMargin > now + view.height)
-            target = bottom + view.bottomMargin - view.height
+        if (top - view.topMargin - topInset < now)
+            target = top - view.topMargin - topInset
+        else if (bottom + view.bottomMargin + bottomInset > now + view.height)
+            target = bottom + view.bottomMargin + bottomInset - view.height
         const first = view.originY - view.topMargin
         const last = Math.max(first, view.originY + view.contentHeight + view.bottomMargin - view.height)
         return Math.max(first, Math.min(last, target))

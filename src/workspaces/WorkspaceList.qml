@@ -30,17 +30,23 @@ FocusScope {
             event.accepted = false
     }
 
+    // Clipped 8 points wider and 6 taller than the list, so that the selection plate shows whole.
     Flickable {
         id: flick
         objectName: "workspaceList"
         anchors.fill: parent
-        contentHeight: column.height + 80
+        anchors.leftMargin: -8
+        anchors.rightMargin: -8
+        anchors.topMargin: -6
+        contentHeight: column.height + 6 + 80
         boundsBehavior: Flickable.StopAtBounds
         clip: true
 
         Column {
             id: column
-            width: flick.width
+            x: 8
+            y: 6
+            width: flick.width - 16
             spacing: 16
 
             Repeater {
@@ -71,6 +77,8 @@ FocusScope {
         animates: root.panelData ? root.panelData.animates : false
         duration: root.panelData ? root.panelData.springDuration : 0
         easing: root.panelData ? root.panelData.springEasing : undefined
+        topInset: 6
+        bottomInset: 80
     }
 
     // The keyboard selection's card, and the card that takes the focus, scroll into view.

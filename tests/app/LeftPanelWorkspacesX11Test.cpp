@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace brenlux;
@@ -71,6 +73,18 @@ protected:
         if (m_app.state() != QProcess::NotRunning) {
             test::stopBrenlux(m_app, m_errors, HasFailure());
         }
+        // The apps the workspaces started are the app's children no more: their windows go.
+        for (const char* workspace : kWorkspaces) {
+            if (const std::uint32_t window = m_probe.findClient(windowTitle(QString::fromLatin1(workspace)))) {
+                xdotool({"windowkill", QString::number(window)});
+            }
+        }
+        test::waitUntil(
+            [&] {
+                return std::none_of(std::begin(kWorkspaces), std::end(kWorkspaces),
+                                    [&](const char* name) { return hasWindow(QString::fromLatin1(name)); });
+            },
+            kWaitMs);
     }
 
     QString storeFile(const char* name) const

@@ -117,6 +117,7 @@ Flickable {
         animates: root.viewData.animates
         duration: root.viewData.springDuration
         easing: root.viewData.springEasing
+        bottomInset: 80
     }
 
     // The row of `id` among the day groups, or null.
