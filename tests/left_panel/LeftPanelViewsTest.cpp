@@ -60,6 +60,8 @@ TEST(AppRowRules, LabelsHintsAndActions)
     AppListItem idle;
     idle.id = QStringLiteral("pin-app.app:idle");
     idle.name = QStringLiteral("Idle");
+    AppListItem shell = runningRow(4, QStringLiteral("XTerm"), QStringLiteral("xterm"));
+    shell.windowLine = QStringLiteral("vim notes.txt");
 
     struct Case {
         const AppListItem* app;
@@ -75,6 +77,7 @@ TEST(AppRowRules, LabelsHintsAndActions)
         {&notes, true, true, true, "Notes, 3 tabs, expanded", false},
         {&mixed, false, true, true, "Mixed, 1 window, 2 tabs, collapsed", false},
         {&idle, false, false, false, "Idle", false},
+        {&shell, false, true, false, "XTerm, vim notes.txt", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label.toStdString());
@@ -796,6 +799,8 @@ TEST_F(LeftPanelViews, IconsGlideFromTheRowsToTheHeaderAndTheStripAndBack)
     AppListItem idle;
     idle.id = QStringLiteral("pin-app.app:idle");
     idle.name = QStringLiteral("Idle");
+    AppListItem shell = runningRow(4, QStringLiteral("XTerm"), QStringLiteral("xterm"));
+    shell.windowLine = QStringLiteral("vim notes.txt");
     deliverThreeApps();
     show();
     QQuickItem* layer = find(QStringLiteral("appIconLayer"));
