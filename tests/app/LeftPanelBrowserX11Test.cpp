@@ -2,7 +2,9 @@
 // entries: the browser's row in the left panel lists its eight tabs (pages of a loopback server
 // under eight host names, their site icons already in the app's cache), and choosing one brings
 // that tab to the front. The expanded browser over the strip of the other apps is saved as
-// <build>/screenshots/left-panel-browser-tabs-<light|dark>.png for people to look at.
+// <build>/screenshots/left-panel-browser-tabs-<light|dark>.png for people to look at. A recent
+// tab opens in the running Chromium, and Firefox ESR lists, selects and reads its tabs through
+// the same extension.
 
 #include "app/BrenluxProcess.h"
 #include "fakes/LoopbackHttpServer.h"
@@ -21,10 +23,14 @@
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QUuid>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -124,10 +130,10 @@ protected:
 
     void TearDown() override
     {
-        if (m_browser) {
+        if (m_app.state() != QProcess::NotRunning) {
             test::stopBrenlux(m_app, m_errors, HasFailure());
-            m_browser.reset();
         }
+        m_browser.reset();
     }
 
     // The title of the browser's window, "<front tab's title> - Chromium".
@@ -267,6 +273,123 @@ TEST_P(LeftPanelBrowserX11, ARecentTabOpensInItsBrowser)
     EXPECT_TRUE(test::waitUntil([&] { return browserTitle().startsWith("Route to the lake"); }, kWaitMs))
         << qPrintable(browserTitle());
     EXPECT_TRUE(test::waitUntil([&] { return !m_panel.isShown(); }, kWaitMs)) << "the panel closes";
+}
+
+// Firefox ESR with the same extension, installed unsigned into a throw-away profile (ESR allows
+// it by preference): the browser's row lists its tabs, choosing one brings it to the front, and
+// the front tab is read (it becomes a recent visit in the store).
+TEST_P(LeftPanelBrowserX11, FirefoxListsItsTabsSelectsOneAndReadsTheFrontTab)
+{
+    if (GetParam()) {
+        GTEST_SKIP() << "one desktop scheme is enough";
+    }
+    const QString firefox = QStandardPaths::findExecutable(QStringLiteral("firefox-esr"));
+    if (firefox.isEmpty()) {
+        GTEST_SKIP() << "firefox-esr is not installed (scripts/setup installs it)";
+    }
+    // The profile: unsigned extensions allowed, the extension in the profile's folder and enabled,
+    // the test's host names on the loopback address, no first-run pages.
+    const QString profile = m_home.path() + QStringLiteral("/firefox-profile");
+    ASSERT_TRUE(QDir().mkpath(profile + QStringLiteral("/extensions")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(BRENLUX_MANIFEST_DIR "/../brenlux-firefox.xpi"),
+                            profile + QStringLiteral("/extensions/browser-tabs@brenlux.dorvalmenkite.com.xpi")));
+    QStringList hosts;
+    for (const Site& site : kSites) {
+        hosts << QString::fromLatin1(site.host);
+    }
+    {
+        QFile prefs(profile + QStringLiteral("/user.js"));
+        ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
+        const QStringList lines {
+            R"(user_pref("xpinstall.signatures.required", false);)",
+            R"(user_pref("extensions.autoDisableScopes", 0);)",
+            R"(user_pref("extensions.enabledScopes", 15);)",
+            QStringLiteral(R"(user_pref("network.dns.localDomains", "%1");)").arg(hosts.join(u',')),
+            R"(user_pref("dom.security.https_first", false);)",
+            R"(user_pref("browser.shell.checkDefaultBrowser", false);)",
+            R"(user_pref("browser.aboutwelcome.enabled", false);)",
+            R"(user_pref("browser.startup.homepage_override.mstone", "ignore");)",
+            R"(user_pref("startup.homepage_welcome_url", "");)",
+            R"(user_pref("datareporting.policy.dataSubmissionEnabled", false);)",
+            R"(user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);)",
+            R"(user_pref("app.update.disabledForTesting", true);)",
+            R"(user_pref("browser.tabs.warnOnClose", false);)",
+        };
+        prefs.write(lines.join(u'\n').toUtf8() + '\n');
+    }
+    // The host's manifest where Firefox looks for it in the user's home.
+    const QString hostsFolder = m_home.path() + QStringLiteral("/.mozilla/native-messaging-hosts");
+    ASSERT_TRUE(QDir().mkpath(hostsFolder));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(BRENLUX_MANIFEST_DIR "/firefox/com.dorvalmenkite.brenlux.json"),
+                            hostsFolder + QStringLiteral("/com.dorvalmenkite.brenlux.json")));
+
+    QStringList pages;
+    for (const Site& site : {kSites[0], kSites[1], kSites[2]}) {
+        pages << QStringLiteral("http://%1:%2/").arg(QString::fromLatin1(site.host)).arg(m_pages.port());
+    }
+    QProcess browser;
+    browser.setChildProcessModifier([] { ::setpgid(0, 0); });
+    browser.setProcessEnvironment(m_environment);
+    browser.setProcessChannelMode(QProcess::MergedChannels);
+    browser.setStandardOutputFile(m_home.path() + QStringLiteral("/firefox.log"));
+    browser.start(firefox, QStringList {QStringLiteral("--no-remote"), QStringLiteral("--profile"), profile} + pages);
+    ASSERT_TRUE(browser.waitForStarted(10000));
+    const auto stopBrowser = qScopeGuard([&] {
+        ::kill(-pid_t(browser.processId()), SIGTERM);
+        if (!browser.waitForFinished(15000)) {
+            ::kill(-pid_t(browser.processId()), SIGKILL);
+            browser.waitForFinished(5000);
+        }
+    });
+    const auto firefoxTitle = [&] {
+        for (const std::uint32_t window : m_probe.clientList()) {
+            const QString title = m_probe.windowTitle(window);
+            if (title.contains(QStringLiteral("Mozilla Firefox"))) {
+                return title;
+            }
+        }
+        return QString();
+    };
+    ASSERT_TRUE(test::waitUntil([&] { return m_pages.requestCount() >= 3; }, 60000)) << qPrintable(firefoxTitle());
+
+    ASSERT_TRUE(test::startBrenlux(m_app, QStringLiteral(BRENLUX_EXECUTABLE), m_environment, m_errors))
+        << m_errors.constData();
+    // The extension's host connects to the app.
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            m_errors += m_app.readAllStandardError();
+            return QFileInfo::exists(m_home.path() + QStringLiteral("/runtime/brenlux-browser-tabs"));
+        },
+        kWaitMs));
+    test::waitUntil([] { return false; }, 3000);
+    ASSERT_TRUE(m_panel.open(kWaitMs, 1200));
+
+    // Firefox is the only app: its row is the first. Expand it, take the second tab.
+    xdotool({"key", "Down"});
+    test::waitUntil([] { return false; }, 400);
+    xdotool({"key", "Return"});
+    test::waitUntil([] { return false; }, 1500);
+    m_panel.capture(test::screenshotPath(QStringLiteral("left-panel-firefox-tabs")));
+    xdotool({"key", "Down", "Down", "Return"});
+    EXPECT_TRUE(test::waitUntil([&] { return firefoxTitle().startsWith("Team calendar"); }, kWaitMs))
+        << qPrintable(firefoxTitle());
+
+    // The front tab, read through the extension, is recorded as a recent visit of Firefox.
+    const QString store = m_home.path() + QStringLiteral("/data/Brenlux/") + QString::fromLatin1(RecentTabsStore::fileName);
+    const auto recentTitles = [&] {
+        QStringList titles;
+        if (QFileInfo::exists(store)) {
+            RecentTabsStore tabs(StoreLocation::file(store));
+            for (const RecentTabVisitRecord& tab : tabs.loadAll()) {
+                if (tab.bundleIdentifier == QStringLiteral("firefox-esr")) {
+                    titles << tab.title;
+                }
+            }
+        }
+        return titles;
+    };
+    EXPECT_TRUE(test::waitUntil([&] { return recentTitles().contains(QStringLiteral("Team calendar")); }, kWaitMs))
+        << qPrintable(recentTitles().join(QStringLiteral(", ")));
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopScheme, LeftPanelBrowserX11, ::testing::Values(false, true),
