@@ -384,6 +384,7 @@ void AppDelegate::applicationDidFinishLaunching()
                 }
             });
     }
+    m_leftPanelWiring->wireRecentTabs(*m_libraryWiring->library(), *m_panelCoordinator);
     m_leftPanelWiring->wireToast(*m_leftPanel, *m_qmlEngine, std::make_shared<X11WindowShaper>(), reduceMotionQuery);
     // The left toast's card keeps the left panel open while the pointer is on it.
     m_panelGuards->addToast(m_leftPanelWiring->toast());

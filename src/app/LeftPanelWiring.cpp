@@ -257,6 +257,17 @@ void LeftPanelWiring::wireRunningApps(const DesktopEntryIndex& index, PanelCoord
     };
 }
 
+void LeftPanelWiring::wireRecentTabs(LibraryModel& library, PanelCoordinator& coordinator)
+{
+    m_model->openRecentTab = [weakLibrary = QPointer<LibraryModel>(&library),
+                              close = closeLeftPanel(coordinator)](const QString& url, const QString& browser) {
+        if (weakLibrary && weakLibrary->openTab) {
+            weakLibrary->openTab(url, browser);
+        }
+        close();
+    };
+}
+
 void LeftPanelWiring::showViews(SidePanelController& left, QQmlEngine& engine, const DesktopEntryIndex& index)
 {
     AppIconCache::shared().setLookup(appIconLookup(index));

@@ -5,9 +5,12 @@
 // <build>/screenshots/left-panel-browser-tabs-<light|dark>.png for people to look at. A page
 // whose title is written as markup (an image at a loopback listener, a large red font) shows in
 // the row as typed and reaches nothing: left-panel-browser-markup-title-dark.png.
+// A recent tab opens in the running Chromium, and Firefox ESR lists, selects and reads its tabs
+// through the same extension.
 
 #include "app/BrenluxProcess.h"
 #include "fakes/LoopbackHttpServer.h"
+#include "persistence/RecentTabsStore.h"
 #include "platform/x11/X11TestClients.h"
 #include "support/ChromiumProcess.h"
 #include "support/PaintedAppIcon.h"
@@ -25,9 +28,14 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QUuid>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -130,10 +138,10 @@ protected:
 
     void TearDown() override
     {
-        if (m_browser) {
+        if (m_app.state() != QProcess::NotRunning) {
             test::stopBrenlux(m_app, m_errors, HasFailure());
-            m_browser.reset();
         }
+        m_browser.reset();
     }
 
     // The title of the browser's window, "<front tab's title> - Chromium".
@@ -227,6 +235,181 @@ TEST_P(LeftPanelBrowserX11, TheBrowsersRowListsItsTabsAndChoosingOneBringsItToTh
     xdotool({"key", "Down", "Down", "Return"});
     EXPECT_TRUE(test::waitUntil([&] { return browserTitle().startsWith("Team calendar"); }, kWaitMs))
         << qPrintable(browserTitle());
+}
+
+// A recent tab of the browser, found in the Recents section and chosen with Return, opens in
+// the running browser (its desktop entry hands the address to it).
+TEST_P(LeftPanelBrowserX11, ARecentTabOpensInItsBrowser)
+{
+    if (GetParam()) {
+        GTEST_SKIP() << "one desktop scheme is enough";
+    }
+    const QString address = QStringLiteral("http://maps.test:%1/").arg(m_pages.port());
+    {
+        const QString folder = m_home.path() + QStringLiteral("/data/Brenlux");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        RecentTabsStore tabs(StoreLocation::file(folder + QLatin1Char('/') + QString::fromLatin1(RecentTabsStore::fileName)));
+        ASSERT_TRUE(tabs.save({{QUuid::createUuid().toString(QUuid::WithoutBraces), QStringLiteral("chromium"),
+                                QStringLiteral("Chromium"), QStringLiteral("Route to the lake"), address,
+                                QDateTime::currentDateTime().addSecs(-120)}}));
+    }
+    // The browser's desktop entry, as the system's but with the options this test's browser runs with.
+    {
+        QFile entry(m_home.path() + QStringLiteral("/data/applications/chromium.desktop"));
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        entry.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=Chromium\nExec=\"%1\" --no-sandbox "
+                                   "--no-first-run --no-default-browser-check %U\nStartupWMClass=chromium\n")
+                        .arg(m_chromium)
+                        .toUtf8());
+    }
+    const QString config = m_home.path() + QStringLiteral("/config/brenlux");
+    ASSERT_TRUE(QDir().mkpath(config));
+    {
+        QFile defaults(config + QStringLiteral("/defaults.json"));
+        ASSERT_TRUE(defaults.open(QIODevice::WriteOnly));
+        defaults.write(R"({"defaultSection": "recents"})");
+    }
+
+    const QString first = QStringLiteral("http://notes.test:%1/").arg(m_pages.port());
+    m_browser = std::make_unique<test::ChromiumProcess>(
+        m_chromium, QStringLiteral(BRENLUX_BROWSER_EXTENSION_DIR), m_home.path() + QStringLiteral("/browser.log"),
+        QStringList {first}, m_environment,
+        QStringList {QStringLiteral("--host-resolver-rules=MAP *.test 127.0.0.1"),
+                     QStringLiteral("--disable-features=HttpsUpgrades")});
+    ASSERT_TRUE(m_browser->started());
+    ASSERT_TRUE(test::waitUntil([&] { return browserTitle().startsWith("Release notes"); }, 60000))
+        << qPrintable(browserTitle());
+    ASSERT_TRUE(test::startBrenlux(m_app, QStringLiteral(BRENLUX_EXECUTABLE), m_environment, m_errors))
+        << m_errors.constData();
+    ASSERT_TRUE(m_panel.open(kWaitMs, 1200));
+
+    // The Recents section, narrowed to the tab; Down selects it and Return opens it.
+    xdotool({"type", "--delay", "80", "lake"});
+    test::waitUntil([] { return false; }, 800);
+    m_panel.capture(test::screenshotPath(QStringLiteral("left-panel-recent-tab")));
+    xdotool({"key", "Down"});
+    test::waitUntil([] { return false; }, 300);
+    xdotool({"key", "Return"});
+    EXPECT_TRUE(test::waitUntil([&] { return browserTitle().startsWith("Route to the lake"); }, kWaitMs))
+        << qPrintable(browserTitle());
+    EXPECT_TRUE(test::waitUntil([&] { return !m_panel.isShown(); }, kWaitMs)) << "the panel closes";
+}
+
+// Firefox ESR with the same extension, installed unsigned into a throw-away profile (ESR allows
+// it by preference): the browser's row lists its tabs, choosing one brings it to the front, and
+// the front tab is read (it becomes a recent visit in the store).
+TEST_P(LeftPanelBrowserX11, FirefoxListsItsTabsSelectsOneAndReadsTheFrontTab)
+{
+    if (GetParam()) {
+        GTEST_SKIP() << "one desktop scheme is enough";
+    }
+    const QString firefox = QStandardPaths::findExecutable(QStringLiteral("firefox-esr"));
+    if (firefox.isEmpty()) {
+        GTEST_SKIP() << "firefox-esr is not installed (scripts/setup installs it)";
+    }
+    // The profile: unsigned extensions allowed, the extension in the profile's folder and enabled,
+    // the test's host names on the loopback address, no first-run pages.
+    const QString profile = m_home.path() + QStringLiteral("/firefox-profile");
+    ASSERT_TRUE(QDir().mkpath(profile + QStringLiteral("/extensions")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(BRENLUX_MANIFEST_DIR "/../brenlux-firefox.xpi"),
+                            profile + QStringLiteral("/extensions/browser-tabs@brenlux.dorvalmenkite.com.xpi")));
+    QStringList hosts;
+    for (const Site& site : kSites) {
+        hosts << QString::fromLatin1(site.host);
+    }
+    {
+        QFile prefs(profile + QStringLiteral("/user.js"));
+        ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
+        const QStringList lines {
+            R"(user_pref("xpinstall.signatures.required", false);)",
+            R"(user_pref("extensions.autoDisableScopes", 0);)",
+            R"(user_pref("extensions.enabledScopes", 15);)",
+            QStringLiteral(R"(user_pref("network.dns.localDomains", "%1");)").arg(hosts.join(u',')),
+            R"(user_pref("dom.security.https_first", false);)",
+            R"(user_pref("browser.shell.checkDefaultBrowser", false);)",
+            R"(user_pref("browser.aboutwelcome.enabled", false);)",
+            R"(user_pref("browser.startup.homepage_override.mstone", "ignore");)",
+            R"(user_pref("startup.homepage_welcome_url", "");)",
+            R"(user_pref("datareporting.policy.dataSubmissionEnabled", false);)",
+            R"(user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);)",
+            R"(user_pref("app.update.disabledForTesting", true);)",
+            R"(user_pref("browser.tabs.warnOnClose", false);)",
+        };
+        prefs.write(lines.join(u'\n').toUtf8() + '\n');
+    }
+    // The host's manifest where Firefox looks for it in the user's home.
+    const QString hostsFolder = m_home.path() + QStringLiteral("/.mozilla/native-messaging-hosts");
+    ASSERT_TRUE(QDir().mkpath(hostsFolder));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(BRENLUX_MANIFEST_DIR "/firefox/com.dorvalmenkite.brenlux.json"),
+                            hostsFolder + QStringLiteral("/com.dorvalmenkite.brenlux.json")));
+
+    QStringList pages;
+    for (const Site& site : {kSites[0], kSites[1], kSites[2]}) {
+        pages << QStringLiteral("http://%1:%2/").arg(QString::fromLatin1(site.host)).arg(m_pages.port());
+    }
+    QProcess browser;
+    browser.setChildProcessModifier([] { ::setpgid(0, 0); });
+    browser.setProcessEnvironment(m_environment);
+    browser.setProcessChannelMode(QProcess::MergedChannels);
+    browser.setStandardOutputFile(m_home.path() + QStringLiteral("/firefox.log"));
+    browser.start(firefox, QStringList {QStringLiteral("--no-remote"), QStringLiteral("--profile"), profile} + pages);
+    ASSERT_TRUE(browser.waitForStarted(10000));
+    const auto stopBrowser = qScopeGuard([&] {
+        ::kill(-pid_t(browser.processId()), SIGTERM);
+        if (!browser.waitForFinished(15000)) {
+            ::kill(-pid_t(browser.processId()), SIGKILL);
+            browser.waitForFinished(5000);
+        }
+    });
+    const auto firefoxTitle = [&] {
+        for (const std::uint32_t window : m_probe.clientList()) {
+            const QString title = m_probe.windowTitle(window);
+            if (title.contains(QStringLiteral("Mozilla Firefox"))) {
+                return title;
+            }
+        }
+        return QString();
+    };
+    ASSERT_TRUE(test::waitUntil([&] { return m_pages.requestCount() >= 3; }, 60000)) << qPrintable(firefoxTitle());
+
+    ASSERT_TRUE(test::startBrenlux(m_app, QStringLiteral(BRENLUX_EXECUTABLE), m_environment, m_errors))
+        << m_errors.constData();
+    // The extension's host connects to the app.
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            m_errors += m_app.readAllStandardError();
+            return QFileInfo::exists(m_home.path() + QStringLiteral("/runtime/brenlux-browser-tabs"));
+        },
+        kWaitMs));
+    test::waitUntil([] { return false; }, 3000);
+    ASSERT_TRUE(m_panel.open(kWaitMs, 1200));
+
+    // Firefox is the only app: its row is the first. Expand it, take the second tab.
+    xdotool({"key", "Down"});
+    test::waitUntil([] { return false; }, 400);
+    xdotool({"key", "Return"});
+    test::waitUntil([] { return false; }, 1500);
+    m_panel.capture(test::screenshotPath(QStringLiteral("left-panel-firefox-tabs")));
+    xdotool({"key", "Down", "Down", "Return"});
+    EXPECT_TRUE(test::waitUntil([&] { return firefoxTitle().startsWith("Team calendar"); }, kWaitMs))
+        << qPrintable(firefoxTitle());
+
+    // The front tab, read through the extension, is recorded as a recent visit of Firefox.
+    const QString store = m_home.path() + QStringLiteral("/data/Brenlux/") + QString::fromLatin1(RecentTabsStore::fileName);
+    const auto recentTitles = [&] {
+        QStringList titles;
+        if (QFileInfo::exists(store)) {
+            RecentTabsStore tabs(StoreLocation::file(store));
+            for (const RecentTabVisitRecord& tab : tabs.loadAll()) {
+                if (tab.bundleIdentifier == QStringLiteral("firefox-esr")) {
+                    titles << tab.title;
+                }
+            }
+        }
+        return titles;
+    };
+    EXPECT_TRUE(test::waitUntil([&] { return recentTitles().contains(QStringLiteral("Team calendar")); }, kWaitMs))
+        << qPrintable(recentTitles().join(QStringLiteral(", ")));
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopScheme, LeftPanelBrowserX11, ::testing::Values(false, true),

@@ -20,6 +20,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QDir>
+#include <QMenu>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPersistentModelIndex>
@@ -62,6 +63,8 @@ TEST(AppRowRules, LabelsHintsAndActions)
     AppListItem idle;
     idle.id = QStringLiteral("pin-app.app:idle");
     idle.name = QStringLiteral("Idle");
+    AppListItem shell = runningRow(4, QStringLiteral("XTerm"), QStringLiteral("xterm"));
+    shell.windowLine = QStringLiteral("vim notes.txt");
 
     struct Case {
         const AppListItem* app;
@@ -77,6 +80,7 @@ TEST(AppRowRules, LabelsHintsAndActions)
         {&notes, true, true, true, "Notes, 3 tabs, expanded", false},
         {&mixed, false, true, true, "Mixed, 1 window, 2 tabs, collapsed", false},
         {&idle, false, false, false, "Idle", false},
+        {&shell, false, true, false, "XTerm, vim notes.txt", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label.toStdString());
@@ -562,6 +566,165 @@ TEST_F(LeftPanelViews, RecentsShowTheirDaysAndRevealTheNextOne)
     EXPECT_EQ(libraryOpened, 1);
 }
 
+// The "Clear <day>" entry of a day heading's menu clears that day only.
+TEST_F(LeftPanelViews, ADaysMenuClearsThatDay)
+{
+    const auto entry = [](const char* id, LeftPanelRecentEntry::Day day) {
+        LeftPanelRecentEntry e;
+        e.id = QString::fromLatin1(id);
+        e.title = QString::fromLatin1(id);
+        e.source = QStringLiteral("Files");
+        e.timeAgo = QStringLiteral("2 h");
+        e.day = day;
+        return e;
+    };
+    fixture.library->recents = {entry("visit.1", LeftPanelRecentEntry::Day::today),
+                                entry("visit.2", LeftPanelRecentEntry::Day::yesterday)};
+    show();
+    click(shown(QStringLiteral("sectionChip1")));
+    click(shown(QStringLiteral("showNextDay")));
+    LeftPanelViewData* data = host->item()->property("viewData").value<LeftPanelViewData*>();
+    ASSERT_NE(data, nullptr);
+    QStringList titles;
+    data->menuRunner = [&](QMenu& menu, QPoint) {
+        for (QAction* action : menu.actions()) {
+            titles << action->text();
+            action->trigger();
+        }
+    };
+    QQuickItem* yesterdayMenu = shown(QStringLiteral("recentsDayMenu:1"));
+    ASSERT_NE(yesterdayMenu, nullptr);
+    EXPECT_EQ(yesterdayMenu->property("accessibilityLabel").toString(), "More options for Yesterday");
+    click(yesterdayMenu);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !titles.isEmpty(); }, 1000));
+    EXPECT_EQ(titles, QStringList {"Clear Yesterday"});
+    EXPECT_EQ(fixture.library->clearedDays, QList<LeftPanelRecentEntry::Day> {LeftPanelRecentEntry::Day::yesterday});
+}
+
+// Workspace cards draw the keyboard selection's plate, in the workspaces section and under the
+// search results; the list scrolls the selected card into view and Return opens that one.
+TEST_F(LeftPanelViews, WorkspaceCardsShowTheKeyboardSelectionAndReturnOpensThatOne)
+{
+    const LeftPanelWorkspace::Details details {{{"editor", "Editor", {}}}, {}};
+    for (int i = 1; i <= 10; ++i) {
+        fixture.library->workspaces.append({QStringLiteral("w%1").arg(i), QStringLiteral("Notes %1").arg(i), {}, details});
+    }
+    deliverThreeApps();
+    show();
+    const auto plateShown = [&](const QString& id) {
+        QQuickItem* card = shown(QStringLiteral("workspaceCard:") + id);
+        QQuickItem* plate = card ? QmlHarness::findIn(card, QStringLiteral("workspaceSelectionPlate")) : nullptr;
+        return plate != nullptr && plate->isVisible();
+    };
+    // The card lies whole inside the scrolling area of its list.
+    const auto inView = [&](const QString& id, const char* list) {
+        QQuickItem* card = shown(QStringLiteral("workspaceCard:") + id);
+        QQuickItem* area = shown(QLatin1String(list));
+        if (card == nullptr || area == nullptr) {
+            return false;
+        }
+        const QRectF rect = card->mapRectToItem(area, QRectF(0, 0, card->width(), card->height()));
+        return rect.top() >= -0.5 && rect.bottom() <= area->height() + 0.5;
+    };
+
+    click(shown(QStringLiteral("sectionChip3")));
+    for (int i = 0; i < 9; ++i) {
+        fixture.model->moveSelection(1);
+    }
+    ASSERT_EQ(fixture.model->selectedRowID(), QStringLiteral("w9"));
+    EXPECT_TRUE(plateShown(QStringLiteral("w9")));
+    EXPECT_FALSE(plateShown(QStringLiteral("w1")));
+    EXPECT_TRUE(waitUntil([&] { return inView(QStringLiteral("w9"), "workspaceList"); }, 3000));
+    EXPECT_TRUE(fixture.model->activateSelection());
+    EXPECT_EQ(fixture.model->workspaceLevel(), LeftPanelWorkspaceLevel::detailsOf(QStringLiteral("w9")));
+
+    // Under the results: the running Notes row, then the ten cards.
+    click(shown(QStringLiteral("sectionChip0")));
+    fixture.model->setQuery(QStringLiteral("notes"));
+    fixture.model->moveSelection(1);
+    fixture.model->moveSelection(1);
+    ASSERT_EQ(fixture.model->selectedRowID(), QStringLiteral("w1"));
+    EXPECT_TRUE(plateShown(QStringLiteral("w1")));
+    for (int i = 0; i < 8; ++i) {
+        fixture.model->moveSelection(1);
+    }
+    ASSERT_EQ(fixture.model->selectedRowID(), QStringLiteral("w9"));
+    EXPECT_TRUE(plateShown(QStringLiteral("w9")));
+    EXPECT_FALSE(plateShown(QStringLiteral("w1")));
+    EXPECT_TRUE(waitUntil([&] { return inView(QStringLiteral("w9"), "resultList"); }, 3000));
+    EXPECT_TRUE(fixture.model->activateSelection());
+    EXPECT_EQ(fixture.model->workspaceLevel(), LeftPanelWorkspaceLevel::detailsOf(QStringLiteral("w9")));
+}
+
+// A workspace's details carry "Open Workspace" in the footer, which opens that workspace.
+TEST_F(LeftPanelViews, TheFooterOpensTheShownWorkspace)
+{
+    const LeftPanelWorkspace::Details details {{{"editor", "Editor", {}}}, {}};
+    fixture.library->workspaces = {{QStringLiteral("w1"), QStringLiteral("Writing"), {}, details}};
+    show();
+    EXPECT_EQ(shown(QStringLiteral("footerOpenWorkspace")), nullptr) << "not in the apps section";
+    fixture.model->showSection(LeftPanelSection::workspaces);
+    fixture.model->openWorkspace(QStringLiteral("w1"), fixture.model->currentSession());
+    ASSERT_EQ(fixture.model->display().kind, LeftPanelDisplay::Kind::workspaceDetails);
+    QQuickItem* button = shown(QStringLiteral("footerOpenWorkspace"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_EQ(shown(QStringLiteral("footerLibrary")), nullptr);
+    click(button);
+    EXPECT_EQ(fixture.library->openedWorkspaces, QStringList {"w1"});
+}
+
+// Rows whose name another row shares carry their window's title as a second line.
+TEST_F(LeftPanelViews, AnAppRowWithAWindowLineHasTwoLines)
+{
+    QList<AppListItem> rows;
+    for (int i = 1; i <= 2; ++i) {
+        AppListItem row = runningRow(i, QStringLiteral("XTerm"), QStringLiteral("xterm"));
+        row.windowLine = QStringLiteral("<b>shell %1</b>").arg(i);
+        rows << row;
+    }
+    rows << runningRow(3, QStringLiteral("Editor"), QStringLiteral("editor"));
+    fixture.deliver(rows);
+    show();
+    for (int i = 1; i <= 2; ++i) {
+        QQuickItem* row = shown(QStringLiteral("appRow:running.%1").arg(i));
+        ASSERT_NE(row, nullptr);
+        EXPECT_DOUBLE_EQ(row->height(), 29);
+        QQuickItem* line = QmlHarness::findIn(row, QStringLiteral("appWindowLine"));
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(line->isVisible());
+        EXPECT_EQ(line->property("text").toString(), QStringLiteral("<b>shell %1</b>").arg(i));
+        EXPECT_EQ(line->property("textFormat").toInt(), int(Qt::PlainText)) << "a title is drawn as plain text";
+    }
+    QQuickItem* editor = shown(QStringLiteral("appRow:running.3"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_DOUBLE_EQ(editor->height(), 24);
+}
+
+// Tab focus on a result below the visible part scrolls it into view.
+TEST_F(LeftPanelViews, AFocusedResultScrollsIntoView)
+{
+    QList<AppListItem> rows;
+    for (int i = 1; i <= 20; ++i) {
+        rows << runningRow(i, QStringLiteral("App %1").arg(i), QStringLiteral("app%1").arg(i));
+    }
+    fixture.deliver(rows);
+    show();
+    fixture.model->setQuery(QStringLiteral("app"));
+    QQuickItem* list = shown(QStringLiteral("resultList"));
+    ASSERT_NE(list, nullptr);
+    // Tab through the rows to the last one that is laid out, further than the list shows.
+    QQuickItem* target = nullptr;
+    for (int i = 20; i >= 1 && target == nullptr; --i) {
+        target = shown(QStringLiteral("resultRow:running.%1").arg(i));
+    }
+    ASSERT_NE(target, nullptr);
+    const auto top = [&] { return target->mapToItem(list, QPointF(0, 0)).y(); };
+    ASSERT_GT(top() + target->height(), list->height()) << "the row starts out of view";
+    target->forceActiveFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(waitUntil([&] { return top() >= 0 && top() + target->height() <= list->height() + 0.5; }, 3000));
+}
+
 TEST_F(LeftPanelViews, EmptyAllSectionSaysSo)
 {
     show();
@@ -639,6 +802,8 @@ TEST_F(LeftPanelViews, IconsGlideFromTheRowsToTheHeaderAndTheStripAndBack)
     AppListItem idle;
     idle.id = QStringLiteral("pin-app.app:idle");
     idle.name = QStringLiteral("Idle");
+    AppListItem shell = runningRow(4, QStringLiteral("XTerm"), QStringLiteral("xterm"));
+    shell.windowLine = QStringLiteral("vim notes.txt");
     deliverThreeApps();
     show();
     QQuickItem* layer = find(QStringLiteral("appIconLayer"));
