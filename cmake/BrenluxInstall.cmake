@@ -21,6 +21,9 @@ function(brenlux_install_configured input name destination)
   endwhile()
   string(APPEND code
     "brenlux_installed_path(_destination \"${destination}\")\n"
+    "if(NOT IS_ABSOLUTE \"\${_destination}\")\n"
+    "  message(FATAL_ERROR \"Not an absolute install folder: \${_destination}\")\n"
+    "endif()\n"
     "configure_file(\"${input}\" \"${staged}\" @ONLY)\n"
     "file(INSTALL DESTINATION \"\${_destination}\" TYPE FILE FILES \"${staged}\")\n")
   install(CODE "${code}")

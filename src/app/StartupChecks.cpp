@@ -34,7 +34,7 @@ bool choosesXWayland(const QProcessEnvironment& environment)
         return false;
     }
     const QString platform = environment.value(QStringLiteral("QT_QPA_PLATFORM"));
-    return platform.isEmpty() || platform.startsWith(QLatin1String("wayland"));
+    return platform.isEmpty() || platform.startsWith(QLatin1String("wayland")) || platform.startsWith(QLatin1String("xcb"));
 }
 
 void logXWaylandLimits()

@@ -18,7 +18,7 @@ std::optional<QString> x11DisplayProblem(const QProcessEnvironment& environment)
 
 // Whether the app runs in a Wayland session (WAYLAND_DISPLAY set) and is to take the xcb platform
 // there, so that it runs on XWayland: true unless QT_QPA_PLATFORM names a platform other than a
-// Wayland one (the offscreen platform of tests, for one).
+// Wayland one or xcb (the offscreen platform of tests, for one).
 bool choosesXWayland(const QProcessEnvironment& environment);
 // Logs once what does not work on XWayland.
 void logXWaylandLimits();
