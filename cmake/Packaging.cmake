@@ -6,15 +6,15 @@ set(CPACK_PACKAGE_NAME brenlux)
 set(CPACK_PACKAGE_VENDOR Dorvalmenkite)
 set(CPACK_PACKAGE_CONTACT "Brenlux developers <brenlux@dorvalmenkite.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Side panels for your open apps, tabs and AI usage")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Brenlux lives in the tray and keeps two panels at the sides of the screen: a switcher over the\n"
-  "running apps with their browser tabs, pins, recents and workspaces, and widgets with the usage\n"
-  "limits of AI coding tools, time per app, calendar events and media controls.")
+set(CPACK_PACKAGE_DESCRIPTION "Brenlux lives in the tray and keeps two panels at the sides of the screen: \
+a switcher over the running apps with their browser tabs, pins, recents and workspaces, and widgets \
+with the usage limits of AI coding tools, time per app, calendar events and media controls.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 # The install rules name installed paths in what they write (the menu entry's Exec, the browser
 # manifests' host): the package is staged with DESTDIR under its real prefix.
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_SET_DESTDIR ON)
+set(CPACK_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
