@@ -2,7 +2,7 @@
 // the AppStream file pass their validators, the icon theme has every size, the browser manifests
 // name the installed host, the installed executable finds its helpers and runs (on a Wayland
 // session too, through XWayland), and the login item of the installed copy starts the installed
-// executable.
+// executable. The Debian package made by cpack: its dependencies and its tree.
 #include "app/BrenluxProcess.h"
 #include "app/login/LoginItemService.h"
 #include "services/MediaRemoteAdapterFiles.h"
@@ -198,6 +198,43 @@ TEST_F(InstalledTree, TheInstalledExecutableRunsOnXWaylandAndStartsItsInstalledH
         return false;
     };
     EXPECT_TRUE(test::waitUntil(helperRuns, 10000));
+}
+
+// The Debian package of the build (cpack, written into a temporary folder): its control file
+// lists the libraries found by dpkg-shlibdeps and the run-time plugins, and it installs the tree
+// under /usr with the menu entry and the browser manifests naming the /usr paths.
+TEST(DebianPackage, ListsItsLibrariesAndInstallsUnderUsr)
+{
+    QTemporaryDir output;
+    QProcess cpack;
+    cpack.setWorkingDirectory(QStringLiteral(BRENLUX_BUILD_TREE));
+    cpack.setProcessChannelMode(QProcess::MergedChannels);
+    cpack.start(QStringLiteral(BRENLUX_CPACK), {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), output.path()});
+    ASSERT_TRUE(cpack.waitForFinished(600000 * test::timeScale()));
+    ASSERT_EQ(cpack.exitCode(), 0) << cpack.readAll().constData();
+    const QStringList packages = QDir(output.path()).entryList({QStringLiteral("brenlux_*.deb")}, QDir::Files);
+    ASSERT_EQ(packages.size(), 1);
+    const QString deb = output.filePath(packages.first());
+
+    QByteArray depends;
+    ASSERT_EQ(run(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), deb, QStringLiteral("Depends")}, depends), 0);
+    for (const char* package : {"libqt6core6", "libqt6quick6", "libxcb1", "libical3", "libc6", "qt6-qpa-plugins",
+                                "qml6-module-qtquick-shapes"}) {
+        EXPECT_TRUE(depends.contains(package)) << package << " not in " << depends.constData();
+    }
+
+    const QString tree = output.filePath(QStringLiteral("tree"));
+    QByteArray said;
+    ASSERT_EQ(run(QStringLiteral("dpkg-deb"), {QStringLiteral("--extract"), deb, tree}, said), 0) << said.constData();
+    EXPECT_TRUE(QFileInfo(tree + QStringLiteral("/usr/bin/brenlux")).isExecutable());
+    EXPECT_TRUE(QFileInfo(tree + QStringLiteral("/usr/libexec/brenlux/brenlux-now-playing")).isExecutable());
+    QFile entry(tree + QStringLiteral("/usr/share/applications/") + kId + QStringLiteral(".desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(entry.readAll().contains("\nExec=/usr/bin/brenlux\n"));
+    QFile manifest(tree + QStringLiteral("/etc/chromium/native-messaging-hosts/") + kId + QStringLiteral(".json"));
+    ASSERT_TRUE(manifest.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QJsonDocument::fromJson(manifest.readAll()).object().value(QStringLiteral("path")).toString(),
+              QStringLiteral("/usr/libexec/brenlux/brenlux-browser-host"));
 }
 
 } // namespace
