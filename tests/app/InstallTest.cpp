@@ -5,10 +5,14 @@
 // executable. The Debian package made by cpack: its dependencies and its tree.
 #include "app/BrenluxProcess.h"
 #include "app/login/LoginItemService.h"
+#include "platform/atspi/AtSpiAccessibleTree.h"
+#include "platform/dbus/AtSpiAccessibility.h"
+#include "platform/proc/ProcessInfo.h"
 #include "services/MediaRemoteAdapterFiles.h"
 #include "support/PrivateBus.h"
 #include "support/TestEnvironment.h"
 
+#include <QDBusConnectionInterface>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,7 +25,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -150,6 +158,92 @@ TEST_F(InstalledTree, TheLoginItemOfTheInstalledCopyStartsTheInstalledExecutable
     QFile entry(service.entryPath());
     ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(entry.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("\nExec=\"") + executable() + QStringLiteral("\"\n"))) << qPrintable(text);
+}
+
+// Launch at Login turned on in the Settings window of the installed executable, over the
+// accessibility bus as an assistive technology would: the autostart entry starts the installed
+// executable.
+TEST_F(InstalledTree, LaunchAtLoginFromTheInstalledExecutableWritesItsPath)
+{
+    const QString launcherProgram = QStringLiteral("/usr/libexec/at-spi-bus-launcher");
+    if (!QFileInfo(launcherProgram).isExecutable()) {
+        GTEST_SKIP() << "at-spi-bus-launcher is missing (scripts/setup installs at-spi2-core)";
+    }
+    test::PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    QDBusConnection session = bus.connect(QStringLiteral("install-test"));
+    QProcessEnvironment busEnvironment = QProcessEnvironment::systemEnvironment();
+    busEnvironment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+    busEnvironment.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
+    QProcess launcher;
+    // Its own process group: the launcher starts the accessibility bus and the registry.
+    launcher.setChildProcessModifier([] { ::setpgid(0, 0); });
+    launcher.setProcessEnvironment(busEnvironment);
+    launcher.start(launcherProgram, {QStringLiteral("--launch-immediately")});
+    ASSERT_TRUE(launcher.waitForStarted(5000));
+    const auto stopLauncher = qScopeGuard([&] {
+        ::kill(-static_cast<pid_t>(launcher.processId()), SIGTERM);
+        if (!launcher.waitForFinished(5000)) {
+            ::kill(-static_cast<pid_t>(launcher.processId()), SIGKILL);
+            launcher.waitForFinished(5000);
+        }
+    });
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return session.interface()->isServiceRegistered(QStringLiteral("org.a11y.Bus")).value(); }));
+    ASSERT_TRUE(AtSpiAccessibility(session).requestTrust());
+
+    QTemporaryDir home;
+    QProcessEnvironment environment = test::privateAppEnvironment(home.path());
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+    environment.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
+    environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    QProcess app;
+    QByteArray errors;
+    const bool started = test::startBrenlux(app, executable(), environment, errors);
+    const auto stop = qScopeGuard([&] { test::stopBrenlux(app, errors, ::testing::Test::HasFailure()); });
+    ASSERT_TRUE(started);
+    // Starting it again opens its Settings window, on the General page.
+    QProcess again;
+    again.setProcessEnvironment(environment);
+    again.start(executable(), {});
+    ASSERT_TRUE(again.waitForFinished(15000 * test::timeScale()));
+
+    const auto identity = ProcessInfo::identity(static_cast<qint32>(app.processId()));
+    ASSERT_TRUE(identity.has_value());
+    AtSpiAccessibleTree tree(session);
+    // The pressable element named "Launch at Login", depth first.
+    const std::function<std::optional<AccessibleElement>(const AccessibleElement&, int)> find =
+        [&](const AccessibleElement& element, int depth) -> std::optional<AccessibleElement> {
+        if (tree.name(element) == QLatin1String("Launch at Login") && tree.canPress(element)) {
+            return element;
+        }
+        if (depth > 40) {
+            return std::nullopt;
+        }
+        for (const AccessibleElement& child : tree.children(element)) {
+            if (auto found = find(child, depth + 1)) {
+                return found;
+            }
+        }
+        return std::nullopt;
+    };
+    std::optional<AccessibleElement> toggle;
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            const auto application = tree.application(*identity);
+            toggle = application ? find(*application, 0) : std::nullopt;
+            return toggle.has_value() && tree.description(*toggle) == QLatin1String("Off");
+        },
+        20000))
+        << "no \"Launch at Login\" switch reading Off";
+    ASSERT_TRUE(tree.press(*toggle));
+
+    const QString entry = home.path() + QStringLiteral("/config/autostart/") + kId + QStringLiteral(".desktop");
+    ASSERT_TRUE(test::waitUntil([&] { return QFileInfo::exists(entry); }, 10000));
+    QFile file(entry);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
     EXPECT_TRUE(text.contains(QStringLiteral("\nExec=\"") + executable() + QStringLiteral("\"\n"))) << qPrintable(text);
 }
 
