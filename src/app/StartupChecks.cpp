@@ -28,6 +28,23 @@ std::optional<QString> x11DisplayProblem(const QProcessEnvironment& environment)
     return std::nullopt;
 }
 
+bool choosesXWayland(const QProcessEnvironment& environment)
+{
+    if (environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty()) {
+        return false;
+    }
+    const QString platform = environment.value(QStringLiteral("QT_QPA_PLATFORM"));
+    return platform.isEmpty() || platform.startsWith(QLatin1String("wayland")) || platform.startsWith(QLatin1String("xcb"));
+}
+
+void logXWaylandLimits()
+{
+    qCWarning(lcStartup).noquote()
+        << QStringLiteral("Wayland session: running on XWayland. Global shortcuts reach Brenlux only while an X11 "
+                          "window has the keyboard, and the left panel lists and switches to X11 windows only; "
+                          "Wayland windows are not seen.");
+}
+
 void logInactiveShortcuts(const PanelShortcutController& shortcuts)
 {
     using Kind = PanelShortcutController::Status::Kind;

@@ -12,6 +12,11 @@
 
 int main(int argc, char** argv)
 {
+    // An X11 program: on a Wayland session it takes the xcb platform and runs on XWayland.
+    const bool onXWayland = brenlux::StartupChecks::choosesXWayland(QProcessEnvironment::systemEnvironment());
+    if (onXWayland) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
     // Without an X11 display the toolkit would abort; say why in one line instead.
     if (const auto problem = brenlux::StartupChecks::x11DisplayProblem(QProcessEnvironment::systemEnvironment())) {
         std::fprintf(stderr, "%s\n", problem->toLocal8Bit().constData());
@@ -29,6 +34,9 @@ int main(int argc, char** argv)
     brenlux::SingleInstance instance;
     if (instance.start() == brenlux::SingleInstance::Role::secondary) {
         return 0;
+    }
+    if (onXWayland) {
+        brenlux::StartupChecks::logXWaylandLimits();
     }
 
     brenlux::UnixSignalQuitter quitter;

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <optional>
+#include <vector>
 
 #include <unistd.h>
 
@@ -162,6 +164,55 @@ TEST(XdgAutostartLoginItemService, WritesAndRemovesTheAutostartEntry)
     LaunchAtLoginController goneController(gone, 10s, scheduler);
     goneController.refresh();
     EXPECT_TRUE(test::waitUntil([&] { return goneController.status() == LoginItemStatus::notFound; }, 5000));
+}
+
+// The login item starts the copy of the app that turned it on: the Exec of the desktop entry
+// installed with that executable, or the executable itself when there is no usable entry.
+TEST(XdgAutostartLoginItemService, TheCommandIsTheInstalledEntrysExecElseTheExecutable)
+{
+    QTemporaryDir dir;
+    const QString prefix = dir.filePath(QStringLiteral("pre fix"));
+    const QString executable = prefix + QStringLiteral("/bin/brenlux");
+    const QString installed = prefix + QStringLiteral("/libexec/brenlux-start");
+    QDir().mkpath(prefix + QStringLiteral("/bin"));
+    QDir().mkpath(prefix + QStringLiteral("/libexec"));
+    QDir().mkpath(prefix + QStringLiteral("/share/applications"));
+    QFile(executable).open(QIODevice::WriteOnly);
+    QFile(installed).open(QIODevice::WriteOnly);
+    const QString id = QStringLiteral("com.example.app");
+    const QString entryPath = prefix + QStringLiteral("/share/applications/") + id + QStringLiteral(".desktop");
+
+    struct Case {
+        const char* name;
+        std::optional<QString> entry; // none: no entry installed
+        QStringList expected;
+    };
+    const QString quotedInstalled = QStringLiteral("\"") + installed + QStringLiteral("\"");
+    const std::vector<Case> cases {
+        {"no entry: the executable", std::nullopt, {executable}},
+        {"the entry's program with its arguments, field codes dropped",
+         QStringLiteral("[Desktop Entry]\nType=Application\nName=A\nExec=") + quotedInstalled
+             + QStringLiteral(" --quiet %U\n"),
+         {installed, QStringLiteral("--quiet")}},
+        {"an entry whose program is missing: the executable",
+         QStringLiteral("[Desktop Entry]\nType=Application\nName=A\nExec=") + prefix + QStringLiteral("/gone\n"),
+         {executable}},
+        {"an entry with a broken Exec: the executable",
+         QStringLiteral("[Desktop Entry]\nType=Application\nName=A\nExec=\"") + installed + QStringLiteral("\n"),
+         {executable}},
+        {"a file that is no desktop entry: the executable", QStringLiteral("Exec=") + installed + QStringLiteral("\n"),
+         {executable}},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(entryPath);
+        if (c.entry) {
+            QFile file(entryPath);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.entry->toUtf8());
+        }
+        EXPECT_EQ(XdgAutostartLoginItemService::commandFor(executable, id), c.expected) << c.name;
+    }
+    EXPECT_TRUE(XdgAutostartLoginItemService::commandFor(QString(), id).isEmpty());
 }
 
 // A file where the autostart folder (or a folder above it) belongs is said as such, not as a

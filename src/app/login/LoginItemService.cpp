@@ -1,6 +1,7 @@
 #include "app/login/LoginItemService.h"
 
 #include "core/AppPaths.h"
+#include "platform/xdg/DesktopEntry.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -119,11 +120,34 @@ QStringList XdgAutostartLoginItemService::standardCommand()
     if (!appImage.isEmpty() && QFileInfo(appImage).isFile()) {
         return {appImage};
     }
-    const QString executable = QCoreApplication::applicationFilePath();
-    if (executable.isEmpty()) {
+    return commandFor(QCoreApplication::applicationFilePath(), standardDesktopId());
+}
+
+QStringList XdgAutostartLoginItemService::commandFor(const QString& executablePath, const QString& desktopId)
+{
+    if (executablePath.isEmpty()) {
         return {};
     }
-    return {executable};
+    const QFileInfo executable(executablePath);
+    const QString entryPath = QDir::cleanPath(executable.absolutePath() + QStringLiteral("/../share/applications/")
+                                              + desktopId + QStringLiteral(".desktop"));
+    QFile file(entryPath);
+    if (file.open(QIODevice::ReadOnly)) {
+        const auto entry = parseDesktopEntry(file.readAll(), desktopId, entryPath, {});
+        if (entry) {
+            const auto command = expandExec(*entry);
+            if (const auto* arguments = std::get_if<QStringList>(&command);
+                arguments && !arguments->isEmpty() && QFileInfo(arguments->first()).isFile()) {
+                return *arguments;
+            }
+        }
+    }
+    return {executable.absoluteFilePath()};
+}
+
+QString XdgAutostartLoginItemService::iconName()
+{
+    return standardDesktopId();
 }
 
 QString XdgAutostartLoginItemService::entryPath() const
@@ -138,7 +162,7 @@ QByteArray XdgAutostartLoginItemService::entryText(const QStringList& command)
     text += QStringLiteral("Type=Application\n");
     text += QStringLiteral("Name=Brenlux\n");
     text += QStringLiteral("Exec=") + execValue(command) + QLatin1Char('\n');
-    text += QStringLiteral("Icon=brenlux\n");
+    text += QStringLiteral("Icon=") + iconName() + QLatin1Char('\n');
     text += QStringLiteral("Terminal=false\n");
     text += QStringLiteral("X-GNOME-Autostart-enabled=true\n");
     return text.toUtf8();

@@ -54,10 +54,17 @@ public:
     // The entry written for `command`.
     static QByteArray entryText(const QStringList& command);
 
-    // The standard folder ($XDG_CONFIG_HOME/autostart), id and command (this executable).
+    // The standard folder ($XDG_CONFIG_HOME/autostart), id and command (commandFor this executable).
     static QString standardAutostartDir();
     static QString standardDesktopId();
     static QStringList standardCommand();
+    // The command that starts the copy of the app at `executablePath` at login: the Exec of the
+    // desktop entry installed with it (<prefix>/share/applications/<id>.desktop for
+    // <prefix>/bin/<program>) when that entry exists and its program is a file, else the
+    // executable itself. Empty for an empty path.
+    static QStringList commandFor(const QString& executablePath, const QString& desktopId);
+    // The name of the icon that the installed tree puts in the hicolor theme.
+    static QString iconName();
 
 private:
     LoginItemStatus readStatus() const;

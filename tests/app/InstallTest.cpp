@@ -1,0 +1,334 @@
+// The tree that `cmake --install` makes, installed into a temporary prefix: the menu entry and
+// the AppStream file pass their validators, the icon theme has every size, the browser manifests
+// name the installed host, the installed executable finds its helpers and runs (on a Wayland
+// session too, through XWayland), and the login item of the installed copy starts the installed
+// executable. The Debian package made by cpack: its dependencies and its tree.
+#include "app/BrenluxProcess.h"
+#include "app/login/LoginItemService.h"
+#include "platform/atspi/AtSpiAccessibleTree.h"
+#include "platform/dbus/AtSpiAccessibility.h"
+#include "platform/proc/ProcessInfo.h"
+#include "services/MediaRemoteAdapterFiles.h"
+#include "support/PrivateBus.h"
+#include "support/TestEnvironment.h"
+
+#include <QDBusConnectionInterface>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <memory>
+
+#include <unistd.h>
+
+namespace {
+
+using namespace brenlux;
+
+const QString kId = QStringLiteral("com.dorvalmenkite.brenlux");
+
+// Runs a program to its end; its exit code, with what it printed in `output`.
+int run(const QString& program, const QStringList& arguments, QByteArray& output)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForStarted(10000) || !process.waitForFinished(120000 * test::timeScale())) {
+        output = "did not run: " + process.errorString().toUtf8();
+        return -1;
+    }
+    output = process.readAll();
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+class InstalledTree : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_prefix = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/brenlux install XXXXXX"));
+        QByteArray output;
+        s_installed = s_prefix->isValid()
+            && run(QStringLiteral(BRENLUX_CMAKE),
+                   {QStringLiteral("--install"), QStringLiteral(BRENLUX_BUILD_TREE), QStringLiteral("--prefix"),
+                    s_prefix->path()},
+                   output)
+                == 0;
+        if (!s_installed) {
+            std::fprintf(stderr, "cmake --install failed:\n%s\n", output.constData());
+        }
+    }
+    static void TearDownTestSuite() { s_prefix.reset(); }
+
+    void SetUp() override { ASSERT_TRUE(s_installed); }
+
+    static QString path(const QString& relative) { return s_prefix->path() + QLatin1Char('/') + relative; }
+    static QString executable() { return path(QStringLiteral("bin/brenlux")); }
+
+    static std::unique_ptr<QTemporaryDir> s_prefix;
+    static bool s_installed;
+};
+
+std::unique_ptr<QTemporaryDir> InstalledTree::s_prefix;
+bool InstalledTree::s_installed = false;
+
+TEST_F(InstalledTree, TheMenuEntryAndTheAppStreamFileValidateAndNameTheInstalledProgram)
+{
+    const QString entry = path(QStringLiteral("share/applications/") + kId + QStringLiteral(".desktop"));
+    QByteArray output;
+    EXPECT_EQ(run(QStringLiteral("desktop-file-validate"), {entry}, output), 0) << output.constData();
+    EXPECT_TRUE(output.trimmed().isEmpty()) << output.constData();
+
+    QFile file(entry);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    // The prefix holds a space: the program is quoted.
+    EXPECT_TRUE(text.contains(QStringLiteral("\nExec=\"") + executable() + QStringLiteral("\"\n"))) << qPrintable(text);
+    for (const char* line : {"\nIcon=com.dorvalmenkite.brenlux\n", "\nStartupWMClass=Brenlux\n", "\nCategories=Utility;\n"}) {
+        EXPECT_TRUE(text.contains(QLatin1String(line))) << line;
+    }
+
+    const QString metainfo = path(QStringLiteral("share/metainfo/") + kId + QStringLiteral(".metainfo.xml"));
+    EXPECT_EQ(run(QStringLiteral("appstreamcli"), {QStringLiteral("validate"), QStringLiteral("--no-net"), metainfo},
+                  output),
+              0)
+        << output.constData();
+}
+
+TEST_F(InstalledTree, TheIconThemeHoldsTheMarkScalableAndAtEverySize)
+{
+    const QString scalable = path(QStringLiteral("share/icons/hicolor/scalable/apps/") + kId + QStringLiteral(".svg"));
+    EXPECT_TRUE(QFileInfo(scalable).isFile()) << qPrintable(scalable);
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString png = path(QStringLiteral("share/icons/hicolor/%1x%1/apps/").arg(size) + kId + QStringLiteral(".png"));
+        const QImage image(png);
+        ASSERT_FALSE(image.isNull()) << qPrintable(png);
+        EXPECT_EQ(image.size(), QSize(size, size)) << qPrintable(png);
+        // Drawn: the mark's gradient in the middle, its rounded corner transparent.
+        EXPECT_EQ(qAlpha(image.pixel(size / 2, size / 2)) > 0 && qAlpha(image.pixel(0, 0)) < 255, true) << size;
+    }
+}
+
+TEST_F(InstalledTree, TheBrowserManifestsNameTheInstalledHost)
+{
+    const QString host = path(QStringLiteral("libexec/brenlux/brenlux-browser-host"));
+    EXPECT_TRUE(QFileInfo(host).isExecutable());
+    const QString name = kId + QStringLiteral(".json");
+    const QStringList manifests {
+        QStringLiteral("share/brenlux/native-messaging-hosts/chromium/") + name,
+        QStringLiteral("share/brenlux/native-messaging-hosts/firefox/") + name,
+        QStringLiteral("etc/chromium/native-messaging-hosts/") + name,
+        QStringLiteral("etc/opt/chrome/native-messaging-hosts/") + name,
+        QStringLiteral("lib/mozilla/native-messaging-hosts/") + name,
+    };
+    for (const QString& relative : manifests) {
+        QFile file(path(relative));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(relative);
+        const QJsonObject manifest = QJsonDocument::fromJson(file.readAll()).object();
+        EXPECT_EQ(manifest.value(QStringLiteral("path")).toString(), host) << qPrintable(relative);
+        EXPECT_EQ(manifest.value(QStringLiteral("name")).toString(), kId) << qPrintable(relative);
+    }
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("share/brenlux/browser-extension/unpacked/manifest.json"))).isFile());
+}
+
+TEST_F(InstalledTree, TheLoginItemOfTheInstalledCopyStartsTheInstalledExecutable)
+{
+    const QStringList command = XdgAutostartLoginItemService::commandFor(executable(), kId);
+    EXPECT_EQ(command, QStringList {executable()});
+
+    QTemporaryDir autostart;
+    XdgAutostartLoginItemService service(autostart.path(), kId, command);
+    bool done = false;
+    std::optional<int> error;
+    [](XdgAutostartLoginItemService& s, bool& finished, std::optional<int>& failure) -> QCoro::Task<> {
+        failure = co_await s.perform(LoginItemCommand::registerItem);
+        finished = true;
+    }(service, done, error);
+    ASSERT_TRUE(test::waitUntil([&] { return done; }, 5000));
+    ASSERT_FALSE(error.has_value());
+    QFile entry(service.entryPath());
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(entry.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("\nExec=\"") + executable() + QStringLiteral("\"\n"))) << qPrintable(text);
+}
+
+// Launch at Login turned on in the Settings window of the installed executable, over the
+// accessibility bus as an assistive technology would: the autostart entry starts the installed
+// executable.
+TEST_F(InstalledTree, LaunchAtLoginFromTheInstalledExecutableWritesItsPath)
+{
+    const QString launcherProgram = QStringLiteral("/usr/libexec/at-spi-bus-launcher");
+    if (!QFileInfo(launcherProgram).isExecutable()) {
+        GTEST_SKIP() << "at-spi-bus-launcher is missing (scripts/setup installs at-spi2-core)";
+    }
+    test::PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    QDBusConnection session = bus.connect(QStringLiteral("install-test"));
+    QProcessEnvironment busEnvironment = QProcessEnvironment::systemEnvironment();
+    busEnvironment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+    busEnvironment.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
+    QProcess launcher;
+    // Its own process group: the launcher starts the accessibility bus and the registry.
+    launcher.setChildProcessModifier([] { ::setpgid(0, 0); });
+    launcher.setProcessEnvironment(busEnvironment);
+    launcher.start(launcherProgram, {QStringLiteral("--launch-immediately")});
+    ASSERT_TRUE(launcher.waitForStarted(5000));
+    const auto stopLauncher = qScopeGuard([&] {
+        ::kill(-static_cast<pid_t>(launcher.processId()), SIGTERM);
+        if (!launcher.waitForFinished(5000)) {
+            ::kill(-static_cast<pid_t>(launcher.processId()), SIGKILL);
+            launcher.waitForFinished(5000);
+        }
+    });
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return session.interface()->isServiceRegistered(QStringLiteral("org.a11y.Bus")).value(); }));
+    ASSERT_TRUE(AtSpiAccessibility(session).requestTrust());
+
+    QTemporaryDir home;
+    QProcessEnvironment environment = test::privateAppEnvironment(home.path());
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+    environment.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
+    environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    QProcess app;
+    QByteArray errors;
+    const bool started = test::startBrenlux(app, executable(), environment, errors);
+    const auto stop = qScopeGuard([&] { test::stopBrenlux(app, errors, ::testing::Test::HasFailure()); });
+    ASSERT_TRUE(started);
+    // Starting it again opens its Settings window, on the General page.
+    QProcess again;
+    again.setProcessEnvironment(environment);
+    again.start(executable(), {});
+    ASSERT_TRUE(again.waitForFinished(15000 * test::timeScale()));
+
+    const auto identity = ProcessInfo::identity(static_cast<qint32>(app.processId()));
+    ASSERT_TRUE(identity.has_value());
+    AtSpiAccessibleTree tree(session);
+    // The pressable element named "Launch at Login", depth first.
+    const std::function<std::optional<AccessibleElement>(const AccessibleElement&, int)> find =
+        [&](const AccessibleElement& element, int depth) -> std::optional<AccessibleElement> {
+        if (tree.name(element) == QLatin1String("Launch at Login") && tree.canPress(element)) {
+            return element;
+        }
+        if (depth > 40) {
+            return std::nullopt;
+        }
+        for (const AccessibleElement& child : tree.children(element)) {
+            if (auto found = find(child, depth + 1)) {
+                return found;
+            }
+        }
+        return std::nullopt;
+    };
+    std::optional<AccessibleElement> toggle;
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            const auto application = tree.application(*identity);
+            toggle = application ? find(*application, 0) : std::nullopt;
+            return toggle.has_value() && tree.description(*toggle) == QLatin1String("Off");
+        },
+        20000))
+        << "no \"Launch at Login\" switch reading Off";
+    ASSERT_TRUE(tree.press(*toggle));
+
+    const QString entry = home.path() + QStringLiteral("/config/autostart/") + kId + QStringLiteral(".desktop");
+    ASSERT_TRUE(test::waitUntil([&] { return QFileInfo::exists(entry); }, 10000));
+    QFile file(entry);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("\nExec=\"") + executable() + QStringLiteral("\"\n"))) << qPrintable(text);
+}
+
+// The installed executable on a Wayland session (a WAYLAND_DISPLAY that names no compositor, and
+// no QT_QPA_PLATFORM): it takes the X display, says once what XWayland does not give it, and
+// starts its now-playing helper from the installed libexec folder.
+TEST_F(InstalledTree, TheInstalledExecutableRunsOnXWaylandAndStartsItsInstalledHelper)
+{
+    const auto helper = MediaRemoteAdapterFiles::find(path(QStringLiteral("bin")));
+    ASSERT_TRUE(helper.has_value());
+    EXPECT_EQ(helper->helper, path(QStringLiteral("libexec/brenlux/brenlux-now-playing")));
+
+    test::PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    QTemporaryDir home;
+    QProcessEnvironment environment = test::privateAppEnvironment(home.path());
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+    environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-brenlux-test"));
+    environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+
+    QProcess app;
+    QByteArray errors;
+    const bool started = test::startBrenlux(app, executable(), environment, errors);
+    const auto stop = qScopeGuard([&] { test::stopBrenlux(app, errors, ::testing::Test::HasFailure()); });
+    ASSERT_TRUE(started);
+    EXPECT_EQ(errors.count("running on XWayland"), 1);
+
+    // A child of the app running the installed helper.
+    const QString installedHelper = path(QStringLiteral("libexec/brenlux/brenlux-now-playing"));
+    const auto helperRuns = [&] {
+        const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString& pid : pids) {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+            if (!stat.open(QIODevice::ReadOnly)) {
+                continue;
+            }
+            const QByteArray line = stat.readAll();
+            const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+            if (fields.size() > 1 && fields.at(1).toLongLong() == app.processId()
+                && QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath()
+                    == QFileInfo(installedHelper).canonicalFilePath()) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(test::waitUntil(helperRuns, 10000));
+}
+
+// The Debian package of the build (cpack, written into a temporary folder): its control file
+// lists the libraries found by dpkg-shlibdeps and the run-time plugins, and it installs the tree
+// under /usr with the menu entry and the browser manifests naming the /usr paths.
+TEST(DebianPackage, ListsItsLibrariesAndInstallsUnderUsr)
+{
+    QTemporaryDir output;
+    QProcess cpack;
+    cpack.setWorkingDirectory(QStringLiteral(BRENLUX_BUILD_TREE));
+    cpack.setProcessChannelMode(QProcess::MergedChannels);
+    cpack.start(QStringLiteral(BRENLUX_CPACK), {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), output.path()});
+    ASSERT_TRUE(cpack.waitForFinished(600000 * test::timeScale()));
+    ASSERT_EQ(cpack.exitCode(), 0) << cpack.readAll().constData();
+    const QStringList packages = QDir(output.path()).entryList({QStringLiteral("brenlux_*.deb")}, QDir::Files);
+    ASSERT_EQ(packages.size(), 1);
+    const QString deb = output.filePath(packages.first());
+
+    QByteArray depends;
+    ASSERT_EQ(run(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), deb, QStringLiteral("Depends")}, depends), 0);
+    for (const char* package : {"libqt6core6", "libqt6quick6", "libxcb1", "libical3", "libc6", "qt6-qpa-plugins",
+                                "qml6-module-qtquick-shapes"}) {
+        EXPECT_TRUE(depends.contains(package)) << package << " not in " << depends.constData();
+    }
+
+    const QString tree = output.filePath(QStringLiteral("tree"));
+    QByteArray said;
+    ASSERT_EQ(run(QStringLiteral("dpkg-deb"), {QStringLiteral("--extract"), deb, tree}, said), 0) << said.constData();
+    EXPECT_TRUE(QFileInfo(tree + QStringLiteral("/usr/bin/brenlux")).isExecutable());
+    EXPECT_TRUE(QFileInfo(tree + QStringLiteral("/usr/libexec/brenlux/brenlux-now-playing")).isExecutable());
+    QFile entry(tree + QStringLiteral("/usr/share/applications/") + kId + QStringLiteral(".desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(entry.readAll().contains("\nExec=/usr/bin/brenlux\n"));
+    QFile manifest(tree + QStringLiteral("/etc/chromium/native-messaging-hosts/") + kId + QStringLiteral(".json"));
+    ASSERT_TRUE(manifest.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QJsonDocument::fromJson(manifest.readAll()).object().value(QStringLiteral("path")).toString(),
+              QStringLiteral("/usr/libexec/brenlux/brenlux-browser-host"));
+}
+
+} // namespace
