@@ -9,18 +9,25 @@
 // is missing; scripts/setup installs it).
 // Run: build/bench/left_panel/left_panel_benchmark --benchmark_filter=Keystroke|IndexBuild|Fzf
 #include "fakes/FakeLibrary.h"
+#include "core/SerialQueue.h"
 #include "left_panel/LeftPanelModel.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+
+#include <time.h>
 
 using namespace brenlux;
 
@@ -218,6 +225,80 @@ void BM_IndexBuild(benchmark::State& state)
     }
 }
 BENCHMARK(BM_IndexBuild)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A tab list of 50,000 that changes once a second, with the index built on a worker: per change,
+// the longest time the main thread is busy at once for it (its processor time), as the iteration
+// time. The slices are
+// storing the new list (which starts the build), reading the panel while the build runs (the last
+// whole index answers), each pass of the event loop until the new index is in (the swap), and
+// reading the panel from the new index. Budget: 4 ms. build_ms is the wall time to the swap.
+void BM_TabListChangeOffMainThread(benchmark::State& state)
+{
+    ManualScheduler scheduler;
+    const auto model = makeModel(scheduler);
+    SerialQueue queue(QStringLiteral("bench.left-panel-search"));
+    model->buildSearchIndexOn(&queue);
+    QList<LeftPanelSearchItem> tabs = corpus().tabs;
+    for (int i = kTabs; i < 50000; ++i) {
+        LeftPanelSearchItem tab = tabs[i % kTabs];
+        tab.id = QStringLiteral("browser.org.example.Browser.2.%1").arg(i + 1);
+        tabs.append(tab);
+    }
+    model->showSection(LeftPanelSection::all);
+    model->setQuery(kShorter);
+    // The main thread's own processor time: on a loaded machine the wall time of a slice also
+    // counts the time other processes held the core.
+    const auto threadTime = [] {
+        timespec now {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+    };
+    const auto timed = [&](const std::function<void()>& work) {
+        const qint64 start = threadTime();
+        work();
+        return threadTime() - start;
+    };
+    const auto waitForIndex = [&](qint64& longest) {
+        while (!model->hasSearchIndex()) {
+            longest = std::max(longest, timed([] { QCoreApplication::processEvents(); }));
+            QThread::usleep(100);
+        }
+    };
+    const auto readPanel = [&] {
+        benchmark::DoNotOptimize(model->display().items.size());
+        benchmark::DoNotOptimize(model->keyboardRows().size());
+    };
+    model->setSearchTabs(tabs);
+    qint64 ignored = 0;
+    waitForIndex(ignored);
+    int flip = 0;
+    qint64 stores = 0, meanwhile = 0, swaps = 0, reads = 0;
+    double built = 0;
+    for (auto _ : state) {
+        ++flip;
+        tabs[(flip * 7919) % tabs.size()].title = (flip % 2) != 0 ? QStringLiteral("Changed") : corpus().tabs[0].title;
+        QElapsedTimer wall;
+        wall.start();
+        const qint64 store = timed([&] { model->setSearchTabs(tabs); });
+        const qint64 during = timed(readPanel);
+        qint64 swap = 0;
+        waitForIndex(swap);
+        built += static_cast<double>(wall.nsecsElapsed()) / 1e6;
+        const qint64 after = timed(readPanel);
+        stores = std::max(stores, store);
+        meanwhile = std::max(meanwhile, during);
+        swaps = std::max(swaps, swap);
+        reads = std::max(reads, after);
+        state.SetIterationTime(static_cast<double>(std::max({store, during, swap, after})) / 1e9);
+    }
+    state.counters["store_max_ms"] = static_cast<double>(stores) / 1e6;
+    state.counters["read_during_build_max_ms"] = static_cast<double>(meanwhile) / 1e6;
+    state.counters["event_pass_max_ms"] = static_cast<double>(swaps) / 1e6;
+    state.counters["read_after_swap_max_ms"] = static_cast<double>(reads) / 1e6;
+    state.counters["build_ms"] = built / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_TabListChangeOffMainThread)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30)
+    ->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_FzfFilterExact(benchmark::State& state)
 {

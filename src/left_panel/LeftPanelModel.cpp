@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <tuple>
+#include <utility>
 
 namespace brenlux {
 
@@ -203,9 +205,13 @@ void LeftPanelModel::setSearchTabs(const QList<LeftPanelSearchItem>& tabs)
     if (tabs == m_searchTabs) {
         return;
     }
-    m_searchTabs = tabs;
+    QList<LeftPanelSearchItem> old = std::exchange(m_searchTabs, tabs);
     m_searchTabPositions.reset();
     dropSearchIndex();
+    if (m_searchIndexQueue != nullptr) {
+        // Freeing a long list is work of its own: the worker does it when this was the last holder.
+        m_searchIndexQueue->post([old = std::move(old)]() mutable { old = {}; });
+    }
     publish();
     runMeaningSearch();
 }
@@ -246,11 +252,14 @@ void LeftPanelModel::startSearchIndexBuild()
 
 void LeftPanelModel::swapInSearchIndex(SharedSearchIndex index)
 {
-    m_searchIndex = std::move(index);
+    // The old index and the results made from it are let go on the worker, which frees them
+    // there if they were the last holders.
+    auto old = std::make_shared<std::tuple<SharedSearchIndex, QList<CachedResults>, decltype(m_lastResults)>>(
+        std::exchange(m_searchIndex, std::move(index)), std::exchange(m_resultsCache, {}),
+        std::exchange(m_lastResults, std::nullopt));
+    m_searchIndexQueue->post([old = std::move(old)]() mutable { old.reset(); });
     m_searchIndexDropped = false;
     ++m_searchIndexVersion;
-    m_resultsCache.clear();
-    m_lastResults.reset();
     publish();
 }
 
@@ -847,8 +856,8 @@ QList<LeftPanelSearchItem> LeftPanelModel::searchResults() const
 const LeftPanelModel::CachedResults* LeftPanelModel::shownSearchResults(const QList<LeftPanelSearchItem>& items) const
 {
     // The newest results are kept both as items and as positions; a list that shares their
-    // storage is that list, and its positions name the index's items while the index is current.
-    if (m_searchIndexDropped || !m_searchIndex || !m_lastResults || m_resultsCache.isEmpty()
+    // storage is that list, and its positions name the items of the last whole index.
+    if (!m_searchIndex || !m_lastResults || m_resultsCache.isEmpty()
         || m_resultsCache.front().key != m_lastResults->first || items.isEmpty()
         || items.constData() != m_lastResults->second.constData() || items.size() != m_lastResults->second.size()) {
         return nullptr;
@@ -1019,8 +1028,9 @@ QList<LeftPanelKeyboardRow> LeftPanelModel::keyboardRows() const
                 const qsizetype at = i < positions->textMatches.size()
                     ? positions->textMatches[i]
                     : positions->meaningMatches[i - positions->textMatches.size()];
+                // The index's own tab: one of searchTabs unless a newer index is being built.
                 const qsizetype first = m_searchIndex->firstTabWithID(at);
-                tab = first < 0 ? nullptr : &m_searchTabs[first];
+                tab = first < 0 ? nullptr : &m_searchIndex->item(m_searchIndex->corpusSize() + first);
             } else if (const auto position = m_searchTabPositions->constFind(item.id);
                        position != m_searchTabPositions->cend()) {
                 tab = &m_searchTabs[*position];
