@@ -3,13 +3,17 @@
 // what to show and the rows the keyboard can reach. Budget: a median of 5 ms in each of the All
 // (apps and tabs), Recents and Pinned sections. The Keystroke cases add and remove one letter
 // (the second time round, the model finds both queries' results kept); BM_TypingInAll types a
-// word one letter at a time, each query new. BM_IndexBuild times the search index built again
-// after the tabs changed. BM_FzfFilterExact runs `fzf --filter --exact` for the same query over
-// the same 100,000 items written one per line to a text file, as a comparison (skipped when fzf
-// is missing; scripts/setup installs it).
-// Run: build/bench/left_panel/left_panel_benchmark --benchmark_filter=Keystroke|IndexBuild|Fzf
-#include "fakes/FakeLibrary.h"
+// word one letter at a time, each query new (goal: 4 ms median; the first letters match every
+// item), and BM_TypingInAllResultsOnly leaves the keyboard's rows out of it. BM_IndexBuild times
+// the search index built again on the main thread after the tabs changed;
+// BM_TabListChangeOffMainThread times the main thread's longest slice while a 50,000-tab list
+// changes and the index is built on a worker (goal: 4 ms). The AtScale cases give typing and
+// index build at 1,000, 10,000 and 100,000 items. BM_FzfFilterExact runs `fzf --filter --exact`
+// for the same query over the same 100,000 items written one per line to a text file, as a
+// comparison (skipped when fzf is missing; scripts/setup installs it).
+// Run: build/bench/left_panel/left_panel_benchmark --benchmark_filter=Keystroke|Typing|IndexBuild|TabList|Fzf
 #include "core/SerialQueue.h"
+#include "fakes/FakeLibrary.h"
 #include "left_panel/LeftPanelModel.h"
 
 #include <QCoreApplication>
@@ -192,6 +196,23 @@ void BM_TypingInAll(benchmark::State& state)
 }
 BENCHMARK(BM_TypingInAll)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// BM_TypingInAll without the keyboard's rows: the query set and the panel's results read, to
+// show how the cost of a keystroke divides.
+void BM_TypingInAllResultsOnly(benchmark::State& state)
+{
+    ManualScheduler scheduler;
+    const auto model = makeModel(scheduler);
+    model->showSection(LeftPanelSection::all);
+    const QString word = QStringLiteral("planning part");
+    qsizetype typed = 0;
+    for (auto _ : state) {
+        typed = typed % word.size() + 1;
+        model->setQuery(word.left(typed));
+        benchmark::DoNotOptimize(model->display().items.size());
+    }
+}
+BENCHMARK(BM_TypingInAllResultsOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 void BM_KeystrokeInAll(benchmark::State& state)
 {
     keystrokes(state, LeftPanelSection::all);
@@ -299,6 +320,73 @@ void BM_TabListChangeOffMainThread(benchmark::State& state)
 }
 BENCHMARK(BM_TabListChangeOffMainThread)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30)
     ->Repetitions(5)->ReportAggregatesOnly(true);
+
+// How the cost grows: typing (as in BM_TypingInAll) and the index build (as in BM_IndexBuild) over
+// an index of 1,000, 10,000 and 100,000 items, one in fifty a running app, the rest live tabs.
+struct ScaledIndex {
+    QList<LeftPanelSearchItem> apps;
+    QList<LeftPanelSearchItem> tabs;
+    explicit ScaledIndex(qsizetype items)
+    {
+        const Corpus& c = corpus();
+        for (qsizetype i = 0; i < items; ++i) {
+            if (i % 50 == 0) {
+                LeftPanelSearchItem app = c.apps[(i / 50) % kApps];
+                app.id = QStringLiteral("running.%1").arg(i + 1);
+                apps.append(app);
+            } else {
+                LeftPanelSearchItem tab = c.tabs[i % kTabs];
+                tab.id = QStringLiteral("browser.org.example.Browser.1.%1").arg(i + 1);
+                tabs.append(tab);
+            }
+        }
+    }
+};
+
+std::unique_ptr<LeftPanelModel> makeScaledModel(ManualScheduler& scheduler, const ScaledIndex& index)
+{
+    auto model = std::make_unique<LeftPanelModel>(LeftPanelContent::empty(), QList<LeftPanelSearchItem> {}, nullptr,
+                                                  nullptr, nullptr, scheduler);
+    model->searchTabAction = [](const LeftPanelSearchItem&) { return std::function<void()>([] {}); };
+    model->setSearchCorpus(index.apps);
+    model->setSearchTabs(index.tabs);
+    return model;
+}
+
+void BM_TypingAtScale(benchmark::State& state)
+{
+    ManualScheduler scheduler;
+    const ScaledIndex index(state.range(0));
+    const auto model = makeScaledModel(scheduler, index);
+    model->showSection(LeftPanelSection::all);
+    const QString word = QStringLiteral("planning part");
+    qsizetype typed = 0;
+    for (auto _ : state) {
+        typed = typed % word.size() + 1;
+        model->setQuery(word.left(typed));
+        benchmark::DoNotOptimize(model->display().items.size());
+        benchmark::DoNotOptimize(model->keyboardRows().size());
+    }
+}
+BENCHMARK(BM_TypingAtScale)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_IndexBuildAtScale(benchmark::State& state)
+{
+    ManualScheduler scheduler;
+    const ScaledIndex index(state.range(0));
+    const auto model = makeScaledModel(scheduler, index);
+    QList<LeftPanelSearchItem> tabs = index.tabs;
+    model->setQuery(kShorter);
+    int flip = 0;
+    for (auto _ : state) {
+        tabs[0].title = (++flip % 2) != 0 ? QStringLiteral("Changed") : index.tabs[0].title;
+        model->setSearchTabs(tabs);
+        benchmark::DoNotOptimize(model->searchResults().size());
+    }
+}
+BENCHMARK(BM_IndexBuildAtScale)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_FzfFilterExact(benchmark::State& state)
 {
