@@ -196,6 +196,25 @@ void BM_TypingInAll(benchmark::State& state)
 }
 BENCHMARK(BM_TypingInAll)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// BM_TypingInAll with the running apps' activation set, as in the app: each app result then
+// counts as a running app row for the keyboard.
+void BM_TypingInAllWithAppActivation(benchmark::State& state)
+{
+    ManualScheduler scheduler;
+    const auto model = makeModel(scheduler);
+    model->activateApp = [](const QString&) {};
+    model->showSection(LeftPanelSection::all);
+    const QString word = QStringLiteral("planning part");
+    qsizetype typed = 0;
+    for (auto _ : state) {
+        typed = typed % word.size() + 1;
+        model->setQuery(word.left(typed));
+        benchmark::DoNotOptimize(model->display().items.size());
+        benchmark::DoNotOptimize(model->keyboardRows().size());
+    }
+}
+BENCHMARK(BM_TypingInAllWithAppActivation)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 // BM_TypingInAll without the keyboard's rows: the query set and the panel's results read, to
 // show how the cost of a keystroke divides.
 void BM_TypingInAllResultsOnly(benchmark::State& state)

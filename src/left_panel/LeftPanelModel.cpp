@@ -1024,6 +1024,7 @@ QList<LeftPanelKeyboardRow> LeftPanelModel::keyboardRows() const
         for (qsizetype i = 0; i < shown.items.size(); ++i) {
             const LeftPanelSearchItem& item = shown.items[i];
             const LeftPanelSearchItem* tab = nullptr;
+            bool mayBeApp = true;
             if (positions != nullptr) {
                 const qsizetype at = i < positions->textMatches.size()
                     ? positions->textMatches[i]
@@ -1031,11 +1032,14 @@ QList<LeftPanelKeyboardRow> LeftPanelModel::keyboardRows() const
                 // The index's own tab: one of searchTabs unless a newer index is being built.
                 const qsizetype first = m_searchIndex->firstTabWithID(at);
                 tab = first < 0 ? nullptr : &m_searchIndex->item(m_searchIndex->corpusSize() + first);
+                // Only an id of an app of the corpus can be a running app's (asked of the corpus
+                // itself while a newer index is being built).
+                mayBeApp = m_searchIndexDropped || m_searchIndex->hasAppWithID(at);
             } else if (const auto position = m_searchTabPositions->constFind(item.id);
                        position != m_searchTabPositions->cend()) {
                 tab = &m_searchTabs[*position];
             }
-            const bool opens = (appResults && runningAppItem(item.id)) || opensAsPinOrTab(item.id)
+            const bool opens = (appResults && mayBeApp && runningAppItem(item.id)) || opensAsPinOrTab(item.id)
                 || (tab != nullptr && listedTabHasAction(*tab));
             if (opens) {
                 rows.append({Row::Kind::result, item.id});

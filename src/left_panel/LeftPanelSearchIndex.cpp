@@ -3,6 +3,7 @@
 #include "core/FoldForSearch.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <numeric>
@@ -32,9 +33,17 @@ LeftPanelSearchIndex::LeftPanelSearchIndex(QList<LeftPanelSearchItem> corpus, QL
     for (qsizetype i = tabs.size() - 1; i >= 0; --i) {
         firstTabs.insert(tabs[i].id, i); // backwards, so the first one of an id is inserted last
     }
+    QSet<QString> appIDs;
+    for (qsizetype i = 0; i < m_corpusSize; ++i) {
+        if (m_items[i].kind == LeftPanelResultKind::app) {
+            appIDs.insert(m_items[i].id);
+        }
+    }
     m_firstTabs.reserve(m_items.size());
+    m_appIDs.reserve(m_items.size());
     for (const LeftPanelSearchItem& item : std::as_const(m_items)) {
         m_firstTabs.append(firstTabs.value(item.id, -1));
+        m_appIDs.append(appIDs.contains(item.id));
     }
 }
 
@@ -72,8 +81,8 @@ QList<qsizetype> LeftPanelSearchIndex::find(const QString& folded, const QList<q
         if (hit < 0) {
             break;
         }
-        if (m_starts[position + 1] <= hit) {
-            position = std::upper_bound(m_starts.cbegin() + position, m_starts.cend(), hit) - m_starts.cbegin() - 1;
+        while (m_starts[position + 1] <= hit) { // the texts are passed once each over the whole search
+            ++position;
         }
         if (hit + folded.size() <= m_starts[position + 1]) {
             found.append(position);

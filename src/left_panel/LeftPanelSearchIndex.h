@@ -33,6 +33,8 @@ public:
     // The position among the tabs of the first tab with the id of the item at `position`; -1
     // when no tab has that id.
     qsizetype firstTabWithID(qsizetype position) const { return m_firstTabs[position]; }
+    // Whether an app item of the corpus has the id of the item at `position`.
+    bool hasAppWithID(qsizetype position) const { return m_appIDs[position]; }
 
     // The positions, in order, of the items whose folded text contains `folded` (already folded);
     // every position for an empty text. With `among` (positions in order), only those are tried.
@@ -46,6 +48,7 @@ private:
     QString m_texts;            // every folded text, one after the other
     QList<qsizetype> m_starts;  // where each text starts in m_texts; one more entry for the end
     QList<qsizetype> m_firstTabs;
+    QList<bool> m_appIDs;
 };
 
 using SharedSearchIndex = std::shared_ptr<const LeftPanelSearchIndex>;

@@ -133,6 +133,9 @@ TEST(LeftPanelSearchIndex, FindsWithinTextsOnlyAndAmongGivenPositions)
     EXPECT_EQ(index.firstTabWithID(0), -1);
     EXPECT_EQ(index.firstTabWithID(2), 0);
     EXPECT_EQ(index.firstTabWithID(3), 0);
+    EXPECT_TRUE(index.hasAppWithID(0));
+    EXPECT_FALSE(index.hasAppWithID(2));
+    EXPECT_FALSE(LeftPanelSearchIndex({c}, {}).hasAppWithID(0)); // a tab of the corpus is no app
     // Every position gives the index's own list.
     EXPECT_EQ(index.itemsAt({0, 1, 2, 3}).constData(), index.items().constData());
 }
