@@ -1031,7 +1031,9 @@ QList<LeftPanelKeyboardRow> LeftPanelModel::keyboardRows() const
                     : positions->meaningMatches[i - positions->textMatches.size()];
                 // The index's own tab: one of searchTabs unless a newer index is being built.
                 const qsizetype first = m_searchIndex->firstTabWithID(at);
-                tab = first < 0 ? nullptr : &m_searchIndex->item(m_searchIndex->corpusSize() + first);
+                const qsizetype tabAt = m_searchIndex->corpusSize() + first;
+                // The row's own item when it is that tab (equal, and already at hand).
+                tab = first < 0 ? nullptr : tabAt == at ? &item : &m_searchIndex->item(tabAt);
                 // Only an id of an app of the corpus can be a running app's (asked of the corpus
                 // itself while a newer index is being built).
                 mayBeApp = m_searchIndexDropped || m_searchIndex->hasAppWithID(at);
