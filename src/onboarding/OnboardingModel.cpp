@@ -3,6 +3,7 @@
 #include "system/AccessSetupModel.h"
 
 #include <cmath>
+#include <utility>
 
 namespace brenlux {
 
@@ -37,6 +38,22 @@ OnboardingModel::OnboardingModel(QObject* parent)
 }
 
 OnboardingModel::~OnboardingModel() = default;
+
+void OnboardingModel::setPresented(bool presented)
+{
+    const bool wasPresented = std::exchange(m_isPresented, presented);
+    if (wasPresented && !presented && currentStep() == OnboardingStep::panelShortcuts) {
+        cancelShortcutRecording();
+    }
+}
+
+void OnboardingModel::cancelShortcutRecording()
+{
+    if (const std::optional<OnboardingPanelSettings> settings = currentPanelSettings();
+        settings && settings->cancelRecording) {
+        settings->cancelRecording();
+    }
+}
 
 void OnboardingModel::setAccess(AccessSetupModel* access)
 {
@@ -165,7 +182,12 @@ void OnboardingModel::setPath(std::vector<OnboardingStep> path)
 {
     const double heightBefore = contentHeight();
     const bool couldGoBack = canGoBack();
+    const OnboardingStep stepBefore = currentStep();
     m_path = std::move(path);
+    // Leaving the shortcut step ends the recording it started.
+    if (stepBefore == OnboardingStep::panelShortcuts && currentStep() != OnboardingStep::panelShortcuts) {
+        cancelShortcutRecording();
+    }
     Q_EMIT pathChanged();
     if (canGoBack() != couldGoBack) {
         Q_EMIT canGoBackChanged();

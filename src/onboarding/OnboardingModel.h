@@ -76,9 +76,10 @@ public:
     void setAccess(AccessSetupModel* access);
     AccessSetupModel* access() const { return m_access; }
 
-    // Written only by the onboarding controller.
+    // Written only by the onboarding controller. Closing the panel ends a shortcut recording
+    // that the shortcut step started.
     bool isPresented() const { return m_isPresented; }
-    void setPresented(bool presented) { m_isPresented = presented; }
+    void setPresented(bool presented);
 
     const std::vector<OnboardingStep>& path() const { return m_path; }
     OnboardingStep currentStep() const { return m_path.empty() ? OnboardingStep::welcome : m_path.back(); }
@@ -130,6 +131,7 @@ private:
     void back(OnboardingStep from);
     void setCompleting(bool completing);
     void bumpSession();
+    void cancelShortcutRecording();
     void changeStep(const std::function<void()>& change);
 
     std::vector<OnboardingStep> m_path {OnboardingStep::welcome};

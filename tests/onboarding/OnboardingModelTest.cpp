@@ -263,3 +263,43 @@ TEST(OnboardingModelTest, StepNamesRoundTrip)
 
 } // namespace
 } // namespace brenlux
+
+namespace brenlux {
+namespace {
+
+TEST(OnboardingModelTest, LeavingTheShortcutStepOrClosingEndsARecording)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ModelFixture&)> act;
+        int cancels;
+    };
+    const std::vector<Case> cases {
+        {"continue", [](ModelFixture& f) { f.model.advance(f.model.session()); }, 1},
+        {"back", [](ModelFixture& f) { f.model.goBack(f.model.session()); }, 1},
+        {"restart at welcome", [](ModelFixture& f) { f.model.showWelcome(); }, 1},
+        {"panel closes", [](ModelFixture& f) { f.model.setPresented(false); }, 1},
+        {"measuring copy's press", [](ModelFixture& f) { f.model.advance(-1); }, 0},
+        {"fresh settings announced", [](ModelFixture& f) { f.model.announceSettingsChange(); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelFixture f;
+        int cancels = 0;
+        f.model.panelSettings = [&cancels] {
+            OnboardingPanelSettings settings;
+            settings.cancelRecording = [&cancels] { ++cancels; };
+            return std::optional<OnboardingPanelSettings>(settings);
+        };
+        f.model.showWelcome();
+        f.model.setPresented(true);
+        f.model.advance(f.model.session());
+        ASSERT_EQ(f.model.currentStep(), OnboardingStep::panelShortcuts);
+        ASSERT_EQ(cancels, 0);
+        c.act(f);
+        EXPECT_EQ(cancels, c.cancels);
+    }
+}
+
+} // namespace
+} // namespace brenlux
