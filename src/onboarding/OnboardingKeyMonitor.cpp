@@ -62,9 +62,7 @@ bool OnboardingKeyMonitor::handleKey(OnboardingModel* model, std::uint16_t keyCo
         model->advance(model->session());
         return true;
     case KeyCode::escape:
-        if (!model->isCompleting() && model->close) {
-            model->close();
-        }
+        model->closeUnlessCompleting();
         return true;
     default:
         return false;

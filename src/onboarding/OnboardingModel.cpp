@@ -42,6 +42,9 @@ OnboardingModel::~OnboardingModel() = default;
 void OnboardingModel::setPresented(bool presented)
 {
     const bool wasPresented = std::exchange(m_isPresented, presented);
+    if (wasPresented != presented) {
+        Q_EMIT presentedChanged();
+    }
     if (wasPresented && !presented && currentStep() == OnboardingStep::panelShortcuts) {
         cancelShortcutRecording();
     }
@@ -131,6 +134,13 @@ void OnboardingModel::advance(int session)
             finish();
         }
         return;
+    }
+}
+
+void OnboardingModel::closeUnlessCompleting()
+{
+    if (!m_isCompleting && close) {
+        close();
     }
 }
 

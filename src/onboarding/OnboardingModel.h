@@ -60,6 +60,7 @@ class OnboardingModel final : public QObject {
     Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY canGoBackChanged)
     Q_PROPERTY(double contentHeight READ contentHeight NOTIFY contentHeightChanged)
     Q_PROPERTY(bool animatesSteps READ animatesSteps NOTIFY sessionChanged)
+    Q_PROPERTY(bool animates READ animates NOTIFY presentedChanged)
 
 public:
     explicit OnboardingModel(QObject* parent = nullptr);
@@ -93,6 +94,8 @@ public:
     const std::map<OnboardingStep, double>& contentHeights() const { return m_contentHeights; }
     // Whether the last step change was animated (the panel is shown and motion is allowed).
     bool animatesSteps() const { return m_animatesSteps; }
+    // Whether changes of the card animate now: the panel is shown and motion is allowed.
+    bool animates() const { return m_isPresented && !(reduceMotion && reduceMotion()); }
 
     static double defaultContentHeight(OnboardingStep step);
 
@@ -104,6 +107,8 @@ public:
     Q_INVOKABLE void goBack(int session);
     // Advances from whatever step is current (Return and keypad Enter).
     Q_INVOKABLE void advanceCurrent() { advance(m_session); }
+    // Escape: closes unless the final step is completing.
+    Q_INVOKABLE void closeUnlessCompleting();
 
     // Stores a measured content height, rounded up to a whole point and only when it changed, so
     // that a layout that follows the height never loops. Measuring copies pass the session -1.
@@ -124,6 +129,7 @@ signals:
     void canGoBackChanged();
     void contentHeightChanged();
     void settingsChanged();
+    void presentedChanged();
 
 private:
     void setPath(std::vector<OnboardingStep> path);
