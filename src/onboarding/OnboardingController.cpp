@@ -17,6 +17,8 @@ OnboardingController::OnboardingController(OnboardingModel& model, KeyWindowSyst
     , m_panel(std::make_unique<SidePanelController>(PanelSide::left, true, &m_presentation, engine, content,
                                                     SidePanelController::kOnboardingSize))
 {
+    // Its own name, told apart from the left panel's window on the same edge.
+    m_panel->panel()->setTitle(QStringLiteral("Brenlux onboarding"));
     QPointer<OnboardingController> guard(this);
     m_panel->addOpeningObserver([guard](bool) {
         if (guard) {

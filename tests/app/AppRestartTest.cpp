@@ -1,6 +1,7 @@
 // The whole app in this process over the test's private home and X display: pins, a new
 // workspace and a recent app made in one run of AppDelegate are there after a restart.
 #include "app/AppDelegate.h"
+#include "preferences/UserDefaultsPreferenceStore.h"
 #include "app/LibraryWiring.h"
 #include "library/LibraryModel.h"
 #include "persistence/RecentVisits.h"
@@ -63,6 +64,12 @@ protected:
 
     std::unique_ptr<AppDelegate> launch()
     {
+        {
+            // The onboarding was shown before: no panel of its own opens at start.
+            UserDefaultsPreferenceStore store;
+            store.setBool(QStringLiteral("onboardingCompleted"), true);
+            store.setBool(QStringLiteral("accessSetupShown"), true);
+        }
         auto app = std::make_unique<AppDelegate>();
         app->useInstanceLock(m_lock);
         app->applicationDidFinishLaunching();

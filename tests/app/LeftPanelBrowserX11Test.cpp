@@ -169,6 +169,7 @@ TEST_P(LeftPanelBrowserX11, TheBrowsersRowListsItsTabsAndChoosingOneBringsItToTh
     ASSERT_TRUE(test::waitUntil([&] { return browserTitle().startsWith("Release notes"); }, 60000))
         << qPrintable(browserTitle());
 
+    ASSERT_TRUE(test::seedOnboardingShown(m_environment.value(QStringLiteral("XDG_CONFIG_HOME"))));
     ASSERT_TRUE(test::startBrenlux(m_app, QStringLiteral(BRENLUX_EXECUTABLE), m_environment, m_errors))
         << m_errors.constData();
     // The browser's host connects to the app (it retries every 2 s).

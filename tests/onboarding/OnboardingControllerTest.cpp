@@ -78,6 +78,7 @@ TEST(OnboardingController, ThePanelIsALeftKeyboardTakingPanelOfItsOwnSize)
     EXPECT_EQ(f.controller.panel().side(), PanelSide::left);
     EXPECT_EQ(f.controller.panel().size(), QSizeF(317, 720));
     EXPECT_TRUE(f.controller.panel().panel()->acceptsKeyboardInput());
+    EXPECT_EQ(f.controller.panel().panel()->title(), "Brenlux onboarding");
     ASSERT_NE(f.controller.panel().presentation(), nullptr);
     f.show();
     EXPECT_EQ(f.controller.panel().windowFrame(), QRectF(0, 180, 317, 720));

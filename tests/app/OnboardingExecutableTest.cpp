@@ -1,0 +1,206 @@
+// The first run of the real brenlux executable from an empty home on the test's X display: the
+// onboarding panel at the left edge, walked through from the keyboard, its record in the
+// preferences, and what a restart shows afterwards.
+#include "app/BrenluxProcess.h"
+#include "app/TrayProbe.h"
+#include "platform/x11/X11TestClients.h"
+#include "support/PanelDriver.h"
+#include "support/TestEnvironment.h"
+#include "support/X11Probe.h"
+#include "support/XvfbSession.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <xcb/xcb.h>
+
+#include <csignal>
+
+namespace {
+
+using namespace brenlux;
+using brenlux::test::X11Probe;
+using brenlux::test::pause;
+using brenlux::test::xdotool;
+
+constexpr int kWaitMs = 15000;
+const QString kOnboarding = QStringLiteral("Brenlux onboarding");
+const QString kLeftPanel = QStringLiteral("Brenlux left panel");
+
+class OnboardingExecutable : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.isValid());
+        m_environment = test::privateAppEnvironment(m_home.path());
+    }
+
+    void TearDown() override { test::stopBrenlux(m_app, m_errors, HasFailure()); }
+
+    void start()
+    {
+        m_errors.clear();
+        ASSERT_TRUE(test::startBrenlux(m_app, QStringLiteral(BRENLUX_EXECUTABLE), m_environment, m_errors))
+            << m_errors.constData();
+    }
+
+    void stop()
+    {
+        ::kill(static_cast<pid_t>(m_app.processId()), SIGTERM);
+        ASSERT_TRUE(m_app.waitForFinished(10000));
+    }
+
+    QString focusedTitle() const
+    {
+        xcb_connection_t* c = m_probe.connection();
+        xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+        const std::uint32_t window = focus != nullptr ? focus->focus : 0;
+        free(focus);
+        return window > 1 ? m_probe.windowTitle(window) : QString();
+    }
+
+    std::optional<QRect> frame(const QString& title) const { return test::viewableWindowFrame(m_probe, title); }
+
+    QJsonObject defaults() const
+    {
+        QFile file(m_environment.value(QStringLiteral("XDG_CONFIG_HOME")) + QStringLiteral("/brenlux/defaults.json"));
+        if (!file.open(QIODevice::ReadOnly)) {
+            return {};
+        }
+        return QJsonDocument::fromJson(file.readAll()).object();
+    }
+
+    // Waits for the onboarding panel to show with the keyboard, settled.
+    bool onboardingHasFocus()
+    {
+        if (!test::waitUntil([&] { return frame(kOnboarding).has_value() && focusedTitle() == kOnboarding; }, kWaitMs)) {
+            return false;
+        }
+        pause(800);
+        return true;
+    }
+
+    void capture(const QString& name)
+    {
+        test::PanelWindow panel(m_probe, kOnboarding);
+        const QImage image = panel.capture(test::screenshotPath(name));
+        EXPECT_EQ(image.size(), QSize(317, 720)) << name.toStdString();
+    }
+
+    QTemporaryDir m_home;
+    QProcessEnvironment m_environment;
+    X11Probe m_probe {test::x11Session().display()};
+    test::X11TestClients m_clients {QStringLiteral(BRENLUX_X11_TEST_CLIENT)};
+    QProcess m_app;
+    QByteArray m_errors;
+};
+
+TEST_F(OnboardingExecutable, TheFirstRunWalksThroughAndOpensTheLeftPanel)
+{
+    start();
+    ASSERT_TRUE(onboardingHasFocus()) << qPrintable(focusedTitle());
+    const std::optional<QRect> shown = frame(kOnboarding);
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(shown->x(), 0);
+    EXPECT_EQ(shown->size(), QSize(317, 720));
+    capture(QStringLiteral("onboarding-welcome"));
+
+    // Return: the panel shortcuts.
+    xdotool({"key", "Return"});
+    pause(900);
+    capture(QStringLiteral("onboarding-shortcuts"));
+
+    // The left row's "Record New Hotkey" from the keyboard (Back, then the left row's button),
+    // then Ctrl+Alt+J: the new shortcut is stored.
+    xdotool({"key", "Tab", "Tab", "space"});
+    pause(600);
+    capture(QStringLiteral("onboarding-shortcuts-recording"));
+    xdotool({"key", "ctrl+alt+j"});
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            const QJsonObject left = defaults().value(QStringLiteral("shortcutOpenLeftPanel")).toObject();
+            return left.value(QStringLiteral("keyCode")).toInt() == 38;
+        },
+        kWaitMs))
+        << QJsonDocument(defaults()).toJson().constData();
+    pause(600);
+    capture(QStringLiteral("onboarding-shortcuts-recorded"));
+
+    // Return: the permissions; Return: the final step; Return: "Try it now" opens the left panel.
+    xdotool({"key", "Return"});
+    pause(900);
+    capture(QStringLiteral("onboarding-grant-access"));
+    xdotool({"key", "Return"});
+    pause(900);
+    capture(QStringLiteral("onboarding-final"));
+    EXPECT_FALSE(defaults().contains(QStringLiteral("onboardingCompleted"))) << "nothing recorded while it shows";
+    xdotool({"key", "Return"});
+    EXPECT_TRUE(test::waitUntil([&] { return !frame(kOnboarding).has_value(); }, kWaitMs));
+    EXPECT_TRUE(test::waitUntil([&] { return frame(kLeftPanel).has_value(); }, kWaitMs));
+    EXPECT_TRUE(test::waitUntil(
+        [&] {
+            const QJsonObject stored = defaults();
+            return stored.value(QStringLiteral("onboardingCompleted")) == QJsonValue(true)
+                && stored.value(QStringLiteral("accessSetupShown")) == QJsonValue(true);
+        },
+        kWaitMs));
+
+    // The recorded shortcut toggles the left panel; the former one no longer does.
+    pause(800);
+    xdotool({"key", "ctrl+alt+j"});
+    ASSERT_TRUE(test::waitUntil([&] { return !frame(kLeftPanel).has_value(); }, kWaitMs));
+    pause(500);
+    xdotool({"key", "alt+space"});
+    pause(1500);
+    EXPECT_FALSE(frame(kLeftPanel).has_value()) << "Alt+Space is no longer the left panel's";
+    xdotool({"key", "ctrl+alt+j"});
+    EXPECT_TRUE(test::waitUntil([&] { return frame(kLeftPanel).has_value(); }, kWaitMs));
+
+    // A restart shows nothing.
+    stop();
+    start();
+    pause(2000);
+    EXPECT_FALSE(frame(kOnboarding).has_value());
+}
+
+TEST_F(OnboardingExecutable, EscapeGivesTheKeyboardBackToTheClientThatHadIt)
+{
+    m_clients.spawn({"--title", "Helper", "--class", "helper,Helper"});
+    ASSERT_TRUE(test::waitUntil([&] { return m_probe.findClient(QStringLiteral("Helper")) != 0; }, kWaitMs));
+    xdotool({"windowactivate", "--sync", QString::number(m_probe.findClient(QStringLiteral("Helper")))});
+    ASSERT_TRUE(test::waitUntil([&] { return focusedTitle() == QStringLiteral("Helper"); }, kWaitMs));
+    start();
+    ASSERT_TRUE(onboardingHasFocus()) << qPrintable(focusedTitle());
+    xdotool({"key", "Escape"});
+    EXPECT_TRUE(test::waitUntil([&] { return !frame(kOnboarding).has_value(); }, kWaitMs));
+    EXPECT_TRUE(test::waitUntil([&] { return focusedTitle() == QStringLiteral("Helper"); }, kWaitMs))
+        << qPrintable(focusedTitle());
+    EXPECT_FALSE(frame(kLeftPanel).has_value()) << "closing opens no panel";
+    EXPECT_TRUE(test::waitUntil(
+        [&] {
+            const QJsonObject stored = defaults();
+            return stored.value(QStringLiteral("onboardingCompleted")) == QJsonValue(true)
+                && stored.value(QStringLiteral("accessSetupShown")) == QJsonValue(true);
+        },
+        kWaitMs));
+}
+
+TEST_F(OnboardingExecutable, DyingMidFlowStartsAtWelcomeAgain)
+{
+    start();
+    ASSERT_TRUE(onboardingHasFocus());
+    xdotool({"key", "Return"});
+    pause(900);
+    ::kill(static_cast<pid_t>(m_app.processId()), SIGKILL);
+    ASSERT_TRUE(m_app.waitForFinished(10000));
+    EXPECT_FALSE(defaults().contains(QStringLiteral("onboardingCompleted")));
+    start();
+    EXPECT_TRUE(onboardingHasFocus()) << "the next start shows the onboarding again";
+}
+
+} // namespace
