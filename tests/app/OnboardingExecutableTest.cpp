@@ -9,6 +9,7 @@
 #include "support/X11Probe.h"
 #include "support/XvfbSession.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -131,6 +132,16 @@ TEST_F(OnboardingExecutable, TheFirstRunWalksThroughAndOpensTheLeftPanel)
     pause(600);
     capture(QStringLiteral("onboarding-shortcuts-recorded"));
 
+    // Recording again and pressing a key without a modifier: refused, the message under the keys,
+    // the stored shortcut unchanged.
+    xdotool({"key", "space"});
+    pause(600);
+    xdotool({"key", "k"});
+    pause(900);
+    capture(QStringLiteral("onboarding-shortcuts-rejected"));
+    EXPECT_EQ(defaults().value(QStringLiteral("shortcutOpenLeftPanel")).toObject().value(QStringLiteral("keyCode")).toInt(),
+              38);
+
     // Return: the permissions; Return: the final step; Return: "Try it now" opens the left panel.
     xdotool({"key", "Return"});
     pause(900);
@@ -188,6 +199,45 @@ TEST_F(OnboardingExecutable, EscapeGivesTheKeyboardBackToTheClientThatHadIt)
                 && stored.value(QStringLiteral("accessSetupShown")) == QJsonValue(true);
         },
         kWaitMs));
+}
+
+TEST_F(OnboardingExecutable, AfterTheOnboardingOnlyMissingAccessIsShownAndDoneCloses)
+{
+    const QString folder = m_environment.value(QStringLiteral("XDG_CONFIG_HOME")) + QStringLiteral("/brenlux");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile file(folder + QStringLiteral("/defaults.json"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"onboardingCompleted": true})");
+    file.close();
+    start();
+    ASSERT_TRUE(onboardingHasFocus()) << "the calendar was never asked: the permissions alone";
+    capture(QStringLiteral("onboarding-grant-access-done"));
+    xdotool({"key", "Return"});
+    EXPECT_TRUE(test::waitUntil([&] { return !frame(kOnboarding).has_value(); }, kWaitMs));
+    EXPECT_TRUE(test::waitUntil([&] { return defaults().value(QStringLiteral("accessSetupShown")) == QJsonValue(true); },
+                                kWaitMs));
+    EXPECT_FALSE(frame(kLeftPanel).has_value()) << "Done opens no panel";
+}
+
+TEST_F(OnboardingExecutable, TheWelcomeIsDarkWithTheDesktopLightOrDark)
+{
+    for (const bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "dark desktop" : "light desktop");
+        QTemporaryDir home;
+        m_environment = test::privateAppEnvironment(home.path());
+        test::DesktopSchemePortal portal(dark);
+        ASSERT_TRUE(portal.isServing());
+        portal.applyTo(m_environment);
+        start();
+        ASSERT_TRUE(onboardingHasFocus());
+        test::PanelWindow panel(m_probe, kOnboarding);
+        const QImage image = panel.capture(test::screenshotPath(QStringLiteral("onboarding-welcome"), dark));
+        ASSERT_EQ(image.size(), QSize(317, 720));
+        // The card's surface at the column's left, beside the text: dark on either desktop.
+        const QColor surface = image.pixelColor(8, 360);
+        EXPECT_LT(surface.lightness(), 80) << surface.name().toStdString();
+        stop();
+    }
 }
 
 TEST_F(OnboardingExecutable, DyingMidFlowStartsAtWelcomeAgain)

@@ -348,6 +348,23 @@ TEST(OnboardingViews, AnAllowedRowReplacesOpenSettingsAndTheNoteNamesClosedApps)
     EXPECT_EQ(f.closes, 1);
 }
 
+TEST(OnboardingViews, TheColumnIs285PointsAndTheAccessRowsScrollPast340)
+{
+    ViewsFixture f;
+    f.access.installed = [](const QString&) { return true; };
+    f.access.rebuildRows();
+    ASSERT_GE(f.access.rows().size(), 6u);
+    f.goTo(OnboardingStep::grantAccess);
+    EXPECT_EQ(f.controller->panel().panel()->size(), QSize(317, 720));
+    EXPECT_EQ(f.step()->width(), 285);
+    QQuickItem* scroller = f.item("accessRowsScroller");
+    ASSERT_NE(scroller, nullptr);
+    ASSERT_TRUE(test::waitUntil([&] { return scroller->property("contentHeight").toDouble() > 340; }));
+    EXPECT_EQ(scroller->height(), 340);
+    EXPECT_TRUE(f.shows("accessAskAll")) << "the button stays below the list";
+    EXPECT_LE(f.root()->property("cardHeight").toDouble(), 720);
+}
+
 TEST(OnboardingViews, TheFinalStepCompletesOnceAndDisablesItsFooter)
 {
     ViewsFixture f;
