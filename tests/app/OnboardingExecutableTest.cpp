@@ -5,21 +5,25 @@
 #include "app/TrayProbe.h"
 #include "platform/x11/X11TestClients.h"
 #include "support/PanelDriver.h"
+#include "support/PrivateBus.h"
 #include "support/TestEnvironment.h"
 #include "support/X11Probe.h"
 #include "support/XvfbSession.h"
 
+#include <QDBusConnection>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <xcb/xcb.h>
 
+#include <atomic>
 #include <csignal>
 
 namespace {
@@ -32,6 +36,17 @@ using brenlux::test::xdotool;
 constexpr int kWaitMs = 15000;
 const QString kOnboarding = QStringLiteral("Brenlux onboarding");
 const QString kLeftPanel = QStringLiteral("Brenlux left panel");
+
+// Stands in for the desktop's accessibility bus launcher: the IsEnabled switch of org.a11y.Status.
+class FakeA11yStatus : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.a11y.Status")
+    Q_PROPERTY(bool IsEnabled READ isEnabled WRITE setEnabled)
+public:
+    bool isEnabled() const { return enabled; }
+    void setEnabled(bool value) { enabled = value; }
+    std::atomic<bool> enabled {false};
+};
 
 class OnboardingExecutable : public ::testing::Test {
 protected:
@@ -201,6 +216,50 @@ TEST_F(OnboardingExecutable, EscapeGivesTheKeyboardBackToTheClientThatHadIt)
         kWaitMs));
 }
 
+TEST_F(OnboardingExecutable, AllowAllTurnsTheAccessibilityBusOn)
+{
+    // A private session bus whose accessibility bus launcher says "off"; the calendar folder is
+    // chosen already, so asking for everything asks only for accessibility.
+    test::PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    QDBusConnection service = QDBusConnection::connectToBus(bus.address(), QStringLiteral("a11y-service"));
+    QThread serviceThread;
+    FakeA11yStatus status;
+    status.moveToThread(&serviceThread);
+    serviceThread.start();
+    ASSERT_TRUE(service.registerObject(QStringLiteral("/org/a11y/bus"), &status, QDBusConnection::ExportAllProperties));
+    ASSERT_TRUE(service.registerService(QStringLiteral("org.a11y.Bus")));
+    m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+    const QString calendars = m_home.path() + QStringLiteral("/calendars");
+    ASSERT_TRUE(QDir().mkpath(calendars));
+    const QString folder = m_environment.value(QStringLiteral("XDG_CONFIG_HOME")) + QStringLiteral("/brenlux");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile file(folder + QStringLiteral("/defaults.json"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral(R"({"calendarFolder": "%1"})").arg(calendars).toUtf8());
+    file.close();
+
+    start();
+    ASSERT_TRUE(onboardingHasFocus());
+    xdotool({"key", "Return"});
+    pause(900);
+    xdotool({"key", "Return"});
+    pause(900);
+    // Back, then "Allow All".
+    xdotool({"key", "Tab", "Tab", "space"});
+    EXPECT_TRUE(test::waitUntil([&] { return status.enabled.load(); }, kWaitMs));
+    EXPECT_TRUE(test::waitUntil(
+        [&] { return defaults().value(QStringLiteral("askedAccessibilityForTabs")) == QJsonValue(true); }, kWaitMs));
+    pause(2500); // the next poll shows the row allowed
+    capture(QStringLiteral("onboarding-grant-access-allowed"));
+
+    test::stopBrenlux(m_app, m_errors, HasFailure());
+    service.unregisterObject(QStringLiteral("/org/a11y/bus"));
+    serviceThread.quit();
+    serviceThread.wait();
+    QDBusConnection::disconnectFromBus(QStringLiteral("a11y-service"));
+}
+
 TEST_F(OnboardingExecutable, AfterTheOnboardingOnlyMissingAccessIsShownAndDoneCloses)
 {
     const QString folder = m_environment.value(QStringLiteral("XDG_CONFIG_HOME")) + QStringLiteral("/brenlux");
@@ -254,3 +313,5 @@ TEST_F(OnboardingExecutable, DyingMidFlowStartsAtWelcomeAgain)
 }
 
 } // namespace
+
+#include "OnboardingExecutableTest.moc"
