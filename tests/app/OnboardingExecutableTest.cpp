@@ -299,8 +299,14 @@ TEST_F(OnboardingExecutable, TheWelcomeIsDarkWithTheDesktopLightOrDark)
     }
 }
 
-TEST_F(OnboardingExecutable, DyingMidFlowStartsAtWelcomeAgain)
+TEST_F(OnboardingExecutable, QuittingOrDyingMidFlowStartsAtWelcomeAgain)
 {
+    start();
+    ASSERT_TRUE(onboardingHasFocus());
+    stop();
+    EXPECT_FALSE(defaults().contains(QStringLiteral("onboardingCompleted"))) << "quitting records nothing";
+    EXPECT_FALSE(defaults().contains(QStringLiteral("accessSetupShown")));
+
     start();
     ASSERT_TRUE(onboardingHasFocus());
     xdotool({"key", "Return"});
