@@ -10,8 +10,8 @@
 #include "app/LastSessionWiring.h"
 #include "app/LeftPanelWiring.h"
 #include "app/LibraryWiring.h"
-#include "app/OnboardingWiring.h"
 #include "app/MediaWiring.h"
+#include "app/OnboardingWiring.h"
 #include "app/RightPanelWiring.h"
 #include "app/SettingsWiring.h"
 #include "app/StatusItemController.h"
@@ -171,6 +171,7 @@ void AppDelegate::applicationDidFinishLaunching()
     m_rightPanelWiring->attachPanel(*m_rightPanel, reduceMotionQuery);
     m_rightPanelWiring->wireCoordinator(*m_panelCoordinator);
     watchDisplays();
+    // The onboarding's close and finish through the coordinator, and its Return and Escape.
     m_onboarding->wireActions(*m_panelCoordinator);
     m_onboarding->attachKeys(*m_keyCapture);
 
