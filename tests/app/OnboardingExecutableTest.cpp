@@ -157,6 +157,14 @@ TEST_F(OnboardingExecutable, TheFirstRunWalksThroughAndOpensTheLeftPanel)
     EXPECT_EQ(defaults().value(QStringLiteral("shortcutOpenLeftPanel")).toObject().value(QStringLiteral("keyCode")).toInt(),
               38);
 
+    // From the left row's button past the right row's to the screen-edge pill: "Enable" stores it.
+    xdotool({"key", "Tab", "Tab", "space"});
+    EXPECT_TRUE(test::waitUntil(
+        [&] { return defaults().value(QStringLiteral("screenEdgeEnabled")) == QJsonValue(true); }, kWaitMs))
+        << QJsonDocument(defaults()).toJson().constData();
+    pause(600);
+    capture(QStringLiteral("onboarding-shortcuts-screen-edge-on"));
+
     // Return: the permissions; Return: the final step; Return: "Try it now" opens the left panel.
     xdotool({"key", "Return"});
     pause(900);
