@@ -68,6 +68,9 @@ std::function<void()> OnboardingWiring::previewAction(PanelCoordinator& coordina
     return [weak, model] {
         if (model) {
             model->showWelcome();
+            if (AccessSetupModel* access = model->access()) {
+                access->refresh();
+            }
         }
         if (weak) {
             weak->showOnboarding();
@@ -131,7 +134,8 @@ void OnboardingWiring::makeAccessSetup(const AccessServices& services, SettingsM
             weakWindows->open(AppWindow::settings, true);
         }
     };
-    access.rebuildRows();
+    // The rows are built by the first refresh, not here: whether the accessibility bus is on is a
+    // blocking query that can start the bus's launcher, which an ordinary start-up must not wait for.
 }
 
 void OnboardingWiring::start(AppPreferences& preferences, PreferenceStore& store, ShortcutRecorder& recorder,
@@ -221,6 +225,10 @@ void OnboardingWiring::start(AppPreferences& preferences, PreferenceStore& store
     case OnboardingFirstWindow::welcome:
         m_model->showWelcome();
         showIfHidden();
+        // The permissions step is measured and shown with its rows.
+        if (m_access) {
+            m_access->refresh();
+        }
         return;
     case OnboardingFirstWindow::accessCheck: {
         if (!m_access) {
