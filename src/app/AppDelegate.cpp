@@ -7,13 +7,18 @@
 #include "app/AppearanceMotion.h"
 #include "app/BrowserTabsWiring.h"
 #include "app/DockPresence.h"
+#include "app/InstalledAppDefaults.h"
 #include "app/LastSessionWiring.h"
 #include "app/LeftPanelWiring.h"
+#include "app/LibraryWindowWiring.h"
 #include "app/LibraryWiring.h"
 #include "app/MediaWiring.h"
 #include "app/OnboardingWiring.h"
+#include "app/RightPanelDetailsWiring.h"
 #include "app/RightPanelWiring.h"
+#include "app/SaveErrorsWiring.h"
 #include "app/SettingsWiring.h"
+#include "app/StartupChecks.h"
 #include "app/StatusItemController.h"
 #include "app/WindowCoordinator.h"
 #include "persistence/BrowserFrontTabWatcher.h"
@@ -48,6 +53,7 @@
 #include "core/Scheduler.h"
 #include "core/Clock.h"
 #include "left_panel/LeftPanelModel.h"
+#include "left_panel/SaveErrorReporter.h"
 #include "left_panel/LeftPanelToastController.h"
 #include "right_panel/RightPanelToastController.h"
 #include "library/LibraryModel.h"
@@ -121,6 +127,8 @@ void AppDelegate::applicationDidFinishLaunching()
     // Menu commands: the Ctrl shortcuts of the app windows, filled in below.
     m_menuCommands = std::make_unique<AppMenuCommands>();
 
+    // What can't be saved is said once in the run, as the left toast's error.
+    m_saveErrors = std::make_unique<SaveErrorReporter>();
     // Folders and identity, then the one-time move of a former installation's data.
     migrateOldInstallation();
 
@@ -154,14 +162,19 @@ void AppDelegate::applicationDidFinishLaunching()
     if (!m_desktopEntries) {
         m_desktopEntries = std::make_unique<DesktopEntryIndex>();
     }
+    // The first "Wait Longer In" list: the installed browsers that have a sidebar at the edge.
+    m_preferences->makeFirstPatientApps(InstalledAppDefaults::installedSidebarBrowsers(
+        [entries = m_desktopEntries.get()](const QString& id) { return entries->contains(id); }));
     m_libraryWiring = std::make_unique<LibraryWiring>(*m_instanceLock, *m_desktopEntries, SystemClock::shared(),
                                                       QtScheduler::shared());
+    m_libraryWiring->reportSaveErrors(*m_saveErrors);
     m_libraryWiring->makeLibrary();
     // Recent visits over the recents stores start with the active-window watcher below.
     // The browser front-tab watcher and the day-change observer start with the recents below.
     // The left panel model over the library; the right panel model and the semantic tab search come here.
     m_leftPanelWiring = std::make_unique<LeftPanelWiring>();
     m_leftPanelWiring->makeModel(m_libraryWiring->library());
+    m_saveErrors->attach(m_leftPanelWiring->errors());
     m_rightPanelWiring = std::make_unique<RightPanelWiring>(*m_settings);
     m_rightPanelWiring->makeModel();
     // Side panels and their coordinator; the onboarding panel joins the coordinator once the
@@ -233,6 +246,7 @@ void AppDelegate::applicationDidFinishLaunching()
     m_shortcutSettings = m_settingsServices->attachShortcutController(*m_panelShortcuts);
     // The quick switch and its hot key.
     m_leftPanelWiring->wireQuickSwitch(*m_panelShortcuts, m_hotKeyRegistrar.get(), *m_settings);
+    StartupChecks::logInactiveShortcuts(*m_panelShortcuts);
 
     // Dock presence, reopen and window actions.
     const auto ownProcess = static_cast<DockPresence::ProcessId>(::getpid());
@@ -322,6 +336,14 @@ void AppDelegate::applicationDidFinishLaunching()
     // The panel models' settings and library actions and the links of the panels' errors.
     m_leftPanelWiring->wireWindows(*m_windowCoordinator, *m_settings);
     m_rightPanelWiring->wireWindows(*m_windowCoordinator);
+    // The library window's view over the library and the settings; the library's change
+    // animation, its Search (the left panel's search), the settings pages it opens and the left
+    // panel's way to its Recents page.
+    m_libraryWindow = std::make_unique<LibraryWindowWiring>(*m_qmlEngine, *m_libraryWiring->library(), *m_settings,
+                                                            reduceMotionQuery, QtScheduler::shared());
+    m_libraryWindow->hostIn(*m_windowPresenter);
+    m_libraryWindow->wireActions(*m_windowCoordinator, [left = m_leftPanelWiring.get()] { left->moveToLeftPanel(); },
+                                 *m_leftPanelWiring->model());
 
     // Status item.
     m_statusItemController = std::make_unique<StatusItemController>(m_panelCoordinator.get(), m_windowCoordinator.get());
@@ -345,6 +367,7 @@ void AppDelegate::applicationDidFinishLaunching()
     m_frontTabConsent = m_browserTabs->sharedExtension();
     m_libraryWiring->makeFrontTabWatcher(*m_frontTabs, *m_frontTabConsent, nullptr, *m_store);
     m_leftPanelWiring->showViews(*m_leftPanel, *m_qmlEngine, *m_desktopEntries);
+    m_rightPanelWiring->showViews(*m_rightPanel, *m_qmlEngine);
     // The left panel's apps are what a new workspace can be made of.
     m_libraryWiring->followWorkspaceCandidates(*m_leftPanelWiring->model());
     // The workspace launcher over the running apps; the library opens apps as the pinned-app opener does.
@@ -364,12 +387,21 @@ void AppDelegate::applicationDidFinishLaunching()
                 }
             });
     }
+    m_leftPanelWiring->wireRecentTabs(*m_libraryWiring->library(), *m_panelCoordinator);
     m_leftPanelWiring->wireToast(*m_leftPanel, *m_qmlEngine, std::make_shared<X11WindowShaper>(), reduceMotionQuery);
     // The left toast's card keeps the left panel open while the pointer is on it.
     m_panelGuards->addToast(m_leftPanelWiring->toast());
     m_rightPanelWiring->wireToast(*m_rightPanel, *m_qmlEngine, std::make_shared<X11WindowShaper>(), reduceMotionQuery,
                                   m_leftPanelWiring->errors());
     m_panelGuards->addToast(m_rightPanelWiring->toast());
+    // The details card beside the right panel, the settings that shape the cards, and the key
+    // a pinned day card takes.
+    m_rightPanelDetails = std::make_unique<RightPanelDetailsWiring>(*m_rightPanelWiring->model(), *m_settings);
+    m_rightPanelDetails->followSettings();
+    m_rightPanelDetails->wireDetails(*m_rightPanel, *m_qmlEngine, std::make_shared<X11WindowShaper>(), *m_panelGuards);
+    m_rightPanelDetails->wireCalendar(*m_rightPanel, *m_qmlEngine, std::make_shared<X11WindowShaper>(), *m_panelGuards,
+                                      &X11KeyWindowSystem::shared());
+    m_rightPanelDetails->wirePinKeyboard(*m_rightPanel, X11KeyWindowSystem::shared());
     // The calendar: the source over the chosen folder, the live calendar, its feeds and refreshes.
     m_settings->setCalendar(CalendarSettings::standard());
     m_calendar = std::make_unique<CalendarWiring>(*m_store, CalendarWiring::folderDialog(), SystemClock::shared(),
@@ -447,7 +479,12 @@ void AppDelegate::applicationDidFinishLaunching()
     m_media = std::make_unique<MediaWiring>(*m_rightPanelWiring->model(), *m_settings, *m_windowCoordinator,
                                             *m_desktopEntries, SystemClock::shared(), QtScheduler::shared());
     m_media->start();
-    // The installed desktop AI apps and the set-up cards come here.
+    // The installed desktop AI apps; the set-up cards come with the right panel's usage feed.
+    {
+        const DesktopEntryIndex* entries = m_desktopEntries.get();
+        m_settings->installedAIApps = InstalledAppDefaults::installedAIApps(
+            [entries](const QString& id) { return entries->contains(id); });
+    }
     // The usage refresh timers, and every tool at once when the app becomes active.
     m_rightPanelWiring->startRefreshing();
     // The access setup on its own queue, the onboarding's wiring and settings subscription, and
@@ -457,7 +494,6 @@ void AppDelegate::applicationDidFinishLaunching()
                                   *m_settings, *m_windowCoordinator);
     m_onboarding->start(*m_preferences, *m_store, *m_shortcutRecorder, *m_settings, *m_windowCoordinator,
                         *m_panelCoordinator);
-    // The workspace launcher comes here.
 
     // Updates.
     m_updateCenter = std::make_unique<UpdateCenter>();
@@ -487,7 +523,9 @@ void AppDelegate::applicationDidFinishLaunching()
     {
         LibraryWiring* library = m_libraryWiring.get();
         m_lastSession->wireSources(*m_leftPanelWiring->inventory(), m_browserTabs->controller(),
-                                   [library](const QStringList& apps) { return library->openWorkspaceApps(apps); });
+                                   [library](const QStringList& apps, const QSet<QString>& startedWithTabs) {
+                                       return library->openWorkspaceApps(apps, startedWithTabs);
+                                   });
         QPointer<PanelCoordinator> coordinator(m_panelCoordinator.get());
         m_lastSession->wireOffer(*m_leftPanelWiring->model(), [coordinator] {
             if (coordinator) {
@@ -497,7 +535,6 @@ void AppDelegate::applicationDidFinishLaunching()
     }
     m_lastSession->watchDesktopSessionEnd(*qGuiApp);
     m_lastSession->start();
-    // The 600-second tab prefetch timer comes here.
     qCInfo(lcApp) << "started";
 }
 
@@ -532,6 +569,7 @@ void AppDelegate::migrateOldInstallation()
 {
     // Runs until one run ends without errors; logs that run's errors and the stores it kept.
     m_store = std::make_unique<UserDefaultsPreferenceStore>();
+    reportPreferenceSaves(*m_store, *m_saveErrors);
     runSandboxMigration(*m_store);
 }
 

@@ -24,10 +24,12 @@ class ExtensionBrowserTabs;
 class FrontTabReading;
 class LastSessionWiring;
 class LeftPanelWiring;
+class LibraryWindowWiring;
 class LibraryWiring;
 class MediaWiring;
 class SingleInstanceLock;
 class RightPanelWiring;
+class RightPanelDetailsWiring;
 class PanelCoordinator;
 class PanelDisplayChangeHandler;
 class PanelPresentation;
@@ -46,6 +48,7 @@ class SettingsWiring;
 class ShortcutRecorder;
 class StatusItemController;
 class UpdateCenter;
+class SaveErrorReporter;
 class UserDefaultsPreferenceStore;
 class WindowCoordinator;
 class WorkspacesWiring;
@@ -127,6 +130,8 @@ private:
     std::unique_ptr<SettingsModel> m_settings;
     std::unique_ptr<PortalReduceMotionSetting> m_systemReduceMotion;
     std::unique_ptr<DesktopPortalSetting> m_colorScheme;
+    // Before the stores that report to it, so that it outlives them.
+    std::unique_ptr<SaveErrorReporter> m_saveErrors;
     std::unique_ptr<UserDefaultsPreferenceStore> m_store;
     std::unique_ptr<AppPreferences> m_preferences;
     std::unique_ptr<LaunchAtLoginController> m_launchAtLogin;
@@ -187,6 +192,7 @@ private:
     // The left panel's model, quick switch, running apps and openers; ended before the panels.
     std::unique_ptr<LeftPanelWiring> m_leftPanelWiring;
     std::unique_ptr<RightPanelWiring> m_rightPanelWiring;
+    std::unique_ptr<RightPanelDetailsWiring> m_rightPanelDetails;
     // The browser tabs over the left panel's running apps; ended before them.
     std::unique_ptr<BrowserTabsWiring> m_browserTabs;
     // The last session's controller and the session-end watchers; ended before the library.
@@ -201,6 +207,7 @@ private:
     std::unique_ptr<WorkspacesWiring> m_workspaces;
     // The settings window's pages and their services; ended before the windows.
     std::unique_ptr<SettingsWiring> m_settingsWiring;
+    std::unique_ptr<LibraryWindowWiring> m_libraryWindow;
 };
 
 } // namespace brenlux

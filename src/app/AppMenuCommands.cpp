@@ -1,8 +1,9 @@
 #include "app/AppMenuCommands.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QWindow>
 
 namespace brenlux {
@@ -73,13 +74,37 @@ bool AppMenuCommands::perform(Command command)
     return true;
 }
 
+std::optional<AppMenuCommands::Command> AppMenuCommands::commandFor(QKeyCombination keys)
+{
+    const QKeySequence pressed(keys);
+    for (const Entry& entry : entries()) {
+        if (entry.keys == pressed) {
+            return entry.command;
+        }
+    }
+    return std::nullopt;
+}
+
 void AppMenuCommands::install(QWindow* window)
 {
-    for (const Entry& entry : entries()) {
-        auto* shortcut = new QShortcut(entry.keys, window);
-        const Command command = entry.command;
-        connect(shortcut, &QShortcut::activated, this, [this, command] { perform(command); });
+    if (window != nullptr) {
+        window->installEventFilter(this);
     }
+}
+
+bool AppMenuCommands::eventFilter(QObject* watched, QEvent* event)
+{
+    // Taken at the window, before its items see the key. A widget-less window gets nothing from
+    // the application's shortcut map under QApplication, so the keys are matched here.
+    if (event->type() != QEvent::KeyPress || qobject_cast<QWindow*>(watched) == nullptr) {
+        return false;
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->isAutoRepeat()) {
+        return false;
+    }
+    const auto command = commandFor(key->keyCombination());
+    return command && perform(*command);
 }
 
 } // namespace brenlux

@@ -4,6 +4,7 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QWindow;
@@ -32,14 +33,20 @@ public:
     // Runs the command when it is valid; answers whether it ran.
     bool perform(Command command);
 
-    // Adds the commands' shortcuts to a window.
+    // Adds the commands' shortcuts to a window: a key press there that matches one runs it
+    // when valid, and is then taken.
     void install(QWindow* window);
+    // The command whose shortcut these keys are.
+    static std::optional<Command> commandFor(QKeyCombination keys);
 
     struct Entry {
         Command command;
         QKeySequence keys;
     };
     static const std::vector<Entry>& entries();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 } // namespace brenlux

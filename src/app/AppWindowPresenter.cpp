@@ -140,6 +140,9 @@ std::unique_ptr<QQuickWindow> AppWindowPresenter::makeLibraryWindow()
         available = screen->availableSize();
     }
     window->resize(librarySize(available));
+    // Like the settings view, the library view runs to the window's top edge and draws its own
+    // frame; the window keeps its title for task bars.
+    window->setFlag(Qt::FramelessWindowHint);
     // The library view becomes this window's content when it is built.
     return window;
 }

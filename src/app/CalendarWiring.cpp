@@ -117,8 +117,9 @@ void CalendarWiring::wire(SettingsModel& settings, RightPanelWiring* rightPanel)
     QPointer<RightPanelModel> panelGuard(panel);
     if (panel != nullptr) {
         panel->calendarCreator = m_source;
+        // Meeting links come from other people's invitations: web addresses only.
         panel->openMeeting = [](const QUrl& url) {
-            if (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http")) {
+            if (isOpenableMeetingURL(url)) {
                 QDesktopServices::openUrl(url);
             }
         };

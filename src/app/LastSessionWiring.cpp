@@ -56,7 +56,7 @@ void LastSessionWiring::makeController(std::shared_ptr<LibraryModel> library, co
 }
 
 void LastSessionWiring::wireSources(RunningAppsInventory& inventory, BrowserTabsController* tabs,
-                                    std::function<bool(const QStringList&)> launchApps)
+                                    std::function<bool(const QStringList&, const QSet<QString>&)> launchApps)
 {
     QPointer<RunningAppsInventory> weakInventory(&inventory);
     m_controller->runningApps = [weakInventory] {

@@ -40,7 +40,7 @@ public:
     // What a capture records: the inventory's apps and the tabs read for them (`tabs` may be
     // none); reopening launches through `launchApps`.
     void wireSources(RunningAppsInventory& inventory, BrowserTabsController* tabs,
-                     std::function<bool(const QStringList&)> launchApps);
+                     std::function<bool(const QStringList&, const QSet<QString>&)> launchApps);
     // The left panel's reopen and not-now actions. With an offer pending, the model shows it and
     // `openPanel` runs once the start-up has returned.
     void wireOffer(LeftPanelModel& model, std::function<void()> openPanel);

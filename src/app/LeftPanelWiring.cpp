@@ -222,8 +222,7 @@ void LeftPanelWiring::wireWindows(WindowCoordinator& windows, SettingsModel& set
     };
     m_model->openSettings = windows.opener(AppWindow::settings);
     m_model->openLibrary = windows.opener(AppWindow::library);
-    // The library's Recents page is chosen here once the library window has pages.
-    m_model->openLibraryRecents = windows.opener(AppWindow::library);
+    // The library window's wiring opens it on its Recents page (openLibraryRecents).
 }
 
 void LeftPanelWiring::wireRunningApps(const DesktopEntryIndex& index, PanelCoordinator& coordinator,
@@ -255,6 +254,17 @@ void LeftPanelWiring::wireRunningApps(const DesktopEntryIndex& index, PanelCoord
         if (QClipboard* clipboard = QGuiApplication::clipboard()) {
             clipboard->setText(text);
         }
+    };
+}
+
+void LeftPanelWiring::wireRecentTabs(LibraryModel& library, PanelCoordinator& coordinator)
+{
+    m_model->openRecentTab = [weakLibrary = QPointer<LibraryModel>(&library),
+                              close = closeLeftPanel(coordinator)](const QString& url, const QString& browser) {
+        if (weakLibrary && weakLibrary->openTab) {
+            weakLibrary->openTab(url, browser);
+        }
+        close();
     };
 }
 

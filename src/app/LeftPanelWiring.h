@@ -57,6 +57,9 @@ public:
     void wireWindows(WindowCoordinator& windows, SettingsModel& settings);
     // The running apps feed the rows; apps are activated and pinned apps opened.
     void wireRunningApps(const DesktopEntryIndex& index, PanelCoordinator& coordinator, LeftPanelKeyboard& keeper);
+    // A recent tab opens in its own browser through the library's tab opening, then the panel
+    // closes.
+    void wireRecentTabs(LibraryModel& library, PanelCoordinator& coordinator);
     // The panel's views over the model become the left panel's content; rows draw the icons of
     // the apps `index` lists.
     void showViews(SidePanelController& left, QQmlEngine& engine, const DesktopEntryIndex& index);
@@ -74,8 +77,10 @@ public:
     PanelErrorPreviewModel* errors() const { return m_errors.get(); }
     LeftPanelToastController* toast() const { return m_toast.get(); }
 
-private:
+    // Opens the left panel with the keyboard on its search field (after wireKeyboard).
     void moveToLeftPanel();
+
+private:
 
     std::shared_ptr<LeftPanelModel> m_model;
     std::function<void()> m_moveToLeftPanel;

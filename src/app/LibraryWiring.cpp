@@ -10,6 +10,7 @@
 #include "preferences/PreferenceStore.h"
 #include "left_panel/LeftPanelModel.h"
 #include "library/LibraryModel.h"
+#include "left_panel/SaveErrorReporter.h"
 #include "persistence/BrenluxStore.h"
 #include "persistence/LastSession.h"
 #include "persistence/PinnedAppsPersistence.h"
@@ -85,6 +86,26 @@ LibraryWiring::LibraryWiring(const SingleInstanceLock& lock, const DesktopEntryI
 {
 }
 
+template <typename Store>
+void LibraryWiring::watchSaves(Store& store, SavedData data)
+{
+    if (m_saveErrors == nullptr) {
+        return;
+    }
+    SaveErrorReporter* reporter = m_saveErrors;
+    const QString source = QString::fromLatin1(Store::fileName);
+    if (store.loadError()) {
+        reporter->failed(data, source, *store.loadError());
+    }
+    store.onSaveOutcome = [reporter, data, source](const std::optional<QString>& failure) {
+        if (failure) {
+            reporter->failed(data, source, *failure);
+        } else {
+            reporter->saved(source);
+        }
+    };
+}
+
 LibraryWiring::~LibraryWiring()
 {
     // The controllers unsubscribe before the model goes.
@@ -104,6 +125,8 @@ void LibraryWiring::makeLibrary()
     const BundlePathLookup bundlePath = [&index](const QString& id) { return installedAppPath(index, id); };
     m_pinStore = BrenluxStore::makeDefault(m_lock);
     m_workspaceStore = WorkspacesStore::makeDefault(m_lock);
+    watchSaves(*m_pinStore, SavedData::pins);
+    watchSaves(*m_workspaceStore, SavedData::workspaces);
     m_pins = std::make_unique<PinnedAppsPersistence>(*m_pinStore, m_clock);
     m_workspaces = std::make_unique<WorkspacesPersistence>(*m_workspaceStore, m_clock);
     LibraryOverviewContent content;
@@ -123,6 +146,8 @@ void LibraryWiring::startRecents(ActiveWindowWatching& activeWindow, std::functi
     m_ownID = ownID;
     m_recentsStore = RecentsStore::makeDefault(m_lock);
     m_recentTabsStore = RecentTabsStore::makeDefault(m_lock);
+    watchSaves(*m_recentsStore, SavedData::recents);
+    watchSaves(*m_recentTabsStore, SavedData::recents);
     m_activations = std::make_unique<FrontAppActivations>(activeWindow, std::move(frontApp), index, ownID);
     m_recents = std::make_unique<RecentVisits>(*m_recentsStore, m_recentTabsStore.get(), *m_activations, m_clock,
                                                QTimeZone::systemTimeZone(),
@@ -233,9 +258,9 @@ SessionTabOpening* LibraryWiring::tabOpener() const
     return m_tabOpener.get();
 }
 
-bool LibraryWiring::openWorkspaceApps(const QStringList& apps) const
+bool LibraryWiring::openWorkspaceApps(const QStringList& apps, const QSet<QString>& startedWithAddresses) const
 {
-    return m_launcher && m_launcher->open(apps);
+    return m_launcher && m_launcher->open(apps, startedWithAddresses);
 }
 
 } // namespace brenlux

@@ -2,6 +2,7 @@
 
 #include "core/Subscription.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +32,8 @@ class RecentTabsStore;
 class RecentVisits;
 class RecentsStore;
 class RunningAppsInventory;
+class SaveErrorReporter;
+enum class SavedData;
 class Scheduler;
 class SessionTabOpening;
 class SingleInstanceLock;
@@ -47,6 +50,9 @@ public:
                   Scheduler& scheduler);
     ~LibraryWiring();
 
+    // Each store's load failure and the outcome of every save of the pins, workspaces and
+    // recents stores reach `reporter`, which must outlive this wiring. Call before makeLibrary.
+    void reportSaveErrors(SaveErrorReporter& reporter) { m_saveErrors = &reporter; }
     // The stores, the pinned apps and workspaces they hold, and the library model over them.
     void makeLibrary();
     // App activations (a change of the front app, reported by `frontApp` after each change of
@@ -71,14 +77,18 @@ public:
     std::shared_ptr<LibraryModel> library() const { return m_library; }
     // After wireLaunching: the tab opener, and launching apps as opening a workspace does.
     SessionTabOpening* tabOpener() const;
-    bool openWorkspaceApps(const QStringList& apps) const;
+    bool openWorkspaceApps(const QStringList& apps, const QSet<QString>& startedWithAddresses = {}) const;
     RecentVisits* recents() const { return m_recents.get(); }
 
 private:
+    template <typename Store>
+    void watchSaves(Store& store, SavedData data);
+
     const SingleInstanceLock& m_lock;
     const DesktopEntryIndex& m_index;
     const Clock& m_clock;
     Scheduler& m_scheduler;
+    SaveErrorReporter* m_saveErrors = nullptr;
     std::unique_ptr<BrenluxStore> m_pinStore;
     std::unique_ptr<WorkspacesStore> m_workspaceStore;
     std::unique_ptr<RecentsStore> m_recentsStore;

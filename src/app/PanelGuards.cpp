@@ -150,7 +150,7 @@ ScreenEdgeProtection PanelGuards::protection(PanelSide side) const
         }
         return ScreenEdgeProtection::none();
     }
-    if (isBeingTypedIn(m_right->panel())) {
+    if (isBeingTypedIn(m_right->panel()) || (m_calendarWindow && isBeingTypedIn(m_calendarWindow))) {
         return ScreenEdgeProtection::protectedBy(QStringLiteral("the panel or a companion is being typed in"));
     }
     if (m_rightModel && m_rightModel->isCustomizing()) {
@@ -159,7 +159,12 @@ ScreenEdgeProtection PanelGuards::protection(PanelSide side) const
     if (m_rightModel && m_rightModel->selectedWidget()) {
         return ScreenEdgeProtection::protectedBy(QStringLiteral("a widget is selected for reordering"));
     }
-    // The Calendar flow and a pinned day card protect the right panel here with their windows.
+    if (m_rightModel && m_rightModel->calendarScreen()) {
+        return ScreenEdgeProtection::protectedBy(QStringLiteral("the Calendar flow is open"));
+    }
+    if (m_rightModel && m_rightModel->isActivityDetailsPinned()) {
+        return ScreenEdgeProtection::protectedBy(QStringLiteral("a day card is pinned"));
+    }
     return ScreenEdgeProtection::none();
 }
 

@@ -45,6 +45,8 @@ public:
     // A companion of the side's panel whose card counts as the panel for the pointer (a toast
     // while its card shows); `contains` takes a y-up point.
     void addCompanion(PanelSide side, std::function<bool(const QPointF&)> contains);
+    // The calendar card's window beside the right panel: typing in it keeps the panel open.
+    void setRightCalendarWindow(QWindow* window) { m_calendarWindow = window; }
 
     static constexpr double kTypingWindowSeconds = 3.0;
     static constexpr double kPointerRadius = 8.0;
@@ -72,6 +74,7 @@ private:
     QPointer<RightPanelModel> m_rightModel;
     bool m_rightModelAttached = false;
     std::vector<std::pair<PanelSide, std::function<bool(const QPointF&)>>> m_companions;
+    QPointer<QWindow> m_calendarWindow;
 };
 
 } // namespace brenlux

@@ -19,6 +19,7 @@
 #include "preferences/SettingsModel.h"
 #include "right_panel/RightPanelModel.h"
 #include "right_panel/RightPanelToastController.h"
+#include "right_panel/views/RightPanelViews.h"
 
 #include <QGuiApplication>
 
@@ -126,6 +127,12 @@ void RightPanelWiring::wireCoordinator(PanelCoordinator& coordinator)
             weak->close(PanelSide::right);
         }
     };
+}
+
+void RightPanelWiring::showViews(SidePanelController& right, QQmlEngine& engine)
+{
+    prepareRightPanelViews(engine);
+    right.setContent(PanelContent(rightPanelViewUrl(), {{QStringLiteral("rightPanelModel"), m_model.get()}}));
 }
 
 void RightPanelWiring::wireWindows(WindowCoordinator& windows)

@@ -49,6 +49,8 @@ public:
     // The right panel's phases, its keyboard and its drawn outline.
     void attachPanel(SidePanelController& panel, std::function<bool()> reduceMotion);
     void wireCoordinator(PanelCoordinator& coordinator);
+    // The panel's content: the right panel's views over the model.
+    void showViews(SidePanelController& right, QQmlEngine& engine);
     void wireWindows(WindowCoordinator& windows);
     void applyAnimationSpeed(double animationSpeed);
     // The toast beside the right panel: undo of a removed widget, the update offer, the

@@ -1,6 +1,7 @@
 #include "app/StatusItemController.h"
 
 #include "app/WindowCoordinator.h"
+#include "core/Log.h"
 #include "panels/PanelCoordinator.h"
 
 #include <QAction>
@@ -14,6 +15,8 @@
 #include <QSystemTrayIcon>
 
 namespace brenlux {
+
+BRENLUX_LOG(lcStatusItem, "app")
 
 namespace {
 
@@ -109,6 +112,8 @@ StatusItemController::StatusItemController(PanelCoordinator* panels, WindowCoord
 {
     m_statusItem = std::make_unique<QSystemTrayIcon>();
     m_statusItem->setIcon(makeIcon(false));
+    // The icon's name for people and assistive technology while no update is offered.
+    m_statusItem->setToolTip(QStringLiteral("Brenlux"));
     m_menu = makeStatusMenu(m_dispatcher, {});
     m_statusItem->setContextMenu(m_menu.get());
     // A plain click opens the same menu, as the right button does.
@@ -118,6 +123,11 @@ StatusItemController::StatusItemController(PanelCoordinator* panels, WindowCoord
         }
     });
     m_statusItem->show();
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        // Nothing else shows that the app runs: say how to reach it.
+        qCInfo(lcStatusItem) << "no system tray yet: the tray icon appears when a tray starts; "
+                                "starting Brenlux again opens Settings";
+    }
 }
 
 StatusItemController::~StatusItemController()
@@ -154,7 +164,8 @@ void StatusItemController::setAvailableUpdate(const std::optional<QString>& vers
         syncUpdateMenuItem(version, *m_menu);
     }
     setUpdateDotVisible(version.has_value());
-    m_statusItem->setToolTip(version ? tr("Brenlux %1 is available").arg(*version) : QString());
+    m_statusItem->setToolTip(version ? tr("Brenlux %1 is available").arg(*version)
+                                     : QStringLiteral("Brenlux"));
 }
 
 void StatusItemController::syncUpdateMenuItem(const std::optional<QString>& version, QMenu& menu)

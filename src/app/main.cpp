@@ -1,15 +1,22 @@
 #include "app/AppDelegate.h"
 #include "app/SceneGraphChoice.h"
+#include "app/StartupChecks.h"
 #include "app/UnixSignalQuitter.h"
 #include "platform/instance/SingleInstance.h"
 
 #include <QApplication>
 
 #include <csignal>
+#include <cstdio>
 #include <memory>
 
 int main(int argc, char** argv)
 {
+    // Without an X11 display the toolkit would abort; say why in one line instead.
+    if (const auto problem = brenlux::StartupChecks::x11DisplayProblem(QProcessEnvironment::systemEnvironment())) {
+        std::fprintf(stderr, "%s\n", problem->toLocal8Bit().constData());
+        return 1;
+    }
     // Before any Qt Quick window exists.
     brenlux::chooseSceneGraph();
     QApplication app(argc, argv);

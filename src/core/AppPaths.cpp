@@ -1,8 +1,11 @@
 #include "core/AppPaths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace brenlux::AppPaths {
@@ -19,7 +22,56 @@ QString xdgBase(const char* variable, const QString& fallbackUnderHome)
     return QDir::cleanPath(homeDir() + QLatin1Char('/') + fallbackUnderHome);
 }
 
+QString runtimeFolderName(const QString& parent, uid_t uid, int index)
+{
+    QString name = parent + QStringLiteral("/brenlux-runtime-%1").arg(uid);
+    if (index > 0) {
+        name += QStringLiteral("-%1").arg(index);
+    }
+    return name;
+}
+
+// A real folder (a symlink is not followed), owned by `uid`, that only its owner can enter.
+bool isPrivateFolder(const QByteArray& path, uid_t uid)
+{
+    struct stat info {};
+    return ::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == uid
+        && (info.st_mode & 07777) == 0700;
+}
+
 } // namespace
+
+QString privateRuntimeFolder(const QString& parent, uid_t uid)
+{
+    // An existing private folder first, so that a launch finds the one an earlier launch made
+    // even when a name before it has been freed since.
+    for (int index = 0; index < kRuntimeFolderNames; ++index) {
+        const QString name = runtimeFolderName(parent, uid, index);
+        if (isPrivateFolder(QFile::encodeName(name), uid)) {
+            return name;
+        }
+    }
+    // Else the first free name, made by us; a name someone else holds is passed over.
+    for (int index = 0; index < kRuntimeFolderNames; ++index) {
+        const QString name = runtimeFolderName(parent, uid, index);
+        const QByteArray path = QFile::encodeName(name);
+        if (::mkdir(path.constData(), 0700) != 0) {
+            if (errno != EEXIST) {
+                return QString();
+            }
+            // Made a moment ago by another launch of ours, or held by someone else.
+            if (isPrivateFolder(path, uid)) {
+                return name;
+            }
+            continue;
+        }
+        // The umask may have taken bits away; the folder is ours, so set them exactly.
+        if (::chmod(path.constData(), 0700) == 0 && isPrivateFolder(path, uid)) {
+            return name;
+        }
+    }
+    return QString();
+}
 
 QString homeDir()
 {
@@ -47,7 +99,14 @@ QString runtimeDir()
     if (!value.isEmpty() && QDir::isAbsolutePath(value)) {
         return QDir::cleanPath(value);
     }
-    return QStringLiteral("/tmp/brenlux-runtime-%1").arg(getuid());
+    // The shared temporary folder, else (every name there held by someone else) the cache
+    // folder in the home, which no one else can write.
+    const uid_t uid = ::geteuid();
+    QString folder = privateRuntimeFolder(QStringLiteral("/tmp"), uid);
+    if (folder.isEmpty() && QDir().mkpath(cacheDir())) {
+        folder = privateRuntimeFolder(cacheDir(), uid);
+    }
+    return folder;
 }
 
 } // namespace brenlux::AppPaths

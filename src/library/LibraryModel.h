@@ -50,6 +50,10 @@ public:
     std::function<void(const QString&)> openApp;
     std::function<void(const QString& url, const QString& browser)> openTab;
     std::function<void()> startWorkspaceCreation;
+    // Opens Search in the left panel.
+    std::function<void()> openSearch;
+    // Opens the settings window on a page.
+    std::function<void(SettingsPage)> openSettingsPage;
     // Asks the app to change the activity page's history length.
     std::function<void(ActivityHistoryRange)> changeActivityHistory;
     // Wraps list changes that views animate; runs the change before returning.

@@ -41,6 +41,17 @@ QString commitCountText(qint64 count)
     return count == 1 ? tr("1 commit") : countText(count, "%1 commits");
 }
 
+QString activityValueText(const LibraryActivityDayDetail::Item& item)
+{
+    if (const auto* sessions = std::get_if<LibraryActivityDayDetail::Sessions>(&item.value)) {
+        return sessionCountText(sessions->count);
+    }
+    if (const auto* commits = std::get_if<LibraryActivityDayDetail::Commits>(&item.value)) {
+        return commitCountText(commits->count);
+    }
+    return hoursMinutesText(std::get<LibraryActivityDayDetail::Duration>(item.value).minutes);
+}
+
 QString itemCountText(qint64 count)
 {
     return countText(count, "%1 items");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/LibraryActivityDayDetail.h"
+
 #include <QString>
 
 namespace brenlux {
@@ -15,6 +17,8 @@ QString dayCountText(qint64 count);
 QString countOfTotalText(qint64 count, qint64 total);
 QString savedCountText(qint64 count);
 QString dayStreakText(qint64 count);
+// An activity item's value: "1 session", "3 commits", or a duration as hoursMinutesText.
+QString activityValueText(const LibraryActivityDayDetail::Item& item);
 QString activeCountText(qint64 count);
 QString connectedCountText(qint64 count);
 // "Good morning" (5 to 11), "Good afternoon" (12 to 16), else "Good evening".

@@ -30,28 +30,21 @@ std::optional<QString> PanelShortcutController::Status::message(const Status& st
     case Kind::systemListUnreadable:
         return tr("Not active: the system's shortcuts couldn't be read (%1).").arg(status.code);
     case Kind::failed:
+        // The cause in words, without the X error number; the page that shows it is where another
+        // shortcut is recorded.
         if (status.code == PanelHotKeyRegistering::Code::takenElsewhere) {
             if (!keys.isEmpty()) {
-                return tr("Not active: %1 is already taken by the window manager or another app (%2). "
-                          "Choose another shortcut in Settings, Shortcuts.")
-                    .arg(keys)
-                    .arg(status.code);
+                return tr("Not active: %1 is already taken by the window manager or another app.").arg(keys);
             }
-            return tr("Not active: the window manager or another app already uses this shortcut (%1). "
-                      "Choose another shortcut in Settings, Shortcuts.")
-                .arg(status.code);
+            return tr("Not active: the window manager or another app already uses this shortcut.");
         }
         if (status.code == PanelHotKeyRegistering::Code::takenByApp) {
-            return tr("Not active: Brenlux already uses %1 for another shortcut (%2). "
-                      "Choose another shortcut in Settings, Shortcuts.")
-                .arg(keys.isEmpty() ? tr("this combination") : keys)
-                .arg(status.code);
+            return tr("Not active: Brenlux already uses %1 for another shortcut.")
+                .arg(keys.isEmpty() ? tr("this combination") : keys);
         }
         if (status.code == PanelHotKeyRegistering::Code::notOnKeyboard) {
-            return tr("Not active: %1 isn't on the current keyboard layout (%2). "
-                      "Choose another shortcut in Settings, Shortcuts.")
-                .arg(keys.isEmpty() ? tr("this combination") : keys)
-                .arg(status.code);
+            return tr("Not active: %1 isn't on the current keyboard layout.")
+                .arg(keys.isEmpty() ? tr("this combination") : keys);
         }
         return tr("Not active: the X server refused it (%1).").arg(status.code);
     case Kind::off:

@@ -195,6 +195,9 @@ ShortcutValidation validateShortcut(std::uint16_t keyCode, std::uint64_t flags)
     if (keyCode == KeyCode::escape && mask == 0) {
         return ShortcutCancelled {};
     }
+    if (keyCode == KeyCode::unmapped) {
+        return ShortcutRejected {tr("That key can't be used for a shortcut.")};
+    }
     const QString alt = modifierName(CarbonModifier::option);
     const QString ctrl = modifierName(CarbonModifier::control);
     const QString example = shortcutKeysText(KeyCode::space, CarbonModifier::option);

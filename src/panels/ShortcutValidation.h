@@ -40,6 +40,8 @@ inline constexpr std::uint16_t tab = 48;
 inline constexpr std::uint16_t space = 49;
 inline constexpr std::uint16_t escape = 53;
 inline constexpr std::uint16_t slash = 44;
+// A key that has no code on the table (a media or vendor key): it can't be stored.
+inline constexpr std::uint16_t unmapped = 0xFFFF;
 } // namespace KeyCode
 
 // The outcome of validating one key press as a global shortcut.

@@ -187,19 +187,30 @@ void DesktopEntrySessionTabOpener::open(const QList<QUrl>& urls, const QString& 
     m_launcher.launch(bundleIdentifier, urls);
 }
 
+namespace {
+
+QList<QUrl> sessionTabUrls(const LastSession::App& app)
+{
+    QList<QUrl> urls;
+    for (const LastSession::Tab& tab : app.tabs) {
+        if (const auto url = sessionTabUrl(tab.url)) {
+            urls.append(*url);
+        }
+    }
+    return urls;
+}
+
+} // namespace
+
 void openSessionTabs(const LastSession& session, SessionTabOpening& opener)
 {
     for (const LastSession::App& app : session.apps) {
         if (app.tabs.isEmpty() || !isValidDesktopFileId(app.bundleIdentifier)) {
             continue;
         }
-        QList<QUrl> urls;
-        for (const LastSession::Tab& tab : app.tabs) {
-            if (const auto url = sessionTabUrl(tab.url)) {
-                urls.append(*url);
-            }
+        if (const QList<QUrl> urls = sessionTabUrls(app); !urls.isEmpty()) {
+            opener.open(urls, app.bundleIdentifier);
         }
-        opener.open(urls, app.bundleIdentifier);
     }
 }
 
@@ -284,12 +295,17 @@ bool LastSessionController::reopen()
         return false;
     }
     QStringList identifiers;
+    QSet<QString> withTabs;
     for (const LastSession::App& app : m_session->apps) {
         if (isValidDesktopFileId(app.bundleIdentifier)) {
             identifiers << app.bundleIdentifier;
+            if (!sessionTabUrls(app).isEmpty()) {
+                withTabs.insert(app.bundleIdentifier);
+            }
         }
     }
-    const bool launched = !identifiers.isEmpty() && launchApps && launchApps(identifiers);
+    // An app with tabs is started once, by opening its tabs.
+    const bool launched = !identifiers.isEmpty() && launchApps && launchApps(identifiers, withTabs);
     openSessionTabs(*m_session, m_tabOpener);
     return launched || m_session->tabCount() > 0;
 }

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 
@@ -134,8 +135,11 @@ public:
     std::function<std::optional<QList<BrowserTab>>(const QString&)> browserTabs = [](const QString&) {
         return std::optional<QList<BrowserTab>>{};
     };
-    // Launches a list of apps, the first ending in front; answers whether anything opened.
-    std::function<bool(const QStringList&)> launchApps = [](const QStringList&) { return false; };
+    // Launches a list of apps, the first ending in front; answers whether anything opened. The
+    // apps of the second list get their tabs opened right after, which starts them: they are
+    // not to be launched on their own as well.
+    std::function<bool(const QStringList&, const QSet<QString>&)> launchApps
+        = [](const QStringList&, const QSet<QString>&) { return false; };
     // Hands the library its "Last session" workspace (replacing any earlier one).
     std::function<void(const LastSessionWorkspace&)> setLastSessionWorkspace;
     // The installed app's desktop file for a bundle identifier.

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace brenlux {
@@ -21,8 +22,15 @@ public:
     // The description of the latest failed write; cleared by a successful save.
     const std::optional<QString>& lastSaveError() const { return m_lastSaveError; }
     bool isUsable() const { return m_database.isUsable(); }
-    // The path a damaged file was moved to while opening, if that happened.
+    // The path a damaged file was moved to while opening, if that happened; the store then
+    // goes on with a fresh file.
     const QString& damagedCopyPath() const { return m_database.damagedCopyPath(); }
+    // Why the file was moved aside, when it was.
+    const std::optional<QString>& damage() const { return m_database.damage(); }
+
+    // Told the outcome of every save: none when the rows were written, else why not (for a
+    // store that could not be opened, its load error).
+    std::function<void(const std::optional<QString>& failure)> onSaveOutcome;
 
 protected:
     PersistentStore(const StoreModel& model, Location location, std::optional<QString> refusal)
@@ -31,14 +39,26 @@ protected:
     }
     ~PersistentStore() = default;
 
-    // Runs one write and keeps its outcome in lastSaveError(); answers whether it was saved.
+    // Runs one write and tells onSaveOutcome; answers why it failed, none when it was saved.
+    // An unusable store writes nothing.
+    std::optional<QString> saveRows(const std::function<bool(SqliteStore::Transaction&)>& body)
+    {
+        const std::optional<QString> failure = m_database.write(body);
+        if (onSaveOutcome) {
+            onSaveOutcome(failure);
+        }
+        return failure;
+    }
+
+    // Runs one write and keeps its outcome in lastSaveError() (left as it was when the store is
+    // unusable); answers whether it was saved.
     bool saveRecorded(const std::function<bool(SqliteStore::Transaction&)>& body)
     {
-        if (!isUsable()) {
-            return false;
+        const bool usable = isUsable();
+        const std::optional<QString> failure = saveRows(body);
+        if (usable) {
+            m_lastSaveError = failure;
         }
-        const std::optional<QString> failure = m_database.write(body);
-        m_lastSaveError = failure;
         return !failure;
     }
 

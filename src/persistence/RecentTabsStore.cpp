@@ -60,10 +60,7 @@ QList<RecentTabVisitRecord> RecentTabsStore::loadAll() const
 
 bool RecentTabsStore::save(const QList<RecentTabVisitRecord>& tabs)
 {
-    if (!isUsable()) {
-        return false;
-    }
-    const std::optional<QString> failure = m_database.write([&](SqliteStore::Transaction& transaction) {
+    const std::optional<QString> failure = saveRows([&](SqliteStore::Transaction& transaction) {
         if (!transaction.deleteRows(kEntity)) {
             return false;
         }

@@ -44,9 +44,11 @@ public:
     static std::unique_ptr<RecentTabsStore> makeDefault(const SingleInstanceLock& lock);
     static const StoreModel& model();
 
+    using PersistentStore::damage;
     using PersistentStore::damagedCopyPath;
     using PersistentStore::isUsable;
     using PersistentStore::loadError;
+    using PersistentStore::onSaveOutcome;
 
     QList<RecentTabVisitRecord> loadAll() const override;
     bool save(const QList<RecentTabVisitRecord>& tabs) override;

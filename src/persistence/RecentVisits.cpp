@@ -170,13 +170,13 @@ void RecentVisits::start(LibraryModel& library)
     const auto loaded = m_store.loadAll();
     m_visits = prunedVisits(loaded, m_clock.now());
     if (m_visits != loaded) {
-        m_store.save(m_visits);
+        saveVisits();
     }
     if (m_tabStore != nullptr) {
         const auto loadedTabs = m_tabStore->loadAll();
         m_tabs = prunedTabVisits(loadedTabs, m_clock.now());
         if (m_tabs != loadedTabs) {
-            m_tabStore->save(m_tabs);
+            saveTabs();
         }
     }
     publishRows();
@@ -223,7 +223,7 @@ void RecentVisits::recordApp(const QString& bundleIdentifier, const QString& nam
     }
     m_visits.prepend(visit);
     m_visits = prunedVisits(m_visits, now);
-    m_store.save(m_visits);
+    saveVisits();
     publishRows();
 }
 
@@ -254,23 +254,22 @@ void RecentVisits::recordTab(const QString& bundleIdentifier, const QString& app
     }
     m_tabs.prepend(tab);
     m_tabs = prunedTabVisits(m_tabs, now);
-    m_tabStore->save(m_tabs);
+    saveTabs();
     publishRows();
 }
 
 void RecentVisits::pruneAndSave()
 {
+    // A list whose last save failed is written again, changed or not.
     const auto visits = prunedVisits(m_visits, m_clock.now());
-    if (visits != m_visits) {
+    if (visits != m_visits || m_visitsUnsaved) {
         m_visits = visits;
-        m_store.save(m_visits);
+        saveVisits();
     }
     const auto tabs = prunedTabVisits(m_tabs, m_clock.now());
-    if (tabs != m_tabs) {
+    if (tabs != m_tabs || m_tabsUnsaved) {
         m_tabs = tabs;
-        if (m_tabStore != nullptr) {
-            m_tabStore->save(m_tabs);
-        }
+        saveTabs();
     }
     publishRows();
 }
@@ -294,12 +293,24 @@ void RecentVisits::applyLibraryRecents(const QSet<QString>& ids)
     const auto before = m_visits.size();
     m_visits.removeIf([&](const RecentVisitRecord& v) { return !ids.contains(v.id); });
     if (m_visits.size() < before) {
-        m_store.save(m_visits);
+        saveVisits();
     }
     const auto tabsBefore = m_tabs.size();
     m_tabs.removeIf([&](const RecentTabVisitRecord& t) { return !ids.contains(t.id); });
-    if (m_tabs.size() < tabsBefore && m_tabStore != nullptr) {
-        m_tabStore->save(m_tabs);
+    if (m_tabs.size() < tabsBefore) {
+        saveTabs();
+    }
+}
+
+void RecentVisits::saveVisits()
+{
+    m_visitsUnsaved = !m_store.save(m_visits);
+}
+
+void RecentVisits::saveTabs()
+{
+    if (m_tabStore != nullptr) {
+        m_tabsUnsaved = !m_tabStore->save(m_tabs);
     }
 }
 

@@ -32,7 +32,9 @@ std::optional<QString> faviconCacheKey(const QString& url);
 
 // The apps brought to the front and the browser tabs looked at, newest first, pruned to 30
 // days, one entry per app (at most 500) and per page (at most 300), kept in the two recent
-// stores and shown as the library's recents.
+// stores and shown as the library's recents. Every save writes a whole list; a list whose save
+// failed stays in memory and counts as unsaved until one succeeds, and the day change writes
+// an unsaved list even when pruning changes nothing in it.
 class RecentVisits {
 public:
     static constexpr int kMaxApps = 500;
@@ -52,6 +54,9 @@ public:
 
     const QList<RecentVisitRecord>& visits() const { return m_visits; }
     const QList<RecentTabVisitRecord>& tabs() const { return m_tabs; }
+    // Whether a list's last save failed.
+    bool hasUnsavedVisits() const { return m_visitsUnsaved; }
+    bool hasUnsavedTabs() const { return m_tabsUnsaved; }
 
     static QList<RecentVisitRecord> prunedVisits(QList<RecentVisitRecord> visits, const QDateTime& now);
     static QList<RecentTabVisitRecord> prunedTabVisits(QList<RecentTabVisitRecord> tabs, const QDateTime& now);
@@ -63,6 +68,9 @@ public:
                                                   const QTimeZone& zone);
 
 private:
+    void saveVisits();
+    void saveTabs();
+
     RecentVisitsStoring& m_store;
     RecentTabsStoring* m_tabStore;
     AppActivationSource& m_source;
@@ -74,6 +82,8 @@ private:
     std::optional<QStringList> m_lastIDs;
     QList<RecentVisitRecord> m_visits;
     QList<RecentTabVisitRecord> m_tabs;
+    bool m_visitsUnsaved = false;
+    bool m_tabsUnsaved = false;
 };
 
 } // namespace brenlux

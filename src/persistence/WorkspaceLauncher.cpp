@@ -34,7 +34,7 @@ void WorkspaceLauncher::note(const QString& bundleIdentifier, const QString& tex
     m_diagnostics.append(bundleIdentifier + QStringLiteral(": ") + text);
 }
 
-bool WorkspaceLauncher::open(const QStringList& requested)
+bool WorkspaceLauncher::open(const QStringList& requested, const QSet<QString>& startedWithAddresses)
 {
     QStringList apps;
     for (const auto& app : requested) {
@@ -51,7 +51,10 @@ bool WorkspaceLauncher::open(const QStringList& requested)
         if (m_runningInstance(apps[i])) {
             continue;
         }
-        if (m_launcher->launch(apps[i])) {
+        if (startedWithAddresses.contains(apps[i])) {
+            note(apps[i], QStringLiteral("starts with its addresses"));
+            launched.append(apps[i]);
+        } else if (m_launcher->launch(apps[i])) {
             note(apps[i], QStringLiteral("launch requested"));
             launched.append(apps[i]);
         } else {
@@ -68,6 +71,8 @@ bool WorkspaceLauncher::open(const QStringList& requested)
                 return false;
             }
         }
+    } else if (startedWithAddresses.contains(first)) {
+        note(first, QStringLiteral("starts with its addresses"));
     } else if (m_launcher->launch(first)) {
         note(first, QStringLiteral("launch requested"));
     } else {

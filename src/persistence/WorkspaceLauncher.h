@@ -4,6 +4,7 @@
 #include "system/AppOpeners.h"
 #include "system/RunningAppInstance.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include <chrono>
@@ -33,7 +34,10 @@ public:
 
     // Desktop-file ids in workspace order; the first ends in front. Repeats are dropped, the
     // first kept. True when the first app was activated or launched, or another app launched.
-    bool open(const QStringList& apps);
+    // Apps in `startedWithAddresses` are about to be opened with their addresses, which starts
+    // them when they are not running: they are not launched here (that would start them twice),
+    // and they count as launched while the first app is kept in front.
+    bool open(const QStringList& apps, const QSet<QString>& startedWithAddresses = {});
     void note(const QString& bundleIdentifier, const QString& text);
     const QStringList& diagnostics() const { return m_diagnostics; }
 

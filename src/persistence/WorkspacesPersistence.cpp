@@ -75,16 +75,22 @@ void WorkspacesPersistence::observe(LibraryModel& library)
         if (!guard || guard->content().workspaces == m_lastSeen) {
             return;
         }
-        m_lastSeen = guard->content().workspaces;
-        saveWorkspaces(*m_lastSeen);
+        // After a failed save the list counts as unsaved, so the next change notice tries again.
+        if (saveWorkspaces(guard->content().workspaces)) {
+            m_lastSeen = guard->content().workspaces;
+        } else {
+            m_lastSeen.reset();
+        }
     });
 }
 
-void WorkspacesPersistence::saveWorkspaces(const QList<LibraryWorkspace>& workspaces)
+bool WorkspacesPersistence::saveWorkspaces(const QList<LibraryWorkspace>& workspaces)
 {
-    if (m_store.save(savedRecords(workspaces))) {
-        ++m_saves;
+    if (!m_store.save(savedRecords(workspaces))) {
+        return false;
     }
+    ++m_saves;
+    return true;
 }
 
 LibraryWorkspaceCandidates workspaceCandidates(const QList<AppListItem>& appRows)

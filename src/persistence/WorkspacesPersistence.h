@@ -14,8 +14,9 @@ class Clock;
 class LibraryModel;
 
 // Keeps the library's workspace list and the workspaces store in step: the stored workspaces
-// become the first rows, and each later distinct list is written back whole. The last-session
-// row and tabs are never stored.
+// become the first rows, and each later distinct list is written back whole; after a failed
+// save, the next change notice saves the whole list again. The last-session row and tabs are
+// never stored.
 class WorkspacesPersistence {
 public:
     WorkspacesPersistence(SavedWorkspacesStoring& store, const Clock& clock);
@@ -26,7 +27,8 @@ public:
 
     QList<LibraryWorkspace> loadWorkspaces(const BundlePathLookup& bundlePath) const;
     void observe(LibraryModel& library);
-    void saveWorkspaces(const QList<LibraryWorkspace>& workspaces);
+    // Answers whether the store wrote the list.
+    bool saveWorkspaces(const QList<LibraryWorkspace>& workspaces);
     int saves() const { return m_saves; }
 
 private:

@@ -23,6 +23,18 @@ std::optional<qint64> delayInRange(const QVariant& stored)
     return value;
 }
 
+std::optional<QString> displayChoiceText(const QVariant& stored)
+{
+    const auto text = storedText(stored);
+    return text && fromText<DisplayChoice>(*text) ? text : std::nullopt;
+}
+
+std::optional<QString> screenEdgeText(const QVariant& stored)
+{
+    const auto text = storedText(stored);
+    return text && fromText<ScreenEdgeChoice>(*text) ? text : std::nullopt;
+}
+
 const QString& shortcutKey(PanelSide side)
 {
     return side == PanelSide::left ? PreferenceKey::shortcutOpenLeftPanel : PreferenceKey::shortcutOpenRightPanel;
@@ -64,7 +76,7 @@ AppPreferences::AppPreferences(PreferenceStore& store, QObject* parent)
     : QObject(parent)
     , m_store(store)
 {
-    m_reduceMotion = storedBool(m_store.object(PreferenceKey::reduceMotion)).value_or(false);
+    m_reduceMotion = readStored(m_store, PreferenceKey::reduceMotion, storedBool).value_or(false);
     m_screenEdges = loadScreenEdgePreferences();
     m_shortcuts = loadShortcutPreferences();
     m_searchShortcut = loadSearchShortcut();
@@ -73,17 +85,17 @@ AppPreferences::AppPreferences(PreferenceStore& store, QObject* parent)
 ScreenEdgePreferences AppPreferences::loadScreenEdgePreferences() const
 {
     ScreenEdgePreferences value;
-    value.enabled = storedBool(m_store.object(PreferenceKey::screenEdgeEnabled)).value_or(false);
-    const auto edgeText = storedText(m_store.object(PreferenceKey::screenEdge));
+    value.enabled = readStored(m_store, PreferenceKey::screenEdgeEnabled, storedBool).value_or(false);
+    const auto edgeText = readStored(m_store, PreferenceKey::screenEdge, screenEdgeText);
     value.edge = edgeText ? fromText<ScreenEdgeChoice>(*edgeText).value_or(ScreenEdgeChoice::both)
                           : ScreenEdgeChoice::both;
-    value.activationDelay = delayInRange(m_store.object(PreferenceKey::screenEdgeActivationDelay)).value_or(250);
-    value.closeWhenCursorLeaves = storedBool(m_store.object(PreferenceKey::closeWhenCursorLeaves)).value_or(true);
-    value.closeDelay = delayInRange(m_store.object(PreferenceKey::closeDelay)).value_or(500);
-    value.showPanelOn = storedText(m_store.object(PreferenceKey::showPanelOn)) == QStringLiteral("mainDisplay")
+    value.activationDelay = readStored(m_store, PreferenceKey::screenEdgeActivationDelay, delayInRange).value_or(250);
+    value.closeWhenCursorLeaves = readStored(m_store, PreferenceKey::closeWhenCursorLeaves, storedBool).value_or(true);
+    value.closeDelay = readStored(m_store, PreferenceKey::closeDelay, delayInRange).value_or(500);
+    value.showPanelOn = readStored(m_store, PreferenceKey::showPanelOn, displayChoiceText) == QStringLiteral("mainDisplay")
                             ? DisplayChoice::mainDisplay
                             : DisplayChoice::displayWithCursor;
-    if (auto apps = storedBundleIdentifiers(m_store.object(PreferenceKey::screenEdgePatientApps))) {
+    if (auto apps = readStored(m_store, PreferenceKey::screenEdgePatientApps, storedBundleIdentifiers)) {
         value.patientApps = *apps;
     }
     return value;
@@ -146,6 +158,21 @@ void AppPreferences::updateScreenEdges(ScreenEdgePreferences value)
     }
     m_screenEdges = value;
     Q_EMIT screenEdgesChanged(m_screenEdges);
+}
+
+void AppPreferences::makeFirstPatientApps(const QStringList& installed)
+{
+    if (m_store.object(PreferenceKey::screenEdgePatientApps).isValid()) {
+        return;
+    }
+    ScreenEdgePreferences value = m_screenEdges;
+    value.patientApps = storedBundleIdentifiers(QVariant(installed)).value_or(QStringList());
+    if (value.patientApps == m_screenEdges.patientApps) {
+        // Nothing to publish, but the (empty) list is stored as made.
+        m_store.setObject(PreferenceKey::screenEdgePatientApps, QVariant(value.patientApps).toList());
+        return;
+    }
+    updateScreenEdges(value);
 }
 
 void AppPreferences::setShortcut(std::optional<PanelShortcutCombo> combo, PanelSide side)

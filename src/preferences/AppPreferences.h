@@ -19,7 +19,8 @@ struct ScreenEdgePreferences {
     bool closeWhenCursorLeaves = true;
     qint64 closeDelay = 500; // milliseconds, 0...2000
     DisplayChoice showPanelOn = DisplayChoice::displayWithCursor;
-    QStringList patientApps {QStringLiteral("company.thebrowser.Browser")};
+    // Empty until the first list is made from the installed apps (makeFirstPatientApps).
+    QStringList patientApps;
 
     bool operator==(const ScreenEdgePreferences&) const = default;
 };
@@ -72,6 +73,9 @@ public:
     void setShortcut(std::optional<PanelShortcutCombo> combo, PanelSide side);
     // Sets or clears the open-search shortcut, taking the combination away from both sides.
     void setSearchShortcut(std::optional<PanelShortcutCombo> combo);
+    // When the store holds no patient-apps list yet, makes `installed` (cut to 50) the list and
+    // stores it, so that it stays as first made; a stored list is left as it is.
+    void makeFirstPatientApps(const QStringList& installed);
     // The saved reduce-motion switch: writes "reduceMotion", then publishes.
     void setReduceMotion(bool on);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -29,6 +30,20 @@ public:
     void setBool(const QString& key, bool value) { setObject(key, QVariant(value)); }
     virtual void removeObject(const QString& key) = 0;
     virtual bool contains(const QString& key) const { return object(key).isValid(); }
+
+    // Records that the value under `key` could not be used; answers true the first time for
+    // the key, so that a reader says so once.
+    bool noteUnusable(const QString& key) const
+    {
+        if (m_notedUnusable.contains(key)) {
+            return false;
+        }
+        m_notedUnusable.insert(key);
+        return true;
+    }
+
+private:
+    mutable QSet<QString> m_notedUnusable;
 };
 
 } // namespace brenlux

@@ -95,6 +95,13 @@ void SettingsSaver::attach(SettingsModel& model)
 
 void SettingsSaver::load(SettingsModel& model)
 {
+    // A section that is not a dictionary is noted (and read as its defaults below).
+    for (const QString& key : {SettingsKey::widgets, SettingsKey::aiUsage, SettingsKey::activity, SettingsKey::calendar,
+                               SettingsKey::appearance, SettingsKey::shortcuts}) {
+        readStored(m_store, key, [](const QVariant& stored) {
+            return stored.typeId() == QMetaType::QVariantMap ? std::optional<bool>(true) : std::nullopt;
+        });
+    }
     model.setWidgets(decodeWidgets(m_store.object(SettingsKey::widgets), model.widgets()));
     model.setAIUsage(decodeAIUsage(m_store.object(SettingsKey::aiUsage), model.aiUsage()));
     model.setActivity(decodeActivity(m_store.object(SettingsKey::activity), model.activity()));
@@ -103,7 +110,7 @@ void SettingsSaver::load(SettingsModel& model)
     calendar.accessStatus = access;
     model.setCalendar(calendar);
     model.setAppearance(decodeAppearance(m_store.object(SettingsKey::appearance), model.appearance()));
-    if (auto show = storedBool(m_store.object(SettingsKey::showMenuBarIcon))) {
+    if (auto show = readStored(m_store, SettingsKey::showMenuBarIcon, storedBool)) {
         GeneralSettings general = model.general();
         general.showMenuBarIcon = *show;
         model.setGeneral(general);
@@ -116,7 +123,11 @@ void SettingsSaver::load(SettingsModel& model)
         readBool(map, "selectOnKeyRelease", value.selectOnKeyRelease);
         model.setShortcuts(value);
     }
-    if (auto text = storedText(m_store.object(SettingsKey::defaultSection))) {
+    const auto sectionText = [](const QVariant& stored) {
+        const auto text = storedText(stored);
+        return text && fromText<DefaultPanelSection>(*text) ? text : std::nullopt;
+    };
+    if (auto text = readStored(m_store, SettingsKey::defaultSection, sectionText)) {
         if (auto section = fromText<DefaultPanelSection>(*text)) {
             GeneralSettings general = model.general();
             general.defaultSection = *section;

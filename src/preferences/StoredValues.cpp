@@ -1,6 +1,7 @@
 #include "preferences/StoredValues.h"
 
 #include "core/Json.h"
+#include "core/Log.h"
 #include "panels/ShortcutValidation.h"
 
 #include <QSet>
@@ -9,6 +10,14 @@
 #include <limits>
 
 namespace brenlux {
+
+BRENLUX_LOG(lcStoredValues, "preferences")
+
+void logUnusableStoredValue(const QString& key)
+{
+    qCWarning(lcStoredValues).noquote()
+        << QStringLiteral("defaults.json: the value of \"%1\" can't be used; its default applies").arg(key);
+}
 
 bool isStoredNumber(const QVariant& value)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "panels/PanelShortcutCombo.h"
+#include "preferences/PreferenceStore.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -39,5 +40,22 @@ QVariantMap storedShortcut(const std::optional<PanelShortcutCombo>& combo);
 
 // Whether the value is a number kind (integer or real), excluding Booleans.
 bool isStoredNumber(const QVariant& value);
+
+// Says in the log that the value stored under `key` can't be used (a hand-edited file with a
+// value of the wrong kind) and that its default applies.
+void logUnusableStoredValue(const QString& key);
+
+// The value under `key` through a reader above; a value that is there but that the reader
+// refuses is logged, once per key and store. An absent key is simply none.
+template <typename Reader>
+auto readStored(const PreferenceStore& store, const QString& key, Reader reader)
+{
+    const QVariant stored = store.object(key);
+    auto value = reader(stored);
+    if (!value && stored.isValid() && store.noteUnusable(key)) {
+        logUnusableStoredValue(key);
+    }
+    return value;
+}
 
 } // namespace brenlux

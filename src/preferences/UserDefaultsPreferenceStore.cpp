@@ -13,7 +13,9 @@
 #include <QSaveFile>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
+#include <system_error>
 
 BRENLUX_LOG(lcPreferences, "preferences")
 
@@ -305,25 +307,41 @@ void UserDefaultsPreferenceStore::removeObject(const QString& key)
 
 void UserDefaultsPreferenceStore::save()
 {
-    if (m_refuseWrites) {
-        return;
-    }
-    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
-    QSaveFile file(m_filePath);
     QString error;
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
+    if (m_refuseWrites) {
+        error = m_lastWriteError;
     } else {
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        file.write(encode(m_values));
-        if (!file.commit()) {
-            error = file.errorString();
+        error = write();
+        if (!error.isEmpty() && error != m_lastWriteError) {
+            qCWarning(lcPreferences).noquote() << "the preferences could not be saved to" << m_filePath << ":" << error;
         }
+        m_lastWriteError = error;
     }
-    if (!error.isEmpty() && error != m_lastWriteError) {
-        qCWarning(lcPreferences).noquote() << "the preferences could not be saved to" << m_filePath << ":" << error;
+    if (onWriteOutcome) {
+        onWriteOutcome(error);
     }
-    m_lastWriteError = error;
+}
+
+QString UserDefaultsPreferenceStore::write()
+{
+    // The folder first, with its own reason: a home that takes no writes fails here, and the
+    // file's open would only say that the folder is missing.
+    const QString folder = QFileInfo(m_filePath).absolutePath();
+    std::error_code made;
+    std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), made);
+    if (made) {
+        return QStringLiteral("the folder %1 could not be made: %2").arg(folder, QString::fromStdString(made.message()));
+    }
+    QSaveFile file(m_filePath);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return file.errorString();
+    }
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.write(encode(m_values));
+    if (!file.commit()) {
+        return file.errorString();
+    }
+    return {};
 }
 
 } // namespace brenlux

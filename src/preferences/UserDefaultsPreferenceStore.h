@@ -4,6 +4,8 @@
 
 #include <QVariantMap>
 
+#include <functional>
+
 namespace brenlux {
 
 // The app's preference store: one typed JSON file, by default
@@ -33,8 +35,11 @@ public:
     const QString& filePath() const { return m_filePath; }
     // Where an unreadable file was moved at creation; empty when none was.
     const QString& setAsidePath() const { return m_setAsidePath; }
-    // The last write failure, empty after a good write.
+    // The last write failure, empty after a good write; set from the start when this run
+    // writes nothing (see above).
     const QString& lastWriteError() const { return m_lastWriteError; }
+    // Told after every change whether it reached the file: empty when it did, else why not.
+    std::function<void(const QString& error)> onWriteOutcome;
 
     static QString standardFilePath();
 
@@ -45,6 +50,8 @@ public:
 private:
     void load();
     void save();
+    // Writes the values; answers why not, empty when written.
+    QString write();
 
     QString m_filePath;
     QString m_setAsidePath;

@@ -60,6 +60,15 @@ double monthLeadingOffset(int month, const std::vector<int>& counts, double gap,
     return offset;
 }
 
+int dayRows(const std::vector<ActivityMonth>& months, int month)
+{
+    if (month < 0 || month >= static_cast<int>(months.size())) {
+        return 7;
+    }
+    const auto& weeks = months[static_cast<std::size_t>(month)].weeks;
+    return weeks.empty() || weeks.front().empty() ? 7 : static_cast<int>(weeks.front().size());
+}
+
 double cellHeight(int cells)
 {
     const int n = std::max(1, cells);

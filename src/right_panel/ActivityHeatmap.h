@@ -26,6 +26,9 @@ double monthGap(const std::vector<ActivityMonth>& months);
 GridMetrics gridMetrics(std::vector<int> weekCounts, double width, double monthGap);
 double monthBlockWidth(int month, const std::vector<int>& weekCounts, double cellWidth);
 double monthLeadingOffset(int month, const std::vector<int>& weekCounts, double monthGap, double cellWidth);
+// The rows of a day's month, as many as its first week has cells: 7 for a month without weeks,
+// whose first week is empty, or outside the months.
+int dayRows(const std::vector<ActivityMonth>& months, int month);
 // The height of each cell in a column of `cells` cells.
 double cellHeight(int cells);
 

@@ -709,9 +709,18 @@ void RightPanelModel::setCalendarScreen(std::optional<RightPanelCalendarScreen> 
     if (screen == m_calendarScreen) {
         return;
     }
-    m_calendarScreen = screen;
     ++m_calendarSession;
-    publish(RightPanelAnimation::none());
+    m_calendarScreen = screen;
+    publish(calendarAnimation());
+}
+
+RightPanelAnimation RightPanelModel::calendarAnimation() const
+{
+    if (!m_isPresented || motionReduced()) {
+        return RightPanelAnimation::none();
+    }
+    const double response = calendarAnimationResponse == kDefaultResponse ? layoutAnimationResponse : calendarAnimationResponse;
+    return RightPanelAnimation {RightPanelAnimation::Kind::layoutSpring, response};
 }
 
 void RightPanelModel::setCalendarPresentation(const CalendarPresentation& presentation)

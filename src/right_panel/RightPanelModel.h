@@ -6,6 +6,9 @@
 #include "core/Subscription.h"
 #include "preferences/SettingsSections.h"
 #include "right_panel/RightPanelRecords.h"
+#include "right_panel/details/CalendarCardContent.h"
+#include "right_panel/details/DetailsCardContent.h"
+#include "right_panel/details/NewCalendarEventDraft.h"
 #include "right_panel/details/RightPanelDetailsTypes.h"
 #include "services/PlayerCommand.h"
 
@@ -213,6 +216,41 @@ public:
     void updateSectionsViewport(const QRectF& viewport);
     bool isDetailsRingInView = true;
 
+    // The contents of the cards beside the panel (right_panel/details), read on every use.
+    std::optional<AIUsageCardContent> aiUsageCardContent() const;
+    std::optional<ActivityDayCardContent> activityDayContent(const QString& id) const;
+    std::optional<ActivityDayCardContent> activityDayCardContent() const;
+    // The display settings; repeats change nothing.
+    void applyAIUsageDisplaySettings(const AIUsageDisplaySettings& settings);
+    void applyActivityPanelSettings(const ActivityPanelSettings& settings);
+    void applyCalendarPresentation(const CalendarPresentation& presentation);
+    // The calendar card: its agenda, what it shows now, and the tallest card the agenda leads to.
+    std::optional<CalendarAgendaContent> calendarAgendaContent() const;
+    std::optional<RightPanelCalendarCard> calendarCard() const;
+    double tallestCalendarCardHeight() const;
+    bool calendarUses24Hour() const;
+    bool canCreateCalendarEvents() const;
+    std::optional<CalendarSummary> currentCalendar() const;
+    void openCalendarEvent(const QString& eventID, int session, bool focusesBackOnAppear);
+    void calendarBackAction(int session);
+    std::optional<RightPanelCalendarFocus> calendarFocus;
+    std::optional<QString> calendarReturnFocus;
+    bool calendarFocusesBackOnAppear = false;
+    bool isCalendarInView = true;
+    std::function<void(const QString&)> calendarActionObserver;
+    double calendarAnimationResponse = kDefaultResponse;
+    // The new-event sheet: opening and leaving it, and saving its draft into the chosen
+    // calendar, which must be one of the writable calendars the creator lists.
+    void openCalendarNewEvent(int session);
+    void cancelCalendarNewEvent(int session);
+    void saveCalendarNewEvent(const NewCalendarEventDraft& draft, int session, const QTimeZone& zone);
+    NewCalendarEventDraft newCalendarEventDraft() const;
+    const std::optional<QString>& newEventError() const { return m_newEventError; }
+    // The spring screens change with; none while hidden or with reduce motion.
+    RightPanelAnimation calendarAnimation() const;
+    // The user's clock when the calendar follows the system's; set by tests.
+    std::function<bool()> systemUses24Hour = [] { return systemUses24HourClock(); };
+
     // The model's clock.
     QDateTime now() const { return m_clock.now(); }
 
@@ -334,6 +372,7 @@ private:
     void setLiveActivityDay(const RightPanelActivityDay& day);
     void layOutActivityDayAgain();
     void scheduleDetailsHide(std::chrono::milliseconds delay);
+    void updateCalendarInView();
     void applyInView(bool& flag, const std::optional<QRectF>& frame, const std::function<bool(const QString&)>& names);
 
     Clock& m_clock;
@@ -397,6 +436,7 @@ private:
 
     CalendarPresentation m_calendarPresentation;
     std::optional<RightPanelCalendarScreen> m_calendarScreen;
+    std::optional<QString> m_newEventError;
     int m_calendarSession = 0;
     std::optional<double> m_calendarTopInWindow;
     std::optional<QRectF> m_calendarWidgetFrame;

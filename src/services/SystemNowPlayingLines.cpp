@@ -90,7 +90,10 @@ SystemPlayerState systemPlayerState(const QJsonObject& state, const QDateTime& n
     report.title = title;
     report.state = state.value(QLatin1String("playing")) == QJsonValue(true) ? PlayerReport::State::playing
                                                                               : PlayerReport::State::paused;
-    if (const std::optional<double> stamp = seconds(state.value(QLatin1String("timestampEpochMicros")))) {
+    // A stamp later than now is not taken; compared before it becomes an integer, so that a stamp
+    // too large for one is never converted.
+    if (const std::optional<double> stamp = seconds(state.value(QLatin1String("timestampEpochMicros")));
+        stamp && std::floor(*stamp * 1000) <= double(now.toMSecsSinceEpoch())) {
         const QDateTime taken = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::floor(*stamp * 1000)),
                                                                QTimeZone::utc());
         if (taken.isValid() && taken <= now) {

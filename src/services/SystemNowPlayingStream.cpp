@@ -85,7 +85,14 @@ void SystemNowPlayingStream::stop()
     ++m_launchNumber;
     m_restart.reset();
     if (m_process) {
-        m_process->terminate();
+        // The helper ends before the stream (and the process object with it) can go: a short
+        // wait after the terminate request, then a kill.
+        QProcess& process = *m_process;
+        process.terminate();
+        if (!process.waitForFinished(static_cast<int>(kStopWait.count()))) {
+            process.kill();
+            process.waitForFinished(static_cast<int>(kStopWait.count()));
+        }
     }
     m_process = nullptr;
 }

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QProcess>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -26,13 +27,16 @@ class SystemNowPlayingStream final : public QObject {
 
 public:
     static constexpr int kMaxRestarts = 5;
+    // How long stop() waits for the helper after asking it to end, and again after killing it.
+    static constexpr std::chrono::milliseconds kStopWait {1000};
 
     SystemNowPlayingStream(MediaRemoteAdapterFiles files, Scheduler& scheduler, QObject* parent = nullptr);
     ~SystemNowPlayingStream() override;
 
     // Launches the helper once; callers check `stopped` first.
     void start();
-    // Marks the stream stopped and asks the helper to terminate; nothing restarts it.
+    // Marks the stream stopped and ends the helper before it returns (terminate, then kill when
+    // it is still running after kStopWait); nothing restarts it.
     void stop();
 
     std::function<void(const QJsonObject&)> onState;

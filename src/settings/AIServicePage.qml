@@ -56,6 +56,7 @@ Column {
             objectName: "serviceIntro"
             width: parent.width
             text: root.page.intro || ""
+            textFormat: Text.PlainText
             font: Theme.fonts.callout
             color: Theme.colors["color/text/secondary"]
             wrapMode: Text.Wrap
@@ -65,6 +66,7 @@ Column {
             visible: text.length > 0
             width: parent.width
             text: root.page.warning || ""
+            textFormat: Text.PlainText
             font: Theme.fonts.caption
             color: Theme.colors["color/accent/red"]
             wrapMode: Text.Wrap
@@ -85,6 +87,7 @@ Column {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.page.status || ""
+                textFormat: Text.PlainText
                 font: Theme.fonts.subheadline
                 color: root.page.reported === true ? Theme.colors["color/status/success-2"]
                                                    : Theme.colors["color/text/secondary"]
@@ -107,6 +110,7 @@ Column {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.page.account || ""
+                textFormat: Text.PlainText
                 font: Theme.fonts.subheadline
                 color: Theme.colors["color/text/secondary"]
             }
@@ -133,6 +137,7 @@ Column {
             visible: text.length > 0
             width: parent.width
             text: root.page.message || ""
+            textFormat: Text.PlainText
             font: Theme.fonts.caption
             color: root.page.messageIsError === false ? Theme.colors["color/text/secondary"]
                                                       : Theme.colors["color/accent/red"]
@@ -143,6 +148,7 @@ Column {
             visible: text.length > 0
             width: parent.width
             text: root.page.hint || ""
+            textFormat: Text.PlainText
             font: Theme.fonts.caption
             color: Theme.colors["color/text/secondary"]
             wrapMode: Text.Wrap
@@ -152,6 +158,7 @@ Column {
             visible: text.length > 0
             width: parent.width
             text: root.page.privacy || ""
+            textFormat: Text.PlainText
             font: Theme.fonts.caption
             color: Theme.colors["color/text/secondary"]
             wrapMode: Text.Wrap

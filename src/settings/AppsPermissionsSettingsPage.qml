@@ -57,6 +57,7 @@ Column {
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
                             text: appCard.modelData.name
+                            textFormat: Text.PlainText
                             font: Theme.fonts.title3
                             color: Theme.colors["color/text/primary-2"]
                         }
@@ -64,6 +65,7 @@ Column {
                     Text {
                         width: parent.width
                         text: appCard.modelData.description
+                        textFormat: Text.PlainText
                         font: Theme.fonts.caption
                         color: Theme.colors["color/text/secondary"]
                         wrapMode: Text.Wrap
@@ -121,6 +123,7 @@ Column {
                         Accessible.description: permissionCard.modelData.description
                         Text {
                             text: permissionCard.modelData.title
+                            textFormat: Text.PlainText
                             font: Theme.fonts.callout
                             color: Theme.colors["color/text/primary-2"]
                             Accessible.ignored: true
@@ -129,6 +132,7 @@ Column {
                             objectName: "permissionDescription"
                             width: parent.width
                             text: permissionCard.modelData.description
+                            textFormat: Text.PlainText
                             font: Theme.fonts.caption
                             color: Theme.colors["color/text/secondary"]
                             wrapMode: Text.Wrap
@@ -149,6 +153,7 @@ Column {
                         visible: permissionCard.showsSteps && permissionCard.modelData.steps.length > 0
                         width: parent.width
                         text: permissionCard.modelData.steps
+                        textFormat: Text.PlainText
                         font: Theme.fonts.caption
                         color: Theme.colors["color/text/primary-2"]
                         wrapMode: Text.Wrap

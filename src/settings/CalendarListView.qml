@@ -96,6 +96,7 @@ Column {
                             anchors.rightMargin: 8
                             anchors.verticalCenter: parent.verticalCenter
                             text: calendarRow.modelData.title
+                            textFormat: Text.PlainText
                             font: Theme.fonts.body
                             color: Theme.colors["color/text/primary-2"]
                             elide: Text.ElideRight

@@ -47,6 +47,7 @@ Column {
             width: parent.width - buttons.width - parent.spacing
             anchors.verticalCenter: parent.verticalCenter
             text: root.controller ? root.controller.noticeMessage : ""
+            textFormat: Text.PlainText
             font: Theme.fonts.caption
             color: Theme.colors["color/text/secondary"]
             wrapMode: Text.Wrap

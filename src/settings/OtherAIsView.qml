@@ -27,6 +27,7 @@ Column {
                 id: nameText
                 anchors.verticalCenter: parent.verticalCenter
                 text: entry.name
+                textFormat: Text.PlainText
                 font: Theme.fonts.body
                 color: Theme.colors["color/text/primary-2"]
             }
@@ -38,6 +39,7 @@ Column {
                     id: statusText
                     anchors.verticalCenter: parent.verticalCenter
                     text: entry.status
+                    textFormat: Text.PlainText
                     font: Theme.fonts.subheadline
                     color: entry.success ? Theme.colors["color/status/success-2"] : Theme.colors["color/text/secondary"]
                 }

@@ -162,6 +162,7 @@ T.Popup {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     text: choice.modelData.name
+                    textFormat: Text.PlainText
                     font: Theme.fonts.callout
                     color: Theme.colors["color/text/primary-2"]
                     elide: Text.ElideRight

@@ -50,6 +50,7 @@ Column {
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - 18 - 16 - 2 * parent.spacing - 8
                 text: appRow.modelData.name
+                textFormat: Text.PlainText
                 font: Theme.fonts.callout
                 color: Theme.colors["color/text/primary-2"]
                 elide: Text.ElideRight

@@ -26,6 +26,8 @@ Column {
             canClear: root.entry.canClear
             canRecord: root.entry.canRecord
             isRecording: root.entry.isRecording
+            // The row's width less its insets and a column for the title.
+            maximumWidth: root.width - 22 - 12 - 160
             onRecord: root.shortcuts.record(root.entry.row)
             onRestore: root.shortcuts.restore(root.entry.row)
             onClear: root.shortcuts.clear(root.entry.row)
@@ -37,6 +39,7 @@ Column {
         x: 11
         width: parent.width - 22
         text: root.entry.message
+        textFormat: Text.PlainText
         font: Theme.fonts.caption
         color: Theme.colors["color/text/secondary"]
         wrapMode: Text.Wrap

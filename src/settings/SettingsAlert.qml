@@ -45,6 +45,7 @@ T.Popup {
         Text {
             width: parent.width
             text: root.title
+            textFormat: Text.PlainText
             font: Theme.fonts.bodySemibold
             color: Theme.colors["color/text/primary-2"]
             wrapMode: Text.Wrap
@@ -53,6 +54,7 @@ T.Popup {
         Text {
             width: parent.width
             text: root.message
+            textFormat: Text.PlainText
             font: Theme.fonts.caption
             color: Theme.colors["color/text/secondary"]
             wrapMode: Text.Wrap

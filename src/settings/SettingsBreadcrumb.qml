@@ -30,6 +30,7 @@ Row {
         contentItem: Text {
             id: backText
             text: root.parentTitle
+            textFormat: Text.PlainText
             font: Theme.fonts.title3
             color: Theme.colors["color/text/secondary-7"]
         }
@@ -51,6 +52,7 @@ Row {
         visible: root.titleHint.length === 0
         anchors.verticalCenter: parent.verticalCenter
         text: root.title
+        textFormat: Text.PlainText
         font: Theme.fonts.title3
         color: Theme.colors["color/text/primary-2"]
         Accessible.role: Accessible.Heading
@@ -72,6 +74,7 @@ Row {
         contentItem: Text {
             id: titleText
             text: root.title
+            textFormat: Text.PlainText
             font: Theme.fonts.title3
             color: Theme.colors["color/text/secondary-7"]
         }

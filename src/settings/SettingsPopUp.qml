@@ -64,6 +64,7 @@ T.AbstractButton {
             anchors.rightMargin: 6
             anchors.verticalCenter: parent.verticalCenter
             text: root.shownTitle
+            textFormat: Text.PlainText
             font: Theme.fonts.caption
             color: Theme.colors["color/text/primary-2"]
             elide: Text.ElideRight
@@ -171,6 +172,7 @@ T.AbstractButton {
                             anchors.leftMargin: 22
                             anchors.verticalCenter: parent.verticalCenter
                             text: entryItem.modelData.title
+                            textFormat: Text.PlainText
                             font: Theme.fonts.caption
                             color: Theme.colors["color/text/primary-2"]
                         }

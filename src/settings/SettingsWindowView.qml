@@ -136,141 +136,25 @@ Item {
         }
     }
 
-    // In a window without a title bar of the window manager's (the view runs to its top edge
-    // and draws its own title strip), the view moves and resizes the window itself and draws
-    // its close and minimize buttons in the room above the sidebar's pages.
-    property bool drawsWindowFrame: false
-    // How far in from each side the window's edges take a drag to resize it.
-    readonly property int edgeGripThickness: 4
-
-    function checkWindowFrame() {
-        const window = root.Window.window
-        drawsWindowFrame = window !== null && (window.flags & Qt.FramelessWindowHint) !== 0
+    // In a window without a title bar of the window manager's, the view moves and resizes the
+    // window itself and draws its close and minimize buttons above the sidebar's pages.
+    WindowFrame {
+        id: frame
+        sidebarWidth: sidebar.width
     }
-    Component.onCompleted: checkWindowFrame()
-    Window.onWindowChanged: checkWindowFrame()
-
-    function toggleMaximized() {
-        const window = root.Window.window
-        if (window.visibility === Window.Maximized)
-            window.showNormal()
-        else
-            window.showMaximized()
-    }
-
-    // The title strip and the top of the sidebar move the window; a double click maximizes it.
-    Repeater {
-        model: root.drawsWindowFrame ? [Qt.rect(0, 0, sidebar.width, 44), Qt.rect(pane.x, 0, pane.width, 52)] : []
-        delegate: Item {
-            required property rect modelData
-            x: modelData.x
-            y: modelData.y
-            width: modelData.width
-            height: modelData.height
-            DragHandler {
-                target: null
-                grabPermissions: PointerHandler.CanTakeOverFromAnything
-                onActiveChanged: if (active) root.Window.window.startSystemMove()
-            }
-            TapHandler {
-                onDoubleTapped: root.toggleMaximized()
-            }
-        }
-    }
-
-    Row {
-        objectName: "windowButtons"
-        visible: root.drawsWindowFrame
-        x: 18
-        y: 16
-        spacing: 8
-
-        Repeater {
-            model: [{ "name": "close", "label": qsTr("Close") }, { "name": "minimize", "label": qsTr("Minimize") }]
-            delegate: T.AbstractButton {
-                id: frameButton
-                required property var modelData
-                objectName: "window-" + modelData.name
-                width: 14
-                height: 14
-                focusPolicy: Qt.NoFocus
-                hoverEnabled: true
-                Accessible.role: Accessible.Button
-                Accessible.name: modelData.label
-                onClicked: {
-                    if (modelData.name === "close")
-                        root.Window.window.close()
-                    else
-                        root.Window.window.showMinimized()
-                }
-                background: Rectangle {
-                    radius: width / 2
-                    color: frameButton.hovered ? Theme.colors["color/text/secondary"] : Theme.colors["color/surface/raised-3"]
-                    border.width: 1
-                    border.color: Theme.colors["color/border/subtle-6"]
-                }
-                // A cross or a dash, drawn in the button's middle.
-                Repeater {
-                    model: frameButton.modelData.name === "close" ? [45, -45] : [0]
-                    delegate: Rectangle {
-                        required property int modelData
-                        anchors.centerIn: parent
-                        width: 7
-                        height: 1.5
-                        radius: 0.75
-                        rotation: modelData
-                        color: frameButton.hovered ? Theme.colors["Window Background"] : Theme.colors["color/text/primary-2"]
-                    }
-                }
-            }
-        }
-    }
-
-    // A hairline around the window, which has no frame of the window manager's.
-    Rectangle {
-        anchors.fill: parent
-        visible: root.drawsWindowFrame
-        color: "transparent"
-        border.width: 1
-        border.color: Theme.colors["color/border/subtle-6"]
-    }
-
-    // Edges and corners resize the window.
-    Repeater {
-        model: root.drawsWindowFrame ? [Qt.LeftEdge, Qt.RightEdge, Qt.TopEdge, Qt.BottomEdge,
-                                        Qt.LeftEdge | Qt.TopEdge, Qt.RightEdge | Qt.TopEdge,
-                                        Qt.LeftEdge | Qt.BottomEdge, Qt.RightEdge | Qt.BottomEdge] : []
-        delegate: Item {
-            id: grip
-            required property int modelData
-            readonly property bool atLeft: (modelData & Qt.LeftEdge) !== 0
-            readonly property bool atRight: (modelData & Qt.RightEdge) !== 0
-            readonly property bool atTop: (modelData & Qt.TopEdge) !== 0
-            readonly property bool atBottom: (modelData & Qt.BottomEdge) !== 0
-            readonly property int thickness: atLeft + atRight + atTop + atBottom > 1 ? 10 : root.edgeGripThickness
-            x: atRight ? root.width - thickness : 0
-            y: atBottom ? root.height - thickness : 0
-            width: atLeft || atRight ? thickness : root.width
-            height: atTop || atBottom ? thickness : root.height
-            HoverHandler {
-                cursorShape: (grip.atLeft && grip.atTop) || (grip.atRight && grip.atBottom) ? Qt.SizeFDiagCursor
-                           : (grip.atRight && grip.atTop) || (grip.atLeft && grip.atBottom) ? Qt.SizeBDiagCursor
-                           : grip.atLeft || grip.atRight ? Qt.SizeHorCursor : Qt.SizeVerCursor
-            }
-            DragHandler {
-                target: null
-                grabPermissions: PointerHandler.CanTakeOverFromAnything
-                onActiveChanged: if (active) root.Window.window.startSystemResize(grip.modelData)
-            }
-        }
-    }
+    readonly property alias drawsWindowFrame: frame.drawsWindowFrame
+    readonly property alias edgeGripThickness: frame.edgeGripThickness
 
     // Keeps the control that takes the keyboard focus in view.
     Connections {
         target: root.Window.window
         function onActiveFocusItemChanged() {
             const item = root.Window.window ? root.Window.window.activeFocusItem : null
-            if (!item || !pageLoader.item || !root.isInside(item, pageLoader))
+            // Only a control of the page: the focus lands on the page's loader (or the page
+            // itself) when the focused control goes with the page it was on, and keeping that in
+            // view would scroll the new page away from its top.
+            if (!item || !pageLoader.item || item === pageLoader || item === pageLoader.item
+                    || !root.isInside(item, pageLoader.item))
                 return
             const top = item.mapToItem(scroller.contentItem, 0, 0).y
             const bottom = top + item.height

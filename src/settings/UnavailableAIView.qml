@@ -40,6 +40,7 @@ Column {
             objectName: "unavailableReason"
             width: parent.width
             text: root.usage.servicePage.reason || ""
+            textFormat: Text.PlainText
             font: Theme.fonts.callout
             color: Theme.colors["color/text/secondary"]
             wrapMode: Text.Wrap

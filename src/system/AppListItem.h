@@ -115,6 +115,8 @@ struct AppListItem {
     std::optional<ProcessIdentity> windowSource;
     std::optional<QString> tabSource;
     std::optional<QString> tabsLine;
+    // The second line of a row whose name other rows share: its front window's title.
+    std::optional<QString> windowLine;
     OpenRoute openRoute = OpenRoute::activate;
     bool isRunningInstance = false;
     std::optional<RunningAppRowOrigin> inventoryOrigin;

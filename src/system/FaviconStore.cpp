@@ -45,6 +45,34 @@ int longerSide(const QImage& image)
     return std::max(image.width(), image.height());
 }
 
+// The raster format an icon's bytes begin with: "ico", "png", "jpeg", "gif", "bmp" or "webp";
+// empty for anything else (a vector picture among them, plain or compressed), which is not read.
+QByteArray rasterIconFormat(const QByteArray& data)
+{
+    if (data.startsWith(QByteArrayLiteral("\x00\x00\x01\x00"))) {
+        return QByteArrayLiteral("ico");
+    }
+    if (data.startsWith(QByteArrayLiteral("\x89PNG\r\n\x1a\n"))) {
+        return QByteArrayLiteral("png");
+    }
+    if (data.startsWith(QByteArrayLiteral("\xff\xd8\xff"))) {
+        return QByteArrayLiteral("jpeg");
+    }
+    if (data.startsWith("GIF87a") || data.startsWith("GIF89a")) {
+        return QByteArrayLiteral("gif");
+    }
+    if (data.startsWith("BM")) {
+        return QByteArrayLiteral("bmp");
+    }
+    if (data.size() >= 12 && data.startsWith("RIFF") && data.mid(8, 4) == "WEBP") {
+        return QByteArrayLiteral("webp");
+    }
+    return {};
+}
+
+constexpr QFileDevice::Permissions kOwnerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kOwnerOnlyFolder = kOwnerOnlyFile | QFileDevice::ExeOwner;
+
 } // namespace
 
 FaviconStore::FaviconStore(std::shared_ptr<FaviconFetching> fetcher, int limit, int capacity, QString cacheFolder,
@@ -55,6 +83,7 @@ FaviconStore::FaviconStore(std::shared_ptr<FaviconFetching> fetcher, int limit, 
     , m_capacity(std::max(1, capacity))
     , m_cacheFolder(std::move(cacheFolder))
 {
+    keepCachePrivate();
     removeOldCacheFiles();
 }
 
@@ -92,6 +121,30 @@ QString FaviconStore::cacheFile(const QString& host) const
 bool FaviconStore::isFresh(const QFileInfo& file)
 {
     return file.lastModified().daysTo(QDateTime::currentDateTime()) <= kCacheFileMaxAgeDays;
+}
+
+void FaviconStore::keepCachePrivate()
+{
+    // The file names list every site the user visited: only the user reads them, also in a
+    // folder an earlier version made readable to others.
+    if (m_cacheFolder.isEmpty() || !QFileInfo(m_cacheFolder).isDir()) {
+        return;
+    }
+    QFile::setPermissions(m_cacheFolder, kOwnerOnlyFolder);
+    const QFileInfoList files = QDir(m_cacheFolder).entryInfoList(QDir::Files | QDir::Hidden);
+    for (const QFileInfo& file : files) {
+        if (!file.isSymLink()) {
+            QFile::setPermissions(file.filePath(), kOwnerOnlyFile);
+        }
+    }
+}
+
+bool FaviconStore::makeCacheFolder() const
+{
+    if (QFileInfo(m_cacheFolder).isDir()) {
+        return true;
+    }
+    return QDir().mkpath(m_cacheFolder) && QFile::setPermissions(m_cacheFolder, kOwnerOnlyFolder);
 }
 
 void FaviconStore::removeOldCacheFiles()
@@ -186,9 +239,9 @@ void FaviconStore::finish(const QString& host, const std::optional<QImage>& imag
     m_finished.append(host);
     const QString file = cacheFile(host);
     // A fetched icon replaces the file, which may be one too old to use.
-    if (fetched && !file.isEmpty() && QDir().mkpath(m_cacheFolder)) {
+    if (fetched && !file.isEmpty() && makeCacheFolder()) {
         QSaveFile out(file);
-        if (out.open(QIODevice::WriteOnly) && image->save(&out, "PNG")) {
+        if (out.open(QIODevice::WriteOnly) && out.setPermissions(kOwnerOnlyFile) && image->save(&out, "PNG")) {
             out.commit();
         }
     }
@@ -220,8 +273,13 @@ std::optional<QImage> NetworkFaviconFetcher::decodeIcon(const QByteArray& data)
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
+    const QByteArray format = rasterIconFormat(data);
+    if (format.isEmpty()) {
+        return std::nullopt;
+    }
+    // The format is the one the bytes begin with; the reader tries no other.
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
     std::optional<QImage> best;
     for (int frame = 0; frame < kMaxIconFrames; ++frame) {
         const QSize declared = reader.size();

@@ -29,7 +29,8 @@ public:
 // and `capacity` icons kept (the oldest stored goes first). A host whose fetch failed is not
 // tried again while the app runs. Icons are also kept as PNG files in a cache folder, so that
 // the next run finds them without the network; a file older than 30 days is removed when the
-// store is made, and a fetched icon always rewrites its file. Main thread only.
+// store is made, and a fetched icon always rewrites its file. The folder and its files are the
+// user's alone (their names list the sites visited). Main thread only.
 class FaviconStore : public QObject {
     Q_OBJECT
     Q_PROPERTY(int iconCount READ iconCount NOTIFY iconsChanged)
@@ -66,6 +67,10 @@ private:
     void finish(const QString& host, const std::optional<QImage>& image, bool fetched);
     QString cacheFile(const QString& host) const;
     void removeOldCacheFiles();
+    // The folder and its files readable by the user alone.
+    void keepCachePrivate();
+    // Makes the folder, for the user alone, unless it exists.
+    bool makeCacheFolder() const;
     static bool isFresh(const QFileInfo& file);
 
     std::shared_ptr<FaviconFetching> m_fetcher;
@@ -101,7 +106,8 @@ public:
     QCoro::Task<std::optional<QImage>> fetchIcon(QString host) override;
 
     // Decodes an icon, taking the largest image of a multi-image file; none when the data is
-    // not an image, is empty, or declares more than 4096 pixels on a side.
+    // not an ICO, PNG, JPEG, GIF, BMP or WebP picture (vector pictures are not read), is empty,
+    // or declares more than 4096 pixels on a side.
     static std::optional<QImage> decodeIcon(const QByteArray& data);
 
 private:

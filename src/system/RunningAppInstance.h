@@ -29,6 +29,8 @@ public:
     virtual bool isSame(const RunningAppInstance& other) const = 0;
     // Asks the system to bring the app to the front; the system's answer.
     virtual bool activate() = 0;
+    // The title of its front window, where the system lists windows.
+    virtual std::optional<QString> frontWindowTitle() const { return std::nullopt; }
 };
 
 using RunningAppInstancePtr = std::shared_ptr<RunningAppInstance>;

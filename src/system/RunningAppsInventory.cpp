@@ -1,6 +1,7 @@
 #include "system/RunningAppsInventory.h"
 
 #include <QCoreApplication>
+#include <QHash>
 
 #include <algorithm>
 
@@ -184,6 +185,7 @@ void RunningAppsInventory::refresh()
     for (const RunningAppRecord& record : m_records) {
         rows.append(row(record));
     }
+    markSharedNames(rows);
     if (m_browserTabs) {
         QSet<QString> ids;
         for (const AppListItem& item : rows) {
@@ -195,12 +197,30 @@ void RunningAppsInventory::refresh()
         QList<LeftPanelSearchItem> search;
         search.reserve(rows.size());
         for (const AppListItem& item : rows) {
-            search.append(item.searchItem());
+            LeftPanelSearchItem searchItem = item.searchItem();
+            searchItem.subtitle = item.windowLine;
+            search.append(searchItem);
         }
         m_model->setRunningAppSearch(search);
         m_model->updateDiscoveredApps(rows);
     }
     emit recordsChanged();
+}
+
+void RunningAppsInventory::markSharedNames(QList<AppListItem>& rows) const
+{
+    // Several processes of one desktop entry are common on Linux: rows that share a name tell
+    // themselves apart by their front windows' titles.
+    QHash<QString, int> uses;
+    for (const AppListItem& item : rows) {
+        ++uses[item.name];
+    }
+    for (qsizetype i = 0; i < rows.size() && i < qsizetype(m_records.size()); ++i) {
+        AppListItem& item = rows[i];
+        if (uses.value(item.name) > 1 && !item.tabSource) {
+            item.windowLine = m_records[std::size_t(i)].instance->frontWindowTitle();
+        }
+    }
 }
 
 std::optional<QString> RunningAppsInventory::bundleIdentifier(const QString& rowID) const

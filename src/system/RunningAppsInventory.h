@@ -98,6 +98,8 @@ signals:
 private:
     std::vector<RunningAppRecord> reconcile(const std::vector<RunningAppInstancePtr>& snapshot);
     AppListItem row(const RunningAppRecord& record) const;
+    // Rows (in the order of m_records) whose name another row shares get their window line.
+    void markSharedNames(QList<AppListItem>& rows) const;
     bool snapshotHolds(const RunningAppInstance& instance) const;
 
     std::shared_ptr<LeftPanelAppRows> m_model;

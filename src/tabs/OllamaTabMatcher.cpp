@@ -4,17 +4,14 @@
 #include "core/SignalEmission.h"
 #include "preferences/PreferenceStore.h"
 
+#include "tabs/CheckedLoopbackPost.h"
+
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
-#include <QTimer>
-
+#include <QScopeGuard>
 
 #include <limits>
 
@@ -36,15 +33,13 @@ bool isLoopback(const QUrl& url)
 } // namespace
 
 OllamaTabMatcher::OllamaTabMatcher(std::function<QString()> modelName, QUrl endpoint,
-                                   std::chrono::milliseconds timeout)
+                                   std::chrono::milliseconds timeout, uid_t serverOwner)
     : m_modelName(std::move(modelName))
     , m_endpoint(std::move(endpoint))
     , m_timeout(timeout)
-    , m_manager(std::make_unique<QNetworkAccessManager>())
+    , m_serverOwner(serverOwner)
+    , m_requests(std::make_unique<QObject>())
 {
-    m_manager->setProxy(QNetworkProxy::NoProxy);
-    m_manager->setCookieJar(nullptr);
-    m_manager->setCache(nullptr);
 }
 
 OllamaTabMatcher::~OllamaTabMatcher() = default;
@@ -121,45 +116,57 @@ QCoro::Task<std::optional<QSet<QString>>> OllamaTabMatcher::match(QString query,
     }
     const QList<SearchableTab> shown = tabs.mid(0, kMaxTabs);
 
-    QNetworkRequest request(m_endpoint);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setTransferTimeout(int(m_timeout.count()));
-    QNetworkReply* reply = m_manager->post(request, requestBody(model, query, shown));
-    QPointer<QNetworkReply> guard(reply);
-    bool tooLarge = false;
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, &tooLarge](qint64 received, qint64) {
-        if (received > kMaxAnswerBytes) {
-            tooLarge = true;
-            reply->abort();
+    // The exchange belongs to the matcher: a matcher destroyed mid-request takes it along, and
+    // the wait then ends with no answer instead of staying suspended.
+    auto* post = new CheckedLoopbackPost(m_endpoint, QByteArrayLiteral("application/json"),
+                                         requestBody(model, query, shown), m_serverOwner, kMaxAnswerBytes, m_timeout,
+                                         m_requests.get());
+    const QPointer<CheckedLoopbackPost> alive(post);
+    const auto release = qScopeGuard([alive] {
+        if (alive) {
+            alive->deleteLater();
         }
     });
     if (abort) {
-        QObject::connect(abort.get(), &TabMatchAbort::aborted, reply, &QNetworkReply::abort);
+        QObject::connect(abort.get(), &TabMatchAbort::aborted, post, &CheckedLoopbackPost::abort);
     }
-    // A matcher destroyed mid-request takes its manager and the reply along: the wait then ends
-    // with no answer instead of staying suspended.
-    auto finished = nextEmission(reply, &QNetworkReply::finished);
-    if (!reply->isFinished() && !co_await finished) {
-        co_return std::nullopt;
+    auto finished = nextEmission(post, &CheckedLoopbackPost::finished);
+    post->start();
+    if (post->outcome() == CheckedLoopbackPost::Outcome::pending && (!co_await finished || !alive)) {
+        co_return std::nullopt; // the matcher went away, and the exchange with it
     }
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(reply, [](QNetworkReply* r) { r->deleteLater(); });
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || status != 200 || tooLarge) {
-        if (!(abort && abort->isAborted())) {
-            qCInfo(lcTabSearch) << "tab model request failed:" << int(reply->error()) << status
-                                << (tooLarge ? "answer too large" : "");
+    switch (post->outcome()) {
+    case CheckedLoopbackPost::Outcome::refused:
+        // Someone else listens where the model server should be: it is told nothing. Said
+        // once for each listener that is not ours, not at every search.
+        if (!m_refusedOwnerLogged || m_refusedOwner != post->serverOwner()) {
+            qCWarning(lcTabSearch).noquote()
+                << "the tab model server's port is held by"
+                << (post->serverOwner() ? QStringLiteral("user %1").arg(*post->serverOwner())
+                                        : QStringLiteral("an unknown user"))
+                << "and not by this user: it is told nothing, and tab search goes on without the model"
+                << "(a model server started by this user is used)";
+            m_refusedOwnerLogged = true;
+            m_refusedOwner = post->serverOwner();
         }
         co_return std::nullopt;
+    case CheckedLoopbackPost::Outcome::failed:
+        if (!(abort && abort->isAborted())) {
+            qCInfo(lcTabSearch) << "tab model request failed:" << post->failure();
+        }
+        co_return std::nullopt;
+    case CheckedLoopbackPost::Outcome::pending:
+    case CheckedLoopbackPost::Outcome::answered:
+        break;
     }
-    const QByteArray bytes = reply->readAll();
-    if (bytes.size() > kMaxAnswerBytes) {
+    m_refusedOwnerLogged = false;
+    const CheckedLoopbackPost::Response& response = post->response();
+    if (response.status != 200) {
+        qCInfo(lcTabSearch) << "tab model request failed with status" << response.status;
         co_return std::nullopt;
     }
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    const QJsonDocument document = QJsonDocument::fromJson(response.body, &error);
     const QJsonValue content = document.object().value(QStringLiteral("message")).toObject().value(QStringLiteral("content"));
     if (error.error != QJsonParseError::NoError || !content.isString()) {
         qCInfo(lcTabSearch) << "tab model answer not understood";

@@ -5,8 +5,7 @@ import Brenlux.Ui
 Column {
     id: root
 
-    readonly property var scale: ["color/surface/light-3", "color/surface/muted-6", "color/surface/muted-4",
-                                  "color/surface/raised-7", "color/surface/raised-3"]
+    readonly property var scale: Kit.activityIntensityTokens.slice().reverse()
 
     width: 101
     spacing: 4

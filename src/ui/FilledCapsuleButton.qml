@@ -20,6 +20,7 @@ T.AbstractButton {
 
     contentItem: Text {
         text: root.text
+        textFormat: Text.PlainText
         font: root.font
         color: root.enabled ? root.foreground : Theme.colors["Labels/Secondary"]
         horizontalAlignment: Text.AlignHCenter

@@ -23,6 +23,7 @@ Rectangle {
         id: label
         anchors.centerIn: parent
         text: root.title
+        textFormat: Text.PlainText
         font: Theme.fonts.subheadline
         color: root.isSelected ? Theme.colors["color/text/inverse"] : Theme.colors["color/text/primary-2"]
     }

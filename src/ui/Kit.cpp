@@ -64,6 +64,13 @@ double Kit::panelControlOpacity(bool enabled, bool pressed) const { return contr
 double Kit::pressedOpacity(bool pressed) const { return controls::pressedOpacity(pressed); }
 double Kit::clampFraction(double value) const { return controls::clampFraction(value); }
 
+QStringList Kit::activityIntensityTokens()
+{
+    return {QStringLiteral("color/surface/raised-3"), QStringLiteral("color/surface/raised-7"),
+            QStringLiteral("color/surface/muted-4"), QStringLiteral("color/surface/muted-6"),
+            QStringLiteral("color/surface/light-3")};
+}
+
 double Kit::seekFraction(double x, double y, double width, double height) const
 {
     return controls::seekFraction(x, y, width, height).value_or(-1);

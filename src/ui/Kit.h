@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -19,6 +20,9 @@ class Kit : public QObject {
     // Counts the application's locale changes (QEvent::LocaleChange): a binding that formats
     // for the locale reads it so that it formats again when the locale changes.
     Q_PROPERTY(int localeRevision READ localeRevision NOTIFY localeChanged)
+    // The colours of the activity levels, from none (0) to full (4): the heatmaps' cells and
+    // the intensity legend.
+    Q_PROPERTY(QStringList activityIntensityTokens READ activityIntensityTokens CONSTANT)
 
 public:
     // QML uses the one instance `create` gives; C++ may make its own.
@@ -26,6 +30,7 @@ public:
     static Kit* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
     int localeRevision() const { return m_localeRevision; }
+    static QStringList activityIntensityTokens();
 
     Q_INVOKABLE double panelControlOpacity(bool enabled, bool pressed) const;
     Q_INVOKABLE double pressedOpacity(bool pressed) const;

@@ -106,6 +106,7 @@ Rectangle {
             }
             Text {
                 text: root.suppressionTitle
+                textFormat: Text.PlainText
                 font: Theme.fonts.subheadline
                 color: Theme.colors["Labels/Primary"]
             }
@@ -135,6 +136,7 @@ Rectangle {
                 contentItem: Text {
                     id: firstLabel
                     text: first.text
+                    textFormat: Text.PlainText
                     font: Theme.fonts.subheadline
                     color: "white"
                     horizontalAlignment: Text.AlignHCenter

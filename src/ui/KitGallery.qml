@@ -289,6 +289,15 @@ Rectangle {
                             DelayField { label: "Close delay"; milliseconds: 350 }
                         }
                         PreferenceRow {
+                            title: "Day and time"
+                            Row {
+                                spacing: 6
+                                KitDayField { label: "Day"; day: new Date(2026, 2, 11) }
+                                KitTimeField { label: "Starts"; minutes: 11 * 60 }
+                                KitTimeField { label: "Ends"; minutes: 12 * 60 + 30; enabled: false }
+                            }
+                        }
+                        PreferenceRow {
                             title: "Panel opacity"
                             SettingsSlider { label: "Panel opacity"; value: 0.6; minimumLabel: "Low"; maximumLabel: "High" }
                         }

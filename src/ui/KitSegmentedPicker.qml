@@ -93,6 +93,7 @@ T.Control {
                 onClicked: root.pickAt(index)
                 contentItem: Text {
                     text: segment.text
+                    textFormat: Text.PlainText
                     font: Theme.fonts.caption
                     color: segment.isSelected ? Theme.colors["color/text/primary-2"] : Theme.colors["color/text/secondary"]
                     horizontalAlignment: Text.AlignHCenter

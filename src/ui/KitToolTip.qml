@@ -17,6 +17,8 @@ T.ToolTip {
 
     contentItem: Text {
         text: root.text
+        // Help texts may name items of other programs: never read as markup.
+        textFormat: Text.PlainText
         font: root.font
         color: Theme.colors["color/text/primary-2"]
     }

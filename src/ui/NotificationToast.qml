@@ -41,6 +41,8 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.max(0, parent.width - actionButton.width - parent.spacing)
                 text: root.message
+                // Messages name items of other programs: never read as markup.
+                textFormat: Text.PlainText
                 font: Theme.fonts.body
                 color: Theme.colors["color/text/primary-2"]
                 maximumLineCount: 1
@@ -74,6 +76,7 @@ Rectangle {
 
                 contentItem: Text {
                     text: actionButton.text
+                    textFormat: Text.PlainText
                     font: actionButton.font
                     color: Theme.colors["color/text/primary-2"]
                 }

@@ -23,6 +23,7 @@ Item {
             id: titleText
             anchors.horizontalCenter: parent.horizontalCenter
             text: root.title
+            textFormat: Text.PlainText
             font: Theme.fonts.title3
             color: Theme.colors["color/text/primary-2"]
             Accessible.ignored: true
@@ -32,6 +33,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 200
             text: root.message
+            textFormat: Text.PlainText
             font: Theme.fonts.subheadline
             color: Theme.colors["color/text/secondary"]
             wrapMode: Text.Wrap

@@ -63,6 +63,7 @@ StaticRowButton {
                 width: parent.width
                 height: 16
                 text: root.message
+                textFormat: Text.PlainText
                 font: Theme.fonts.body
                 color: Theme.colors["color/text/primary-2"]
                 maximumLineCount: 1

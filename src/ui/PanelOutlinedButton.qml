@@ -15,6 +15,7 @@ PanelButtonBase {
 
     contentItem: Text {
         text: root.text
+        textFormat: Text.PlainText
         font: root.font
         color: Theme.colors["color/text/primary-2"]
         maximumLineCount: 1

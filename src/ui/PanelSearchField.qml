@@ -60,6 +60,7 @@ Item {
             anchors.fill: parent
             visible: root.query.length === 0
             text: root.placeholder
+            textFormat: Text.PlainText
             font: Theme.fonts.body
             color: Theme.colors["color/text/secondary-5"]
             elide: Text.ElideRight

@@ -14,6 +14,7 @@ PanelButtonBase {
 
     contentItem: Text {
         text: root.text
+        textFormat: Text.PlainText
         font: root.font
         color: Theme.colors["color/text/primary-2"]
         verticalAlignment: Text.AlignVCenter

@@ -44,6 +44,7 @@ Item {
             visible: root.titleItem === null
             width: parent.width
             text: root.title
+            textFormat: Text.PlainText
             font: Theme.fonts.callout
             color: Theme.colors["color/text/primary-2"]
             wrapMode: Text.Wrap
@@ -54,6 +55,7 @@ Item {
             visible: root.description.length > 0
             width: parent.width
             text: root.description
+            textFormat: Text.PlainText
             font: Theme.fonts.caption
             color: Theme.colors["color/text/secondary"]
             wrapMode: Text.Wrap

@@ -16,6 +16,7 @@ Row {
     Text {
         anchors.verticalCenter: parent.verticalCenter
         text: root.name
+        textFormat: Text.PlainText
         font: root.font
         color: root.color
     }
@@ -31,6 +32,7 @@ Row {
         objectName: "serviceStatus"
         anchors.verticalCenter: parent.verticalCenter
         text: Kit.serviceStatusTitle(root.status)
+        textFormat: Text.PlainText
         font: Theme.fonts.caption
         color: root.status === "connected" ? Theme.colors["color/status/success-2"]
              : root.status === "installed" ? Theme.colors["color/text/secondary"]

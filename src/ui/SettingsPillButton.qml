@@ -24,6 +24,7 @@ T.AbstractButton {
 
     contentItem: Text {
         text: root.text
+        textFormat: Text.PlainText
         font: root.font
         color: root.enabled ? Theme.colors["color/text/primary-2"] : Theme.colors["Labels/Secondary"]
         horizontalAlignment: Text.AlignHCenter

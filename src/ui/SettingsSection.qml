@@ -22,6 +22,7 @@ Column {
         Text {
             height: 16
             text: root.title
+            textFormat: Text.PlainText
             font: Theme.fonts.bodySemibold
             color: Theme.colors["color/text/primary-2"]
             verticalAlignment: Text.AlignVCenter
@@ -33,6 +34,7 @@ Column {
             visible: root.description.length > 0
             width: parent.width
             text: root.description
+            textFormat: Text.PlainText
             font: Theme.fonts.footnote
             color: Theme.colors["color/text/secondary"]
             wrapMode: Text.Wrap

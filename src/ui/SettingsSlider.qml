@@ -70,12 +70,14 @@ Item {
         height: 13
         Text {
             text: root.minimumLabel
+            textFormat: Text.PlainText
             font: Theme.fonts.caption
             color: Theme.colors["color/text/secondary"]
         }
         Text {
             anchors.right: parent.right
             text: root.maximumLabel
+            textFormat: Text.PlainText
             font: Theme.fonts.caption
             color: Theme.colors["color/text/secondary"]
         }

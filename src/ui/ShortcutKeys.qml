@@ -2,9 +2,11 @@ import QtQuick
 import QtQuick.Templates as T
 import Brenlux.Ui
 
-// Shows one keyboard shortcut in an 84 by 24 chip that starts recording when clicked, with
-// optional restore and clear buttons. It records nothing itself: the caller hands it the
-// keys text, the recording state and takes its signals.
+// Shows one keyboard shortcut in a chip 24 high and at least 84 wide that starts recording when
+// clicked, with optional restore and clear buttons. The chip grows with a longer keys text up to
+// `maximumWidth` (the whole row included), and only then shortens the text in the middle. It
+// records nothing itself: the caller hands it the keys text, the recording state and takes its
+// signals.
 Row {
     id: root
 
@@ -17,6 +19,8 @@ Row {
     property bool canRecord: true
     property bool isRecording: false
     property bool showsEditButtons: true
+    // The most the whole row (edit buttons and chip) may take; unbounded unless the caller says.
+    property real maximumWidth: Number.POSITIVE_INFINITY
 
     signal restore()
     signal clear()
@@ -25,6 +29,7 @@ Row {
     spacing: 12
 
     Row {
+        id: editButtons
         visible: root.showsEditButtons
         anchors.verticalCenter: parent.verticalCenter
         spacing: 8
@@ -49,7 +54,9 @@ Row {
         id: chip
         objectName: "shortcutChip"
         anchors.verticalCenter: parent.verticalCenter
-        implicitWidth: 84
+        readonly property real roomLeft: root.maximumWidth
+                                         - (root.showsEditButtons ? editButtons.implicitWidth + root.spacing : 0)
+        implicitWidth: Math.max(84, Math.min(chipText.implicitWidth + 16, roomLeft))
         implicitHeight: 24
         enabled: root.canRecord
         focusPolicy: root.canRecord ? Qt.TabFocus : Qt.NoFocus
@@ -62,7 +69,9 @@ Row {
         Accessible.description: Kit.shortcutChipHint(root.canRecord, root.isRecording)
 
         contentItem: Text {
+            id: chipText
             text: chip.text
+            textFormat: Text.PlainText
             font: Theme.fonts.caption2Medium
             color: Kit.shortcutChipIsSecondary(root.keys, root.isRecording) ? Theme.colors["Labels/Secondary"]
                                                                             : Theme.colors["color/text/primary-2"]

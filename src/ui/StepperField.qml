@@ -112,6 +112,7 @@ Row {
     Text {
         anchors.verticalCenter: parent.verticalCenter
         text: root.unit
+        textFormat: Text.PlainText
         font: Theme.fonts.subheadline
         color: Theme.colors["Labels/Secondary"]
     }

@@ -19,6 +19,7 @@ Item {
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
         text: root.name
+        textFormat: Text.PlainText
         font: Theme.fonts.callout
         color: Theme.colors["color/text/primary-2"]
         elide: Text.ElideRight

@@ -48,6 +48,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - 28
             text: root.title
+            textFormat: Text.PlainText
             font: Theme.fonts.subheadlineMedium
             color: Theme.colors["Labels - Vibrant (Use Plus Lighter | Darker)/Primary"]
             elide: Text.ElideRight

@@ -26,6 +26,7 @@ Rectangle {
         anchors.right: trailingRow.left
         anchors.rightMargin: 8
         text: root.title
+        textFormat: Text.PlainText
         font: Theme.fonts.headline
         color: Theme.colors["Labels/Primary"]
         elide: Text.ElideRight

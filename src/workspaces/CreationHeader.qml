@@ -65,6 +65,7 @@ ColumnLayout {
             objectName: "appSummary"
             anchors.verticalCenter: parent.verticalCenter
             text: root.viewData.appSummary
+            textFormat: Text.PlainText
             font: Theme.fonts.callout
             color: Theme.colors["color/text/secondary-7"]
         }
@@ -74,6 +75,7 @@ ColumnLayout {
             objectName: "tabSummary"
             anchors.verticalCenter: parent.verticalCenter
             text: root.viewData.tabSummary
+            textFormat: Text.PlainText
             font: Theme.fonts.callout
             color: Theme.colors["color/text/secondary-7"]
         }

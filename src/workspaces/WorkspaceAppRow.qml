@@ -33,6 +33,7 @@ PanelButtonBase {
         Text {
             Layout.fillWidth: true
             text: root.app.name || ""
+            textFormat: Text.PlainText
             font: Theme.fonts.title3
             color: Theme.colors["color/text/primary-2"]
             elide: Text.ElideRight

@@ -39,6 +39,7 @@ ColumnLayout {
                 visible: !root.atAppLevel
                 width: Math.min(implicitWidth, titleLine.room)
                 text: root.viewData.workspace.name || ""
+                textFormat: Text.PlainText
                 font: Theme.fonts.title3
                 color: Theme.colors["color/text/primary-2"]
                 elide: Text.ElideRight
@@ -64,6 +65,7 @@ ColumnLayout {
                     contentItem: Text {
                         id: crumbText
                         text: crumb.text
+                        textFormat: Text.PlainText
                         font: Theme.fonts.title3
                         color: Theme.colors["color/text/secondary-7"]
                         elide: Text.ElideRight
@@ -82,6 +84,7 @@ ColumnLayout {
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.min(implicitWidth, parent.names - crumb.width)
                     text: root.viewData.app.name || ""
+                    textFormat: Text.PlainText
                     font: Theme.fonts.title3
                     color: Theme.colors["color/text/primary-2"]
                     elide: Text.ElideRight

@@ -12,6 +12,8 @@ Item {
     // { id, name, countText, icons, moreText, hasDetails, label, value, hint }
     property var workspace: ({})
     property bool isSelected: false
+    // The card is the left panel's keyboard selection: it draws the selection plate.
+    property bool isKeyboardSelected: false
     property bool isActive: false
     property bool isFocused: activeFocus
     property bool isHovered: false
@@ -31,6 +33,10 @@ Item {
     Accessible.focusable: hasDetails
     Accessible.onPressAction: if (root.hasDetails) root.open()
 
+    KeyboardSelectionPlate {
+        objectName: "workspaceSelectionPlate"
+        visible: root.isKeyboardSelected
+    }
     PanelHoverTracker {
         anchors.fill: parent
         onHoverChanged: inside => root.isHovered = inside
@@ -73,6 +79,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.min(implicitWidth, Math.max(0, titleLine.width - titleLine.others))
                     text: root.workspace.name || ""
+                    textFormat: Text.PlainText
                     font: Theme.fonts.title3
                     color: Theme.colors["color/text/primary-2"]
                     elide: Text.ElideRight

@@ -14,6 +14,7 @@ Column {
     Text {
         width: root.width
         text: root.title
+        textFormat: Text.PlainText
         font: Theme.fonts.body
         color: Theme.colors["color/text/primary-2"]
         elide: Text.ElideRight
@@ -22,6 +23,7 @@ Column {
     Text {
         width: root.width
         text: root.subtitle
+        textFormat: Text.PlainText
         font: Theme.fonts.caption
         color: Theme.colors["color/text/secondary-2"]
         elide: Text.ElideRight

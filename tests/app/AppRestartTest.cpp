@@ -1,8 +1,13 @@
 // The whole app in this process over the test's private home and X display: pins, a new
 // workspace and a recent app made in one run of AppDelegate are there after a restart.
 #include "app/AppDelegate.h"
+#include "app/LeftPanelWiring.h"
 #include "preferences/UserDefaultsPreferenceStore.h"
 #include "app/LibraryWiring.h"
+#include "app/RightPanelWiring.h"
+#include "left_panel/LeftPanelModel.h"
+#include "preferences/SettingsModel.h"
+#include "right_panel/RightPanelModel.h"
 #include "library/LibraryModel.h"
 #include "persistence/RecentVisits.h"
 #include "platform/instance/SingleInstanceLock.h"
@@ -122,6 +127,79 @@ TEST_F(AppRestart, PinsANewWorkspaceAndRecentsSurviveARestart)
     EXPECT_TRUE(std::any_of(recents.cbegin(), recents.cend(),
                             [](const LibraryRecentItem& item) { return item.title == QStringLiteral("Atlas"); }));
     again->applicationWillTerminate();
+}
+
+// Every action the models leave to the application is handed over at start-up: a missing one
+// leaves a row, key or button without effect.
+TEST_F(AppRestart, EveryModelActionIsSetAfterStartUp)
+{
+    auto app = launch();
+    ASSERT_TRUE(app->leftPanel() && app->leftPanel()->model());
+    ASSERT_TRUE(app->rightPanel() && app->rightPanel()->model());
+    ASSERT_TRUE(app->library() && app->library()->library());
+    ASSERT_TRUE(app->settingsModel());
+    const LeftPanelModel& left = *app->leftPanel()->model();
+    const RightPanelModel& right = *app->rightPanel()->model();
+    const LibraryModel& library = *app->library()->library();
+    const SettingsModel& settings = *app->settingsModel();
+
+    const std::pair<const char*, bool> actions[] = {
+        {"left.openLibraryRecents", bool(left.openLibraryRecents)},
+        {"left.browserTabAction", bool(left.browserTabAction)},
+        {"left.reopenSession", bool(left.reopenSession)},
+        {"left.dismissSessionOffer", bool(left.dismissSessionOffer)},
+        {"left.moveToRightPanel", bool(left.moveToRightPanel)},
+        {"left.closeOnEscape", bool(left.closeOnEscape)},
+        {"left.activateApp", bool(left.activateApp)},
+        {"left.captureAppMenuInstance", bool(left.captureAppMenuInstance)},
+        {"left.openAppMenuInstance", bool(left.openAppMenuInstance)},
+        {"left.openPinnedApp", bool(left.openPinnedApp)},
+        {"left.openRecentTab", bool(left.openRecentTab)},
+        {"left.copyAddress", bool(left.copyAddress)},
+        {"left.searchTabAction", bool(left.searchTabAction)},
+        {"left.openSettings", bool(left.openSettings)},
+        {"left.openLibrary", bool(left.openLibrary)},
+        {"left.releaseKeyboardFocus", bool(left.releaseKeyboardFocus)},
+        {"left.requestKeyboardInput", bool(left.requestKeyboardInput)},
+        {"left.reduceMotion", bool(left.reduceMotion)},
+        {"right.musicCommand", bool(right.musicCommand)},
+        {"right.musicAllowControl", bool(right.musicAllowControl)},
+        {"right.musicOutput", bool(right.musicOutput)},
+        {"right.musicSeek", bool(right.musicSeek)},
+        {"right.performSetup", bool(right.performSetup)},
+        {"right.openMeeting", bool(right.openMeeting)},
+        {"right.openCalendarApp", bool(right.openCalendarApp)},
+        {"right.openSettings", bool(right.openSettings)},
+        {"right.openLibrary", bool(right.openLibrary)},
+        {"right.reduceMotion", bool(right.reduceMotion)},
+        {"right.moveWidget", bool(right.moveWidget)},
+        {"right.addWidget", bool(right.addWidget)},
+        {"right.removeWidget", bool(right.removeWidget)},
+        {"right.requestKeyboardInput", bool(right.requestKeyboardInput)},
+        {"right.releaseKeyboardFocus", bool(right.releaseKeyboardFocus)},
+        {"right.installUpdate", bool(right.installUpdate)},
+        {"right.dismissUpdate", bool(right.dismissUpdate)},
+        {"right.moveToLeftPanel", bool(right.moveToLeftPanel)},
+        {"right.closeOnEscape", bool(right.closeOnEscape)},
+        {"right.activityDayLookup", bool(right.activityDayLookup)},
+        {"right.activityDayForDate", bool(right.activityDayForDate)},
+        {"library.launchWorkspaceApps", bool(library.launchWorkspaceApps)},
+        {"library.openWorkspaceTabs", bool(library.openWorkspaceTabs)},
+        {"library.openApp", bool(library.openApp)},
+        {"library.openTab", bool(library.openTab)},
+        {"library.startWorkspaceCreation", bool(library.startWorkspaceCreation)},
+        {"library.changeActivityHistory", bool(library.changeActivityHistory)},
+        {"settings.resetActivityHistory", bool(settings.resetActivityHistory)},
+        {"settings.saveRingWindows", bool(settings.saveRingWindows)},
+        {"settings.requestCalendarAccess", bool(settings.requestCalendarAccess)},
+        {"settings.openCalendarPrivacySettings", bool(settings.openCalendarPrivacySettings)},
+        {"settings.quitApp", bool(settings.quitApp)},
+        {"settings.openPermissionSettings", bool(settings.openPermissionSettings)},
+    };
+    for (const auto& [name, isSet] : actions) {
+        EXPECT_TRUE(isSet) << name << " is not set";
+    }
+    app->applicationWillTerminate();
 }
 
 } // namespace

@@ -55,8 +55,9 @@ struct LastSessionWiringTest : ::testing::Test {
     void startUp()
     {
         wiring.makeController(library, *index, opener);
-        wiring.wireSources(*inventory, nullptr, [this](const QStringList& ids) {
+        wiring.wireSources(*inventory, nullptr, [this](const QStringList& ids, const QSet<QString>& withTabs) {
             launches << ids;
+            startedWithTabs << withTabs;
             return true;
         });
         wiring.wireOffer(*panel.model(), [this] { ++panelOpenings; });
@@ -104,6 +105,7 @@ struct LastSessionWiringTest : ::testing::Test {
     SessionEndNotifying logind;
     LastSessionWiring wiring {store, clock, scheduler};
     QList<QStringList> launches;
+    QList<QSet<QString>> startedWithTabs;
     int panelOpenings = 0;
 };
 
@@ -197,6 +199,8 @@ TEST_F(LastSessionWiringTest, TheOffersActionsReopenOrDismiss)
     model.reopenSession();
     EXPECT_EQ(store.object(QStringLiteral("lastSessionOfferPending")), QVariant(false));
     EXPECT_EQ(launches, (QList<QStringList> {{"firefox", "editor"}}));
+    // Both have tabs: opening them starts them, the launcher must not start them as well.
+    EXPECT_EQ(startedWithTabs, (QList<QSet<QString>> {{"firefox", "editor"}}));
     EXPECT_EQ(opener.requests.size(), 2);
 
     store.setBool(QStringLiteral("lastSessionOfferPending"), true);

@@ -13,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
+#include <unistd.h>
+
 namespace {
 
 using namespace brenlux;
@@ -158,6 +162,49 @@ TEST(XdgAutostartLoginItemService, WritesAndRemovesTheAutostartEntry)
     LaunchAtLoginController goneController(gone, 10s, scheduler);
     goneController.refresh();
     EXPECT_TRUE(test::waitUntil([&] { return goneController.status() == LoginItemStatus::notFound; }, 5000));
+}
+
+// A file where the autostart folder (or a folder above it) belongs is said as such, not as a
+// bare error number; a folder that can't be written is a permission error.
+TEST(XdgAutostartLoginItemService, AFileInTheAutostartFoldersPlaceIsNamedAsTheCause)
+{
+    QTemporaryDir dir;
+    const QString executable = dir.filePath(QStringLiteral("brenlux"));
+    QFile(executable).open(QIODevice::WriteOnly);
+    QFile(dir.filePath(QStringLiteral("autostart"))).open(QIODevice::WriteOnly);
+    QFile(dir.filePath(QStringLiteral("config"))).open(QIODevice::WriteOnly);
+    QDir().mkpath(dir.filePath(QStringLiteral("locked")));
+    QFile::setPermissions(dir.filePath(QStringLiteral("locked")), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const auto unlock = qScopeGuard([&] {
+        QFile::setPermissions(dir.filePath(QStringLiteral("locked")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    });
+    struct Case {
+        const char* folder;
+        int code;
+    };
+    for (const Case& c : {Case {"autostart", ENOTDIR}, Case {"config/autostart", ENOTDIR},
+                          Case {"locked/autostart", ::geteuid() == 0 ? 0 : EACCES}}) {
+        SCOPED_TRACE(c.folder);
+        if (c.code == 0) {
+            continue; // the superuser writes anywhere
+        }
+        auto service = std::make_shared<XdgAutostartLoginItemService>(dir.filePath(QString::fromLatin1(c.folder)),
+                                                                      QStringLiteral("id"), QStringList {executable});
+        ManualScheduler scheduler;
+        LaunchAtLoginController controller(service, 10s, scheduler);
+        controller.refresh();
+        ASSERT_TRUE(test::waitUntil([&] { return controller.status().has_value(); }, 5000));
+        controller.setEnabled(true);
+        ASSERT_TRUE(test::waitUntil([&] { return controller.failure().has_value(); }, 5000));
+        EXPECT_EQ(controller.failure(), (LoginItemFailure {LoginItemFailure::Kind::failed, c.code}));
+        const QString notice = controller.noticeMessage();
+        if (c.code == ENOTDIR) {
+            EXPECT_TRUE(notice.contains(QStringLiteral("a file is in the place of the autostart folder"))) << qPrintable(notice);
+        } else {
+            EXPECT_TRUE(notice.contains(QStringLiteral("Permission denied"))) << qPrintable(notice);
+        }
+    }
 }
 
 TEST(XdgAutostartLoginItemService, HiddenEntriesCountAsOff)

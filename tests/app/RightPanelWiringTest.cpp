@@ -111,6 +111,10 @@ TEST(PanelGuards, RightSpanFollowsTheEstimateAndCustomizingProtects)
     EXPECT_DOUBLE_EQ(span->upper - span->lower, 326);
 
     EXPECT_EQ(guards.protection(PanelSide::right).kind, ScreenEdgeProtection::Kind::none);
+    wiring.model()->setActivityDetailsPinned(true);
+    EXPECT_EQ(guards.protection(PanelSide::right).reason, "a day card is pinned");
+    wiring.model()->setCalendarScreen(RightPanelCalendarScreen::agenda);
+    EXPECT_EQ(guards.protection(PanelSide::right).reason, "the Calendar flow is open") << "before a pinned day card";
     wiring.model()->setSelectedWidget(W::music);
     EXPECT_EQ(guards.protection(PanelSide::right).reason, "a widget is selected for reordering");
     wiring.model()->setCustomizing(true);

@@ -5,7 +5,10 @@
 #include "ui/QmlHarness.h"
 #include "app/AppDelegate.h"
 #include "app/AppearanceMotion.h"
+#include "app/AppWindowPresenter.h"
+#include "app/StatusItemController.h"
 #include "app/TrayProbe.h"
+#include "app/WindowCoordinator.h"
 #include "panels/PanelAppearance.h"
 #include "panels/PanelMorph.h"
 #include "panels/ScreenEdgeController.h"
@@ -28,6 +31,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QSystemTrayIcon>
 
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
@@ -79,8 +83,11 @@ protected:
 
         // Installed apps, one of them with an icon; calendars of two accounts in a chosen folder.
         const QString data = qEnvironmentVariable("XDG_DATA_HOME");
+        // Besides two ordinary apps: an AI tool's desktop app and a browser with a sidebar at the
+        // screen edge.
         for (const auto& [id, name] : {std::pair {"org.example.Arcade", "Arcade Browser"},
-                                       std::pair {"org.example.Notes", "Notes"}}) {
+                                       std::pair {"org.example.Notes", "Notes"}, std::pair {"cursor", "Cursor"},
+                                       std::pair {"vivaldi-stable", "Vivaldi"}}) {
             writeFile(data + QStringLiteral("/applications/%1.desktop").arg(QLatin1String(id)),
                       QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=true\nIcon=%2\n")
                           .arg(QLatin1String(name), QLatin1String(id))
@@ -108,6 +115,15 @@ protected:
 
         QGuiApplication::setDesktopFileName(QStringLiteral("com.dorvalmenkite.brenlux"));
         QGuiApplication::setQuitOnLastWindowClosed(false);
+        // What the start-up logs, for the tests that read it.
+        s->previousHandler = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (s != nullptr) {
+                s->logged << text;
+            }
+            if (s != nullptr && s->previousHandler != nullptr) {
+                s->previousHandler(type, context, text);
+            }
+        });
         s->delegate = std::make_unique<AppDelegate>();
         s->delegate->applicationDidFinishLaunching();
     }
@@ -121,6 +137,7 @@ protected:
         if (s != nullptr) {
             s->tray.kill();
             s->tray.waitForFinished(3000);
+            qInstallMessageHandler(s->previousHandler);
         }
         delete s;
         s = nullptr;
@@ -305,6 +322,8 @@ protected:
         X11Probe probe {x11Session().display()};
         QProcess tray;
         std::unique_ptr<AppDelegate> delegate;
+        QtMessageHandler previousHandler = nullptr;
+        QStringList logged;
     };
     static Shared* s;
 };
@@ -578,6 +597,128 @@ TEST_F(SettingsX11, EdgeRowsAndPatientAppsReachTheScreenEdges)
     ASSERT_TRUE(waitUntil([&] { return s->probe.activeWindow() == static_cast<std::uint32_t>(window->winId()); }));
     click(window, item(window, "enableScreenEdge"));
     EXPECT_TRUE(waitUntil([&] { return !edges->isEnabled(); }));
+}
+
+// What the start-up derived from the fixtures' desktop entries and the held hot key: the AI
+// tool's app counts as installed, the first "Wait Longer In" list is the installed sidebar
+// browser (stored), the tray icon is named, and the refused hot key is logged once with its keys
+// and said in Settings without an X error number or a pointer to the page it is on.
+TEST_F(SettingsX11, StartUpReportsWhatItFound)
+{
+    SettingsModel* model = s->delegate->settingsModel();
+    EXPECT_EQ(model->installedAIApps, std::set<AIService> {AIService::cursor});
+    EXPECT_EQ(model->connectionStatus(AIService::cursor), AIServiceStatus::installed);
+    EXPECT_EQ(model->connectionStatus(AIService::claude), AIServiceStatus::notConnected);
+
+    const QStringList browsers {QStringLiteral("vivaldi-stable")};
+    EXPECT_EQ(s->delegate->screenEdges()->configuration().patientApps, std::set<QString>(browsers.begin(), browsers.end()));
+    EXPECT_EQ(stored().value("screenEdgePatientApps").toStringList(), browsers);
+
+    EXPECT_EQ(s->delegate->statusItemController()->statusItem()->toolTip(), QStringLiteral("Brenlux"));
+
+    const auto held = std::count_if(s->logged.begin(), s->logged.end(), [](const QString& line) {
+        return line.contains(QStringLiteral("Alt+Shift+Space is already taken by the window manager or another app"));
+    });
+    EXPECT_EQ(held, 1) << s->logged.join(QLatin1Char('\n')).toStdString();
+
+    QQuickWindow* window = openSettings();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(showPage(window, "shortcuts"));
+    QQuickItem* message = item(window, "shortcutMessage-right");
+    ASSERT_TRUE(waitUntil([&] { return message->isVisible(); }));
+    EXPECT_EQ(message->property("text").toString(),
+              QStringLiteral("Not active: Alt+Shift+Space is already taken by the window manager or another app."));
+}
+
+// Ctrl+M, Ctrl+H, Ctrl+W and Ctrl+, act on the focused app window (Ctrl+Q: the executable's test).
+TEST_F(SettingsX11, WindowShortcutsActOnTheFocusedWindow)
+{
+    const auto minimized = [](QQuickWindow* window) {
+        return window->windowStates().testFlag(Qt::WindowMinimized) || !window->isExposed();
+    };
+    for (const char* keys : {"ctrl+m", "ctrl+h"}) {
+        SCOPED_TRACE(keys);
+        QQuickWindow* window = openSettings();
+        ASSERT_NE(window, nullptr);
+        ASSERT_FALSE(minimized(window));
+        xdotool({"key", keys});
+        EXPECT_TRUE(waitUntil([&] { return minimized(window); }, kWaitMs));
+    }
+
+    QQuickWindow* settings = openSettings();
+    ASSERT_NE(settings, nullptr);
+    xdotool({"key", "ctrl+w"});
+    ASSERT_TRUE(waitUntil([&] { return !settings->isVisible(); }, kWaitMs)) << "Ctrl+W closes it";
+
+    // Ctrl+, on the library window opens the settings window.
+    s->delegate->windowCoordinator()->open(AppWindow::library, false);
+    QQuickWindow* library = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWindow* window : QGuiApplication::topLevelWindows()) {
+            if (s->delegate->windowPresenter()->windowKind(window) == AppWindow::library && window->isExposed()) {
+                library = qobject_cast<QQuickWindow*>(window);
+            }
+        }
+        return library != nullptr && s->probe.activeWindow() == static_cast<std::uint32_t>(library->winId());
+    }, kWaitMs));
+    xdotool({"key", "ctrl+comma"});
+    EXPECT_TRUE(waitUntil([&] { return settings->isVisible() && settings->isExposed(); }, kWaitMs));
+    EXPECT_TRUE(waitUntil([&] { return s->probe.activeWindow() == static_cast<std::uint32_t>(settings->winId()); }, kWaitMs));
+    // Ctrl+W on it closes only it; the library window stays.
+    xdotool({"key", "ctrl+w"});
+    EXPECT_TRUE(waitUntil([&] { return !settings->isVisible(); }, kWaitMs));
+    EXPECT_TRUE(library->isVisible());
+    library->close();
+    waitUntil([&] { return !library->isVisible(); });
+}
+
+// A page chosen in the sidebar opens at its top, also when a control low on the page before
+// had the keyboard focus.
+TEST_F(SettingsX11, AChosenPageOpensAtItsTop)
+{
+    QQuickWindow* window = openSettings();
+    ASSERT_NE(window, nullptr);
+    QQuickItem* scroller = item(window, "settingsScroller");
+    for (const char* next : {"shortcuts", "appearance"}) {
+        SCOPED_TRACE(next);
+        ASSERT_TRUE(showPage(window, "general"));
+        QQuickItem* low = item(window, "defaultSection");
+        ASSERT_NE(low, nullptr);
+        low->forceActiveFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitUntil([&] { return low->hasActiveFocus() && scroller->property("contentY").toReal() > 0; }))
+            << "the focused control is scrolled into view";
+        click(window, item(window, QStringLiteral("sidebar-") + QLatin1String(next)));
+        ASSERT_TRUE(waitUntil([&] { return shownPageName(window) == QLatin1String(next); }));
+        pause(300);
+        EXPECT_EQ(scroller->property("contentY").toReal(), 0.0);
+    }
+}
+
+// A long combination is recorded whole: the keys box grows with it instead of cutting it.
+TEST_F(SettingsX11, ALongShortcutShowsWhole)
+{
+    QQuickWindow* window = openSettings();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(showPage(window, "shortcuts"));
+    QQuickItem* keys = item(window, "shortcutKeys-left");
+    QQuickItem* chip = test::QmlHarness::findIn(keys, "shortcutChip");
+    ASSERT_NE(chip, nullptr);
+    click(window, chip);
+    ASSERT_TRUE(waitUntil([&] { return keys->property("isRecording").toBool(); }));
+    xdotool({"key", "ctrl+alt+shift+super+BackSpace"});
+    ASSERT_TRUE(waitUntil([&] { return !keys->property("isRecording").toBool(); }));
+    ASSERT_EQ(keys->property("keys").toString(), QStringLiteral("Ctrl+Alt+Shift+Super+Backspace"));
+    auto* text = chip->property("contentItem").value<QQuickItem*>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_FALSE(text->property("truncated").toBool()) << "the keys text is cut";
+    EXPECT_GT(chip->width(), 84);
+    EXPECT_LE(chip->mapToScene(QPointF(chip->width(), 0)).x(), window->width() - 20) << "inside the row";
+    const QImage shot = screenshot(window, QStringLiteral("settings-shortcuts-long-keys"));
+    EXPECT_FALSE(shot.isNull());
+
+    // Back to the default for the tests after this one.
+    click(window, test::QmlHarness::findIn(keys, "shortcutRestore"));
+    EXPECT_TRUE(waitUntil([&] { return keys->property("keys").toString() == QLatin1String("Alt+Space"); }));
 }
 
 } // namespace

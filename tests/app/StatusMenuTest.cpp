@@ -125,6 +125,7 @@ TEST(StatusMenuRoutes, OpenWindowGoesThroughTheWindowCoordinatorAndClosesThePane
 TEST(StatusItemController, MenuHasTheFixedItemsAndTheUpdateEntryComesAndGoes)
 {
     StatusItemController controller(nullptr, nullptr);
+    EXPECT_EQ(controller.statusItem()->toolTip(), QStringLiteral("Brenlux")) << "named while no update is offered";
     QMenu& menu = *controller.menu();
     const QStringList fixed {QStringLiteral("Toggle Left Panel"), QStringLiteral("Toggle Right Panel"),
                              QStringLiteral("-"), QStringLiteral("Settings…"), QStringLiteral("Library…"),
@@ -150,7 +151,7 @@ TEST(StatusItemController, MenuHasTheFixedItemsAndTheUpdateEntryComesAndGoes)
     controller.setAvailableUpdate(std::nullopt, nullptr);
     EXPECT_EQ(menuTitles(menu), fixed);
     EXPECT_FALSE(controller.isUpdateDotVisible());
-    EXPECT_TRUE(controller.statusItem()->toolTip().isEmpty());
+    EXPECT_EQ(controller.statusItem()->toolTip(), QStringLiteral("Brenlux")) << "the icon keeps its name";
     controller.updateFromMenu(); // no action: nothing happens
 }
 

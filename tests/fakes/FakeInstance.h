@@ -23,6 +23,7 @@ public:
     std::optional<QString> name;
     std::optional<QString> path;
     std::optional<QDateTime> launched;
+    std::optional<QString> frontTitle;
     bool activateAnswer = true;
     int activations = 0;
     std::function<void()> onActivate;
@@ -34,6 +35,7 @@ public:
     std::optional<QString> localizedName() const override { return name; }
     std::optional<QString> bundlePath() const override { return path; }
     std::optional<QDateTime> launchDate() const override { return launched; }
+    std::optional<QString> frontWindowTitle() const override { return frontTitle; }
     bool isSame(const RunningAppInstance& other) const override
     {
         const auto* fake = dynamic_cast<const FakeInstance*>(&other);

@@ -27,6 +27,8 @@ public:
     int animatedChanges = 0;
     QList<SharedPinRequest> pinRequests;
     QStringList removedRecents;
+    QList<LeftPanelRecentEntry::Day> clearedDays;
+    QStringList openedWorkspaces;
     ManualClock clock;
 
     // Sends the change notice of every source, as the library does before it changes.
@@ -127,7 +129,11 @@ public:
         removedRecents.append(entryID);
         notify();
     }
-    void clearRecents(LeftPanelRecentEntry::Day) override { notify(); }
+    void clearRecents(LeftPanelRecentEntry::Day day) override
+    {
+        clearedDays.append(day);
+        notify();
+    }
     void undoRecentsAction(const LeftPanelRecentsNotice&) override { notify(); }
 
     // SharedWorkspaces
@@ -142,7 +148,14 @@ public:
     {
         return std::any_of(workspaces.begin(), workspaces.end(), [&](const auto& w) { return w.id == id; });
     }
-    bool openWorkspace(const QString& id) override { return canOpenWorkspace(id); }
+    bool openWorkspace(const QString& id) override
+    {
+        if (!canOpenWorkspace(id)) {
+            return false;
+        }
+        openedWorkspaces.append(id);
+        return true;
+    }
     void renameWorkspace(const QString&, const QString&) override { notify(); }
     bool removeWorkspace(const QString& id) override
     {

@@ -6,6 +6,7 @@
 #include "../ui/QmlHarness.h"
 #include "left_panel/views/LeftPanelViewData.h"
 #include "left_panel/views/LeftPanelViews.h"
+#include "left_panel/views/RowPinDrag.h"
 #include "panels/PanelContent.h"
 #include "support/KitEngine.h"
 
@@ -411,6 +412,40 @@ TEST_F(LeftPanelAppRowViews, PinControlDragsAndMenuOnAppAndTabRows)
         EXPECT_FALSE(fixture.model->menuTargetID());
         EXPECT_EQ(fixture.model->expandedAppID(), expanded);
     }
+}
+
+// Pinning moves the dragged row to the top, so another row slides under the pointer: a click
+// right after the release does not open that row either, and one 0.31 s later does.
+TEST_F(LeftPanelAppRowViews, AClickRightAfterAPinDoesNotOpenTheRowThatMovedUnderThePointer)
+{
+    ManualClock clock;
+    RowPinDrag::useClock(&clock, &fixture.scheduler);
+    show(LeftPanelSection::all);
+    const QPoint grip = centre(part(shown(QStringLiteral("appRow:running.3")), "appName"));
+
+    drag(part(shown(QStringLiteral("appRow:running.3")), "appName"), 70);
+    ASSERT_EQ(fixture.library->pinRequests.size(), 1);
+    pinInLibrary(QStringLiteral("app:org.example.Terminal"), QStringLiteral("Terminal"), LeftPanelResultKind::app);
+    const QList<AppListItem> apps = fixture.model->content().apps;
+    fixture.deliver(apps);
+    QTest::qWait(20);
+    QQuickItem* under = nullptr;
+    for (const char* id : {"appRow:running.1", "appRow:running.2"}) {
+        QQuickItem* row = shown(QLatin1String(id));
+        if (row != nullptr && sceneRect(row).contains(grip)) {
+            under = row;
+        }
+    }
+    ASSERT_NE(under, nullptr) << "another row moved under the pointer";
+    ASSERT_EQ(under->objectName(), QStringLiteral("appRow:running.2"));
+
+    QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, grip);
+    EXPECT_EQ(fixture.model->expandedAppID(), std::nullopt) << "the click right after the drag does nothing";
+
+    clock.advance(std::chrono::milliseconds(310));
+    QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, grip);
+    EXPECT_EQ(fixture.model->expandedAppID(), QStringLiteral("running.2")) << "0.31 s later it opens the row";
+    RowPinDrag::useClock(nullptr, nullptr);
 }
 
 TEST_F(LeftPanelAppRowViews, ChildRowFocusModes)

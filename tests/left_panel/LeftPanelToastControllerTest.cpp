@@ -9,6 +9,7 @@
 #include "panels/PanelContent.h"
 #include "panels/PanelMorph.h"
 #include "ui/UiModule.h"
+#include "support/TestEnvironment.h"
 
 #include <QFile>
 #include <QQmlEngine>
@@ -172,6 +173,8 @@ TEST(LeftPanelToast, ViewShowsTheCardOfTheCurrentKind)
     ui::prepareEngine(engine);
     registerPanelQmlTypes();
     ToastFixture f;
+    // Under reduce motion a change of card is immediate.
+    f.reduceMotion = true;
     f.library->pinned = {pinnedApp("editor", "Editor")};
     f.library->unpin("app:editor");
     f.model->setSessionOffer(LeftPanelSessionOffer {3, 12});
@@ -194,6 +197,37 @@ TEST(LeftPanelToast, ViewShowsTheCardOfTheCurrentKind)
     auto* counts = root->findChild<QQuickItem*>(QStringLiteral("offerCounts"));
     ASSERT_NE(counts, nullptr);
     EXPECT_EQ(counts->property("text").toString(), "3 apps \u00B7 12 tabs");
+}
+
+TEST(LeftPanelToast, AChangeOfCardFadesOutTheOldAndInTheNew)
+{
+    QQmlEngine engine;
+    ui::prepareEngine(engine);
+    registerPanelQmlTypes();
+    ToastFixture f;
+    f.library->pinned = {pinnedApp("editor", "Editor")};
+    f.library->unpin("app:editor");
+    f.model->setSessionOffer(LeftPanelSessionOffer {3, 12});
+    ASSERT_EQ(f.toast->window()->content().load(engine, {LeftPanelToastController::viewUrl(), {{"toast", f.toast.get()}}}),
+              std::nullopt);
+    QQuickItem* root = f.toast->window()->content().item();
+    auto* undoCard = root->findChild<QQuickItem*>(QStringLiteral("undoCard"));
+    auto* offerCard = root->findChild<QQuickItem*>(QStringLiteral("offerCard"));
+    ASSERT_NE(undoCard, nullptr);
+    ASSERT_NE(offerCard, nullptr);
+    f.toast->panelPhaseChanged(Phase::opened);
+    f.scheduler.runDue();
+    ASSERT_TRUE(f.toast->state()->animatesChanges());
+    ASSERT_TRUE(waitUntil([&] { return undoCard->opacity() == 1.0; }));
+
+    f.toast->undo();
+    f.scheduler.runDue();
+    ASSERT_EQ(f.kind(), "sessionOffer");
+    EXPECT_TRUE(undoCard->isVisible()) << "the old card fades out";
+    EXPECT_GT(undoCard->opacity(), 0.0);
+    EXPECT_LT(offerCard->opacity(), 1.0) << "the new card fades in";
+    EXPECT_TRUE(waitUntil([&] { return !undoCard->isVisible() && offerCard->opacity() == 1.0; }));
+    EXPECT_TRUE(offerCard->isVisible());
 }
 
 TEST(LeftPanelToast, ShownFlagFollowsPhasesAndReduceMotion)

@@ -20,12 +20,16 @@
 #include "support/TestEnvironment.h"
 
 #include <QDir>
+#include <QMenu>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPersistentModelIndex>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QQmlContext>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -59,6 +63,8 @@ TEST(AppRowRules, LabelsHintsAndActions)
     AppListItem idle;
     idle.id = QStringLiteral("pin-app.app:idle");
     idle.name = QStringLiteral("Idle");
+    AppListItem shell = runningRow(4, QStringLiteral("XTerm"), QStringLiteral("xterm"));
+    shell.windowLine = QStringLiteral("vim notes.txt");
 
     struct Case {
         const AppListItem* app;
@@ -74,6 +80,7 @@ TEST(AppRowRules, LabelsHintsAndActions)
         {&notes, true, true, true, "Notes, 3 tabs, expanded", false},
         {&mixed, false, true, true, "Mixed, 1 window, 2 tabs, collapsed", false},
         {&idle, false, false, false, "Idle", false},
+        {&shell, false, true, false, "XTerm, vim notes.txt", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label.toStdString());
@@ -559,6 +566,165 @@ TEST_F(LeftPanelViews, RecentsShowTheirDaysAndRevealTheNextOne)
     EXPECT_EQ(libraryOpened, 1);
 }
 
+// The "Clear <day>" entry of a day heading's menu clears that day only.
+TEST_F(LeftPanelViews, ADaysMenuClearsThatDay)
+{
+    const auto entry = [](const char* id, LeftPanelRecentEntry::Day day) {
+        LeftPanelRecentEntry e;
+        e.id = QString::fromLatin1(id);
+        e.title = QString::fromLatin1(id);
+        e.source = QStringLiteral("Files");
+        e.timeAgo = QStringLiteral("2 h");
+        e.day = day;
+        return e;
+    };
+    fixture.library->recents = {entry("visit.1", LeftPanelRecentEntry::Day::today),
+                                entry("visit.2", LeftPanelRecentEntry::Day::yesterday)};
+    show();
+    click(shown(QStringLiteral("sectionChip1")));
+    click(shown(QStringLiteral("showNextDay")));
+    LeftPanelViewData* data = host->item()->property("viewData").value<LeftPanelViewData*>();
+    ASSERT_NE(data, nullptr);
+    QStringList titles;
+    data->menuRunner = [&](QMenu& menu, QPoint) {
+        for (QAction* action : menu.actions()) {
+            titles << action->text();
+            action->trigger();
+        }
+    };
+    QQuickItem* yesterdayMenu = shown(QStringLiteral("recentsDayMenu:1"));
+    ASSERT_NE(yesterdayMenu, nullptr);
+    EXPECT_EQ(yesterdayMenu->property("accessibilityLabel").toString(), "More options for Yesterday");
+    click(yesterdayMenu);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !titles.isEmpty(); }, 1000));
+    EXPECT_EQ(titles, QStringList {"Clear Yesterday"});
+    EXPECT_EQ(fixture.library->clearedDays, QList<LeftPanelRecentEntry::Day> {LeftPanelRecentEntry::Day::yesterday});
+}
+
+// Workspace cards draw the keyboard selection's plate, in the workspaces section and under the
+// search results; the list scrolls the selected card into view and Return opens that one.
+TEST_F(LeftPanelViews, WorkspaceCardsShowTheKeyboardSelectionAndReturnOpensThatOne)
+{
+    const LeftPanelWorkspace::Details details {{{"editor", "Editor", {}}}, {}};
+    for (int i = 1; i <= 10; ++i) {
+        fixture.library->workspaces.append({QStringLiteral("w%1").arg(i), QStringLiteral("Notes %1").arg(i), {}, details});
+    }
+    deliverThreeApps();
+    show();
+    const auto plateShown = [&](const QString& id) {
+        QQuickItem* card = shown(QStringLiteral("workspaceCard:") + id);
+        QQuickItem* plate = card ? QmlHarness::findIn(card, QStringLiteral("workspaceSelectionPlate")) : nullptr;
+        return plate != nullptr && plate->isVisible();
+    };
+    // The card lies whole inside the scrolling area of its list.
+    const auto inView = [&](const QString& id, const char* list) {
+        QQuickItem* card = shown(QStringLiteral("workspaceCard:") + id);
+        QQuickItem* area = shown(QLatin1String(list));
+        if (card == nullptr || area == nullptr) {
+            return false;
+        }
+        const QRectF rect = card->mapRectToItem(area, QRectF(0, 0, card->width(), card->height()));
+        return rect.top() >= -0.5 && rect.bottom() <= area->height() + 0.5;
+    };
+
+    click(shown(QStringLiteral("sectionChip3")));
+    for (int i = 0; i < 9; ++i) {
+        fixture.model->moveSelection(1);
+    }
+    ASSERT_EQ(fixture.model->selectedRowID(), QStringLiteral("w9"));
+    EXPECT_TRUE(plateShown(QStringLiteral("w9")));
+    EXPECT_FALSE(plateShown(QStringLiteral("w1")));
+    EXPECT_TRUE(waitUntil([&] { return inView(QStringLiteral("w9"), "workspaceList"); }, 3000));
+    EXPECT_TRUE(fixture.model->activateSelection());
+    EXPECT_EQ(fixture.model->workspaceLevel(), LeftPanelWorkspaceLevel::detailsOf(QStringLiteral("w9")));
+
+    // Under the results: the running Notes row, then the ten cards.
+    click(shown(QStringLiteral("sectionChip0")));
+    fixture.model->setQuery(QStringLiteral("notes"));
+    fixture.model->moveSelection(1);
+    fixture.model->moveSelection(1);
+    ASSERT_EQ(fixture.model->selectedRowID(), QStringLiteral("w1"));
+    EXPECT_TRUE(plateShown(QStringLiteral("w1")));
+    for (int i = 0; i < 8; ++i) {
+        fixture.model->moveSelection(1);
+    }
+    ASSERT_EQ(fixture.model->selectedRowID(), QStringLiteral("w9"));
+    EXPECT_TRUE(plateShown(QStringLiteral("w9")));
+    EXPECT_FALSE(plateShown(QStringLiteral("w1")));
+    EXPECT_TRUE(waitUntil([&] { return inView(QStringLiteral("w9"), "resultList"); }, 3000));
+    EXPECT_TRUE(fixture.model->activateSelection());
+    EXPECT_EQ(fixture.model->workspaceLevel(), LeftPanelWorkspaceLevel::detailsOf(QStringLiteral("w9")));
+}
+
+// A workspace's details carry "Open Workspace" in the footer, which opens that workspace.
+TEST_F(LeftPanelViews, TheFooterOpensTheShownWorkspace)
+{
+    const LeftPanelWorkspace::Details details {{{"editor", "Editor", {}}}, {}};
+    fixture.library->workspaces = {{QStringLiteral("w1"), QStringLiteral("Writing"), {}, details}};
+    show();
+    EXPECT_EQ(shown(QStringLiteral("footerOpenWorkspace")), nullptr) << "not in the apps section";
+    fixture.model->showSection(LeftPanelSection::workspaces);
+    fixture.model->openWorkspace(QStringLiteral("w1"), fixture.model->currentSession());
+    ASSERT_EQ(fixture.model->display().kind, LeftPanelDisplay::Kind::workspaceDetails);
+    QQuickItem* button = shown(QStringLiteral("footerOpenWorkspace"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_EQ(shown(QStringLiteral("footerLibrary")), nullptr);
+    click(button);
+    EXPECT_EQ(fixture.library->openedWorkspaces, QStringList {"w1"});
+}
+
+// Rows whose name another row shares carry their window's title as a second line.
+TEST_F(LeftPanelViews, AnAppRowWithAWindowLineHasTwoLines)
+{
+    QList<AppListItem> rows;
+    for (int i = 1; i <= 2; ++i) {
+        AppListItem row = runningRow(i, QStringLiteral("XTerm"), QStringLiteral("xterm"));
+        row.windowLine = QStringLiteral("<b>shell %1</b>").arg(i);
+        rows << row;
+    }
+    rows << runningRow(3, QStringLiteral("Editor"), QStringLiteral("editor"));
+    fixture.deliver(rows);
+    show();
+    for (int i = 1; i <= 2; ++i) {
+        QQuickItem* row = shown(QStringLiteral("appRow:running.%1").arg(i));
+        ASSERT_NE(row, nullptr);
+        EXPECT_DOUBLE_EQ(row->height(), 29);
+        QQuickItem* line = QmlHarness::findIn(row, QStringLiteral("appWindowLine"));
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(line->isVisible());
+        EXPECT_EQ(line->property("text").toString(), QStringLiteral("<b>shell %1</b>").arg(i));
+        EXPECT_EQ(line->property("textFormat").toInt(), int(Qt::PlainText)) << "a title is drawn as plain text";
+    }
+    QQuickItem* editor = shown(QStringLiteral("appRow:running.3"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_DOUBLE_EQ(editor->height(), 24);
+}
+
+// Tab focus on a result below the visible part scrolls it into view.
+TEST_F(LeftPanelViews, AFocusedResultScrollsIntoView)
+{
+    QList<AppListItem> rows;
+    for (int i = 1; i <= 20; ++i) {
+        rows << runningRow(i, QStringLiteral("App %1").arg(i), QStringLiteral("app%1").arg(i));
+    }
+    fixture.deliver(rows);
+    show();
+    fixture.model->setQuery(QStringLiteral("app"));
+    QQuickItem* list = shown(QStringLiteral("resultList"));
+    ASSERT_NE(list, nullptr);
+    // Tab through the rows to the last one that is laid out, further than the list shows.
+    QQuickItem* target = nullptr;
+    for (int i = 20; i >= 1 && target == nullptr; --i) {
+        target = shown(QStringLiteral("resultRow:running.%1").arg(i));
+    }
+    ASSERT_NE(target, nullptr);
+    const auto top = [&] { return target->mapToItem(list, QPointF(0, 0)).y(); };
+    ASSERT_GT(top() + target->height(), list->height()) << "the row starts out of view";
+    target->forceActiveFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(waitUntil([&] { return top() >= 0 && top() + target->height() <= list->height() + 0.5; }, 3000));
+}
+
 TEST_F(LeftPanelViews, EmptyAllSectionSaysSo)
 {
     show();
@@ -636,6 +802,8 @@ TEST_F(LeftPanelViews, IconsGlideFromTheRowsToTheHeaderAndTheStripAndBack)
     AppListItem idle;
     idle.id = QStringLiteral("pin-app.app:idle");
     idle.name = QStringLiteral("Idle");
+    AppListItem shell = runningRow(4, QStringLiteral("XTerm"), QStringLiteral("xterm"));
+    shell.windowLine = QStringLiteral("vim notes.txt");
     deliverThreeApps();
     show();
     QQuickItem* layer = find(QStringLiteral("appIconLayer"));
@@ -751,6 +919,144 @@ TEST_F(LeftPanelViews, TabRowsDrawTheirSiteIconOnceTheStoreHasIt)
         << "the tile goes";
     EXPECT_EQ(shown(QStringLiteral("childRow:browser.browser.1.1")), tab) << "the same row, redrawn";
 }
+
+// ---- Text from other programs -------------------------------------------------------------
+
+// Every text item under `root` (the visual tree, delegates included) that holds `text`.
+QList<QQuickItem*> textItemsHolding(QQuickItem* root, const QString& text)
+{
+    QList<QQuickItem*> found;
+    QList<QQuickItem*> pending {root};
+    while (!pending.isEmpty()) {
+        QQuickItem* item = pending.takeFirst();
+        if (item->inherits("QQuickText") && item->property("text").toString() == text) {
+            found << item;
+        }
+        pending.append(item->childItems());
+    }
+    return found;
+}
+
+// The places that show a text another program or person wrote.
+enum class OutsideTextView { appName, openedTab, searchedTab, recentVisit, noticeToast, errorCard, emptyState };
+
+// A page title, an app name or a host written as markup: an image at a loopback listener the
+// test runs, and a large red font. Shown as the characters it holds, it loads nothing.
+class LeftPanelOutsideText : public LeftPanelViews, public ::testing::WithParamInterface<OutsideTextView> {
+protected:
+    void SetUp() override
+    {
+        LeftPanelViews::SetUp();
+        ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
+        QObject::connect(&listener, &QTcpServer::newConnection, &listener, [this] {
+            while (QTcpSocket* socket = listener.nextPendingConnection()) {
+                ++connections;
+                socket->close();
+                socket->deleteLater();
+            }
+        });
+        text = QStringLiteral("Cheap flights <img src=\"http://127.0.0.1:%1/x.png\"> to "
+                              "<font color=\"red\" size=\"7\">Oslo</font>")
+                   .arg(listener.serverPort());
+    }
+
+    // A browser whose first tab has the text as its title and its host.
+    AppListItem browserWithTab() const
+    {
+        AppListItem browser = browserRow(1, QStringLiteral("Browser"), QStringLiteral("browser"), 2);
+        browser.items[0].title = text;
+        browser.items[0].subtitle = text;
+        return browser;
+    }
+
+    // Puts the text where the case's view shows it; answers the item it is shown in.
+    QQuickItem* showText()
+    {
+        switch (GetParam()) {
+        case OutsideTextView::appName:
+            fixture.deliver({runningRow(1, text, QStringLiteral("app"))});
+            show();
+            return shown(QStringLiteral("appRow:running.1"));
+        case OutsideTextView::openedTab:
+            fixture.deliver({browserWithTab()});
+            show();
+            click(shown(QStringLiteral("appRow:running.1")));
+            return shown(QStringLiteral("childRow:browser.browser.1.1"));
+        case OutsideTextView::searchedTab: {
+            LeftPanelSearchItem tab;
+            tab.id = QStringLiteral("browser.browser.1.1");
+            tab.title = text;
+            tab.subtitle = text;
+            tab.kind = LeftPanelResultKind::tab;
+            tab.tabOrigin = SearchTabOrigin {1};
+            fixture.deliver({browserRow(1, QStringLiteral("Browser"), QStringLiteral("browser"), 0)});
+            fixture.model->setSearchTabs({tab});
+            show();
+            fixture.model->setQuery(QStringLiteral("flights"));
+            return shown(QStringLiteral("resultRow:browser.browser.1.1"));
+        }
+        case OutsideTextView::recentVisit: {
+            LeftPanelRecentEntry entry = recentTab(QStringLiteral("1"), text, LeftPanelRecentEntry::Day::today,
+                                                   QStringLiteral("https://flights.example/"), QStringLiteral("browser"));
+            entry.source = text;
+            fixture.library->recents = {entry};
+            show();
+            click(shown(QStringLiteral("sectionChip1")));
+            return shown(QStringLiteral("resultRow:recent-tab.1"));
+        }
+        // The kit's cards, which name the items they tell about.
+        case OutsideTextView::noticeToast:
+            return card(QStringLiteral("NotificationToast { message: outsideText; actionTitle: \"Undo\" }"));
+        case OutsideTextView::errorCard:
+            return card(QStringLiteral("PanelErrorAlertCard { message: outsideText }"));
+        case OutsideTextView::emptyState:
+            return card(QStringLiteral("PanelEmptyState { title: outsideText; message: outsideText }"));
+        }
+        return nullptr;
+    }
+
+    QQuickItem* card(const QString& qml)
+    {
+        harness.engine().rootContext()->setContextProperty(QStringLiteral("outsideText"), text);
+        QQuickItem* root = harness.load(QStringLiteral("import QtQuick\nimport Brenlux.Ui\nItem {\n%1\n}\n").arg(qml));
+        EXPECT_NE(root, nullptr) << qPrintable(harness.lastError());
+        return root;
+    }
+
+    QTcpServer listener;
+    int connections = 0;
+    QString text;
+    QmlHarness harness;
+};
+
+TEST_P(LeftPanelOutsideText, IsDrawnAsTypedAndLoadsNothing)
+{
+    QQuickItem* view = showText();
+    ASSERT_NE(view, nullptr);
+    const QList<QQuickItem*> items = textItemsHolding(view, text);
+    ASSERT_FALSE(items.isEmpty()) << "the text is shown";
+    // As markup, the image would be asked for as soon as the row is laid out.
+    EXPECT_FALSE(waitUntil([&] { return connections > 0; }, 1500)) << "the listener was reached";
+    for (QQuickItem* item : items) {
+        // Drawn as typed: as wide as its characters in the item's font (as markup the tags would
+        // go and "Oslo" would be drawn several times larger).
+        const QFontMetricsF metrics(item->property("font").value<QFont>());
+        EXPECT_NEAR(item->implicitWidth(), metrics.horizontalAdvance(text), 2.0) << qPrintable(item->objectName());
+    }
+}
+
+std::string outsideTextViewName(const ::testing::TestParamInfo<OutsideTextView>& info)
+{
+    const char* const names[] = {"AppName", "OpenedTab", "SearchedTab", "RecentVisit", "NoticeToast", "ErrorCard", "EmptyState"};
+    return names[int(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, LeftPanelOutsideText,
+                         ::testing::Values(OutsideTextView::appName, OutsideTextView::openedTab,
+                                           OutsideTextView::searchedTab, OutsideTextView::recentVisit,
+                                           OutsideTextView::noticeToast, OutsideTextView::errorCard,
+                                           OutsideTextView::emptyState),
+                         outsideTextViewName);
 
 // Pictures of the panel's lists for people to look at, in <build>/screenshots/, with the desktop
 // set light and set dark: the panel is drawn dark both times.

@@ -26,6 +26,9 @@ public:
     QList<RecentTabVisitRecord> loadAll() const override { return store.loadAll(); }
     bool save(const QList<RecentTabVisitRecord>& tabs) override
     {
+        if (refuse) {
+            return false;
+        }
         QSet<QString> ids;
         for (const auto& tab : tabs) {
             EXPECT_FALSE(ids.contains(tab.id)) << tab.id.toStdString();
@@ -36,6 +39,19 @@ public:
     }
     RecentTabsStore store;
     int saves = 0;
+    bool refuse = false; // every save fails, as on a full disk
+};
+
+// The real app-visit store, or a refusal of every save while `refuse` is set.
+class RefusableVisitStore final : public RecentVisitsStoring {
+public:
+    explicit RefusableVisitStore(RecentsStore& store) : m_store(store) {}
+    QList<RecentVisitRecord> loadAll() const override { return m_store.loadAll(); }
+    bool save(const QList<RecentVisitRecord>& visits) override { return !refuse && m_store.save(visits); }
+    bool refuse = false;
+
+private:
+    RecentsStore& m_store;
 };
 
 struct RecentsFixture : ::testing::Test {
@@ -44,13 +60,14 @@ struct RecentsFixture : ::testing::Test {
     ManualScheduler scheduler {&clock};
     RecentsStore store {StoreLocation::file(dir.filePath(QStringLiteral("Recents.sqlite")))};
     CheckedTabStore tabStore {dir.filePath(QStringLiteral("RecentTabs.sqlite"))};
+    RefusableVisitStore visitStore {store};
     ManualActivations activations;
     LibraryModel model {{}, {}, clock, scheduler};
     std::unique_ptr<RecentVisits> visits;
 
     void startVisits()
     {
-        visits = std::make_unique<RecentVisits>(store, &tabStore, activations, clock, QTimeZone::utc(),
+        visits = std::make_unique<RecentVisits>(visitStore, &tabStore, activations, clock, QTimeZone::utc(),
                                                 [](const QString&) { return std::optional<QString>(); });
         visits->start(model);
     }
@@ -177,4 +194,32 @@ TEST_F(RecentsFixture, LibraryRemovalsReachTheStoresAfterTheUndoTime)
     model.clearRecents(LibraryRecentDay::today);
     scheduler.advance(10s);
     EXPECT_TRUE(tabStore.loadAll().isEmpty());
+}
+
+// A removal whose save failed is not lost: the list stays unsaved and the next day change
+// writes it, though pruning changes nothing in it.
+TEST_F(RecentsFixture, AListWhoseSaveFailedIsWrittenAtTheNextDayChange)
+{
+    startVisits();
+    activations.activate(QStringLiteral("edit"));
+    visits->recordTab(QStringLiteral("web"), QStringLiteral("Web"), QStringLiteral("A"), QStringLiteral("https://a.org/"));
+    ASSERT_EQ(store.loadAll().size(), 1);
+    ASSERT_EQ(tabStore.loadAll().size(), 1);
+
+    visitStore.refuse = true;
+    tabStore.refuse = true;
+    model.clearRecents(LibraryRecentDay::today);
+    scheduler.advance(10s);
+    EXPECT_TRUE(visits->visits().isEmpty());
+    EXPECT_TRUE(visits->hasUnsavedVisits());
+    EXPECT_TRUE(visits->hasUnsavedTabs());
+    EXPECT_EQ(store.loadAll().size(), 1);
+
+    visitStore.refuse = false;
+    tabStore.refuse = false;
+    visits->pruneAndSave();
+    EXPECT_TRUE(store.loadAll().isEmpty());
+    EXPECT_TRUE(tabStore.loadAll().isEmpty());
+    EXPECT_FALSE(visits->hasUnsavedVisits());
+    EXPECT_FALSE(visits->hasUnsavedTabs());
 }

@@ -1,6 +1,7 @@
 #include "LibraryRows.h"
 
 #include "fakes/FakeInstance.h"
+#include "fakes/RecordingAppLauncher.h"
 #include "persistence/LastSession.h"
 #include "persistence/WorkspaceLauncher.h"
 #include "persistence/WorkspacesPersistence.h"
@@ -22,16 +23,7 @@ struct WorkspacesFixture : ::testing::Test {
     WorkspacesStore store {StoreLocation::file(dir.filePath(QStringLiteral("Workspaces.sqlite")))};
 };
 
-class RecordingLauncher final : public AppLaunching {
-public:
-    bool launch(const QString& id) override
-    {
-        launched << id;
-        return installed.contains(id);
-    }
-    QStringList installed;
-    QStringList launched;
-};
+using RecordingLauncher = RecordingAppLauncher;
 
 } // namespace
 

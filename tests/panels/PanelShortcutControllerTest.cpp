@@ -116,7 +116,8 @@ TEST(PanelShortcutController, SystemClashesUnreadableListAndRefusals)
     EXPECT_TRUE(taken.triggers.empty());
     const QString text = *taken.controller.message(PanelSide::left);
     EXPECT_TRUE(text.contains(QStringLiteral("Alt+Space"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Settings, Shortcuts"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Settings, Shortcuts"))) << "shown on that very page";
+    EXPECT_FALSE(text.contains(QStringLiteral("(10)"))) << "no X error number";
 }
 
 TEST(PanelShortcutController, StatusTexts)
@@ -128,8 +129,17 @@ TEST(PanelShortcutController, StatusTexts)
               QStringLiteral("Not active: the system's shortcuts couldn't be read (-9)."));
     EXPECT_EQ(*Status::message(Status::reservedBySystem()), QStringLiteral("Not active: the desktop uses this shortcut."));
     EXPECT_EQ(*Status::message(Status::failed(2)), QStringLiteral("Not active: the X server refused it (2)."));
-    EXPECT_TRUE(Status::message(Status::failed(PanelHotKeyRegistering::Code::takenByApp), QStringLiteral("Alt+Tab"))
-                    ->contains(QStringLiteral("Brenlux already uses Alt+Tab")));
+    // The causes the user can act on are said in words, without the X error number, and send
+    // nobody elsewhere: the texts show beside the shortcut they are about.
+    using Code = PanelHotKeyRegistering::Code;
+    const std::vector<std::pair<std::int32_t, QString>> causes {
+        {Code::takenElsewhere, "Not active: Alt+Space is already taken by the window manager or another app."},
+        {Code::takenByApp, "Not active: Brenlux already uses Alt+Space for another shortcut."},
+        {Code::notOnKeyboard, "Not active: Alt+Space isn't on the current keyboard layout."},
+    };
+    for (const auto& [code, text] : causes) {
+        EXPECT_EQ(Status::message(Status::failed(code), QStringLiteral("Alt+Space")), text) << code;
+    }
 }
 
 TEST(PanelShortcutController, SuspendResumeAndExtras)

@@ -3,8 +3,12 @@
 #include "library/LibraryTypes.h"
 
 #include "core/Clock.h"
+#include "core/Scheduler.h"
+#include "fakes/FakeInstance.h"
 #include "fakes/InMemoryPreferenceStore.h"
+#include "fakes/RecordingAppLauncher.h"
 #include "fakes/RecordingTabOpener.h"
+#include "persistence/WorkspaceLauncher.h"
 #include "core/SessionEndNotifying.h"
 
 #include <QJsonArray>
@@ -15,6 +19,9 @@
 
 using namespace brenlux;
 using brenlux::test::InMemoryPreferenceStore;
+using brenlux::test::FakeInstance;
+using brenlux::test::makeApp;
+using brenlux::test::RecordingAppLauncher;
 using brenlux::test::RecordingTabOpener;
 
 namespace {
@@ -191,7 +198,7 @@ TEST_F(LastSessionTest, ReopenLaunchesCheckedAppsAndOpensCheckedTabs)
     store.setBool(QStringLiteral("lastSessionOfferPending"), true);
     controller.loadStoredSession();
     QList<QStringList> launches;
-    controller.launchApps = [&](const QStringList& ids) {
+    controller.launchApps = [&](const QStringList& ids, const QSet<QString>&) {
         launches << ids;
         return false;
     };
@@ -205,6 +212,43 @@ TEST_F(LastSessionTest, ReopenLaunchesCheckedAppsAndOpensCheckedTabs)
     controller.openWorkspaceTabs(QStringLiteral("session.last"));
     controller.openWorkspaceTabs(QStringLiteral("session.last"));
     EXPECT_EQ(opener.requests.size(), 3);
+}
+
+TEST_F(LastSessionTest, ReopenStartsAnAppWithTabsOnceWithItsTabs)
+{
+    storeSession(R"({"savedAt": 0, "apps": [
+        {"bundleIdentifier": "firefox", "name": "Firefox", "tabs": [{"title": "a", "url": "https://a.example/"}, {"title": "b", "url": "https://b.example/"}]},
+        {"bundleIdentifier": "org.kde.kate", "name": "Kate", "tabs": []},
+        {"bundleIdentifier": "chromium", "name": "Chromium", "tabs": [{"title": "c", "url": "https://c.example/"}]},
+        {"bundleIdentifier": "org.gnome.Evince", "name": "Evince", "tabs": [{"title": "bad", "url": "no scheme"}]}]})");
+    controller.loadStoredSession();
+    ManualScheduler scheduler(&clock);
+    auto launcher = std::make_shared<RecordingAppLauncher>();
+    launcher->installed = {"firefox", "org.kde.kate", "chromium", "org.gnome.Evince"};
+    std::map<QString, std::shared_ptr<FakeInstance>> running {{"chromium", makeApp(3, "chromium")}};
+    WorkspaceLauncher workspaceLauncher(
+        [&](const QString& id) -> RunningAppInstancePtr {
+            const auto it = running.find(id);
+            return it == running.end() ? nullptr : it->second;
+        },
+        launcher, scheduler);
+    controller.launchApps = [&](const QStringList& apps, const QSet<QString>& startedWithTabs) {
+        return workspaceLauncher.open(apps, startedWithTabs);
+    };
+
+    EXPECT_TRUE(controller.reopen());
+    // Firefox is not running: it starts once, from opening its tabs. Apps without tabs (and one
+    // whose only address is unusable) are launched bare; the running Chromium gets its tab.
+    EXPECT_EQ(launcher->launched.join(" | ").toStdString(), "org.kde.kate | org.gnome.Evince");
+    EXPECT_EQ(opener.requests.join(" | ").toStdString(),
+              "firefox: https://a.example/ https://b.example/ | chromium: https://c.example/");
+
+    // Once the started apps run, the first app (Firefox) is brought to the front.
+    running["firefox"] = makeApp(1, "firefox");
+    running["org.kde.kate"] = makeApp(2, "org.kde.kate");
+    running["org.gnome.Evince"] = makeApp(4, "org.gnome.Evince");
+    scheduler.advance(std::chrono::milliseconds(100));
+    EXPECT_EQ(running["firefox"]->activations, 1);
 }
 
 TEST_F(LastSessionTest, ReopenWithoutASessionOnlyClearsTheFlag)

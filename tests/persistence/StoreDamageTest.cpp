@@ -78,24 +78,27 @@ TEST_F(StoreDamageTest, ADamagedFileIsReportedAndKeptAsideNeverDeleted)
 
         QString keptAs;
         {
+            // The damage is reported and the run goes on with a fresh file: what changes from
+            // now on is kept.
             RecentsStore store(StoreLocation::file(path()));
-            ASSERT_TRUE(store.loadError());
-            EXPECT_TRUE(errorForm.match(*store.loadError()).hasMatch()) << store.loadError()->toStdString();
-            EXPECT_FALSE(store.isUsable());
+            ASSERT_TRUE(store.damage());
+            EXPECT_TRUE(errorForm.match(*store.damage()).hasMatch()) << store.damage()->toStdString();
+            EXPECT_FALSE(store.loadError());
+            EXPECT_TRUE(store.isUsable());
             EXPECT_TRUE(store.loadAll().isEmpty());
-            EXPECT_FALSE(store.save(manyVisits(1)));
+            EXPECT_TRUE(store.save(manyVisits(1)));
             keptAs = store.damagedCopyPath();
         }
         ASSERT_FALSE(keptAs.isEmpty());
         QFile kept(keptAs);
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), damagedBytes);
-        EXPECT_FALSE(QFileInfo::exists(path()));
 
-        // The next launch starts a fresh store.
+        // The next launch reads what the run after the damage saved, and sets nothing aside.
         RecentsStore next(StoreLocation::file(path()));
         EXPECT_FALSE(next.loadError());
-        EXPECT_TRUE(next.loadAll().isEmpty());
+        EXPECT_FALSE(next.damage());
+        EXPECT_EQ(next.loadAll(), manyVisits(1));
         EXPECT_TRUE(next.save(manyVisits(2)));
     }
 }

@@ -83,4 +83,12 @@ TEST_F(SingleInstanceLockTest, AnUnusableFolderIsAFailureWithAReason)
     EXPECT_FALSE(lock.errorText().isEmpty());
 }
 
+TEST_F(SingleInstanceLockTest, NoRuntimeFolderIsAFailureNotALockInTheRootFolder)
+{
+    SingleInstanceLock lock {QString()};
+    EXPECT_EQ(lock.tryAcquire(), Status::failed);
+    EXPECT_EQ(lock.errorText(), QStringLiteral("no private runtime folder"));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/brenlux.lock")));
+}
+
 } // namespace

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace brenlux;
@@ -35,7 +37,7 @@ TEST(AppPreferences, EmptyStoreGivesTheDefaults)
     EXPECT_EQ(prefs.screenEdges().closeDelay, 500);
     EXPECT_TRUE(prefs.screenEdges().closeWhenCursorLeaves);
     EXPECT_EQ(prefs.screenEdges().showPanelOn, DisplayChoice::displayWithCursor);
-    EXPECT_EQ(prefs.screenEdges().patientApps, QStringList {QStringLiteral("company.thebrowser.Browser")});
+    EXPECT_TRUE(prefs.screenEdges().patientApps.isEmpty()) << "made from the installed apps at start-up";
 
     const auto& combos = prefs.shortcuts().combos;
     ASSERT_EQ(combos.size(), 2u);
@@ -64,9 +66,7 @@ TEST(AppPreferences, StoredScreenEdgeValuesAreCheckedOneByOne)
     for (int i = 0; i < 60; ++i) {
         sixty.append(QStringLiteral("app.%1").arg(i));
     }
-    const auto defaultApps = [](const ScreenEdgePreferences& p) {
-        return p.patientApps == QStringList {QStringLiteral("company.thebrowser.Browser")};
-    };
+    const auto defaultApps = [](const ScreenEdgePreferences& p) { return p.patientApps.isEmpty(); };
     const ScreenEdgeReadCase cases[] = {
         {"delay 2001", PreferenceKey::screenEdgeActivationDelay, qint64(2001), delay(250)},
         {"delay -5", PreferenceKey::screenEdgeActivationDelay, qint64(-5), delay(250)},
@@ -117,6 +117,73 @@ TEST(AppPreferences, StoredScreenEdgeValuesAreCheckedOneByOne)
         EXPECT_TRUE(c.check(prefs.screenEdges())) << c.name;
         EXPECT_TRUE(store.writes.isEmpty()) << c.name << ": reading never rewrites";
     }
+}
+
+// The first patient-apps list is the installed candidates, stored as made; a stored list (even
+// an empty one) stays as it is.
+TEST(AppPreferences, TheFirstPatientAppsListIsMadeOnceFromTheInstalledApps)
+{
+    const QStringList installed {QStringLiteral("vivaldi-stable"), QStringLiteral("opera")};
+    {
+        InMemoryPreferenceStore store;
+        AppPreferences prefs(store);
+        QSignalSpy published(&prefs, &AppPreferences::screenEdgesChanged);
+        prefs.makeFirstPatientApps(installed);
+        EXPECT_EQ(prefs.screenEdges().patientApps, installed);
+        EXPECT_EQ(store.values.value(PreferenceKey::screenEdgePatientApps).toStringList(), installed);
+        EXPECT_EQ(published.count(), 1);
+        prefs.makeFirstPatientApps({QStringLiteral("microsoft-edge")});
+        EXPECT_EQ(prefs.screenEdges().patientApps, installed) << "made once";
+    }
+    {
+        InMemoryPreferenceStore store;
+        AppPreferences prefs(store);
+        prefs.makeFirstPatientApps({});
+        EXPECT_TRUE(prefs.screenEdges().patientApps.isEmpty());
+        EXPECT_TRUE(store.values.contains(PreferenceKey::screenEdgePatientApps)) << "none installed is stored too";
+    }
+    for (const QVariant& stored : {QVariant(QVariantList {QStringLiteral("org.example.Mine")}), QVariant(QVariantList {})}) {
+        InMemoryPreferenceStore store;
+        store.values.insert(PreferenceKey::screenEdgePatientApps, stored);
+        AppPreferences prefs(store);
+        prefs.makeFirstPatientApps(installed);
+        EXPECT_EQ(QVariant(prefs.screenEdges().patientApps).toList(), stored.toList());
+        EXPECT_TRUE(store.writes.isEmpty());
+    }
+}
+
+// A hand-edited value of the wrong kind falls back to its default and says so once, naming the
+// key; an absent key and a good value say nothing.
+TEST(AppPreferences, AnUnusableStoredValueIsLoggedOncePerKey)
+{
+    static QStringList messages;
+    messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        if (text.contains(QStringLiteral("defaults.json"))) {
+            messages << text;
+        }
+    });
+    InMemoryPreferenceStore store;
+    store.values.insert(PreferenceKey::reduceMotion, QStringLiteral("yes"));
+    store.values.insert(PreferenceKey::closeDelay, QStringLiteral("700"));
+    store.values.insert(PreferenceKey::screenEdgeEnabled, true);
+    {
+        AppPreferences first(store);
+        AppPreferences second(store);
+        EXPECT_FALSE(second.reduceMotion());
+        EXPECT_EQ(second.screenEdges().closeDelay, 500);
+    }
+    qInstallMessageHandler(previous);
+    const auto about = [](const char* key) {
+        return std::count_if(messages.begin(), messages.end(), [key](const QString& m) {
+            return m.contains(QStringLiteral("\"%1\"").arg(QLatin1String(key)));
+        });
+    };
+    EXPECT_EQ(about("reduceMotion"), 1) << messages.join('\n').toStdString();
+    EXPECT_EQ(about("closeDelay"), 1);
+    EXPECT_EQ(about("screenEdgeEnabled"), 0);
+    EXPECT_EQ(about("screenEdge"), 0);
+    EXPECT_EQ(messages.size(), 2) << messages.join('\n').toStdString();
 }
 
 struct ShortcutReadCase {

@@ -5,6 +5,9 @@
 #include "preferences/SettingsModel.h"
 #include "right_panel/RightPanelModel.h"
 
+#include <QLinearGradient>
+#include <QPainter>
+
 #include <memory>
 
 namespace brenlux::test {
@@ -49,6 +52,89 @@ inline CalendarSummary calendar(const QString& title = "Monday")
     summary.dateTitle = title;
     summary.weekday = "Mon";
     return summary;
+}
+
+// A square cover from `top` (top left) to `bottom` (bottom right) with a white disc.
+inline QImage coverImage(QColor top, QColor bottom)
+{
+    QImage image(120, 120, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, 120, 120);
+    gradient.setColorAt(0, top);
+    gradient.setColorAt(1, bottom);
+    painter.fillRect(image.rect(), gradient);
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(QRectF(40, 40, 40, 40));
+    return image;
+}
+
+// Every widget filled, as a user with every tool connected sees it: six rings (every accent,
+// the last one unknown), three months of activity running on, the day's events (one across
+// midnight, one with a meeting service) and a playing track over a light cover. The media
+// closures are set, doing nothing.
+inline void fillPanel(RightPanelModel& model)
+{
+    model.musicCommand = [](PlayerCommand) {};
+    model.musicSeek = [](double) {};
+    model.musicOutput = [] {};
+    const std::pair<const char*, RingAccent> tools[] = {{"claude", RingAccent::orange}, {"openai", RingAccent::cyan},
+                                                        {"cursor", RingAccent::blue},   {"gemini", RingAccent::violet},
+                                                        {"grok", RingAccent::yellow},   {"kimi", RingAccent::orange}};
+    std::vector<UsageRing> rings;
+    double fraction = 0.18;
+    for (const auto& [name, accent] : tools) {
+        UsageRing r = ring(QString::fromLatin1(name), fraction);
+        r.logo = RingLogo {QStringLiteral("icon/") + QString::fromLatin1(name), QSizeF(18, 18)};
+        r.accent = accent;
+        fraction += 0.14;
+        rings.push_back(r);
+    }
+    rings.back().isUnknown = true;
+    model.setLiveUsage(rings);
+    std::vector<ActivityMonth> months {month("Oct", 4), month("Nov", 4), month("Dec", 4)};
+    int n = 0;
+    for (auto& m : months) {
+        m.continuous = true;
+        for (auto& week : m.weeks) {
+            for (auto& level : week) {
+                level = static_cast<ActivityLevel>((n * 7 + n / 3) % 5);
+                ++n;
+            }
+        }
+    }
+    months.front().weeks.front()[0] = ActivityLevel::outside;
+    model.setLiveActivity(months, day(2, 3, 4));
+    CalendarSummary summary = calendar("17");
+    summary.weekday = "Thursday";
+    summary.month = 12;
+    CalendarDay today;
+    today.isToday = true;
+    const auto event = [](const char* id, const char* title, CalendarTime start, CalendarTime end, EventMarker marker) {
+        CalendarEvent e;
+        e.id = QString::fromLatin1(id);
+        e.title = QString::fromLatin1(title);
+        e.start = start;
+        e.end = end;
+        e.marker = marker;
+        return e;
+    };
+    CalendarEvent standup = event("standup", "Team standup", {9, 0}, {9, 15}, EventMarker::violet);
+    standup.service = CalendarService {QStringLiteral("Video call"), std::nullopt, QSizeF(14, 14)};
+    standup.hasMeetingLink = true;
+    today.events = {standup, event("late", "Release night watch", {23, 0}, {1, 0}, EventMarker::magenta),
+                    event("review", "Design review", {11, 0}, {13, 30}, EventMarker::blue),
+                    event("lunch", "Lunch", {12, 15}, {12, 45}, EventMarker::blue),
+                    event("retro", "Retro", {15, 0}, {16, 0}, EventMarker::violet)};
+    summary.days = {today};
+    model.setLiveCalendar(summary);
+    model.setCalendarPresentation(CalendarPresentation {false, 4, true, true, true, CalendarTimeFormat::twelveHour});
+    NowPlaying playing = track("Morning Light");
+    playing.artist = "The Quiet Hours";
+    playing.elapsed = "1:12";
+    playing.remaining = "-2:40";
+    playing.progress = 0.31;
+    playing.artwork = makeArtworkImage(QStringLiteral("light|cover"), coverImage(QColor(250, 230, 200), QColor(240, 190, 150)));
+    model.setLiveMusic(playing);
 }
 
 // A model on a manual clock and scheduler that counts its published changes.

@@ -110,7 +110,7 @@ TEST(RightPanelReorder, KeyboardMovesAndTheEscapeChain)
     rig.reduce = false;
 
     // Escape: calendar screen, then customizing, then the selection, then unhandled.
-    rig.model->setCalendarScreen(RightPanelCalendarScreen::eventDetails);
+    rig.model->setCalendarScreen(RightPanelCalendarScreen::details(QStringLiteral("event")));
     EXPECT_TRUE(rig.model->handleKeyboardAction(RightPanelKeyAction::escape));
     EXPECT_EQ(rig.model->calendarScreen(), RightPanelCalendarScreen::agenda);
     EXPECT_TRUE(rig.model->handleKeyboardAction(RightPanelKeyAction::escape));
@@ -140,6 +140,12 @@ TEST(RightPanelReorder, ClickOnEmptySpaceDeselectsOnTheNextTurn)
 TEST(RightPanelReorder, CalendarClickOpensAndClosesTheAgenda)
 {
     SettingsRig rig;
+    // The agenda opens only with something to list.
+    CalendarSummary summary = calendar();
+    CalendarEvent standup;
+    standup.id = "standup";
+    summary.days.push_back(CalendarDay {"today", "Today", std::nullopt, true, {standup}});
+    rig.model->setLiveCalendar(summary);
     rig.model->setCalendarPresentation(CalendarPresentation {true, 4, true, true, true, CalendarTimeFormat::systemDefault});
     for (bool open : {true, false}) {
         rig.model->panelMouseDown();

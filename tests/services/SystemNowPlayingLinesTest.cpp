@@ -101,6 +101,9 @@ TEST(SystemNowPlayingLines, StateToReport)
     EXPECT_EQ(r.report.duration, std::nullopt);
     EXPECT_EQ(r.report.position, std::nullopt);
     EXPECT_EQ(r.report.reportedAt, now);
+    // A stamp too large for a count of milliseconds is as much in the future.
+    full.insert("timestampEpochMicros", 1.77e32);
+    EXPECT_EQ(systemPlayerState(full, now).report.reportedAt, now);
 
     full.insert("artist", "");
     full.insert("durationMicros", 90'000'000);

@@ -103,6 +103,30 @@ exec sleep 30)"));
     EXPECT_EQ(count("system now playing: ended"), 0);
 }
 
+// stop() returns only once the helper is gone, so that quitting never destroys a running
+// process: one that ends on the terminate request, and one that ignores it and is killed.
+TEST_F(StreamTest, StopEndsTheHelperBeforeItReturns)
+{
+    const std::pair<const char*, QByteArray> helpers[] = {
+        {"ends when asked", ""},
+        {"ignores the request", "trap '' TERM"},
+    };
+    for (const auto& [name, script] : helpers) {
+        SCOPED_TRACE(name);
+        states.clear();
+        const QByteArray body = script + "\nprintf '{\"type\":\"data\",\"payload\":{\"title\":\"A\"}}\\n'\nexec sleep 30";
+        auto stream = make(scripts.write(QStringLiteral("helper-%1").arg(QLatin1String(name).left(4)), body));
+        stream->start();
+        ASSERT_TRUE(waitUntil([&] { return !states.empty(); })) << "the helper is ready";
+        const qint64 pid = stream->processId();
+        ASSERT_GT(pid, 0);
+        stream->stop();
+        EXPECT_TRUE(processGone(pid)) << "still running when stop() returned";
+        EXPECT_FALSE(stream->isRunning());
+        EXPECT_EQ(ended, 0);
+    }
+}
+
 TEST_F(StreamTest, OversizedOutputWithoutNewlineIsDropped)
 {
     auto stream = make(scripts.write("helper", R"(

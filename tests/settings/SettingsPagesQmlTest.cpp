@@ -333,8 +333,15 @@ TEST_F(SettingsPages, PatientAppsArePickedFromTheDesktopEntries)
     writeDesktopEntry(applications, "org.example.Zebra", "Zebra");
     writeDesktopEntry(applications, "org.brenlux.Brenlux", "Brenlux");
     DesktopEntryIndex index({applications});
+    // A list kept from before holds an id that is not installed here.
+    const QString home = folder.path() + QStringLiteral("/home");
+    QDir().mkpath(home);
+    QFile defaults(home + QStringLiteral("/defaults.json"));
+    ASSERT_TRUE(defaults.open(QIODevice::WriteOnly));
+    defaults.write(R"({"screenEdgePatientApps": ["company.thebrowser.Browser"]})");
+    defaults.close();
 
-    SettingsHarness h(folder.path() + QStringLiteral("/home"));
+    SettingsHarness h(home);
     PatientAppsPicker& picker = *h.presenter().patientAppsPicker();
     picker.ownIdentifier = QStringLiteral("org.brenlux.Brenlux");
     picker.setListing(std::make_shared<DesktopEntryAppsListing>(index));

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace brenlux;
 using brenlux::test::LoopbackHttpServer;
 using brenlux::test::waitUntil;
@@ -31,6 +33,59 @@ QByteArray png(int side)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+// `picture` in the given format (as Qt writes it).
+QByteArray encoded(int side, const char* format)
+{
+    QImage picture(side, side, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(picture.save(&buffer, format)) << format;
+    return bytes;
+}
+
+// A square vector picture of `side` pixels.
+QByteArray svg(int side)
+{
+    return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%1\">"
+                          "<rect width=\"%1\" height=\"%1\" fill=\"red\"/></svg>")
+        .arg(side)
+        .toUtf8();
+}
+
+// `data` compressed as a gzip file (what a compressed vector picture is).
+QByteArray gzipped(const QByteArray& data)
+{
+    // qCompress gives a 4-byte length and a zlib stream; its deflate data sits between the
+    // 2-byte zlib header and the 4-byte checksum.
+    const QByteArray zlib = qCompress(data);
+    const QByteArray deflate = zlib.mid(6, zlib.size() - 10);
+    quint32 crc = 0xffffffffu;
+    for (const char byte : data) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+        }
+    }
+    crc ^= 0xffffffffu;
+    QByteArray out("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10);
+    out += deflate;
+    for (const quint32 value : {crc, quint32(data.size())}) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            out += char((value >> shift) & 0xff);
+        }
+    }
+    return out;
+}
+
+// The permission bits of a file or folder.
+int modeOf(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
 }
 
 QImage image(int side)
@@ -176,6 +231,32 @@ TEST(FaviconStore, KeepsIconsAsFilesForTheNextRun)
     fetcher->complete("other.org", image(16));
     ASSERT_TRUE(waitUntil([&] { return store.icon("other.org").has_value(); }));
     EXPECT_FALSE(QFileInfo::exists(folder + "/example.org.png"));
+}
+
+TEST(FaviconStore, TheCacheIsTheUsersAlone)
+{
+    QTemporaryDir dir;
+    const QString fresh = dir.path() + "/fresh/favicons";
+    {
+        auto fetcher = std::make_shared<ManualFetcher>();
+        FaviconStore store(fetcher, 4, 10, fresh);
+        store.request("example.org");
+        ASSERT_TRUE(waitUntil([&] { return fetcher->pending.contains("example.org"); }));
+        fetcher->complete("example.org", image(32));
+        ASSERT_TRUE(waitUntil([&] { return store.icon("example.org").has_value(); }));
+    }
+    EXPECT_EQ(modeOf(fresh), 0700);
+    EXPECT_EQ(modeOf(fresh + "/example.org.png"), 0600);
+
+    // A folder an earlier run left open to others is closed when the store opens it.
+    const QString earlier = dir.path() + "/earlier/favicons";
+    ASSERT_TRUE(QDir().mkpath(earlier));
+    ASSERT_TRUE(image(16).save(earlier + "/visited.org.png", "PNG"));
+    ASSERT_EQ(::chmod(QFile::encodeName(earlier).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(earlier + "/visited.org.png").constData(), 0644), 0);
+    FaviconStore store(std::make_shared<ManualFetcher>(), 4, 10, earlier);
+    EXPECT_EQ(modeOf(earlier), 0700);
+    EXPECT_EQ(modeOf(earlier + "/visited.org.png"), 0600);
 }
 
 // Writes a cached icon file of `side` pixels, last changed `daysAgo` days back.
@@ -341,6 +422,39 @@ TEST_F(FaviconNetworkTest, MalformedOrOversizedIconsGiveNone)
     }
     EXPECT_FALSE(NetworkFaviconFetcher::decodeIcon(QByteArray(2000, '\0')));
     EXPECT_EQ(NetworkFaviconFetcher::decodeIcon(png(48))->width(), 48);
+}
+
+TEST(FaviconDecoding, OnlyRasterPicturesAreRead)
+{
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        int width; // 0: none
+    };
+    const Case cases[] {
+        {"png", encoded(24, "PNG"), 24},
+        {"ico", encoded(32, "ICO"), 32},
+        {"jpeg", encoded(20, "JPEG"), 20},
+        {"bmp", encoded(18, "BMP"), 18},
+        {"svg", svg(64), 0},
+        {"svg after a byte-order mark and blank lines", "\xef\xbb\xbf\n\n" + svg(64), 0},
+        {"compressed svg", gzipped(svg(64)), 0},
+        {"text", "hello", 0},
+    };
+    for (const Case& c : cases) {
+        const std::optional<QImage> icon = NetworkFaviconFetcher::decodeIcon(c.bytes);
+        EXPECT_EQ(icon ? icon->width() : 0, c.width) << c.what;
+    }
+}
+
+TEST_F(FaviconNetworkTest, AVectorPictureServedAsAnIconIsNotRead)
+{
+    // Each vector picture claims a raster name and type; the site has nothing else.
+    serve({{"/favicon.ico", body(svg(64), "image/x-icon")},
+           {"/", body("<link rel=icon sizes=128x128 href=/big.png>", "text/html")},
+           {"/big.png", body(gzipped(svg(128)))}});
+    EXPECT_FALSE(fetch());
+    EXPECT_EQ(paths(), (QStringList {"/favicon.ico", "/", "/big.png"}));
 }
 
 TEST_F(FaviconNetworkTest, RedirectsStayOnTheSameOrigin)

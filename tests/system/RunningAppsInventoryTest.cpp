@@ -126,6 +126,43 @@ TEST_F(InventoryTest, ListsOtherRegularAppsOldestFirst)
     EXPECT_EQ(panel->rowNames(), (QStringList {"Editor", "Dated", "Mail", "org.example.Unnamed", "App"}));
 }
 
+// Several processes of one desktop entry (three terminals) read as their front windows' titles,
+// and search finds each by its title; a row with a name of its own keeps one line.
+TEST_F(InventoryTest, RowsThatShareANameShowTheirFrontWindowsTitle)
+{
+    const QStringList titles {"build: make -j3", "logs: journalctl", "~/notes"};
+    for (int i = 0; i < titles.size(); ++i) {
+        auto terminal = makeApp(100 + i, "xterm", "XTerm");
+        terminal->frontTitle = titles[i];
+        setStart(100 + i, 1000 + i);
+        source->apps.push_back(terminal);
+    }
+    auto editor = makeApp(200, "editor", "Editor");
+    editor->frontTitle = "draft.txt";
+    setStart(200, 2000);
+    source->apps.push_back(editor);
+
+    auto inventory = make();
+    inventory->start();
+    ASSERT_EQ(panel->rows.size(), 4);
+    ASSERT_EQ(panel->search.size(), 4);
+    for (int i = 0; i < titles.size(); ++i) {
+        EXPECT_EQ(panel->rows[i].name, "XTerm");
+        EXPECT_EQ(panel->rows[i].windowLine, titles[i]);
+        EXPECT_EQ(panel->search[i].title, "XTerm");
+        EXPECT_EQ(panel->search[i].subtitle, titles[i]);
+    }
+    EXPECT_EQ(panel->rows[3].windowLine, std::nullopt);
+    EXPECT_EQ(panel->search[3].subtitle, std::nullopt);
+
+    // Once one terminal is left, its row is plain again.
+    source->apps.erase(source->apps.begin(), source->apps.begin() + 2);
+    source->change();
+    ASSERT_EQ(panel->rows.size(), 2);
+    EXPECT_EQ(panel->rows[0].windowLine, std::nullopt);
+    EXPECT_EQ(panel->search[0].subtitle, std::nullopt);
+}
+
 TEST_F(InventoryTest, SerialsStayWithAnInstanceAndAreNeverReused)
 {
     auto a = makeApp(10, "a", "A");

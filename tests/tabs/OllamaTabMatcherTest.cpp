@@ -2,13 +2,23 @@
 #include "fakes/LoopbackHttpServer.h"
 
 #include "support/TestEnvironment.h"
+#include "tabs/CheckedLoopbackPost.h"
 #include "tabs/OllamaTabMatcher.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace brenlux;
 using namespace std::chrono_literals;
@@ -131,6 +141,137 @@ TEST_F(MatcherFixture, AnswersNothingWithoutAModelOrOnErrors)
     OllamaTabMatcher remote(modelName(), QUrl("http://192.0.2.1:11434/api/chat"));
     EXPECT_EQ(run(remote, tabsOf(3)), std::nullopt);
     EXPECT_EQ(server.requestCount(), sent);
+}
+
+// Counts the warnings of the tab search's log category while it lives.
+class WarningCount {
+public:
+    WarningCount() { s_previous = qInstallMessageHandler(&WarningCount::handle); }
+    ~WarningCount() { qInstallMessageHandler(s_previous); }
+    int count() const { return s_count; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (type == QtWarningMsg && QByteArrayView(context.category).endsWith("tab-search")) {
+            ++s_count;
+        }
+        s_previous(type, context, message);
+    }
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline int s_count = 0;
+};
+
+TEST_F(MatcherFixture, AListenerOfAnotherUserIsToldNothing)
+{
+    // The port's listener is the test's own; the matcher is told to expect another user.
+    OllamaTabMatcher matcher(modelName(), server.url("/api/chat"), std::chrono::seconds(60), ::geteuid() + 1);
+    server.setHandler([](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::Response::json(answer("1")); });
+    WarningCount warnings;
+    const int before = warnings.count();
+    EXPECT_EQ(run(matcher, tabsOf(3)), std::nullopt);
+    EXPECT_EQ(run(matcher, tabsOf(3)), std::nullopt);
+    EXPECT_EQ(server.requestCount(), 0);
+    EXPECT_EQ(warnings.count() - before, 1); // said once, not at every search
+
+    // The user's own server on the same port is used.
+    OllamaTabMatcher own(modelName(), server.url("/api/chat"));
+    EXPECT_EQ(run(own, tabsOf(3)), QSet<QString> {"id1"});
+    EXPECT_EQ(server.requestCount(), 1);
+}
+
+TEST_F(MatcherFixture, AListenerRunByAnotherUserGetsNoBytes)
+{
+    int ready[2];
+    int report[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Only system calls from here: the test process has other threads.
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
+            const quint16 none = 0;
+            [[maybe_unused]] const auto written = ::write(ready[1], &none, sizeof none);
+            ::_exit(0);
+        }
+        const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener, 4) != 0
+            || ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            ::_exit(1);
+        }
+        const quint16 port = ntohs(address.sin_port);
+        [[maybe_unused]] auto written = ::write(ready[1], &port, sizeof port);
+        const int connection = ::accept(listener, nullptr, nullptr);
+        char buffer[4096];
+        // The first read: bytes of a request, or the end of a connection that sent none.
+        const qint32 received = connection < 0 ? -1 : qint32(::read(connection, buffer, sizeof buffer));
+        written = ::write(report[1], &received, sizeof received);
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(report[1]);
+    const auto reap = qScopeGuard([&] {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        ::close(ready[0]);
+        ::close(report[0]);
+    });
+    quint16 port = 0;
+    ASSERT_EQ(::read(ready[0], &port, sizeof port), qint64(sizeof port));
+    if (port == 0) {
+        GTEST_SKIP() << "this machine does not let the test listen as another user (needs root)";
+    }
+
+    OllamaTabMatcher matcher(modelName(), QUrl(QStringLiteral("http://127.0.0.1:%1/api/chat").arg(port)),
+                             std::chrono::seconds(60));
+    EXPECT_EQ(run(matcher, tabsOf(3)), std::nullopt);
+    pollfd wait {report[0], POLLIN, 0};
+    ASSERT_EQ(::poll(&wait, 1, 10000), 1);
+    qint32 received = -1;
+    ASSERT_EQ(::read(report[0], &received, sizeof received), qint64(sizeof received));
+    EXPECT_EQ(received, 0); // connected, checked, closed: not one byte of the tabs
+}
+
+TEST(CheckedLoopbackPost, ReadsResponsesByTheirFraming)
+{
+    using Response = CheckedLoopbackPost::Response;
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool closed;
+        std::optional<QByteArray> body;
+        int status = 200;
+    };
+    const std::vector<Case> cases {
+        {"length", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello", false, "hello"},
+        {"length, more to come", "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nhello", false, std::nullopt},
+        {"length, cut short by the close", "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nhello", true, std::nullopt},
+        {"chunked",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n6;x=y\r\n world\r\n0\r\n\r\n", false,
+         "hello world"},
+        {"chunked, unfinished", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n", true,
+         std::nullopt},
+        {"chunked, bad size", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nhello\r\n0\r\n\r\n", true,
+         std::nullopt},
+        {"until the close", "HTTP/1.0 404 Not Found\r\nServer: x\r\n\r\nmissing", true, "missing", 404},
+        {"until the close, still open", "HTTP/1.0 200 OK\r\n\r\nmiss", false, std::nullopt},
+        {"no header end", "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n", true, std::nullopt},
+        {"not HTTP", "SSH-2.0-OpenSSH\r\n\r\n", true, std::nullopt},
+        {"negative length", "HTTP/1.1 200 OK\r\nContent-Length: -1\r\n\r\n", true, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<Response> response = CheckedLoopbackPost::parseResponse(c.bytes, c.closed);
+        ASSERT_EQ(response.has_value(), c.body.has_value()) << c.name;
+        if (response) {
+            EXPECT_EQ(response->body, *c.body) << c.name;
+            EXPECT_EQ(response->status, c.status) << c.name;
+        }
+    }
 }
 
 TEST_F(MatcherFixture, AnAbortEndsTheRequest)

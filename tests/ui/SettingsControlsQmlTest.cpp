@@ -279,3 +279,57 @@ Column {
     EXPECT_EQ(status->property("color").value<QColor>(), Theme::instance().color("color/status/success-2"));
     EXPECT_FALSE(h.find("untitled")->findChild<QQuickItem*>("sectionDescription")->isVisible());
 }
+
+TEST(SettingsControlsQml, TimeFieldStepsWithArrowsAndTakesTypedDigits)
+{
+    QmlHarness h;
+    QQuickItem* host = h.load(doc(R"(
+Item {
+    id: host
+    property int model: 23 * 60 + 58
+    KitTimeField { objectName: "time"; x: 20; y: 20; label: "Starts"; minutes: host.model
+        onEdited: function (m) { host.model = m } }
+})"));
+    ASSERT_TRUE(host) << h.lastError().toStdString();
+    QQuickItem* field = h.find("time");
+    field->forceActiveFocus();
+    const auto minutes = [host] { return host->property("model").toInt(); };
+
+    QTest::keyClick(h.window(), Qt::Key_Up);
+    EXPECT_EQ(minutes(), 0 * 60 + 58) << "the hour wraps from 23 to 0";
+    QTest::keyClick(h.window(), Qt::Key_Right);
+    QTest::keyClick(h.window(), Qt::Key_Up);
+    QTest::keyClick(h.window(), Qt::Key_Up);
+    EXPECT_EQ(minutes(), 0) << "the minute wraps within its hour";
+    QTest::keyClick(h.window(), Qt::Key_Down);
+    EXPECT_EQ(minutes(), 59);
+
+    QTest::keyClick(h.window(), Qt::Key_Left);
+    typeText(h.window(), "14");
+    EXPECT_EQ(minutes(), 14 * 60 + 59) << "two digits make the hour, then the minute is next";
+    typeText(h.window(), "3");
+    EXPECT_EQ(minutes(), 14 * 60 + 3);
+    typeText(h.window(), "0");
+    EXPECT_EQ(minutes(), 14 * 60 + 30);
+    typeText(h.window(), "7");
+    EXPECT_EQ(minutes(), 14 * 60 + 7) << "a digit past 59 starts the minute anew";
+}
+
+TEST(SettingsControlsQml, DayFieldStepsByWholeDays)
+{
+    QmlHarness h;
+    QQuickItem* host = h.load(doc(R"(
+Item {
+    id: host
+    property date model: new Date(2026, 1, 28)
+    KitDayField { objectName: "day"; x: 20; y: 20; label: "Day"; day: host.model
+        onEdited: function (d) { host.model = d } }
+})"));
+    ASSERT_TRUE(host) << h.lastError().toStdString();
+    h.find("day")->forceActiveFocus();
+    QTest::keyClick(h.window(), Qt::Key_Up);
+    EXPECT_EQ(host->property("model").toDateTime().date(), QDate(2026, 3, 1));
+    QTest::keyClick(h.window(), Qt::Key_Down);
+    QTest::keyClick(h.window(), Qt::Key_Down);
+    EXPECT_EQ(host->property("model").toDateTime().date(), QDate(2026, 2, 27));
+}

@@ -1,6 +1,9 @@
 #include "app/login/LaunchAtLoginController.h"
 
+#include <cerrno>
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QPointer>
 
 namespace brenlux {
@@ -174,7 +177,13 @@ QString LaunchAtLoginController::noticeMessage() const
         if (m_failure->kind == LoginItemFailure::Kind::timedOut) {
             return tr("The system didn't respond. Try again, or check your startup applications.");
         }
-        return tr("Couldn't change it (error %1). Try again, or check your startup applications.")
+        if (m_failure->code == ENOTDIR) {
+            return tr("Couldn't change it: a file is in the place of the autostart folder (%1). "
+                      "Move that file away, then try again.")
+                .arg(QDir::toNativeSeparators(XdgAutostartLoginItemService::standardAutostartDir()));
+        }
+        return tr("Couldn't change it (%1, error %2). Try again, or check your startup applications.")
+            .arg(qt_error_string(m_failure->code))
             .arg(m_failure->code);
     }
     if (!m_status) {

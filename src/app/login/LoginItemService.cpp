@@ -32,6 +32,21 @@ int errorCodeOf(QFileDevice::FileError error)
     }
 }
 
+// Why a folder could not be made: a file where the folder or one of its parents belongs
+// (ENOTDIR), or no right to make it (EACCES).
+int folderErrorOf(const QString& folder)
+{
+    QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    while (!QFileInfo::exists(path)) {
+        const QString parent = QFileInfo(path).absolutePath();
+        if (parent == path) {
+            return EACCES;
+        }
+        path = parent;
+    }
+    return QFileInfo(path).isDir() ? EACCES : ENOTDIR;
+}
+
 } // namespace
 
 QString quoteExecArgument(const QString& argument)
@@ -170,7 +185,7 @@ std::optional<int> XdgAutostartLoginItemService::write() const
         return ENOENT;
     }
     if (!QDir().mkpath(m_dir)) {
-        return EACCES;
+        return folderErrorOf(m_dir);
     }
     QSaveFile file(entryPath());
     if (!file.open(QIODevice::WriteOnly)) {

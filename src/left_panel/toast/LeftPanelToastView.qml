@@ -23,10 +23,15 @@ Item {
     }
     opacity: toast.toastState.isPanelShown ? 1 : 0
 
+    // A change of card fades the old one out and the new one in (at once under reduce motion).
+    component CardFade: NumberAnimation { duration: 200; easing.type: Easing.OutCubic }
+
     ToastUndoCard {
         objectName: "undoCard"
         undoToast: root.toast.undoToast
-        visible: root.kind === "undo"
+        opacity: root.kind === "undo" ? 1 : 0
+        visible: opacity > 0
+        Behavior on opacity { enabled: root.animates; CardFade {} }
     }
 
     CompanionCard {
@@ -34,7 +39,9 @@ Item {
         width: 266
         height: 84
         radius: 24
-        visible: root.kind === "sessionOffer"
+        opacity: root.kind === "sessionOffer" ? 1 : 0
+        visible: opacity > 0
+        Behavior on opacity { enabled: root.animates; CardFade {} }
 
         SessionOfferCard {
             anchors.fill: parent
@@ -46,7 +53,9 @@ Item {
 
     ToastErrorCard {
         objectName: "errorCard"
-        visible: root.kind === "error"
+        opacity: root.kind === "error" ? 1 : 0
+        visible: opacity > 0
+        Behavior on opacity { enabled: root.animates; CardFade {} }
         message: root.toast.errorMessage
         destination: root.toast.errorDestination
         onActivate: root.toast.openError()

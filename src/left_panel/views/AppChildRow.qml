@@ -155,6 +155,7 @@ StaticRowButton {
                     objectName: "childTitle"
                     width: parent.width
                     text: root.row.title
+                    textFormat: Text.PlainText
                     font: Theme.fonts.body
                     color: Theme.colors["color/text/primary-2"]
                     elide: Text.ElideRight
@@ -164,6 +165,7 @@ StaticRowButton {
                     visible: root.row.subtitle.length > 0
                     width: parent.width
                     text: root.row.subtitle
+                    textFormat: Text.PlainText
                     font: Theme.fonts.caption
                     color: Theme.colors["color/text/secondary-2"]
                     elide: Text.ElideRight

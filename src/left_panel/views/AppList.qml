@@ -1,4 +1,5 @@
 import QtQuick
+import Brenlux.Ui
 import Brenlux.LeftPanel
 
 // The running apps, one row each, 16 points apart. The keyboard selection's row is kept in view;
@@ -78,9 +79,24 @@ ListView {
         return index >= 0 && version >= 0 ? itemAtIndex(index) : null
     }
 
+    ScrollReveal {
+        id: reveal
+        flickable: root
+        animates: root.viewData.animates
+        duration: root.viewData.springDuration
+        easing: root.viewData.springEasing
+    }
+
+    // The keyboard selection's row scrolls into view with the panel's layout animation; a row
+    // not made yet is placed at once.
     function revealSelection() {
         const index = model.indexOf(selectedRowID)
-        if (index >= 0)
+        if (index < 0)
+            return
+        const row = itemAtIndex(index)
+        if (row)
+            reveal.reveal(row)
+        else
             positionViewAtIndex(index, ListView.Contain)
     }
     onSelectedRowIDChanged: revealSelection()

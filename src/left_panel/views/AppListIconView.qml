@@ -61,6 +61,7 @@ Item {
             Text {
                 anchors.centerIn: parent
                 text: root.letter
+                textFormat: Text.PlainText
                 font: Theme.fonts.caption
                 color: Theme.colors["color/text/primary-2"]
             }

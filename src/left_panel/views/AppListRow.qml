@@ -3,8 +3,9 @@ import Brenlux.Ui
 import Brenlux.LeftPanel
 import Brenlux.LibraryMenus
 
-// One app row, 24 points high: the icon and the name at the leading edge; the pin control, the
-// number of windows and tabs and the disclosure chevron at the trailing edge. A click anywhere
+// One app row, 24 points high (29 with a window line): the icon and the name at the leading
+// edge; the pin control, the number of windows and tabs and the disclosure chevron at the
+// trailing edge. A click anywhere
 // on an actionable row reports `activated`; a row that cannot be opened takes no click but still
 // pins, drags to pin and opens its menu.
 StaticRowButton {
@@ -52,8 +53,10 @@ StaticRowButton {
 
     signal activated(string id)
 
+    readonly property bool twoLines: (row.windowLine || "").length > 0
+
     objectName: "appRow:" + row.id
-    height: 24
+    height: twoLines ? 29 : 24
     focusPolicy: hasAction ? Qt.TabFocus : Qt.NoFocus
     hoverEnabled: hasAction
     Accessible.name: row.label
@@ -146,19 +149,37 @@ StaticRowButton {
             }
         }
 
-        Text {
-            objectName: "appName"
+        Column {
             anchors.left: icon.right
             anchors.leftMargin: 8
             anchors.right: pinControl.visible ? pinControl.left : accessory.left
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
-            text: root.row.name
-            font: Theme.fonts.title3
-            color: Theme.colors["color/text/primary-2"]
-            elide: Text.ElideRight
-            maximumLineCount: 1
-            opacity: root.chromeOpacity
+
+            Text {
+                objectName: "appName"
+                width: parent.width
+                text: root.row.name
+                textFormat: Text.PlainText
+                font: root.twoLines ? Theme.fonts.body : Theme.fonts.title3
+                color: Theme.colors["color/text/primary-2"]
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                opacity: root.chromeOpacity
+            }
+            // The front window's title, for rows whose name another row shares.
+            Text {
+                objectName: "appWindowLine"
+                visible: root.twoLines
+                width: parent.width
+                text: root.row.windowLine || ""
+                textFormat: Text.PlainText
+                font: Theme.fonts.caption
+                color: Theme.colors["color/text/secondary-2"]
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                opacity: root.chromeOpacity
+            }
         }
 
         // Made only for a pinned row (or one whose unpin is pending).

@@ -38,6 +38,9 @@ QString windowTabSummary(const AppListItem& app)
 QString label(const AppListItem& app, bool isExpanded)
 {
     QStringList parts {app.name};
+    if (app.windowLine) {
+        parts << *app.windowLine;
+    }
     if (!app.items.isEmpty()) {
         parts << windowTabSummary(app);
     }

@@ -62,6 +62,7 @@ Item {
         height: visible ? implicitHeight : 0
         visible: text.length > 0
         text: root.message
+        textFormat: Text.PlainText
         wrapMode: Text.Wrap
         font: Theme.fonts.body
         color: Theme.colors["color/text/secondary-2"]

@@ -188,6 +188,9 @@ Item {
                         || (root.leftPanelModel ? root.leftPanelModel.isNewWorkspacePillShown : false)
                     addLabel: qsTr("Add")
                     isAddOpen: newWorkspacePill.shown
+                    showsOpenWorkspace: viewData.showsOpenWorkspace
+                    hasOpenWorkspace: viewData.hasOpenWorkspace
+                    onOpenWorkspace: viewData.openCurrentWorkspace()
                     onSettings: viewData.openSettings()
                     onLibrary: viewData.openLibrary()
                     onAdd: viewData.toggleNewWorkspacePill()
@@ -320,7 +323,7 @@ Item {
 
     Component {
         id: workspaceListScreen
-        WorkspaceList { leftPanelModel: root.leftPanelModel }
+        WorkspaceList { leftPanelModel: root.leftPanelModel; panelData: root.viewData }
     }
 
     Component {

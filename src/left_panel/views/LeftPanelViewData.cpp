@@ -5,12 +5,17 @@
 #include "left_panel/views/AllAppsScreenFades.h"
 #include "left_panel/views/AppIconCache.h"
 #include "left_panel/views/AppRowRules.h"
+#include "left_panel/views/PinnableRowDragGate.h"
+#include "library/menus/ItemContextMenu.h"
 #include "system/FaviconStore.h"
+#include "ui/SpringEasing.h"
 
 #include <QLocale>
+#include <QMenu>
 #include <QQuickItem>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -43,17 +48,6 @@ QString screenName(LeftPanelScreen::Kind kind)
 QString firstLetter(const QString& name)
 {
     return name.isEmpty() ? QString() : name.left(name.at(0).isHighSurrogate() ? 2 : 1).toUpper();
-}
-
-// The spring with damping 1 over 1.5 response times: 1 - (1 + wt) e^(-wt) with w = 2 pi / r, so
-// wt = 3 pi p at progress p whatever the response; scaled to end exactly at 1.
-qreal criticalSpring(qreal progress)
-{
-    const auto at = [](double p) {
-        const double x = 3 * std::numbers::pi * p;
-        return 1 - (1 + x) * std::exp(-x);
-    };
-    return progress >= 1 ? 1 : at(progress) / at(1);
 }
 
 } // namespace
@@ -152,8 +146,7 @@ bool LeftPanelViewData::animates() const
 
 int LeftPanelViewData::springDuration() const
 {
-    const double response = m_model ? m_model->layoutAnimationResponse : 0.35;
-    return int(std::lround(1.5 * response * 1000));
+    return criticalSpringDuration(m_model ? m_model->layoutAnimationResponse : 0.35);
 }
 
 QVariantMap LeftPanelViewData::fades() const
@@ -166,9 +159,7 @@ QVariantMap LeftPanelViewData::fades() const
 
 QEasingCurve LeftPanelViewData::springEasing()
 {
-    QEasingCurve curve;
-    curve.setCustomType(&criticalSpring);
-    return curve;
+    return criticalSpringEasing();
 }
 
 QVariantMap LeftPanelViewData::appRow(const AppListItem& app, bool isExpanded)
@@ -178,6 +169,7 @@ QVariantMap LeftPanelViewData::appRow(const AppListItem& app, bool isExpanded)
     return {
         {QStringLiteral("id"), app.id},
         {QStringLiteral("name"), app.name},
+        {QStringLiteral("windowLine"), app.windowLine.value_or(QString())},
         {QStringLiteral("iconSource"), AppIconCache::shared().source(app.icon)},
         {QStringLiteral("letter"), firstLetter(app.name)},
         {QStringLiteral("childCount"), int(app.items.size())},
@@ -456,6 +448,65 @@ void LeftPanelViewData::showNextRecentDay()
     }
 }
 
+void LeftPanelViewData::clearRecentDay(int day)
+{
+    if (!canClearRecents() || day < 0 || day > int(LeftPanelRecentEntry::Day::earlier)) {
+        return;
+    }
+    m_model->history()->clearRecents(LeftPanelRecentEntry::Day(day));
+}
+
+void LeftPanelViewData::openDayMenu(QQuickItem* anchor, int day)
+{
+    if (day < 0 || day > int(LeftPanelRecentEntry::Day::earlier)) {
+        return;
+    }
+    // As the result menu: it runs its own event loop once the click has been delivered.
+    QTimer::singleShot(0, this, [this, anchor = QPointer<QQuickItem>(anchor), day] {
+        if (!anchor || !canClearRecents()) {
+            return;
+        }
+        const QString title = leftPanelText("Clear %1").arg(LeftPanelRecentEntry::dayTitle(LeftPanelRecentEntry::Day(day)));
+        auto chosen = std::make_shared<bool>(false);
+        const std::unique_ptr<QMenu> menu =
+            ItemContextMenu::makeMenu({ItemContextMenu::Entry {title, true, [chosen] { *chosen = true; }, {}}});
+        menuRunner(*menu, ItemContextMenu::pointBelow(*anchor, menu->sizeHint().width()));
+        if (*chosen) {
+            clearRecentDay(day);
+        }
+    });
+}
+
+bool LeftPanelViewData::showsOpenWorkspace() const
+{
+    return m_display.kind == LeftPanelDisplay::Kind::workspaceDetails
+        || m_display.kind == LeftPanelDisplay::Kind::workspaceApp;
+}
+
+bool LeftPanelViewData::hasOpenWorkspace() const
+{
+    return m_model && m_model->currentWorkspaceID().has_value();
+}
+
+void LeftPanelViewData::openCurrentWorkspace()
+{
+    if (!m_model || !hasOpenWorkspace()) {
+        return;
+    }
+    const LeftPanelWorkspaceLevel level = m_model->workspaceLevel();
+    if (level.kind == LeftPanelWorkspaceLevel::Kind::list) {
+        return;
+    }
+    const auto kind = m_model->display().kind;
+    if (kind != LeftPanelDisplay::Kind::workspaceDetails && kind != LeftPanelDisplay::Kind::workspaceApp) {
+        return;
+    }
+    SharedWorkspaces* source = m_model->workspaceSource();
+    if (source != nullptr && source->canOpenWorkspace(level.workspaceID)) {
+        source->openWorkspace(level.workspaceID);
+    }
+}
+
 void LeftPanelViewData::openLibraryRecents()
 {
     if (m_model && m_model->openLibraryRecents) {
@@ -463,12 +514,13 @@ void LeftPanelViewData::openLibraryRecents()
     }
 }
 
-void LeftPanelViewData::focusResult(const QString& id)
+bool LeftPanelViewData::focusResult(const QString& id)
 {
     if (m_model && m_session) {
-        m_model->resultFocusChanged(id.isEmpty() ? std::nullopt : std::optional(id), m_resultBinding.generation,
-                                    LeftPanelKeyboardBinding {*m_session, m_model->keyboardEpoch()});
+        return m_model->resultFocusChanged(id.isEmpty() ? std::nullopt : std::optional(id), m_resultBinding.generation,
+                                           LeftPanelKeyboardBinding {*m_session, m_model->keyboardEpoch()});
     }
+    return false;
 }
 
 void LeftPanelViewData::collapseApp()
@@ -608,6 +660,17 @@ void LeftPanelViewData::performPinAction(const QString& id)
         }
         break;
     }
+}
+
+void LeftPanelViewData::noteRowDragEnd(std::uint64_t uptime)
+{
+    m_lastRowDragEnd = std::max(m_lastRowDragEnd.value_or(0), uptime);
+}
+
+bool LeftPanelViewData::allowsRowClick(std::uint64_t uptime) const
+{
+    return !m_lastRowDragEnd || uptime < *m_lastRowDragEnd
+        || uptime - *m_lastRowDragEnd > PinnableRowDrag::kClickGuardNs;
 }
 
 void LeftPanelViewData::openResultMenu(QQuickItem* row, const QString& id)

@@ -12,6 +12,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -43,6 +44,9 @@ class LeftPanelViewData : public QObject {
     Q_PROPERTY(QVariantList recents READ recents NOTIFY displayChanged)
     Q_PROPERTY(QString nextRecentDayTitle READ nextRecentDayTitle NOTIFY displayChanged)
     Q_PROPERTY(bool isSearching READ isSearching NOTIFY displayChanged)
+    Q_PROPERTY(bool canClearRecents READ canClearRecents NOTIFY displayChanged)
+    Q_PROPERTY(bool showsOpenWorkspace READ showsOpenWorkspace NOTIFY displayChanged)
+    Q_PROPERTY(bool hasOpenWorkspace READ hasOpenWorkspace NOTIFY displayChanged)
     Q_PROPERTY(bool animates READ animates NOTIFY displayChanged)
     Q_PROPERTY(int springDuration READ springDuration NOTIFY displayChanged)
     Q_PROPERTY(QEasingCurve springEasing READ springEasing CONSTANT)
@@ -80,6 +84,12 @@ public:
     // The title of the next day the recents can reveal, empty when none is left.
     QString nextRecentDayTitle() const;
     bool isSearching() const { return m_model && m_model->isSearching(); }
+    // The day menus of the recents clear through the model's history source.
+    bool canClearRecents() const { return m_model && m_model->history() != nullptr; }
+    // The footer's "Open Workspace": shown in a workspace's details and app level, and usable
+    // while the model has a current workspace.
+    bool showsOpenWorkspace() const;
+    bool hasOpenWorkspace() const;
     bool animates() const;
     int springDuration() const;
     static QEasingCurve springEasing();
@@ -110,7 +120,15 @@ public:
     Q_INVOKABLE void collapseApp();
     Q_INVOKABLE void showNextRecentDay();
     Q_INVOKABLE void openLibraryRecents();
-    Q_INVOKABLE void focusResult(const QString& id);
+    // The "Clear <day>" entry of a recents day heading's menu: an undoable clear of that day
+    // (`day` is a LeftPanelRecentEntry::Day).
+    Q_INVOKABLE void clearRecentDay(int day);
+    // Shows the day heading's menu below its button.
+    Q_INVOKABLE void openDayMenu(QQuickItem* anchor, int day);
+    // Opens the workspace whose details or app level is shown, when its source allows it.
+    Q_INVOKABLE void openCurrentWorkspace();
+    // True when the model took the focus change (a stale list's is refused).
+    Q_INVOKABLE bool focusResult(const QString& id);
     Q_INVOKABLE void activateChild(const QString& id);
     Q_INVOKABLE void focusRow(const QString& id);
     // A window or tab row took or lost the keyboard focus.
@@ -133,6 +151,10 @@ public:
     QString menuTargetID() const;
     Q_INVOKABLE void pressPinControl(const QString& id);
     Q_INVOKABLE void performPinAction(const QString& id);
+    // The click guard of the panel's rows: a click within 0.3 s after a drag to pin ended (uptime
+    // in ns) runs nothing, whichever row it lands on.
+    void noteRowDragEnd(std::uint64_t uptime);
+    bool allowsRowClick(std::uint64_t uptime) const;
     // Shows the row's context menu beside the panel and carries out the choice.
     Q_INVOKABLE void openResultMenu(QQuickItem* row, const QString& id);
     // How the menu is shown (tests choose an entry instead).
@@ -162,6 +184,7 @@ private:
     QPointer<LeftPanelModel> m_model;
     QMetaObject::Connection m_connection;
     LeftPanelDisplay m_display;
+    std::optional<std::uint64_t> m_lastRowDragEnd;
     std::optional<LeftPanelScreenSession> m_session;
     qint64 m_viewID = 0;
     QString m_screen;

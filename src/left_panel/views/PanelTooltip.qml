@@ -18,6 +18,7 @@ Rectangle {
 
     Text {
         id: label
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         font: Theme.fonts.caption
         color: Theme.colors["color/text/primary-2"]

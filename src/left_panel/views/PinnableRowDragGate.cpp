@@ -64,7 +64,7 @@ void PinnableRowDrag::gestureStateChanged(const std::optional<double>& start)
     setEscapeMonitor(false);
     if (m_gate.drag->isCancelled) {
         m_gate.drag.reset();
-        m_lastDragEnd = m_clock.uptimeNanoseconds();
+        markDragEnd();
         settle(false);
         return;
     }
@@ -77,7 +77,7 @@ void PinnableRowDrag::gestureStateChanged(const std::optional<double>& start)
         }
         m_gate.drag.reset();
         m_gate.endedStart = later(m_gate.endedStart, startOfEnded);
-        m_lastDragEnd = m_clock.uptimeNanoseconds();
+        markDragEnd();
         settle(false);
     }));
 }
@@ -136,7 +136,7 @@ void PinnableRowDrag::ended(double time, QPointF location, QPointF translation)
         m_gate.endedStart = later(m_gate.endedStart, drag->began);
         m_hoverDrag.end(drag->began);
     }
-    m_lastDragEnd = m_clock.uptimeNanoseconds();
+    markDragEnd();
     setEscapeMonitor(false);
     if (!drag) {
         settle(false);
@@ -150,7 +150,7 @@ void PinnableRowDrag::ended(double time, QPointF location, QPointF translation)
     settle(commits && m_hooks.finish(drag->session));
     // The click guard runs from when the release's work is done: a slow commit does not use up
     // the time in which a click right after the release is refused.
-    m_lastDragEnd = m_clock.uptimeNanoseconds();
+    markDragEnd();
 }
 
 void PinnableRowDrag::sessionChanged()
@@ -176,6 +176,12 @@ bool PinnableRowDrag::escapePressed()
     }
     cancel();
     return true;
+}
+
+void PinnableRowDrag::markDragEnd()
+{
+    m_lastDragEnd = m_clock.uptimeNanoseconds();
+    m_hooks.dragEnded(m_lastDragEnd);
 }
 
 bool PinnableRowDrag::allowsClick() const

@@ -50,6 +50,8 @@ public:
         std::function<void(bool)> escapeMonitor = [](bool) {};
         // The row settles back; `animated` false moves at once.
         std::function<void(bool animated)> settled = [](bool) {};
+        // A drag left the gate at this uptime (ns): the panel's click guard counts from it.
+        std::function<void(std::uint64_t uptime)> dragEnded = [](std::uint64_t) {};
     };
 
     static constexpr double kCommitDistance = 48;
@@ -88,6 +90,7 @@ private:
     void cancel();
     void settle(bool committed);
     void setEscapeMonitor(bool installed);
+    void markDragEnd();
 
     QString m_itemID;
     const Clock& m_clock;

@@ -32,12 +32,37 @@ Flickable {
                 width: groups.width
                 spacing: 16
 
-                Text {
+                // The day's title, and its menu to clear that day.
+                Row {
                     width: parent.width
-                    text: row.title
-                    font: Theme.fonts.body
-                    color: Theme.colors["color/text/primary-2"]
-                    Accessible.role: Accessible.Heading
+                    spacing: 10
+
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: parent.width - dayMenu.width - parent.spacing
+                        text: row.title
+                        textFormat: Text.PlainText
+                        font: Theme.fonts.body
+                        color: Theme.colors["color/text/primary-2"]
+                        elide: Text.ElideRight
+                        Accessible.role: Accessible.Heading
+                    }
+                    PanelButtonBase {
+                        id: dayMenu
+                        objectName: "recentsDayMenu:" + row.id
+                        anchors.verticalCenter: parent.verticalCenter
+                        implicitWidth: 16
+                        implicitHeight: 16
+                        enabled: root.viewData.canClearRecents
+                        accessibilityLabel: qsTr("More options for %1").arg(row.title)
+                        onClicked: root.viewData.openDayMenu(dayMenu, row.id)
+                        contentItem: KitIcon {
+                            width: 16
+                            height: 16
+                            name: "icon/three-dots"
+                            tint: Theme.colors["color/text/secondary"]
+                        }
+                    }
                 }
                 Repeater {
                     model: KeyedRowList { rows: row.rows }
@@ -86,6 +111,30 @@ Flickable {
             }
         }
     }
+
+    ScrollReveal {
+        id: reveal
+        flickable: root
+        animates: root.viewData.animates
+        duration: root.viewData.springDuration
+        easing: root.viewData.springEasing
+        bottomInset: 80
+    }
+
+    // The row of `id` among the day groups, or null.
+    function rowItem(id) {
+        const name = "resultRow:" + id
+        for (let g = 0; g < groups.children.length; ++g) {
+            const group = groups.children[g]
+            for (let r = 0; r < group.children.length; ++r) {
+                if (group.children[r].objectName === name)
+                    return group.children[r]
+            }
+        }
+        return null
+    }
+    // The keyboard selection's row scrolls into view with the panel's layout animation.
+    onSelectedRowIDChanged: reveal.reveal(rowItem(selectedRowID))
 
     PlateHoverHandler {
         plate: hoverPlate

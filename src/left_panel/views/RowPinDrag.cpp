@@ -133,6 +133,11 @@ void RowPinDrag::rebuild()
             Q_EMIT self->stateChanged();
         }
     };
+    hooks.dragEnded = [self](std::uint64_t uptime) {
+        if (self && self->m_viewData) {
+            self->m_viewData->noteRowDragEnd(uptime);
+        }
+    };
     m_drag = std::make_unique<PinnableRowDrag>(m_rowID, clock, scheduler, std::move(hooks));
     m_drag->setPanelBounds(m_panelBounds);
     m_drag->hoverDrag().attach(m_rowID, m_hoverPointer);
@@ -182,7 +187,10 @@ void RowPinDrag::released(QPointF windowPoint, QPointF translation)
 
 bool RowPinDrag::allowsClick() const
 {
-    return !m_drag || m_drag->allowsClick();
+    // The panel's guard too: a pin can move another row under the pointer right after a drag,
+    // and that row's own gate never saw the drag.
+    const Clock& clock = g_clock != nullptr ? *g_clock : SystemClock::shared();
+    return (!m_drag || m_drag->allowsClick()) && (!m_viewData || m_viewData->allowsRowClick(clock.uptimeNanoseconds()));
 }
 
 bool RowPinDrag::eventFilter(QObject* watched, QEvent* event)

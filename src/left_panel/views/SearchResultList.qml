@@ -1,4 +1,5 @@
 import QtQuick
+import Brenlux.Ui
 import Brenlux.LeftPanel
 import Brenlux.Workspaces
 
@@ -24,6 +25,7 @@ ListView {
     model: KeyedRowList { rows: root.rows }
 
     delegate: SearchResultRow {
+        id: resultRow
         width: ListView.view.width
         isSelected: row.id === root.selectedRowID
         viewData: root.viewData
@@ -31,7 +33,10 @@ ListView {
         panelBounds: root.panelBounds
         underPointer: hoverPlate.hoveredID === row.id
         onActivated: id => root.viewData.activateResult(id)
-        onActiveFocusChanged: root.viewData.focusResult(activeFocus ? row.id : "")
+        onActiveFocusChanged: {
+            if (root.viewData.focusResult(activeFocus ? row.id : "") && activeFocus)
+                reveal.reveal(resultRow)
+        }
     }
 
     // The workspaces the search found, as workspace cards under the rows.
@@ -47,11 +52,14 @@ ListView {
         Repeater {
             model: workspaceResults.cards
             WorkspaceListRow {
+                id: resultCard
                 required property var modelData
                 objectName: "workspaceCard:" + modelData.id
                 width: parent.width
                 workspace: modelData
+                isKeyboardSelected: modelData.id === root.selectedRowID
                 onOpen: workspaceResults.openWorkspace(modelData.id)
+                onIsKeyboardSelectedChanged: if (isKeyboardSelected) reveal.reveal(resultCard)
             }
         }
     }
@@ -66,9 +74,23 @@ ListView {
         viewData: root.viewData
     }
 
+    ScrollReveal {
+        id: reveal
+        flickable: root
+        animates: root.viewData.animates
+        duration: root.viewData.springDuration
+        easing: root.viewData.springEasing
+    }
+
+    // The keyboard selection's row scrolls into view with the panel's layout animation.
     onSelectedRowIDChanged: {
         const index = model.indexOf(selectedRowID)
-        if (index >= 0)
+        if (index < 0)
+            return
+        const row = itemAtIndex(index)
+        if (row)
+            reveal.reveal(row)
+        else
             positionViewAtIndex(index, ListView.Contain)
     }
 }

@@ -126,6 +126,7 @@ StaticRowButton {
                 objectName: "resultTitle"
                 width: parent.width
                 text: root.row.title
+                textFormat: Text.PlainText
                 font: root.twoLines ? Theme.fonts.body : Theme.fonts.title3
                 color: Theme.colors["color/text/primary-2"]
                 elide: Text.ElideRight
@@ -135,6 +136,7 @@ StaticRowButton {
                 visible: !root.row.hasRecentLine && root.row.subtitle.length > 0
                 width: parent.width
                 text: root.row.subtitle
+                textFormat: Text.PlainText
                 font: Theme.fonts.caption
                 color: Theme.colors["color/text/secondary-2"]
                 elide: Text.ElideRight
@@ -147,6 +149,7 @@ StaticRowButton {
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.row.source
+                    textFormat: Text.PlainText
                     font: Theme.fonts.caption
                     color: Theme.colors["color/text/secondary-2"]
                 }

@@ -13,8 +13,10 @@ ActivityHeatmapLayout::Metrics ActivityHeatmapLayout::metrics(double width) cons
     if (width >= natural && !scalesUp) {
         return {kBaseCell, (width - kBaseCell) / (columns - 1), kBaseStep};
     }
+    // A width below the natural one shrinks the grid to fit, scaling up or not (a width of 0
+    // counts as 1); scaling up grows it to at most twice its size.
     const double fit = std::max(1.0, width) / natural;
-    const double scale = scalesUp ? std::min(2.0, std::max(1.0, fit)) : fit;
+    const double scale = scalesUp ? std::min(2.0, fit) : fit;
     return {kBaseCell * scale, kBaseStep * scale, kBaseStep * scale};
 }
 

@@ -330,6 +330,10 @@ ParseResult parse(const QByteArray& text, ZoneRegistry& zones)
     for (icalcomponent* component : components) {
         auto event = readEvent(component, fileZones);
         if (!event) {
+            const char* uid = icalcomponent_get_uid(component);
+            result.skipped << (uid != nullptr && *uid != '\0'
+                                   ? QStringLiteral("an event without a readable start (UID %1)").arg(QString::fromUtf8(uid))
+                                   : QStringLiteral("an event without a readable start"));
             continue;
         }
         if (event->recurrenceId) {
@@ -404,30 +408,49 @@ std::vector<Occurrence> expand(const Series& series, const QDateTime& from, cons
         }
         return occurrences;
     }
-    QSet<qint64> excluded;
-    for (const Moment& moment : master.exdates) {
-        excluded.insert(moment.resolve(local).toMSecsSinceEpoch());
-    }
-    for (const Event& override : series.overrides) {
-        excluded.insert(override.recurrenceId->resolve(local).toMSecsSinceEpoch());
-    }
+    struct Candidate {
+        Occurrence occurrence;
+        QDate wallDate;
+    };
+    std::vector<Candidate> candidates;
     QSet<qint64> seen;
     auto offer = [&](const Event& event, const Moment& wall, const QDateTime& start) {
         const qint64 key = start.toMSecsSinceEpoch();
-        if (excluded.contains(key) || seen.contains(key)) {
+        if (seen.contains(key)) {
             return;
         }
         seen.insert(key);
         const QDateTime end = endOf(event, wall, start, local);
         if (overlaps(start, end, from, to)) {
-            occurrences.push_back({&event, start, end});
+            candidates.push_back({{&event, start, end}, wall.date});
         }
     };
 
     if (!master.cancelled) {
         offer(master, master.start, master.start.resolve(local));
         if (!master.rrule.isEmpty()) {
-            const icalrecurrencetype rule = icalrecurrencetype_from_string(master.rrule.constData());
+            icalrecurrencetype rule = icalrecurrencetype_from_string(master.rrule.constData());
+            // The series' end is an instant (or a day) checked here: libical would compare it
+            // with the wall-clock times it makes, which are not UTC unless the start is.
+            std::optional<QDateTime> until;
+            std::optional<QDate> lastDay;
+            if (!icaltime_is_null_time(rule.until)) {
+                const QDate date(rule.until.year, rule.until.month, rule.until.day);
+                if (rule.until.is_date) {
+                    lastDay = date;
+                } else if (icaltime_is_utc(rule.until)) {
+                    until = QDateTime(date, QTime(rule.until.hour, rule.until.minute, std::min(rule.until.second, 59)),
+                                      QTimeZone::utc());
+                } else {
+                    // A floating end belongs to the series' own clock.
+                    Moment end = master.start;
+                    end.isDate = false;
+                    end.date = date;
+                    end.time = QTime(rule.until.hour, rule.until.minute, std::min(rule.until.second, 59));
+                    until = end.resolve(local);
+                }
+                rule.until = icaltime_null_time();
+            }
             icalrecur_iterator* iterator
                 = icalrecur_iterator_new(rule, toIcal(master.start.date, master.start.time, master.start.isDate));
             if (iterator != nullptr) {
@@ -444,7 +467,7 @@ std::vector<Occurrence> expand(const Series& series, const QDateTime& from, cons
                         icalrecur_iterator_set_start(iterator, toIcal(wall.date(), wall.time(), master.start.isDate));
                     }
                 }
-                for (int step = 0; step < kMaxIteratorSteps && static_cast<int>(occurrences.size()) < kMaxOccurrences;
+                for (int step = 0; step < kMaxIteratorSteps && static_cast<int>(candidates.size()) < kMaxOccurrences;
                      ++step) {
                     const icaltimetype next = icalrecur_iterator_next(iterator);
                     if (icaltime_is_null_time(next)) {
@@ -456,7 +479,7 @@ std::vector<Occurrence> expand(const Series& series, const QDateTime& from, cons
                         wall.time = QTime(next.hour, next.minute, std::min(next.second, 59));
                     }
                     const QDateTime start = wall.resolve(local);
-                    if (!start.isValid() || start >= to) {
+                    if (!start.isValid() || start >= to || (until && start > *until) || (lastDay && wall.date > *lastDay)) {
                         break;
                     }
                     offer(master, wall, start);
@@ -465,10 +488,41 @@ std::vector<Occurrence> expand(const Series& series, const QDateTime& from, cons
             }
         }
         for (const Moment& rdate : master.rdates) {
-            if (static_cast<int>(occurrences.size()) >= kMaxOccurrences) {
+            if (static_cast<int>(candidates.size()) >= kMaxOccurrences) {
                 break;
             }
             offer(master, rdate, rdate.resolve(local));
+        }
+    }
+
+    // Exclusions and changed occurrences name the occurrence they replace.
+    const bool floating = !master.start.isDate && !master.start.isUtc && !master.start.zone;
+    QSet<qint64> excluded;
+    QSet<QDate> excludedDays;
+    auto exclude = [&](const Moment& moment) {
+        if (moment.isDate) {
+            excludedDays.insert(moment.date);
+            return;
+        }
+        const qint64 instant = moment.resolve(local).toMSecsSinceEpoch();
+        if (floating && moment.isUtc && !seen.contains(instant)) {
+            // No occurrence at that instant: the series' wall-clock time written with a "Z",
+            // as some programs write the times of floating series.
+            excluded.insert(QDateTime(moment.date, moment.time, local).toMSecsSinceEpoch());
+        } else {
+            excluded.insert(instant);
+        }
+    };
+    for (const Moment& moment : master.exdates) {
+        exclude(moment);
+    }
+    for (const Event& override : series.overrides) {
+        exclude(*override.recurrenceId);
+    }
+    for (const Candidate& candidate : candidates) {
+        if (!excluded.contains(candidate.occurrence.start.toMSecsSinceEpoch())
+            && !excludedDays.contains(candidate.wallDate)) {
+            occurrences.push_back(candidate.occurrence);
         }
     }
     for (const Event& override : series.overrides) {

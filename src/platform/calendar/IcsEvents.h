@@ -90,6 +90,8 @@ struct Series {
 struct ParseResult {
     std::vector<Series> series;
     std::optional<QString> error;
+    // Why each event block that could not be read was left out ("no readable start (UID x)").
+    QStringList skipped;
 };
 
 inline constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;
@@ -107,7 +109,10 @@ struct Occurrence {
 };
 
 // The occurrences of a series that overlap [from, to): at most kMaxOccurrences, from at most
-// kMaxIteratorSteps steps of its rule. Cancelled ones are left out.
+// kMaxIteratorSteps steps of its rule. Cancelled ones are left out. The rule runs on the wall
+// clock of the event's own zone (its TZID, UTC for a UTC start, `local` for floating times), and
+// its end (UNTIL) and the exclusions are compared with each occurrence as instants; an exclusion
+// written as a date removes the occurrences of that day.
 std::vector<Occurrence> expand(const Series& series, const QDateTime& from, const QDateTime& to, const QTimeZone& local);
 
 } // namespace brenlux::ics

@@ -220,6 +220,15 @@ void readFiles(VdirCalendarSource::Calendar& calendar, const VdirCalendarSource:
             ics::ParseResult parsed = ics::parse(read.bytes, zones);
             file->series = std::move(parsed.series);
             file->error = parsed.error;
+            if (!parsed.skipped.isEmpty()) {
+                const QString reasons = parsed.skipped.join(QStringLiteral("; "));
+                if (file->series.empty() && !file->error) {
+                    // Nothing of the file could be read: it counts as unreadable.
+                    file->error = QStringLiteral("no event could be read: %1").arg(reasons);
+                } else if (!file->error) {
+                    qCWarning(lcCalendar).noquote() << "calendar file partly read:" << path << "-" << reasons;
+                }
+            }
         }
         if (file->error) {
             qCWarning(lcCalendar).noquote() << "calendar file not read:" << path << "-" << *file->error;

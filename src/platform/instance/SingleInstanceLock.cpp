@@ -27,12 +27,14 @@ SingleInstanceLock::~SingleInstanceLock()
 
 QString SingleInstanceLock::defaultPath()
 {
-    return AppPaths::runtimeDir() + QStringLiteral("/brenlux.lock");
+    const QString folder = AppPaths::runtimeDir();
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/brenlux.lock");
 }
 
 QString SingleInstanceLock::defaultServerName()
 {
-    return AppPaths::runtimeDir() + QStringLiteral("/brenlux.socket");
+    const QString folder = AppPaths::runtimeDir();
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/brenlux.socket");
 }
 
 SingleInstanceLock::Status SingleInstanceLock::tryAcquire()
@@ -41,9 +43,12 @@ SingleInstanceLock::Status SingleInstanceLock::tryAcquire()
         return Status::acquired;
     }
     m_error.clear();
+    if (m_path.isEmpty()) {
+        m_error = QStringLiteral("no private runtime folder");
+        return Status::failed;
+    }
     const QString folder = QFileInfo(m_path).absolutePath();
     if (!QFileInfo::exists(folder)) {
-        // The fallback runtime folder under /tmp is private to the user.
         if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST) {
             m_error = QStringLiteral("couldn't create %1: %2").arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
             return Status::failed;

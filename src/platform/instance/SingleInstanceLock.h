@@ -35,7 +35,7 @@ public:
     // Why the last tryAcquire() failed; empty otherwise.
     const QString& errorText() const { return m_error; }
 
-    // The lock file in the runtime folder (AppPaths::runtimeDir()).
+    // The lock file in the runtime folder (AppPaths::runtimeDir()); empty when there is none.
     static QString defaultPath();
     // The runtime folder's name for the local socket of the running instance, beside the lock.
     static QString defaultServerName();

@@ -55,11 +55,16 @@ LocalExtensionServer::~LocalExtensionServer() = default;
 
 QString LocalExtensionServer::standardPath()
 {
-    return AppPaths::runtimeDir() + QStringLiteral("/brenlux-browser-tabs");
+    const QString folder = AppPaths::runtimeDir();
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/brenlux-browser-tabs");
 }
 
 bool LocalExtensionServer::listen()
 {
+    if (m_path.isEmpty()) {
+        qCWarning(lcBrowserSocket) << "no private runtime folder for the browser socket";
+        return false;
+    }
     const QString folder = QFileInfo(m_path).absolutePath();
     if (!QFileInfo::exists(folder)) {
         QDir().mkpath(folder);

@@ -27,6 +27,7 @@ public:
     bool listen() override;
     const QString& path() const { return m_path; }
 
+    // "brenlux-browser-tabs" in the runtime folder; empty when there is no private runtime folder.
     static QString standardPath();
 
 private:

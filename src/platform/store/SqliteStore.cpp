@@ -9,8 +9,13 @@
 #include <QTimeZone>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 BRENLUX_LOG(lcStore, "store")
 
@@ -18,7 +23,11 @@ namespace brenlux {
 
 namespace {
 
+constexpr int kSqlitePermission = 3;
+constexpr int kSqliteReadOnly = 8;
+constexpr int kSqliteIoError = 10;
 constexpr int kSqliteCorrupt = 11;
+constexpr int kSqliteCantOpen = 14;
 constexpr int kSqliteNotADatabase = 26;
 const QString kDomain = QStringLiteral("SQLite");
 const QString kModelVersionKey = QStringLiteral("modelVersion");
@@ -55,6 +64,34 @@ bool isDamage(int code)
 {
     const int primary = code & 0xff;
     return primary == kSqliteCorrupt || primary == kSqliteNotADatabase;
+}
+
+// SQLite says only that it could not open or write a file; these codes may come from the file
+// system refusing writes.
+bool mayBeRefusedWrite(int code)
+{
+    const int primary = code & 0xff;
+    return primary == kSqlitePermission || primary == kSqliteReadOnly || primary == kSqliteIoError
+        || primary == kSqliteCantOpen;
+}
+
+// Why the file system refuses to write a store file, asked of the kernel for the folder (which
+// must take the file and its -wal and -shm companions) and then the file: "<path>: <reason>",
+// empty when both take writes. A read-only mount and an immutable file refuse even root.
+QString writeRefusal(const QString& path)
+{
+    const QFileInfo file(path);
+    for (const QString& candidate : {file.absolutePath(), file.absoluteFilePath()}) {
+        const QByteArray native = QFile::encodeName(candidate);
+        if (::faccessat(AT_FDCWD, native.constData(), F_OK, AT_EACCESS) != 0) {
+            continue;
+        }
+        if (::faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS) != 0) {
+            const int reason = errno;
+            return candidate + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(reason));
+        }
+    }
+    return {};
 }
 
 // A stored value as the model's type says it should be; invalid when it is absent or of
@@ -149,9 +186,21 @@ SqliteStore::SqliteStore(const StoreModel& model, StoreLocation location, std::o
     m_connectionName = QStringLiteral("brenlux-store-%1").arg(++counter);
     if (refusal) {
         m_loadError = *refusal;
-        return;
+    } else {
+        open();
+        // A damaged file was moved aside: this run goes on with a fresh file in its place, so
+        // that what changes from now on is kept.
+        if (m_loadError && !m_damagedCopyPath.isEmpty()) {
+            m_damage = m_loadError;
+            m_loadError.reset();
+            open();
+        }
     }
-    open();
+    if (m_loadError) {
+        qCWarning(lcStore).noquote() << "the store" << shownPath()
+                                     << "can't be used in this run, its rows are not read and changes to it are not saved:"
+                                     << *m_loadError;
+    }
 }
 
 SqliteStore::~SqliteStore()
@@ -189,10 +238,27 @@ void SqliteStore::failOpen(const QString& domain, int code, const QString& descr
 
 void SqliteStore::failOpen(const QSqlError& error)
 {
-    failOpen(kDomain, nativeCode(error), describeStoreError(error));
+    failOpen(kDomain, nativeCode(error), describeFailure(error));
     if (isDamage(nativeCode(error))) {
         moveDamagedFileAside();
     }
+}
+
+QString SqliteStore::shownPath() const
+{
+    return m_location.isFile() ? m_location.path : QStringLiteral(":memory:");
+}
+
+QString SqliteStore::describeFailure(const QSqlError& error) const
+{
+    QString text = describeStoreError(error);
+    if (m_location.isFile() && mayBeRefusedWrite(nativeCode(error))) {
+        const QString refusal = writeRefusal(m_location.path);
+        if (!refusal.isEmpty()) {
+            text += QStringLiteral(" (") + refusal + QLatin1Char(')');
+        }
+    }
+    return text;
 }
 
 bool SqliteStore::prepareFile()
@@ -350,7 +416,8 @@ void SqliteStore::moveDamagedFileAside()
     }
     if (moved) {
         m_damagedCopyPath = base;
-        qCWarning(lcStore).noquote() << "damaged store file kept as" << base << "-" << m_loadError.value_or(QString());
+        qCWarning(lcStore).noquote() << "damaged store file kept as" << base << "-" << m_loadError.value_or(QString())
+                                     << "- a fresh store takes its place";
     } else {
         qCWarning(lcStore).noquote() << "damaged store file" << m_location.path << "could not be moved aside";
     }
@@ -426,13 +493,13 @@ bool SqliteStore::Transaction::deleteRows(const QString& entityName, const Store
     }
     QSqlQuery query(m_store.database());
     if (!query.prepare(sql)) {
-        return fail(describeStoreError(query.lastError()));
+        return fail(m_store.describeFailure(query.lastError()));
     }
     for (const QVariant& bind : binds) {
         query.addBindValue(bind);
     }
     if (!query.exec()) {
-        return fail(describeStoreError(query.lastError()));
+        return fail(m_store.describeFailure(query.lastError()));
     }
     return true;
 }
@@ -454,7 +521,7 @@ bool SqliteStore::Transaction::insert(const QString& entityName, const QVariantM
         QSqlQuery query(m_store.database());
         if (!query.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                .arg(quoted(entity->name), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))))) {
-            return fail(describeStoreError(query.lastError()));
+            return fail(m_store.describeFailure(query.lastError()));
         }
         found = m_inserts.emplace(entityName, std::move(query)).first;
     }
@@ -464,19 +531,31 @@ bool SqliteStore::Transaction::insert(const QString& entityName, const QVariantM
         query.bindValue(i, bindValue(values.value(attribute.name), attribute.type));
     }
     if (!query.exec()) {
-        return fail(describeStoreError(query.lastError()));
+        return fail(m_store.describeFailure(query.lastError()));
     }
     return true;
 }
 
 std::optional<QString> SqliteStore::write(const std::function<bool(Transaction&)>& body)
 {
+    std::optional<QString> failure;
     if (!isUsable()) {
-        return m_loadError.value_or(QStringLiteral("the store is not open"));
+        failure = m_loadError.value_or(QStringLiteral("the store is not open"));
+    } else {
+        failure = runTransaction(body);
     }
+    if (failure) {
+        qCWarning(lcStore).noquote() << "a change to the store" << shownPath()
+                                     << "was not saved:" << *failure;
+    }
+    return failure;
+}
+
+std::optional<QString> SqliteStore::runTransaction(const std::function<bool(Transaction&)>& body)
+{
     QSqlDatabase db = database();
     if (!db.transaction()) {
-        return describeStoreError(db.lastError());
+        return describeFailure(db.lastError());
     }
     std::optional<QString> failure;
     {
@@ -486,7 +565,7 @@ std::optional<QString> SqliteStore::write(const std::function<bool(Transaction&)
         }
     }
     if (!failure && !db.commit()) {
-        failure = describeStoreError(db.lastError());
+        failure = describeFailure(db.lastError());
     }
     if (failure) {
         db.rollback();

@@ -34,10 +34,13 @@ struct StoreFilter {
 // back whole when any step fails. Every value reaches SQLite as a bound parameter; table and
 // column names come only from the model.
 //
-// The store is opened once and never reopened: when the open fails, loadError() says why and
-// the store stays unusable (reads give nothing, writes fail). A file that SQLite reports as
-// damaged is renamed aside ("<file>.damaged-<seconds>", with its -wal and -shm companions) so
-// that the next launch starts a fresh file and the damaged one stays for inspection.
+// The store is opened once: when the open fails, loadError() says why (logged once) and the
+// store stays unusable (reads give nothing, writes fail). A file that SQLite reports as damaged
+// is renamed aside ("<file>.damaged-<seconds>", with its -wal and -shm companions), where it
+// stays for inspection, and a fresh file is opened in its place for the rest of the run;
+// damage() keeps why. Every failed write is logged with its cause; where the file system
+// refuses writes (a read-only mount, an immutable file, a folder without permission), the
+// cause names the path and the reason.
 //
 // Confined to the thread that made it (the main thread).
 class SqliteStore {
@@ -81,12 +84,14 @@ public:
     };
 
     // Runs `body` inside one transaction and commits it when the body answers true. Answers
-    // none on success, else the error's text; on failure nothing of the body stays. An
-    // unusable store answers an error without running the body.
+    // none on success, else the error's text (logged); on failure nothing of the body stays.
+    // An unusable store answers its load error without running the body.
     std::optional<QString> write(const std::function<bool(Transaction&)>& body);
 
     // The name of the file's damaged copy, when the open moved one aside.
     const QString& damagedCopyPath() const { return m_damagedCopyPath; }
+    // Why the file was moved aside, when it was.
+    const std::optional<QString>& damage() const { return m_damage; }
 
 private:
     QSqlDatabase database() const;
@@ -96,12 +101,18 @@ private:
     bool buildSchema();
     void failOpen(const QString& domain, int code, const QString& description);
     void failOpen(const QSqlError& error);
+    // SQLite's text of an error, with the file system's reason when it refuses writes.
+    QString describeFailure(const QSqlError& error) const;
+    // The file's path, or ":memory:", for the log.
+    QString shownPath() const;
     void moveDamagedFileAside();
     void closeConnection();
+    std::optional<QString> runTransaction(const std::function<bool(Transaction&)>& body);
 
     const StoreModel& m_model; // the class's shared model, alive for the whole process
     StoreLocation m_location;
     std::optional<QString> m_loadError;
+    std::optional<QString> m_damage;
     QString m_connectionName;
     QString m_damagedCopyPath;
     bool m_open = false;

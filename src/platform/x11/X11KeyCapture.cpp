@@ -20,6 +20,29 @@ bool isModifierKey(std::uint16_t keyCode)
     return keyCode >= 54 && keyCode <= 63;
 }
 
+// Modifier and lock keys that may sit off the table (Level 3 shift, Hyper, Num Lock ...).
+bool isModifierKey(const QKeyEvent& key)
+{
+    switch (key.key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+    case Qt::Key_Mode_switch:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 X11KeyCapture::X11KeyCapture(QObject* parent)
@@ -110,8 +133,10 @@ bool X11KeyCapture::eventFilter(QObject* watched, QEvent* event)
     if (scanCode == 0 || scanCode > 255) {
         return false;
     }
-    const auto keyCode = m_keymap->virtualKeyCode(static_cast<std::uint8_t>(scanCode));
-    if (!keyCode || isModifierKey(*keyCode)) {
+    // A key without a code on the table reaches the handlers as `KeyCode::unmapped`, so that a
+    // recording can refuse it in words.
+    const std::uint16_t keyCode = m_keymap->virtualKeyCode(static_cast<std::uint8_t>(scanCode)).value_or(KeyCode::unmapped);
+    if (isModifierKey(keyCode) || isModifierKey(*key)) {
         return false;
     }
     const std::uint64_t flags = modifierFlags(key->modifiers(), key->nativeModifiers());
@@ -122,7 +147,7 @@ bool X11KeyCapture::eventFilter(QObject* watched, QEvent* event)
     QPointer<QWindow> outer = std::exchange(m_pressTarget, qobject_cast<QWindow*>(watched));
     bool consumed = false;
     for (const auto& handler : handlers) {
-        if (handler(*keyCode, flags)) {
+        if (handler(keyCode, flags)) {
             consumed = true;
             break;
         }

@@ -54,31 +54,45 @@ bool X11RunningAppInstance::isSame(const RunningAppInstance& other) const
     return m_firstWindow == x11->m_firstWindow;
 }
 
+std::uint32_t X11RunningAppInstance::frontWindow() const
+{
+    if (!m_source || m_windows.empty()) {
+        return 0;
+    }
+    // The topmost of its app windows (any of its windows when none is an app window).
+    const std::vector<std::uint32_t> stacking = m_source->stackingOrder();
+    for (bool appOnly : {true, false}) {
+        for (auto it = stacking.rbegin(); it != stacking.rend(); ++it) {
+            for (std::size_t i = 0; i < m_windows.size(); ++i) {
+                if (m_windows[i] == *it && (!appOnly || m_windowIsApp[i])) {
+                    return *it;
+                }
+            }
+        }
+    }
+    return m_windows.front();
+}
+
 bool X11RunningAppInstance::activate()
 {
     if (!m_source || m_windows.empty() || isTerminated()) {
         return false;
     }
-    // The topmost of its app windows (any of its windows when none is an app window).
-    const std::vector<std::uint32_t> stacking = m_source->stackingOrder();
-    std::uint32_t chosen = 0;
-    for (bool appOnly : {true, false}) {
-        for (auto it = stacking.rbegin(); it != stacking.rend() && chosen == 0; ++it) {
-            for (std::size_t i = 0; i < m_windows.size(); ++i) {
-                if (m_windows[i] == *it && (!appOnly || m_windowIsApp[i])) {
-                    chosen = *it;
-                    break;
-                }
-            }
-        }
-        if (chosen != 0) {
-            break;
+    return m_source->activate(frontWindow());
+}
+
+std::optional<QString> X11RunningAppInstance::frontWindowTitle() const
+{
+    const std::uint32_t window = frontWindow();
+    if (window == 0 || !m_source) {
+        return std::nullopt;
+    }
+    for (const X11ClientWindow& client : m_source->windows()) {
+        if (client.window == window) {
+            return client.title.isEmpty() ? std::nullopt : std::optional(client.title);
         }
     }
-    if (chosen == 0) {
-        chosen = m_windows.front();
-    }
-    return m_source->activate(chosen);
+    return std::nullopt;
 }
 
 X11RunningApps::X11RunningApps(const DesktopEntryIndex& index, const QString& display, QObject* parent)

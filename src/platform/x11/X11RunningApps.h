@@ -33,6 +33,7 @@ public:
     std::optional<QDateTime> launchDate() const override;
     bool isSame(const RunningAppInstance& other) const override;
     bool activate() override;
+    std::optional<QString> frontWindowTitle() const override;
 
     // All its windows are minimized.
     bool isHidden() const { return m_isHidden; }
@@ -41,6 +42,9 @@ public:
 
 private:
     friend class X11RunningApps;
+
+    // The topmost of its app windows, else its first window; 0 without windows.
+    std::uint32_t frontWindow() const;
 
     ProcessIdentity m_identity;     // pid 0 when unknown
     std::uint32_t m_firstWindow = 0; // the key when the pid is unknown

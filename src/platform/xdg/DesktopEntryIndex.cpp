@@ -68,12 +68,21 @@ void DesktopEntryIndex::watch()
     }
     QStringList paths;
     for (const QString& folder : m_folders) {
-        // A folder that does not exist yet is watched through its parent, so that making it is seen.
+        // A folder that does not exist yet is watched through the nearest folder above it that
+        // does (a fresh home may lack several levels), so that making it is seen; each rebuild
+        // watches one level nearer.
         QFileInfo info(folder);
         if (!info.isDir()) {
-            const QString parent = info.absolutePath();
-            if (QFileInfo(parent).isDir()) {
-                paths << parent;
+            QString above = QDir::cleanPath(info.absoluteFilePath());
+            while (!QFileInfo(above).isDir()) {
+                const QString parent = QFileInfo(above).absolutePath();
+                if (parent == above) {
+                    break;
+                }
+                above = parent;
+            }
+            if (QFileInfo(above).isDir()) {
+                paths << above;
             }
             continue;
         }

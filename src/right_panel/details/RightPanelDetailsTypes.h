@@ -2,6 +2,8 @@
 
 #include "preferences/SettingsEnums.h"
 
+#include <QString>
+
 namespace brenlux {
 
 // Which parts of a usage ring's details card show.
@@ -9,8 +11,8 @@ struct AIUsageDetailVisibility {
     bool session = true;
     bool weekly = true;
     bool resetTime = true;
+    bool remaining = true;
     bool lastActivity = true;
-    bool activeModel = true;
     bool operator==(const AIUsageDetailVisibility&) const = default;
 };
 
@@ -25,7 +27,30 @@ struct CalendarPresentation {
     bool operator==(const CalendarPresentation&) const = default;
 };
 
-// The calendar screen open beside the panel; the right panel only tells whether one is open.
-enum class RightPanelCalendarScreen { agenda, eventDetails, newEvent };
+// The calendar screen open beside the panel: the agenda, one event's details, or the new-event sheet.
+struct RightPanelCalendarScreen {
+    enum class Kind { details, agenda, newEvent };
+    Kind kind = Kind::agenda;
+    QString eventID; // the event whose details show
+
+    static const RightPanelCalendarScreen agenda;
+    static const RightPanelCalendarScreen newEvent;
+    static RightPanelCalendarScreen details(const QString& eventID) { return {Kind::details, eventID}; }
+    bool isDetails() const { return kind == Kind::details; }
+    bool operator==(const RightPanelCalendarScreen& other) const
+    {
+        return kind == other.kind && (kind != Kind::details || eventID == other.eventID);
+    }
+};
+inline const RightPanelCalendarScreen RightPanelCalendarScreen::agenda {RightPanelCalendarScreen::Kind::agenda, {}};
+inline const RightPanelCalendarScreen RightPanelCalendarScreen::newEvent {RightPanelCalendarScreen::Kind::newEvent, {}};
+
+// The control of the calendar card that holds the keyboard focus: an agenda row or the back control.
+struct RightPanelCalendarFocus {
+    enum class Kind { event, back };
+    Kind kind = Kind::back;
+    QString eventID;
+    bool operator==(const RightPanelCalendarFocus&) const = default;
+};
 
 } // namespace brenlux

@@ -49,23 +49,26 @@ void RightPanelModel::closeCalendarScreen()
     if (!m_calendarScreen) {
         return;
     }
-    m_calendarScreen.reset();
-    ++m_calendarSession;
-    publish(motionReduced() ? RightPanelAnimation::none() : RightPanelAnimation {RightPanelAnimation::Kind::layoutSpring, kDefaultResponse});
+    calendarFocus.reset();
+    calendarReturnFocus.reset();
+    calendarFocusesBackOnAppear = false;
+    setCalendarScreen(std::nullopt);
     dismissDetails();
 }
 
 void RightPanelModel::resumeHoverDetails()
 {
-    if (!m_detailsHoverSource || m_detailsSourceID || m_isDetailsSuppressed) {
+    if (!m_detailsHoverSource || m_detailsSourceID || m_isDetailsSuppressed || !hasDetails(*m_detailsHoverSource)) {
         return;
     }
+    const QString id = *m_detailsHoverSource;
     const int token = ++m_detailsShowToken;
     QPointer<RightPanelModel> self(this);
-    schedule(std::chrono::milliseconds(300), [self, token] {
-        if (self && token == self->m_detailsShowToken && self->m_detailsHoverSource && !self->m_detailsSourceID) {
-            self->m_detailsSourceID = self->m_detailsHoverSource;
-            self->publish(RightPanelAnimation::none());
+    schedule(kDetailsShowDelay, [self, token, id] {
+        if (self && token == self->m_detailsShowToken && self->m_detailsHoverSource == id && self->detailsMayShow(id)
+            && !self->m_isDetailsSuppressed) {
+            ++self->m_detailsHideToken;
+            self->showDetails(id);
         }
     });
 }
@@ -73,15 +76,35 @@ void RightPanelModel::resumeHoverDetails()
 void RightPanelModel::openActivityDetails()
 {
     const auto day = currentActivityDay();
-    if (!day) {
+    if (!day || !hasActivityDay() || !m_isPresented || m_isCustomizing || m_calendarScreen || !isActivityDayInView) {
         return;
     }
-    m_selectedWidget = SettingsWidget::activity;
-    m_isActivityDetailsPinned = true;
-    m_detailsSourceID = day->id;
+    returnsKeyboardAfterMouseUp = false;
+    ++m_keyboardReturnToken;
     ++m_detailsShowToken;
     ++m_detailsHideToken;
-    publish(motionReduced() ? RightPanelAnimation::none() : RightPanelAnimation {RightPanelAnimation::Kind::easeOut, 0.15});
+    m_isDetailsSuppressed = false;
+    if (m_detailsHoverSource != day->id) {
+        m_detailsHoverSource.reset();
+    }
+    if (m_detailsFocusSource != day->id) {
+        m_detailsFocusSource.reset();
+    }
+    m_isPointerOverDetailsCard = false;
+    if (m_selectedWidget) {
+        m_selectedWidget.reset();
+        if (releaseKeyboardFocus) {
+            releaseKeyboardFocus();
+        }
+    }
+    m_isActivityDetailsPinned = true;
+    if (m_detailsSourceID != day->id) {
+        const bool fades = !motionReduced() && !m_detailsSourceID;
+        m_detailsSourceID = day->id;
+        publish(fades ? RightPanelAnimation {RightPanelAnimation::Kind::easeOut, 0.15} : RightPanelAnimation::none());
+    } else {
+        publish(RightPanelAnimation::none());
+    }
     if (takeKeyboardForPin) {
         takeKeyboardForPin();
     }
@@ -89,9 +112,18 @@ void RightPanelModel::openActivityDetails()
 
 void RightPanelModel::openCalendarAgenda()
 {
-    if (m_calendarPresentation.opensOnClick && m_liveCalendar && !m_calendarScreen) {
-        setCalendarScreen(RightPanelCalendarScreen::agenda);
+    if (m_calendarScreen || !m_calendarPresentation.opensOnClick || !calendarAgendaContent() || !m_isPresented
+        || m_isCustomizing || !isCalendarInView) {
+        return;
     }
+    dismissDetails();
+    if (m_selectedWidget) {
+        m_selectedWidget.reset();
+        if (releaseKeyboardFocus) {
+            releaseKeyboardFocus();
+        }
+    }
+    setCalendarScreen(RightPanelCalendarScreen::agenda);
 }
 
 bool RightPanelModel::calendarGoBack()
@@ -109,7 +141,7 @@ bool RightPanelModel::calendarGoBack()
 
 bool RightPanelModel::hideShownDetails()
 {
-    if (!m_detailsSourceID) {
+    if (!aiUsageCardContent() && !activityDayCardContent()) {
         return false;
     }
     m_isDetailsSuppressed = true;
@@ -163,8 +195,7 @@ void RightPanelModel::layoutActivityDay(const QRectF& rect)
     if (day && months && day->month >= 0 && day->month < static_cast<int>(months->size())) {
         const double inset = m_activityGridInsetDrawn ? *m_activityGridInsetDrawn
                                                       : (m_heatmapDisplay.showsWeekdayLabels ? ActivityHeatmap::kWeekdayInset : 0);
-        const auto& month = (*months)[day->month];
-        const int rows = month.weeks.empty() ? 7 : static_cast<int>(month.weeks.front().size());
+        const int rows = ActivityHeatmap::dayRows(*months, day->month);
         const auto metrics = ActivityHeatmap::gridMetrics(ActivityHeatmap::weekCounts(*months), rect.width() - inset,
                                                           ActivityHeatmap::monthGap(*months));
         const double cellHeight = ActivityHeatmap::cellHeight(rows);
@@ -173,6 +204,8 @@ void RightPanelModel::layoutActivityDay(const QRectF& rect)
             + day->column * (metrics.cellWidth + ActivityHeatmap::kCellSpacing);
         const double y = rect.top() + day->row * (cellHeight + ActivityHeatmap::kCellSpacing);
         m_activityDayFrame = QRectF(x, y, metrics.cellWidth, cellHeight);
+        // The day moved: a card of a day now out of view goes.
+        applyInView(isActivityDayInView, m_activityDayFrame, [this](const QString& id) { return isActivityDayID(id); });
     }
     if (anchorChanged && activityAnchorChanged) {
         activityAnchorChanged();
@@ -191,6 +224,7 @@ void RightPanelModel::updateCalendarWidgetFrame(bool)
     const bool moved = !(m_calendarTopInWindow && *m_calendarTopInWindow == frame.top());
     m_calendarWidgetFrame = frame;
     m_calendarTopInWindow = frame.top();
+    updateCalendarInView();
     if (moved && calendarAnchorChanged) {
         calendarAnchorChanged();
     }
@@ -227,10 +261,10 @@ std::optional<UsageRing> RightPanelModel::usageRing(const QString& id) const
 bool RightPanelModel::hasDetails(const QString& id) const
 {
     if (isActivityDayID(id)) {
-        return (m_activityDetailsEnabled || m_isActivityDetailsPinned) && hasActivityDay();
+        return activityDayContent(id).has_value();
     }
     const auto ring = usageRing(id);
-    return ring && ring->details;
+    return ring && AIUsageCardContent::make(*ring, m_detailVisibility);
 }
 
 bool RightPanelModel::detailsMayShow(const QString& id) const
@@ -403,6 +437,22 @@ void RightPanelModel::updateSectionsViewport(const QRectF& viewport)
     m_sectionsViewport = viewport;
     applyInView(isDetailsRingInView, m_detailsRingFrame, [this](const QString& id) { return hasUsageRing(id); });
     applyInView(isActivityDayInView, m_activityDayFrame, [this](const QString& id) { return isActivityDayID(id); });
+    updateCalendarInView();
+}
+
+void RightPanelModel::updateCalendarInView()
+{
+    if (!m_sectionsViewport || !m_calendarWidgetFrame) {
+        return;
+    }
+    const bool inView = m_sectionsViewport->intersects(*m_calendarWidgetFrame);
+    if (inView == isCalendarInView) {
+        return;
+    }
+    isCalendarInView = inView;
+    if (!inView) {
+        closeCalendarScreen();
+    }
 }
 
 void RightPanelModel::setActivityDetailsEnabled(bool enabled)

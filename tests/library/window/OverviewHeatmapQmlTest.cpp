@@ -112,4 +112,24 @@ TEST(OverviewHeatmapView, RowsFromTheStartShowTheFirst23CellsSpreadAcrossTheWidt
     EXPECT_DOUBLE_EQ(row->x(), (100 - row->width()) / 2);
 }
 
+// A row shorter than the first leaves its missing places clear; the cells after it keep their
+// own row and column.
+TEST(OverviewHeatmapView, RaggedRowsKeepEachCellAtItsOwnRowAndColumn)
+{
+    LibraryActivitySummary summary;
+    summary.overviewFromEnd = true;
+    summary.heatmap = {std::vector<ActivityLevel>(4, ActivityLevel::none), {ActivityLevel::low, ActivityLevel::low},
+                       {ActivityLevel::full, ActivityLevel::none, ActivityLevel::none, ActivityLevel::none}};
+    Block block;
+    ASSERT_NE(block.load(summary), nullptr) << block.harness.lastError().toStdString();
+    const QList<QQuickItem*> placed = cells(block.harness.find(QStringLiteral("overviewPlacedGrid")));
+    ASSERT_EQ(placed.size(), 12);
+    EXPECT_EQ(placed[5]->property("color").value<QColor>(), dark("color/surface/raised-7"));
+    EXPECT_EQ(placed[6]->property("color").value<QColor>().alpha(), 0) << "row 1 has no third day";
+    EXPECT_EQ(placed[7]->property("color").value<QColor>().alpha(), 0);
+    EXPECT_EQ(placed[8]->property("color").value<QColor>(), dark("color/surface/light-3"));
+    EXPECT_DOUBLE_EQ(placed[8]->x(), placed[0]->x());
+    EXPECT_DOUBLE_EQ(placed[8]->y(), 2 * placed[4]->y());
+}
+
 } // namespace

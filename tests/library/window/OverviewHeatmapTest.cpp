@@ -76,7 +76,12 @@ TEST(ActivityHeatmapLayout, Metrics)
         {"scaling up grows the grid", {7, 10, true}, 174, {12, 18, 18}},
         {"scaling up stops at twice the size", {7, 10, true}, 1000, {16, 24, 24}},
         {"scaling up at the natural width", {7, 10, true}, 116, {8, 12, 12}},
-        {"scaling up never shrinks", {7, 10, true}, 58, {8, 12, 12}},
+        {"scaling up still shrinks below the natural width", {7, 10, true}, 58, {4, 6, 6}},
+        {"scaling up with no width at all", {7, 10, true}, 0, {8 / 116.0, 12 / 116.0, 12 / 116.0}},
+        // 53 columns: 8 x 53 + 4 x 52 = 632.
+        {"53 columns in 700 without month labels", {7, 53, false}, 700, {8, 692 / 52.0, 12}},
+        {"53 columns in 700 with month labels", {7, 53, true}, 700, {8 * 700 / 632.0, 12 * 700 / 632.0, 12 * 700 / 632.0}},
+        {"53 columns in 1400 with month labels", {7, 53, true}, 1400, {16, 24, 24}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

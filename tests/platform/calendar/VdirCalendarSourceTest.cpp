@@ -54,7 +54,7 @@ protected:
             answer(choice);
         };
         access.ownerAddresses = [this] { return owners; };
-        access.localZone = [] { return kBerlin; };
+        access.localZone = [this] { return local; };
         return access;
     }
 
@@ -87,6 +87,7 @@ protected:
     std::optional<QString> choice;
     QString chooserStart;
     QStringList owners;
+    QTimeZone local = kBerlin;
     int changes = 0;
     std::unique_ptr<VdirCalendarSource> source;
 };
@@ -130,6 +131,188 @@ END:VEVENT
     EXPECT_EQ(records[0].id, "work/team:weekly-1|" + calendarStartText(records[0].start));
     EXPECT_TRUE(calendarStartText(at(3, 2, 9)).endsWith(".0"));
     EXPECT_EQ(changes, 1);
+}
+
+// The occurrences of each series whose title starts with `prefix`, as "title@start in UTC".
+QStringList startsInUtc(const std::vector<CalendarEventRecord>& records, const QString& prefix)
+{
+    QStringList list;
+    for (const auto& r : records) {
+        if (r.title.startsWith(prefix)) {
+            list << r.title.mid(prefix.size()) + QLatin1Char('@') + r.start.toUTC().toString(Qt::ISODate);
+        }
+    }
+    list.sort();
+    return list;
+}
+
+// Series ends (UNTIL, written in UTC) and exclusions in every form are instants: they are
+// compared with each occurrence as an instant of the event's own zone (its TZID, UTC, or the
+// local zone for floating times), whatever the local zone is.
+TEST_F(VdirCalendarSourceTest, SeriesEndsAndExclusionsAreInstantsInTheEventsOwnZone)
+{
+    struct Zone {
+        QByteArray name;
+        QStringList expected; // the floating series, which follow the local zone
+    };
+    const std::vector<Zone> zones {
+        {"Europe/Berlin",
+         {"floating ends@2026-03-02T09:00:00Z", "floating ends@2026-03-09T09:00:00Z", "floating ends@2026-03-16T09:00:00Z",
+          "floating, UTC exclusion@2026-03-02T09:00:00Z", "floating, UTC exclusion@2026-03-16T09:00:00Z",
+          "floating, date exclusion@2026-03-02T09:00:00Z", "floating, date exclusion@2026-03-16T09:00:00Z",
+          "floating, wall time with Z exclusion@2026-03-02T09:00:00Z",
+          "floating, wall time with Z exclusion@2026-03-16T09:00:00Z"}},
+        {"America/New_York",
+         {"floating ends@2026-03-02T15:00:00Z", "floating ends@2026-03-09T14:00:00Z",
+          "floating, UTC exclusion@2026-03-02T15:00:00Z", "floating, UTC exclusion@2026-03-16T14:00:00Z",
+          "floating, date exclusion@2026-03-02T15:00:00Z", "floating, date exclusion@2026-03-16T14:00:00Z",
+          "floating, wall time with Z exclusion@2026-03-02T15:00:00Z",
+          "floating, wall time with Z exclusion@2026-03-16T14:00:00Z"}},
+        {"UTC",
+         {"floating ends@2026-03-02T10:00:00Z", "floating ends@2026-03-09T10:00:00Z",
+          "floating, UTC exclusion@2026-03-02T10:00:00Z", "floating, UTC exclusion@2026-03-16T10:00:00Z",
+          "floating, date exclusion@2026-03-02T10:00:00Z", "floating, date exclusion@2026-03-16T10:00:00Z",
+          "floating, wall time with Z exclusion@2026-03-02T10:00:00Z",
+          "floating, wall time with Z exclusion@2026-03-16T10:00:00Z"}},
+    };
+    // Zoned series: the same instants under every local zone.
+    write("home/zoned.ics", calendarText(R"(BEGIN:VEVENT
+UID:berlin-until
+SUMMARY:zoned Berlin ends
+DTSTART;TZID=Europe/Berlin:20260302T100000
+DTEND;TZID=Europe/Berlin:20260302T110000
+RRULE:FREQ=WEEKLY;UNTIL=20260316T090000Z
+END:VEVENT
+BEGIN:VEVENT
+UID:new-york-until
+SUMMARY:zoned New York ends
+DTSTART;TZID=America/New_York:20260302T100000
+DTEND;TZID=America/New_York:20260302T110000
+RRULE:FREQ=WEEKLY;UNTIL=20260316T120000Z
+END:VEVENT
+BEGIN:VEVENT
+UID:utc-until
+SUMMARY:zoned UTC ends
+DTSTART:20260302T100000Z
+RRULE:FREQ=WEEKLY;UNTIL=20260316T100000Z
+END:VEVENT
+BEGIN:VEVENT
+UID:berlin-date-exclusion
+SUMMARY:zoned Berlin, date exclusion
+DTSTART;TZID=Europe/Berlin:20260302T100000
+RRULE:FREQ=WEEKLY;COUNT=3
+EXDATE;VALUE=DATE:20260309
+END:VEVENT
+BEGIN:VEVENT
+UID:berlin-utc-exclusion
+SUMMARY:zoned Berlin, UTC exclusion
+DTSTART;TZID=Europe/Berlin:20260302T100000
+RRULE:FREQ=WEEKLY;COUNT=3
+EXDATE:20260309T090000Z
+END:VEVENT
+BEGIN:VEVENT
+UID:berlin-other-zone-exclusion
+SUMMARY:zoned Berlin, New York exclusion
+DTSTART;TZID=Europe/Berlin:20260302T100000
+RRULE:FREQ=WEEKLY;COUNT=3
+EXDATE;TZID=America/New_York:20260309T050000
+END:VEVENT
+)"));
+    for (std::size_t i = 0; i < zones.size(); ++i) {
+        const QTimeZone zone(zones[i].name);
+        ASSERT_TRUE(zone.isValid());
+        // An exclusion of the second floating occurrence written in UTC, as a program in that
+        // zone writes it.
+        const QByteArray exclusion
+            = QDateTime(QDate(2026, 3, 9), QTime(10, 0), zone).toUTC().toString("yyyyMMdd'T'HHmmss'Z'").toLatin1();
+        const QByteArray n = QByteArray::number(qulonglong(i));
+        write("home/floating-" + QString::number(i) + ".ics", calendarText(R"(BEGIN:VEVENT
+UID:floating-until-)" + n + R"(
+SUMMARY:)" + n + R"( floating ends
+DTSTART:20260302T100000
+RRULE:FREQ=WEEKLY;UNTIL=20260316T090000Z
+END:VEVENT
+BEGIN:VEVENT
+UID:floating-utc-exclusion-)" + n + R"(
+SUMMARY:)" + n + R"( floating, UTC exclusion
+DTSTART:20260302T100000
+RRULE:FREQ=WEEKLY;COUNT=3
+EXDATE:)" + exclusion + R"(
+END:VEVENT
+BEGIN:VEVENT
+UID:floating-wall-exclusion-)" + n + R"(
+SUMMARY:)" + n + R"( floating, wall time with Z exclusion
+DTSTART:20260302T100000
+RRULE:FREQ=WEEKLY;COUNT=3
+EXDATE:20260309T100000Z
+END:VEVENT
+BEGIN:VEVENT
+UID:floating-date-exclusion-)" + n + R"(
+SUMMARY:)" + n + R"( floating, date exclusion
+DTSTART:20260302T100000
+RRULE:FREQ=WEEKLY;COUNT=3
+EXDATE;VALUE=DATE:20260309
+END:VEVENT
+)"));
+    }
+    for (std::size_t i = 0; i < zones.size(); ++i) {
+        SCOPED_TRACE(zones[i].name.constData());
+        local = QTimeZone(zones[i].name);
+        const auto records = events(QDateTime(QDate(2026, 2, 1), QTime(0, 0), QTimeZone::utc()),
+                                    QDateTime(QDate(2026, 5, 1), QTime(0, 0), QTimeZone::utc()));
+        EXPECT_EQ(startsInUtc(records, QString::number(i) + QLatin1Char(' ')).join(" | ").toStdString(),
+                  zones[i].expected.join(" | ").toStdString());
+        EXPECT_EQ(startsInUtc(records, QStringLiteral("zoned ")).join(" | ").toStdString(),
+                  (QStringList {"Berlin ends@2026-03-02T09:00:00Z", "Berlin ends@2026-03-09T09:00:00Z",
+                                "Berlin ends@2026-03-16T09:00:00Z", "Berlin, New York exclusion@2026-03-02T09:00:00Z",
+                                "Berlin, New York exclusion@2026-03-16T09:00:00Z",
+                                "Berlin, UTC exclusion@2026-03-02T09:00:00Z", "Berlin, UTC exclusion@2026-03-16T09:00:00Z",
+                                "Berlin, date exclusion@2026-03-02T09:00:00Z",
+                                "Berlin, date exclusion@2026-03-16T09:00:00Z", "New York ends@2026-03-02T15:00:00Z",
+                                "New York ends@2026-03-09T14:00:00Z", "UTC ends@2026-03-02T10:00:00Z",
+                                "UTC ends@2026-03-09T10:00:00Z", "UTC ends@2026-03-16T10:00:00Z"})
+                      .join(" | ")
+                      .toStdString());
+    }
+    EXPECT_TRUE(source->unreadableFiles().isEmpty());
+}
+
+// A block that can't be read costs only its own event, and is said; a file of which nothing at
+// all can be read is listed among the unreadable ones.
+TEST_F(VdirCalendarSourceTest, ABrokenBlockCostsOnlyItsEvent)
+{
+    write("home/mixed.ics", calendarText(R"(BEGIN:VEVENT
+UID:good-1
+SUMMARY:Good one
+DTSTART:20260310T090000Z
+END:VEVENT
+BEGIN:VEVENT
+UID:broken
+SUMMARY:Broken
+DTSTART:2026-03-10 at nine
+END:VEVENT
+BEGIN:VEVENT
+UID:good-2
+SUMMARY:Good two
+DTSTART:20260310T100000Z
+END:VEVENT
+)"));
+    write("home/only-broken.ics", calendarText(R"(BEGIN:VEVENT
+UID:no-start
+SUMMARY:No start
+END:VEVENT
+BEGIN:VEVENT
+UID:bad-start
+SUMMARY:Bad start
+DTSTART:tomorrow
+END:VEVENT
+)"));
+    const auto records = events(at(3, 10, 0), at(3, 11, 0));
+    EXPECT_EQ(titlesAndStarts(records),
+              (QStringList {"Good one@2026-03-10T10:00:00+01:00", "Good two@2026-03-10T11:00:00+01:00"}));
+    const QStringList bad = source->unreadableFiles();
+    ASSERT_EQ(bad.size(), 1) << bad.join(" / ").toStdString();
+    EXPECT_TRUE(bad[0].contains("only-broken.ics: ")) << bad[0].toStdString();
 }
 
 TEST_F(VdirCalendarSourceTest, AllDayFloatingAndZonedTimes)

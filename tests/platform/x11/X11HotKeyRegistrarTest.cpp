@@ -253,8 +253,7 @@ TEST(X11HotKeyRegistrar, ShortcutThatCannotBeGrabbedAfterAKeymapChangeReadsFaile
     ASSERT_TRUE(brenlux::test::waitUntil([&] { return f.registrar.keymapReloads() >= 2; }));
     ASSERT_TRUE(failed) << "still reads " << text.toStdString();
     EXPECT_EQ(left, Status::failed(PanelHotKeyRegistering::Code::notOnKeyboard));
-    EXPECT_EQ(text, QStringLiteral("Not active: Super+F12 isn't on the current keyboard layout (-9877). "
-                                   "Choose another shortcut in Settings, Shortcuts."));
+    EXPECT_EQ(text, QStringLiteral("Not active: Super+F12 isn't on the current keyboard layout."));
     EXPECT_EQ(f.controller.status(PanelSide::right), Status::registered()) << "the other shortcut is untouched";
     EXPECT_EQ(f.controller.status(PanelSide::left), left) << "a failed shortcut is only retried when set again";
 
@@ -305,8 +304,7 @@ TEST(X11HotKeyRegistrar, WindowManagerHoldingAltSpaceGivesTheFailedStatus)
     ASSERT_TRUE(taken) << "the window manager never held Alt+Space";
     EXPECT_EQ(left, Status::failed(PanelHotKeyRegistering::Code::takenElsewhere));
     EXPECT_EQ(right, Status::registered());
-    EXPECT_EQ(text, QStringLiteral("Not active: Alt+Space is already taken by the window manager or another app (10). "
-                                   "Choose another shortcut in Settings, Shortcuts."));
+    EXPECT_EQ(text, QStringLiteral("Not active: Alt+Space is already taken by the window manager or another app."));
 }
 
 } // namespace

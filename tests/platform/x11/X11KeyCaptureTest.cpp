@@ -104,6 +104,14 @@ TEST(X11KeyCapture, RecordsAShortcutThroughTheRecorder)
     EXPECT_FALSE(saved.has_value());
     EXPECT_TRUE(recorder.rejection().count(PanelSide::right) > 0) << "Command alone is refused";
 
+    // A key that has no code on the table ends the recording with a refusal in words.
+    recorder.startRecording(PanelSide::right);
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+XF86Calculator")}));
+    ASSERT_TRUE(brenlux::test::waitUntil([&] { return !recorder.isRecording(); }));
+    EXPECT_FALSE(saved.has_value());
+    ASSERT_TRUE(recorder.rejection().count(PanelSide::right) > 0);
+    EXPECT_EQ(recorder.rejection().at(PanelSide::right), QStringLiteral("That key can't be used for a shortcut."));
+
     recorder.startRecording(PanelSide::right);
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+k")}));
     ASSERT_TRUE(brenlux::test::waitUntil([&] { return saved.has_value(); }));

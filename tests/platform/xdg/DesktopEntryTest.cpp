@@ -294,4 +294,15 @@ TEST_F(DesktopEntryIndexTest, RebuildsWhenAFolderChanges)
     EXPECT_TRUE(test::waitUntil([&] { return !index.contains("late"); }, 5000));
 }
 
+// On a fresh home several levels above the applications folder may be missing
+// (~/.local/share/applications with no ~/.local): an app installed later is still seen.
+TEST_F(DesktopEntryIndexTest, AFolderSeveralLevelsBelowTheFirstExistingOneIsSeenOnceMade)
+{
+    const QString deep = m_dir.path() + "/home/.local/share/applications";
+    DesktopEntryIndex index({deep});
+    ASSERT_TRUE(QDir().mkpath(deep));
+    write(deep, "org.example.Late.desktop", entryText("Late"));
+    EXPECT_TRUE(test::waitUntil([&] { return index.contains("org.example.Late"); }, 5000));
+}
+
 } // namespace

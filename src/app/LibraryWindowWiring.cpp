@@ -1,0 +1,90 @@
+#include "app/LibraryWindowWiring.h"
+
+#include "app/AppWindowPresenter.h"
+#include "app/WindowCoordinator.h"
+#include "core/Log.h"
+#include "left_panel/LeftPanelModel.h"
+#include "left_panel/views/AppIconCache.h"
+#include "left_panel/views/LeftPanelViews.h"
+#include "library/LibraryModel.h"
+#include "library/window/LibraryWindowActions.h"
+#include "library/window/LibraryWindowPresenter.h"
+#include "panels/PanelContent.h"
+#include "preferences/SettingsModel.h"
+#include "settings/SettingsViews.h"
+
+#include <QPointer>
+#include <QQuickWindow>
+
+namespace brenlux {
+
+BRENLUX_LOG(lcLibraryWindow, "library-window")
+
+LibraryWindowWiring::LibraryWindowWiring(QQmlEngine& engine, LibraryModel& library, SettingsModel& settings,
+                                         std::function<bool()> reduceMotion, Scheduler& scheduler)
+    : m_engine(engine)
+    , m_library(library)
+    , m_settings(settings)
+    , m_presenter(std::make_unique<LibraryWindowPresenter>(library, settings, reduceMotion, scheduler))
+{
+    m_presenter->setIconSource([](const AppListIcon& icon) { return AppIconCache::shared().source(icon); });
+    // The library's changes are animated the library's way, at once under reduce motion.
+    library.animation = [reduceMotion](const std::function<void()>& change) {
+        withLibraryAnimation(reduceMotion && reduceMotion(), change);
+    };
+}
+
+LibraryWindowWiring::~LibraryWindowWiring()
+{
+    m_content.reset();
+}
+
+void LibraryWindowWiring::hostIn(AppWindowPresenter& windows)
+{
+    if (QQuickWindow* made = windows.existingWindow(AppWindow::library)) {
+        host(*made);
+    }
+    auto earlier = std::move(windows.onWindowMade);
+    windows.onWindowMade = [this, earlier = std::move(earlier)](AppWindow kind, QQuickWindow* window) {
+        if (earlier) {
+            earlier(kind, window);
+        }
+        if (kind == AppWindow::library && window != nullptr) {
+            host(*window);
+        }
+    };
+}
+
+void LibraryWindowWiring::host(QQuickWindow& window)
+{
+    prepareLeftPanelViews(m_engine);
+    prepareSettingsViews(m_engine);
+    m_content = std::make_unique<PanelContentHost>(&window);
+    m_content->load(m_engine, PanelContent(QUrl(QStringLiteral("qrc:/library/window/LibraryWindowView.qml")),
+                                           {{QStringLiteral("library"), m_presenter.get()}}));
+    if (!m_content->errorText().isEmpty()) {
+        qCWarning(lcLibraryWindow) << "the library view could not be made:" << m_content->errorText();
+    }
+}
+
+void LibraryWindowWiring::wireActions(WindowCoordinator& windows, std::function<void()> openSearch,
+                                      LeftPanelModel& panel)
+{
+    QPointer<LibraryModel> library(&m_library);
+    panel.openLibraryRecents = [library, open = windows.opener(AppWindow::library)] {
+        if (library) {
+            library->selectPage(LibraryPage::recents);
+        }
+        open();
+    };
+    m_library.openSearch = std::move(openSearch);
+    QPointer<SettingsModel> settings(&m_settings);
+    m_library.openSettingsPage = [settings, open = windows.opener(AppWindow::settings)](SettingsPage page) {
+        if (settings) {
+            settings->setSelectedPage(page);
+        }
+        open();
+    };
+}
+
+} // namespace brenlux

@@ -1,0 +1,289 @@
+import QtQuick
+import QtQuick.Templates as T
+import Brenlux.Ui
+
+// The Recents page: the filter chips and the Time pill, the entries of the chosen kind under
+// the headings Today, Yesterday and Earlier, and "Clear Data" with the Clear Recents dialog.
+// When the control holding the keyboard focus goes away (its entry removed, the dialog
+// closed), the page puts the focus on the control the rules name.
+Column {
+    id: root
+
+    required property QtObject library
+    // The library window's view (for the sidebar's focus).
+    property Item window: null
+
+    // Whether the dialog was opened from the keyboard.
+    property bool clearPanelFromKeyboard: false
+    readonly property bool hasItems: library.hasRecents
+    readonly property var sections: library.recentSections
+    readonly property alias clearPanel: panelLoader
+    // Where each section starts on the page: below the chips, each earlier section's heading and
+    // rows, 16 apart.
+    readonly property var sectionTops: {
+        const tops = []
+        let top = chipsRow.height + 16
+        for (let i = 0; i < sections.length; ++i) {
+            tops.push(top)
+            top += rowProbeHeading.implicitHeight + 10 + sections[i].rows.length * (rowHeight + 10) - 10 + 16
+        }
+        return tops
+    }
+    Text {
+        id: rowProbeHeading
+        visible: false
+        text: "X"
+        font: Theme.fonts.title3
+    }
+    // The height of every row: that of a row's leading part.
+    readonly property real rowHeight: rowProbe.implicitHeight
+
+    LibraryRecentLead {
+        id: rowProbe
+        visible: false
+        width: 0
+        height: 0
+        entry: ({ "title": "X", "source": "X", "timeAgo": "X" })
+    }
+
+    spacing: 16
+
+    function find(name) {
+        return findIn(root, name)
+    }
+    function findIn(item, name) {
+        for (let i = 0; i < item.children.length; ++i) {
+            const child = item.children[i]
+            if (child.objectName === name)
+                return child
+            const found = findIn(child, name)
+            if (found)
+                return found
+        }
+        return null
+    }
+    // Puts the keyboard focus on the control named `name` once the page has redrawn.
+    function focusLater(name) {
+        Qt.callLater(() => {
+            const item = root.find(name)
+            if (item)
+                item.forceActiveFocus(Qt.TabFocusReason)
+        })
+    }
+    function focusSidebar() {
+        if (root.window)
+            root.window.focusSidebarPage("recents")
+    }
+
+    // Removes an entry; when its row held the keyboard focus, the focus moves first.
+    function removeEntry(id, hadFocus) {
+        if (hadFocus) {
+            const next = library.focusAfterRemoval(id)
+            if (next.kind === "more")
+                focusLater("recentMore-" + next.id)
+            else if (next.kind === "chip")
+                focusLater("recentsChip-" + next.filter)
+            else
+                focusSidebar()
+        }
+        library.removeRecent(id)
+    }
+
+    // Closes the dialog, clearing `range` when one is given.
+    function closeClear(confirming) {
+        const focused = root.Window.activeFocusItem
+        const keyboard = clearPanelFromKeyboard
+                         || (focused !== null && (focused.objectName === "clearCancel" || focused.objectName === "clearConfirm"))
+        clearPanelFromKeyboard = false
+        if (!confirming) {
+            library.cancelClear()
+            if (keyboard)
+                focusLater("clearData")
+            return
+        }
+        const remains = library.recentsRemainOutsideSelection()
+        library.confirmClear()
+        if (!keyboard)
+            return
+        if (remains) {
+            focusLater("clearData")
+        } else {
+            root.forceActiveFocus()
+            focusSidebar()
+        }
+    }
+
+    LibraryPageEmptyMessage {
+        objectName: "recentsEmpty"
+        visible: !root.hasItems
+        width: root.width
+        title: qsTr("No recent activity")
+        message: qsTr("Apps, windows, tabs, and files you open will appear here.")
+    }
+
+    Item {
+        visible: root.hasItems
+        width: root.width
+        id: chipsRow
+        height: chips.implicitHeight
+
+        Row {
+            id: chips
+            objectName: "recentsChips"
+            spacing: 10
+            anchors.verticalCenter: parent.verticalCenter
+            Accessible.role: Accessible.Grouping
+            Accessible.name: qsTr("Filter recent items")
+
+            Repeater {
+                model: root.library.filters
+                delegate: T.AbstractButton {
+                    id: chip
+                    required property var modelData
+                    readonly property bool isSelected: root.library.recentsFilter === modelData.filter
+                    objectName: "recentsChip-" + modelData.filter
+                    focusPolicy: Qt.TabFocus
+                    text: modelData.title
+                    implicitWidth: chipLabel.implicitWidth + 24
+                    implicitHeight: chipLabel.implicitHeight + 16
+                    opacity: Kit.pressedOpacity(pressed)
+                    Accessible.name: text
+                    Accessible.selectable: true
+                    Accessible.selected: isSelected
+                    onClicked: root.library.selectRecentsFilter(modelData.filter)
+                    background: Rectangle {
+                        radius: height / 2
+                        color: chip.isSelected ? Theme.colors["color/surface/light-3"] : Theme.colors["color/surface/raised-3"]
+                        border.width: 1
+                        border.color: chip.isSelected ? Theme.colors["color/border/strong-2"] : Theme.colors["color/border/subtle-6"]
+                    }
+                    contentItem: Text {
+                        id: chipLabel
+                        text: chip.text
+                        font: Theme.fonts.caption
+                        color: chip.isSelected ? Theme.colors["color/text/inverse-2"] : Theme.colors["color/text/primary-2"]
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                    }
+                    KitFocusRing {
+                        target: chip
+                        radius: height / 2 + 3
+                    }
+                }
+            }
+        }
+
+        // The Time pill, not available on this page.
+        SettingsPillButton {
+            objectName: "recentsTimePill"
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            enabled: false
+            Accessible.name: qsTr("Time (not available yet)")
+            contentItem: Row {
+                spacing: 3
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTr("Time")
+                    font: Theme.fonts.caption
+                    color: Theme.colors["Labels/Secondary"]
+                }
+                KitIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 12
+                    height: 12
+                    name: "icon/caret-down"
+                    tint: Theme.colors["Labels/Secondary"]
+                }
+            }
+        }
+    }
+
+    LibraryPageEmptyMessage {
+        objectName: "recentsCategoryEmpty"
+        visible: root.hasItems && root.sections.length === 0
+        width: root.width
+        title: qsTr("No recent items in this category.")
+        message: qsTr("Choose another category to see your recent items.")
+    }
+
+    Repeater {
+        model: root.hasItems ? root.sections : []
+        delegate: Column {
+            id: section
+            required property var modelData
+            required property int index
+            readonly property var rowList: modelData.rows
+            width: root.width
+            spacing: 10
+
+            Text {
+                id: heading
+                text: modelData.title
+                font: Theme.fonts.title3
+                color: Theme.colors["color/text/primary-2"]
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            // Only the rows near the visible part of the page are made (in blocks of five, so
+            // that scrolling remakes them seldom); each stands at its place among all of them.
+            Item {
+                id: rows
+                readonly property real step: root.rowHeight + 10
+                readonly property int count: section.rowList.length
+                readonly property real firstRowY: root.sectionTops[section.index] + heading.height + 10
+                readonly property Item scroller: root.window ? root.window.scroller : null
+                readonly property real viewTop: scroller ? scroller.contentY - 72 - firstRowY - 150 : 0
+                readonly property real viewBottom: scroller ? viewTop + scroller.height + 300 : height
+                readonly property int first: Math.max(0, Math.floor(viewTop / step / 5) * 5)
+                readonly property int last: Math.min(count, Math.ceil(viewBottom / step / 5) * 5)
+                width: parent.width
+                height: count > 0 ? count * step - 10 : 0
+
+                Repeater {
+                    model: rows.last > rows.first ? section.rowList.slice(rows.first, rows.last) : []
+                    delegate: LibraryRecentRow {
+                        required property var modelData
+                        required property int index
+                        page: root
+                        entry: modelData
+                        y: (rows.first + index) * rows.step
+                        width: rows.width
+                    }
+                }
+            }
+        }
+    }
+
+    Item {
+        id: clearRow
+        objectName: "clearDataRow"
+        visible: root.hasItems
+        width: root.width
+        height: clearData.implicitHeight
+        z: 1
+
+        SettingsPillButton {
+            id: clearData
+            objectName: "clearData"
+            text: qsTr("Clear Data")
+            onClicked: {
+                root.clearPanelFromKeyboard = activeFocus
+                root.library.beginClear()
+            }
+        }
+
+        Loader {
+            id: panelLoader
+            active: root.library.clearSelection.length > 0
+            x: -11
+            y: clearRow.height + 7 - (item ? item.height : 0)
+            sourceComponent: ClearRecentsPanel {
+                library: root.library
+                focusesSelectionOnOpen: root.clearPanelFromKeyboard
+                onCancelled: root.closeClear(false)
+                onConfirmed: root.closeClear(true)
+            }
+        }
+    }
+}

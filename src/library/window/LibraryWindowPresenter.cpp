@@ -1,0 +1,532 @@
+#include "library/window/LibraryWindowPresenter.h"
+
+#include "library/LibraryModel.h"
+#include "library/LibraryText.h"
+#include "library/menus/ItemContextMenu.h"
+#include "library/menus/ItemMenuEntries.h"
+#include "library/window/LibraryOverviewHeatmap.h"
+#include "library/window/LibraryUndoToast.h"
+#include "preferences/SettingsModel.h"
+#include "ui/PanelErrors.h"
+
+#include <QClipboard>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QQuickItem>
+
+namespace brenlux {
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("LibraryWindow", text);
+}
+
+LeftPanelResultKind resultKind(LibraryPinnedKind kind)
+{
+    switch (kind) {
+    case LibraryPinnedKind::app:
+        return LeftPanelResultKind::app;
+    case LibraryPinnedKind::window:
+        return LeftPanelResultKind::window;
+    case LibraryPinnedKind::tab:
+        return LeftPanelResultKind::tab;
+    case LibraryPinnedKind::file:
+        return LeftPanelResultKind::file;
+    }
+    return LeftPanelResultKind::app;
+}
+
+QString clearRangeRawValue(LibraryClearRange range)
+{
+    switch (range) {
+    case LibraryClearRange::today:
+        return QStringLiteral("today");
+    case LibraryClearRange::last7Days:
+        return QStringLiteral("last7Days");
+    case LibraryClearRange::last30Days:
+        return QStringLiteral("last30Days");
+    case LibraryClearRange::allHistory:
+        return QStringLiteral("allHistory");
+    }
+    return {};
+}
+
+constexpr LibraryClearRange kClearRanges[] {LibraryClearRange::today, LibraryClearRange::last7Days,
+                                            LibraryClearRange::last30Days, LibraryClearRange::allHistory};
+
+std::optional<LibraryClearRange> clearRangeFromRawValue(const QString& raw)
+{
+    for (const LibraryClearRange range : kClearRanges) {
+        if (clearRangeRawValue(range) == raw) {
+            return range;
+        }
+    }
+    return std::nullopt;
+}
+
+QString dayTitle(LibraryRecentDay day)
+{
+    switch (day) {
+    case LibraryRecentDay::today:
+        return tr("Today");
+    case LibraryRecentDay::yesterday:
+        return tr("Yesterday");
+    case LibraryRecentDay::earlier:
+        return tr("Earlier");
+    }
+    return {};
+}
+
+} // namespace
+
+LibraryWindowPresenter::LibraryWindowPresenter(LibraryModel& model, SettingsModel& settings,
+                                               std::function<bool()> reduceMotion, Scheduler& scheduler,
+                                               QObject* parent)
+    : QObject(parent)
+    , m_model(&model)
+    , m_settings(&settings)
+    , m_reduceMotion(std::move(reduceMotion))
+    , m_heatmap(std::make_unique<LibraryOverviewHeatmap>())
+{
+    QPointer<LibraryModel> weak(&model);
+    auto motion = m_reduceMotion;
+    m_toast = std::make_unique<LibraryUndoToast>(
+        [weak] { return weak ? weak->now() : QDateTime::currentDateTimeUtc(); },
+        [motion] { return motion && motion(); }, scheduler);
+    m_toast->undo = [this] {
+        if (m_model && m_toastAction) {
+            undoLatestLibraryAction(*m_model, *m_toastAction);
+        }
+    };
+    m_modelConnection = connect(&model, &LibraryModel::changed, this, &LibraryWindowPresenter::update);
+    m_settingsConnection = connect(&settings, &SettingsModel::widgetsChanged, this, &LibraryWindowPresenter::update);
+    update();
+}
+
+LibraryWindowPresenter::~LibraryWindowPresenter()
+{
+    disconnect(m_modelConnection);
+    disconnect(m_settingsConnection);
+}
+
+void LibraryWindowPresenter::setIconSource(std::function<QString(const AppListIcon&)> source)
+{
+    iconSource = std::move(source);
+    update();
+}
+
+void LibraryWindowPresenter::update()
+{
+    if (!m_model) {
+        return;
+    }
+    m_placement = libraryUndoToastPlacement(*m_model);
+    m_toastAction = m_placement.content ? m_model->latestUndoAction() : std::nullopt;
+    if (m_placement.content) {
+        m_toast->setContent(*m_placement.content);
+    }
+    m_toast->setShown(m_placement.content.has_value());
+    m_heatmap->setSummary(m_model->content().activity);
+    const QList<LibraryRecentItem> visible = m_model->visibleRecents();
+    m_recentsCount = int(visible.size());
+    const QList<LibraryRecentItem> ordered = recentsDisplayOrder(visible, m_model->recentsFilter());
+    m_displayedRecentIDs.clear();
+    m_recentSections.clear();
+    for (const LibraryRecentDay day : {LibraryRecentDay::today, LibraryRecentDay::yesterday, LibraryRecentDay::earlier}) {
+        QVariantList rows;
+        for (const LibraryRecentItem& item : ordered) {
+            if (item.day == day) {
+                rows.append(recentRow(item));
+                m_displayedRecentIDs.append(item.id);
+            }
+        }
+        if (!rows.isEmpty()) {
+            m_recentSections.append(QVariantMap {{QStringLiteral("title"), dayTitle(day)}, {QStringLiteral("rows"), rows}});
+        }
+    }
+    emit changed();
+}
+
+QString LibraryWindowPresenter::selectedPage() const
+{
+    return m_model ? m_model->selectedPageRawValue() : libraryPageRawValue(LibraryPage::overview);
+}
+
+QString LibraryWindowPresenter::pageTitle() const
+{
+    return libraryPageTitle(m_model ? m_model->selectedPage() : LibraryPage::overview);
+}
+
+QVariantList LibraryWindowPresenter::sidebarRows() const
+{
+    QVariantList rows;
+    for (const LibrarySidebarRow& row : librarySidebarRows()) {
+        rows.append(QVariantMap {{QStringLiteral("page"), libraryPageRawValue(row.page)},
+                                 {QStringLiteral("title"), row.title},
+                                 {QStringLiteral("symbolName"), row.symbolName}});
+    }
+    return rows;
+}
+
+bool LibraryWindowPresenter::searchAvailable() const
+{
+    return m_model && bool(m_model->openSearch);
+}
+
+QObject* LibraryWindowPresenter::toastObject() const
+{
+    return m_toast.get();
+}
+
+QObject* LibraryWindowPresenter::heatmapObject() const
+{
+    return m_heatmap.get();
+}
+
+QObject* LibraryWindowPresenter::animationObject() const
+{
+    return &LibraryAnimation::shared();
+}
+
+QVariantMap LibraryWindowPresenter::recentRow(const LibraryRecentItem& item) const
+{
+    return {{QStringLiteral("id"), item.id},
+            {QStringLiteral("title"), item.title},
+            {QStringLiteral("name"), item.app.name},
+            {QStringLiteral("source"), item.source},
+            {QStringLiteral("timeAgo"), item.timeAgo},
+            {QStringLiteral("iconSource"), iconSource ? iconSource(item.app.icon) : QString()}};
+}
+
+QVariantMap LibraryWindowPresenter::overview() const
+{
+    if (!m_model || !m_settings) {
+        return {};
+    }
+    const LibraryOverviewContent content = libraryOverviewContent(*m_model, m_settings->widgets());
+    const std::optional<QString> activeID = m_model->activeWorkspaceID();
+    QVariantList workspaces;
+    for (const LibraryWorkspace& workspace : content.workspaces.mid(0, 2)) {
+        QVariantList apps;
+        for (const LibraryApp& app : workspace.items.mid(0, 6)) {
+            apps.append(QVariantMap {{QStringLiteral("name"), app.name},
+                                     {QStringLiteral("iconSource"), iconSource ? iconSource(app.icon) : QString()}});
+        }
+        workspaces.append(QVariantMap {{QStringLiteral("id"), workspace.id},
+                                       {QStringLiteral("name"), workspace.name},
+                                       {QStringLiteral("countText"), itemCountText(workspace.items.size())},
+                                       {QStringLiteral("isActive"), activeID == workspace.id},
+                                       {QStringLiteral("apps"), apps},
+                                       {QStringLiteral("more"), std::max<qsizetype>(0, workspace.items.size() - 6)}});
+    }
+    QVariantList pinned;
+    for (const LibraryPinnedItem& item : content.pinned.mid(0, 3)) {
+        pinned.append(QVariantMap {{QStringLiteral("title"), item.title},
+                                   {QStringLiteral("subtitle"), item.subtitle.value_or(QString())},
+                                   {QStringLiteral("name"), item.app.name},
+                                   {QStringLiteral("iconSource"), iconSource ? iconSource(item.app.icon) : QString()}});
+    }
+    QVariantList recents;
+    for (const LibraryRecentItem& item : content.recents.mid(0, 3)) {
+        recents.append(recentRow(item));
+    }
+    QVariantList widgets;
+    for (const LibraryWidgetRow& row : content.widgets) {
+        widgets.append(QVariantMap {{QStringLiteral("title"), row.title}, {QStringLiteral("symbol"), row.symbol}});
+    }
+    QVariantList integrations;
+    qsizetype connected = 0;
+    for (const LibraryIntegration& integration : content.integrations) {
+        connected += integration.isConnected ? 1 : 0;
+        integrations.append(QVariantMap {{QStringLiteral("name"), integration.name},
+                                         {QStringLiteral("isConnected"), integration.isConnected}});
+    }
+    QVariantMap activity;
+    if (content.activity) {
+        const LibraryActivitySummary& summary = *content.activity;
+        activity = {{QStringLiteral("count"), summary.showsCurrentStreak ? dayStreakText(summary.currentStreakDays) : QString()},
+                    {QStringLiteral("thisWeek"), hoursMinutesText(summary.thisWeekMinutes)},
+                    {QStringLiteral("productiveDays"), countOfTotalText(summary.productiveDays, summary.productiveDaysOutOf)},
+                    {QStringLiteral("bestStreak"), summary.showsBestStreak ? dayCountText(summary.bestStreakDays) : QString()}};
+    }
+    const auto countOf = [](qsizetype size, QString (*text)(qint64)) { return size > 0 ? text(size) : QString(); };
+    return {{QStringLiteral("workspaces"), workspaces},
+            {QStringLiteral("workspacesCount"), countOf(content.workspaces.size(), &savedCountText)},
+            {QStringLiteral("pinned"), pinned},
+            {QStringLiteral("pinnedCount"), countOf(content.pinned.size(), &savedCountText)},
+            {QStringLiteral("recents"), recents},
+            {QStringLiteral("recentsCount"), countOf(content.recents.size(), &itemCountText)},
+            {QStringLiteral("hasActivity"), content.activity.has_value()},
+            {QStringLiteral("activity"), activity},
+            {QStringLiteral("widgets"), widgets},
+            {QStringLiteral("widgetsCount"), countOf(content.widgets.size(), &activeCountText)},
+            {QStringLiteral("integrations"), integrations},
+            {QStringLiteral("integrationsCount"),
+             content.integrations.isEmpty() ? QString() : connectedCountText(connected)},
+            {QStringLiteral("canCreateWorkspace"), m_model->canCreateWorkspace()},
+            {QStringLiteral("canConnectService"), bool(m_model->openSettingsPage)},
+            {QStringLiteral("historyAvailable"), bool(m_model->changeActivityHistory)},
+            {QStringLiteral("historyRange"), toText(m_model->activityHistory())}};
+}
+
+QString LibraryWindowPresenter::greeting() const
+{
+    return libraryGreeting(m_model ? m_model->now().toLocalTime().time().hour() : 12);
+}
+
+void LibraryWindowPresenter::selectPage(const QString& page)
+{
+    if (const auto chosen = libraryPageFromRawValue(page); chosen && m_model) {
+        m_model->selectPage(*chosen);
+    }
+}
+
+void LibraryWindowPresenter::openSearch()
+{
+    if (m_model && m_model->openSearch) {
+        m_model->openSearch();
+    }
+}
+
+void LibraryWindowPresenter::newWorkspace()
+{
+    if (!m_model || !m_model->startWorkspaceCreation || !m_model->canCreateWorkspace()) {
+        return;
+    }
+    const LeftPanelCreationCandidates candidates = m_model->creationCandidates();
+    if (!candidates.apps.isEmpty() || !candidates.tabs.isEmpty()) {
+        m_model->startWorkspaceCreation();
+    }
+}
+
+void LibraryWindowPresenter::connectService()
+{
+    if (m_model && m_model->openSettingsPage) {
+        m_model->openSettingsPage(SettingsPage::aiUsage);
+    }
+}
+
+void LibraryWindowPresenter::setHistory(const QString& range)
+{
+    const auto chosen = fromText<ActivityHistoryRange>(range);
+    if (chosen && m_model && m_model->changeActivityHistory) {
+        m_model->changeActivityHistory(*chosen);
+    }
+}
+
+bool LibraryWindowPresenter::hasRecents() const
+{
+    return m_recentsCount > 0;
+}
+
+int LibraryWindowPresenter::recentsCount() const
+{
+    return m_recentsCount;
+}
+
+QString LibraryWindowPresenter::recentsFilter() const
+{
+    return m_model ? m_model->recentsFilterRawValue() : libraryPinnedFilterRawValue(LibraryPinnedFilter::all);
+}
+
+QVariantList LibraryWindowPresenter::recentSections() const
+{
+    return m_recentSections;
+}
+
+QStringList LibraryWindowPresenter::displayedRecentIDs() const
+{
+    return m_displayedRecentIDs;
+}
+
+QString LibraryWindowPresenter::clearSelection() const
+{
+    return m_model && m_model->clearRangeSelection() ? clearRangeRawValue(*m_model->clearRangeSelection()) : QString();
+}
+
+bool LibraryWindowPresenter::canClear() const
+{
+    if (!m_model || !m_model->clearRangeSelection()) {
+        return false;
+    }
+    return makeRecentsClearHistory(*m_model).canClear(*m_model->clearRangeSelection());
+}
+
+QVariantList LibraryWindowPresenter::filters() const
+{
+    QVariantList list;
+    for (const LibraryPinnedFilter filter : {LibraryPinnedFilter::all, LibraryPinnedFilter::apps,
+                                             LibraryPinnedFilter::windows, LibraryPinnedFilter::tabs,
+                                             LibraryPinnedFilter::files}) {
+        list.append(QVariantMap {{QStringLiteral("filter"), libraryPinnedFilterRawValue(filter)},
+                                 {QStringLiteral("title"), libraryPinnedFilterTitle(filter)}});
+    }
+    return list;
+}
+
+QVariantList LibraryWindowPresenter::clearRanges() const
+{
+    QVariantList list;
+    for (const LibraryClearRange range : kClearRanges) {
+        list.append(QVariantMap {{QStringLiteral("range"), clearRangeRawValue(range)},
+                                 {QStringLiteral("title"), libraryClearRangeTitle(range)}});
+    }
+    return list;
+}
+
+void LibraryWindowPresenter::selectRecentsFilter(const QString& filter)
+{
+    const auto chosen = libraryPinnedFilterFromRawValue(filter);
+    if (chosen && m_model && m_recentsCount > 0) {
+        m_model->setRecentsFilter(*chosen);
+    }
+}
+
+void LibraryWindowPresenter::removeRecent(const QString& id)
+{
+    if (m_model) {
+        m_model->removeRecent(id);
+    }
+}
+
+QVariantMap LibraryWindowPresenter::focusAfterRemoval(const QString& id) const
+{
+    if (!m_model) {
+        return {};
+    }
+    const auto focus = recentsFocusAfterRemoval(id, m_displayedRecentIDs, m_recentsCount,
+                                                m_model->recentsFilter());
+    if (!focus) {
+        return {};
+    }
+    return {{QStringLiteral("kind"), focus->kind == RecentsFocus::Kind::chip ? QStringLiteral("chip") : QStringLiteral("more")},
+            {QStringLiteral("id"), focus->itemID},
+            {QStringLiteral("filter"), libraryPinnedFilterRawValue(focus->filter)}};
+}
+
+void LibraryWindowPresenter::beginClear()
+{
+    if (m_model) {
+        makeRecentsClearHistory(*m_model).begin();
+    }
+}
+
+void LibraryWindowPresenter::selectClearRange(const QString& range)
+{
+    if (const auto chosen = clearRangeFromRawValue(range); chosen && m_model) {
+        makeRecentsClearHistory(*m_model).select(*chosen);
+    }
+}
+
+void LibraryWindowPresenter::cancelClear()
+{
+    if (m_model) {
+        makeRecentsClearHistory(*m_model).cancel();
+    }
+}
+
+void LibraryWindowPresenter::confirmClear()
+{
+    if (m_model) {
+        makeRecentsClearHistory(*m_model).confirm();
+    }
+}
+
+bool LibraryWindowPresenter::recentsRemainOutsideSelection() const
+{
+    return m_model && m_model->clearRangeSelection() && recentsRemainOutside(*m_model, *m_model->clearRangeSelection());
+}
+
+const LibraryRecentItem* LibraryWindowPresenter::visibleRecent(const QString& id) const
+{
+    if (!m_model) {
+        return nullptr;
+    }
+    for (const LibraryRecentItem& item : m_model->content().recents) {
+        if (item.id == id) {
+            return &item;
+        }
+    }
+    return nullptr;
+}
+
+QString LibraryWindowPresenter::showRecentMenu(const QString& id, QQuickItem* anchor)
+{
+    const LibraryRecentItem* found = visibleRecent(id);
+    if (found == nullptr) {
+        return {};
+    }
+    const LibraryRecentItem entry = *found;
+    const std::optional<LeftPanelPinMarker> marker =
+        entry.pinID ? std::optional(m_model->pinMarker(*entry.pinID)) : std::nullopt;
+    std::optional<RecentItemMenuEntry::Action> chosen;
+    QList<std::optional<ItemContextMenu::Entry>> entries;
+    for (const auto& item : RecentItemMenuEntry::entries(entry.kind, marker, true, m_model->canOpenRecent(entry),
+                                                         entry.url.has_value())) {
+        if (!item) {
+            entries.append(std::nullopt);
+            continue;
+        }
+        ItemContextMenu::Entry menuEntry {item->title, item->isEnabled(), {}, {}};
+        if (item->action) {
+            const auto action = *item->action;
+            menuEntry.action = [&chosen, action] { chosen = action; };
+        }
+        entries.append(menuEntry);
+    }
+    std::unique_ptr<QMenu> menu = ItemContextMenu::makeMenu(entries);
+    const QPoint at = anchor != nullptr ? ItemContextMenu::pointBelow(*anchor, menu->sizeHint().width()) : QCursor::pos();
+    menu->exec(at);
+    if (!chosen || !m_model) {
+        return {};
+    }
+    switch (*chosen) {
+    case RecentItemMenuEntry::Action::remove:
+        return QStringLiteral("remove");
+    case RecentItemMenuEntry::Action::pin:
+        if (entry.pinID) {
+            m_model->pin(SharedPinRequest {*entry.pinID, entry.title, entry.pinSubtitle, entry.app.name,
+                                           entry.app.icon, resultKind(entry.kind)});
+        }
+        break;
+    case RecentItemMenuEntry::Action::unpin:
+        if (entry.pinID) {
+            m_model->unpin(*entry.pinID);
+        }
+        break;
+    case RecentItemMenuEntry::Action::open:
+        m_model->openRecent(entry);
+        break;
+    case RecentItemMenuEntry::Action::copyURL:
+        copyRecentURL(entry.id);
+        break;
+    }
+    return {};
+}
+
+void LibraryWindowPresenter::copyRecentURL(const QString& id)
+{
+    const LibraryRecentItem* entry = visibleRecent(id);
+    if (entry == nullptr || !entry->url) {
+        return;
+    }
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+        clipboard->clear();
+        clipboard->setText(*entry->url);
+    }
+}
+
+void LibraryWindowPresenter::announceOn(QObject* target)
+{
+    QPointer<QObject> weak(target);
+    m_toast->announce = [weak](const QString& spoken) {
+        if (weak) {
+            postAccessibilityAnnouncement(weak, spoken);
+        }
+    };
+}
+
+} // namespace brenlux

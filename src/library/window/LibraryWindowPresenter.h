@@ -1,0 +1,141 @@
+#pragma once
+
+#include "core/Subscription.h"
+#include "library/LibraryTypes.h"
+#include "library/window/LibraryWindowActions.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+
+class QQuickItem;
+
+namespace brenlux {
+
+class LibraryModel;
+class LibraryOverviewHeatmap;
+class LibraryUndoToast;
+class SettingsModel;
+class Scheduler;
+
+// What the library window's view reads: the selected page with its title, the sidebar rows,
+// the Search button, the Overview and Recents pages' values, the undo toast of the newest
+// pending removal and the room the page leaves below for it, all built from the library model
+// and the settings and published again at each change of either. The view's buttons call the
+// actions here, which go to the model.
+class LibraryWindowPresenter final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString selectedPage READ selectedPage NOTIFY changed)
+    Q_PROPERTY(QString pageTitle READ pageTitle NOTIFY changed)
+    Q_PROPERTY(QVariantList sidebarRows READ sidebarRows CONSTANT)
+    Q_PROPERTY(bool searchAvailable READ searchAvailable NOTIFY changed)
+    Q_PROPERTY(double bottomPadding READ bottomPadding NOTIFY changed)
+    Q_PROPERTY(QObject* toast READ toastObject CONSTANT)
+    Q_PROPERTY(bool toastShown READ toastShown NOTIFY changed)
+    Q_PROPERTY(double toastLeftShift READ toastLeftShift NOTIFY changed)
+    Q_PROPERTY(double toastPaddingBelow READ toastPaddingBelow NOTIFY changed)
+    Q_PROPERTY(QVariantMap overview READ overview NOTIFY changed)
+    Q_PROPERTY(QObject* heatmap READ heatmapObject CONSTANT)
+    Q_PROPERTY(bool hasRecents READ hasRecents NOTIFY changed)
+    Q_PROPERTY(int recentsCount READ recentsCount NOTIFY changed)
+    Q_PROPERTY(QString recentsFilter READ recentsFilter NOTIFY changed)
+    Q_PROPERTY(QVariantList recentSections READ recentSections NOTIFY changed)
+    Q_PROPERTY(QStringList displayedRecentIDs READ displayedRecentIDs NOTIFY changed)
+    Q_PROPERTY(QString clearSelection READ clearSelection NOTIFY changed)
+    Q_PROPERTY(bool canClear READ canClear NOTIFY changed)
+    Q_PROPERTY(QVariantList filters READ filters CONSTANT)
+    Q_PROPERTY(QVariantList clearRanges READ clearRanges CONSTANT)
+    Q_PROPERTY(QObject* animation READ animationObject CONSTANT)
+
+public:
+    LibraryWindowPresenter(LibraryModel& model, SettingsModel& settings, std::function<bool()> reduceMotion,
+                           Scheduler& scheduler, QObject* parent = nullptr);
+    ~LibraryWindowPresenter() override;
+
+    // The image source of an app icon for the pages' rows (empty: the lettered tile).
+    void setIconSource(std::function<QString(const AppListIcon&)> source);
+
+    QString selectedPage() const;
+    QString pageTitle() const;
+    QVariantList sidebarRows() const;
+    bool searchAvailable() const;
+    double bottomPadding() const { return m_placement.pageBottomPadding; }
+    LibraryUndoToast& toast() const { return *m_toast; }
+    QObject* toastObject() const;
+    bool toastShown() const { return m_placement.content.has_value(); }
+    double toastLeftShift() const { return m_placement.leftShift; }
+    double toastPaddingBelow() const { return m_placement.paddingBelow; }
+    QVariantMap overview() const;
+    QObject* heatmapObject() const;
+    bool hasRecents() const;
+    int recentsCount() const;
+    QString recentsFilter() const;
+    QVariantList recentSections() const;
+    QStringList displayedRecentIDs() const;
+    QString clearSelection() const;
+    bool canClear() const;
+    QVariantList filters() const;
+    QVariantList clearRanges() const;
+    QObject* animationObject() const;
+
+    // The sidebar and the toolbar.
+    Q_INVOKABLE void selectPage(const QString& page);
+    Q_INVOKABLE void openSearch();
+    // The greeting of the hour now (the model's clock, local time).
+    Q_INVOKABLE QString greeting() const;
+
+    // The Overview page.
+    Q_INVOKABLE void newWorkspace();
+    Q_INVOKABLE void connectService();
+    // Asks the app for another activity history length ("threeMonths", ...).
+    Q_INVOKABLE void setHistory(const QString& range);
+
+    // The Recents page.
+    Q_INVOKABLE void selectRecentsFilter(const QString& filter);
+    Q_INVOKABLE void removeRecent(const QString& id);
+    // Where the focus goes when the focused entry `id` is removed: { kind, id, filter }, or an
+    // empty map for none (the sidebar takes it).
+    Q_INVOKABLE QVariantMap focusAfterRemoval(const QString& id) const;
+    Q_INVOKABLE void beginClear();
+    Q_INVOKABLE void selectClearRange(const QString& range);
+    Q_INVOKABLE void cancelClear();
+    Q_INVOKABLE void confirmClear();
+    // Whether a visible recent lies outside the selected range (false without one).
+    Q_INVOKABLE bool recentsRemainOutsideSelection() const;
+    // Opens the entry's menu at the pointer (`anchor` null) or below `anchor`, and carries out
+    // the chosen entry; answers "remove" when the row must remove the entry, else empty.
+    Q_INVOKABLE QString showRecentMenu(const QString& id, QQuickItem* anchor);
+    Q_INVOKABLE void copyRecentURL(const QString& id);
+    // The toast speaks itself as an accessibility event on `target` (the view's card).
+    Q_INVOKABLE void announceOn(QObject* target);
+
+signals:
+    void changed();
+
+private:
+    void update();
+    QVariantMap recentRow(const LibraryRecentItem& item) const;
+    const LibraryRecentItem* visibleRecent(const QString& id) const;
+
+    // The page values, made once per change of the model or the settings.
+    QVariantList m_recentSections;
+    QStringList m_displayedRecentIDs;
+    int m_recentsCount = 0;
+
+    std::function<QString(const AppListIcon&)> iconSource;
+    QPointer<LibraryModel> m_model;
+    QPointer<SettingsModel> m_settings;
+    std::function<bool()> m_reduceMotion;
+    std::unique_ptr<LibraryUndoToast> m_toast;
+    std::unique_ptr<LibraryOverviewHeatmap> m_heatmap;
+    LibraryUndoToastPlacement m_placement;
+    std::optional<LibraryUndoAction> m_toastAction;
+    QMetaObject::Connection m_modelConnection;
+    QMetaObject::Connection m_settingsConnection;
+};
+
+} // namespace brenlux

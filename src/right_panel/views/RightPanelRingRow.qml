@@ -1,0 +1,72 @@
+import QtQuick
+import Brenlux.Ui
+import Brenlux.RightPanel
+
+// The AI usage row: one ring per tool, leading-aligned and centred vertically, spaced so that
+// up to five fill five fixed slots and more reach from edge to edge. Its frame in the window
+// goes to the model, which places the details window beside it.
+Item {
+    id: root
+
+    required property RightPanelViewData viewData
+    // The row's frame in the window.
+    property rect rowWindowFrame
+
+    Row {
+        id: ringRow
+        objectName: "ringRow"
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: root.viewData.ringSpacing
+
+        readonly property rect windowFrame: Qt.rect(root.rowWindowFrame.x, root.rowWindowFrame.y + ringRow.y, root.width,
+                                                    ringRow.height)
+        onWindowFrameChanged: root.viewData.reportUsageRow(windowFrame)
+        Component.onCompleted: root.viewData.reportUsageRow(windowFrame)
+
+        Repeater {
+            model: root.viewData.ringCount
+            delegate: Item {
+                id: host
+                required property int index
+                readonly property var ring: root.viewData.rings[index] || ({})
+                objectName: "ringHost-" + index
+                width: view.width
+                height: view.height
+                activeFocusOnTab: ring.hasDetails === true
+                onActiveFocusChanged: root.viewData.ringFocus(ring.id, activeFocus)
+
+                Accessible.role: Accessible.StaticText
+                Accessible.name: ring.spoken || ""
+                Accessible.focusable: ring.hasDetails === true
+
+                PanelHoverTracker {
+                    anchors.fill: parent
+                    onHoverChanged: root.viewData.ringHover(host.ring.id, isInside)
+                }
+                UsageRingView {
+                    id: view
+                    ringID: host.ring.id || ""
+                    fraction: host.ring.fraction || 0
+                    accent: host.ring.accent || "color/accent/orange"
+                    logo: host.ring.logo || ""
+                    logoWidth: host.ring.logoWidth || 0
+                    logoHeight: host.ring.logoHeight || 0
+                    label: host.ring.label || ""
+                    spoken: host.ring.spoken || ""
+                    showsPercentage: root.viewData.showsPercentage
+                    fill: root.viewData.ringFill
+                    fractionAnimation: root.viewData.animationKind === "layoutSpring" || root.viewData.animationKind === "ringModeSpring"
+                        ? root.viewData.animationDuration : 0
+                    fillAnimation: root.viewData.animationKind === "ringFill" ? root.viewData.animationDuration : 0
+                    springEasing: root.viewData.springEasing
+                    onDrawn: (id, end) => root.viewData.ringArc(id, end)
+                }
+                KitFocusRing {
+                    target: view
+                    radius: 25
+                    visible: host.activeFocus
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,282 @@
+// The real brenlux on the test's X display over fixture stores (40 recents over three days of
+// apps with icons, three pins, three workspaces): "Library…" in the tray menu maps a window
+// titled Library; on Recents, Escape and a sidebar click close the Clear Recents dialog; a
+// removal from a row's menu shows the undo toast; with the desktop light and dark, the window
+// is drawn dark. Screenshots of the window go to <build>/screenshots/library-*-light/-dark.png.
+#include "app/BrenluxProcess.h"
+#include "app/TrayProbe.h"
+#include "persistence/BrenluxStore.h"
+#include "persistence/RecentsStore.h"
+#include "persistence/WorkspacesStore.h"
+#include "support/PanelDriver.h"
+#include "support/TestEnvironment.h"
+#include "support/X11Probe.h"
+#include "support/XvfbSession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace brenlux;
+using brenlux::test::X11Probe;
+using brenlux::test::pause;
+using brenlux::test::xdotool;
+
+constexpr int kWaitMs = 15000;
+const char* const kNames[] = {"Atlas", "Beacon", "Cobalt", "Delta", "Ember", "Fjord", "Garnet", "Harbor"};
+// One recent per app: 40 apps for 40 recents.
+constexpr int kAppCount = 40;
+
+QString appID(int index)
+{
+    return QStringLiteral("org.brenlux.library%1").arg(index + 1);
+}
+
+QString appName(int index)
+{
+    const QString name = QString::fromLatin1(kNames[index % int(std::size(kNames))]);
+    return index < int(std::size(kNames)) ? name : name + QStringLiteral(" %1").arg(index / int(std::size(kNames)) + 1);
+}
+
+class LibraryWindowX11 : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(test::x11Session().restartWindowManager(QStringLiteral(BRENLUX_TRAY_OPENBOX_CONFIG)));
+        ASSERT_TRUE(m_home.isValid());
+        m_environment = test::privateAppEnvironment(m_home.path());
+        // The desktop prefers dark or light; the window is drawn dark either way.
+        ASSERT_TRUE(m_scheme.isServing());
+        m_scheme.applyTo(m_environment);
+        writeFixtures();
+
+        m_tray.setProcessEnvironment(m_environment);
+        m_tray.setProgram(QStringLiteral("trayer"));
+        m_tray.setArguments({"--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "120",
+                             "--heighttype", "pixel", "--height", "28"});
+        m_tray.start();
+        ASSERT_TRUE(m_tray.waitForStarted(5000));
+        ASSERT_TRUE(test::waitUntil([&] { return test::selectionOwner(m_probe, "_NET_SYSTEM_TRAY_S0") != 0; }, 10000));
+        ASSERT_TRUE(test::seedOnboardingShown(m_environment.value(QStringLiteral("XDG_CONFIG_HOME"))));
+        ASSERT_TRUE(test::startBrenlux(m_app, QStringLiteral(BRENLUX_EXECUTABLE), m_environment, m_errors))
+            << m_errors.constData();
+        ASSERT_TRUE(test::waitUntil([&] { return test::trayHoldsIconOf(m_probe, m_tray.processId(), m_app.processId()); },
+                                    kWaitMs));
+        pause(300);
+    }
+
+    void TearDown() override
+    {
+        test::stopBrenlux(m_app, m_errors, HasFailure());
+        if (m_tray.state() != QProcess::NotRunning) {
+            m_tray.kill();
+            m_tray.waitForFinished(3000);
+        }
+        test::x11Session().restartWindowManager(QString());
+    }
+
+    // Desktop entries with painted icons and the three stores the library loads.
+    void writeFixtures()
+    {
+        const QString data = m_home.path() + QStringLiteral("/data");
+        QDir().mkpath(data + QStringLiteral("/applications"));
+        QDir().mkpath(data + QStringLiteral("/Brenlux"));
+        for (int i = 0; i < kAppCount; ++i) {
+            const QString icon = m_home.path() + QStringLiteral("/art/app%1.png").arg(i + 1);
+            QDir().mkpath(QFileInfo(icon).absolutePath());
+            QImage image(48, 48, QImage::Format_ARGB32);
+            image.fill(QColor::fromHsv((i * 47) % 360, 170, 220));
+            ASSERT_TRUE(image.save(icon));
+            QFile file(data + QStringLiteral("/applications/%1.desktop").arg(appID(i)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=true\nIcon=%2\n")
+                           .arg(appName(i), icon)
+                           .toUtf8());
+        }
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const QString folder = data + QStringLiteral("/Brenlux/");
+        {
+            BrenluxStore pins(StoreLocation::file(folder + QLatin1String(BrenluxStore::fileName)));
+            QList<PinnedAppRecord> records;
+            for (int i = 0; i < 3; ++i) {
+                records.append({appID(i), appName(i), now.addSecs(-3600 * (i + 1))});
+            }
+            ASSERT_TRUE(pins.save(records));
+        }
+        {
+            WorkspacesStore workspaces(StoreLocation::file(folder + QLatin1String(WorkspacesStore::fileName)));
+            QList<SavedWorkspaceRecord> records;
+            const char* const names[] = {"Writing", "Research", "Design"};
+            for (int w = 0; w < 3; ++w) {
+                SavedWorkspaceRecord record {QStringLiteral("created.workspace.%1").arg(w + 1),
+                                             QString::fromLatin1(names[w]), {}, now.addDays(-w)};
+                for (int i = 0; i < 2 + 3 * w; ++i) {
+                    record.apps.append({appID(i), appName(i)});
+                }
+                records.append(record);
+            }
+            ASSERT_TRUE(workspaces.save(records));
+        }
+        {
+            RecentsStore recents(StoreLocation::file(folder + QLatin1String(RecentsStore::fileName)));
+            QList<RecentVisitRecord> records;
+            // 40 visits: today, yesterday and three days ago, a few minutes apart.
+            const QDateTime localNow = QDateTime::currentDateTime();
+            for (int i = 0; i < 40; ++i) {
+                const int day = i < 14 ? 0 : i < 27 ? 1 : 3;
+                QDateTime at = localNow.addDays(-day);
+                at = day == 0 ? localNow.addSecs(-60 * (i + 1)) : QDateTime(at.date(), QTime(15, 0)).addSecs(-300 * i);
+                records.append({QStringLiteral("visit-%1").arg(i), appID(i), appName(i), at.toUTC()});
+            }
+            ASSERT_TRUE(recents.save(records));
+        }
+    }
+
+    // Chooses "Library…", the fourth item of the tray menu.
+    void openLibraryFromTray()
+    {
+        const auto icon = test::trayIconCenter(m_probe, m_tray.processId(), m_app.processId());
+        ASSERT_TRUE(icon.has_value());
+        xdotool({"mousemove", QString::number(icon->x()), QString::number(icon->y()), "click", "1"});
+        pause(600);
+        xdotool({"key", "Down", "Down", "Down", "Down", "Return"});
+    }
+
+    QRect frame() const
+    {
+        const std::uint32_t window = m_probe.findClient(QStringLiteral("Library"));
+        return window != 0 ? m_probe.rootGeometry(window) : QRect();
+    }
+
+    // The window as drawn on the screen, saved as <build>/screenshots/library-<name>.png.
+    QImage shot(const QString& name)
+    {
+        pause(400);
+        const QString folder = qEnvironmentVariable("BRENLUX_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
+        QDir().mkpath(folder);
+        const QString path = folder + QStringLiteral("/library-") + name
+                             + (GetParam() ? QStringLiteral("-dark.png") : QStringLiteral("-light.png"));
+        const QRect area = frame();
+        QProcess::execute(QStringLiteral("import"),
+                          {"-window", "root", "-crop",
+                           QStringLiteral("%1x%2+%3+%4").arg(area.width()).arg(area.height()).arg(area.x()).arg(area.y()),
+                           path});
+        return QImage(path);
+    }
+
+    // Clicks a point of the window (window coordinates).
+    void click(QPoint at, const char* button = "1")
+    {
+        const QPoint root = frame().topLeft() + at;
+        xdotool({"mousemove", QString::number(root.x()), QString::number(root.y()), "click", button});
+        pause(300);
+    }
+
+    // The sidebar row of page `index` (0 to 5).
+    static QPoint sidebarRow(int index) { return {120, 52 + 12 + index * 36}; }
+
+    // How many pixels of a rectangle differ between two pictures.
+    static int differences(const QImage& a, const QImage& b, const QRect& area)
+    {
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                if (a.valid(x, y) && b.valid(x, y) && a.pixel(x, y) != b.pixel(x, y)) {
+                    ++count;
+                }
+            }
+        }
+        return count;
+    }
+
+    // Scrolls the page to its end and answers where "Clear Data" stands then.
+    QPoint scrollRecentsToTheEnd()
+    {
+        const QRect area = frame();
+        const QPoint middle = area.topLeft() + QPoint(500, area.height() / 2);
+        xdotool({"mousemove", QString::number(middle.x()), QString::number(middle.y())});
+        for (int i = 0; i < 4; ++i) {
+            xdotool({"click", "--repeat", "20", "--delay", "5", "5"});
+        }
+        pause(800);
+        // The button's row ends 20 above the window's bottom edge.
+        return {240 + 20 + 30, area.height() - 20 - 14};
+    }
+
+    QTemporaryDir m_home;
+    test::DesktopSchemePortal m_scheme {GetParam()};
+    QProcessEnvironment m_environment;
+    X11Probe m_probe {test::x11Session().display()};
+    QProcess m_tray;
+    QProcess m_app;
+    QByteArray m_errors;
+};
+
+TEST_P(LibraryWindowX11, LibraryFromTheTrayMenuAndTheClearRecentsDialog)
+{
+    openLibraryFromTray();
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            const std::uint32_t found = m_probe.findClient(QStringLiteral("Library"));
+            return found != 0 && m_probe.isViewable(found);
+        },
+        kWaitMs))
+        << m_errors.constData();
+    const std::uint32_t window = m_probe.findClient(QStringLiteral("Library"));
+    ASSERT_TRUE(test::waitUntil([&] { return frame().width() > 0; }, kWaitMs));
+    EXPECT_EQ(m_probe.windowTitle(window), "Library");
+    EXPECT_EQ(frame().size(), QSize(840, 795));
+    const QImage overview = shot(QStringLiteral("overview-840x795"));
+    ASSERT_FALSE(overview.isNull());
+    // Drawn dark: the sidebar and the page area.
+    EXPECT_LT(overview.pixelColor(120, 700).lightness(), 80);
+    EXPECT_LT(overview.pixelColor(830, 60).lightness(), 80);
+
+    // Recents, scrolled to "Clear Data".
+    click(sidebarRow(3));
+    pause(500);
+    shot(QStringLiteral("recents"));
+    const QPoint clearData = scrollRecentsToTheEnd();
+    const QImage closed = shot(QStringLiteral("recents-end"));
+    const QRect dialogArea(240, clearData.y() - 200, 260, 200);
+
+    click(clearData);
+    const QImage open = shot(QStringLiteral("recents-clear-dialog"));
+    EXPECT_GT(differences(closed, open, dialogArea), 2000) << "the dialog is drawn over the list";
+    xdotool({"key", "Escape"});
+    EXPECT_LT(differences(closed, shot(QStringLiteral("recents-after-escape")), dialogArea), 50) << "Escape closes it";
+
+    click(clearData);
+    EXPECT_GT(differences(closed, shot(QStringLiteral("recents-clear-dialog-again")), dialogArea), 2000);
+    // A click on the sidebar's Recents row closes it and keeps the page.
+    click(sidebarRow(3));
+    EXPECT_LT(differences(closed, shot(QStringLiteral("recents-after-sidebar-click")), dialogArea), 50)
+        << "a click elsewhere closes it";
+
+    // A right click on a row opens its menu; its last entry removes the entry, and the undo toast
+    // comes up at the bottom of the page area.
+    click(QPoint(400, 300), "3");
+    pause(300);
+    xdotool({"key", "Up", "Return"});
+    pause(600);
+    const QImage toast = shot(QStringLiteral("recents-undo-toast"));
+    const QRect toastArea(240 + (600 - 323) / 2 - 3, 795 - 21 - 60, 323, 50);
+    EXPECT_GT(differences(closed, toast, toastArea), 1000) << "the undo toast";
+
+    // The smallest window.
+    xdotool({"windowsize", QString::number(window), "700", "420"});
+    click(sidebarRow(0));
+    ASSERT_TRUE(test::waitUntil([&] { return frame().size() == QSize(700, 420); }, 5000));
+    shot(QStringLiteral("overview-700x420"));
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopScheme, LibraryWindowX11, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "dark" : "light"; });
+
+} // namespace

@@ -1,0 +1,370 @@
+// The library window's view drawn offscreen over a real library model: the sidebar by mouse
+// and keyboard, Search, the Overview's two layouts and empty cards, the Recents page's empty
+// states, Clear Recents by mouse and keyboard, the focus after a removal and the undo toast.
+#include "left_panel/views/LeftPanelViews.h"
+#include "library/LibraryRows.h"
+#include "library/window/LibraryWindowPresenter.h"
+#include "preferences/SettingsModel.h"
+#include "settings/SettingsViews.h"
+#include "ui/ForcedAppearance.h"
+#include "ui/QmlHarness.h"
+
+#include <QQmlContext>
+#include <QQmlProperty>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace brenlux;
+using test::recentRow;
+
+namespace {
+
+// The view inside an item that counts the Escape presses reaching it.
+constexpr char kView[] = R"(
+import QtQuick
+import "qrc:/library/window"
+FocusScope {
+    id: outer
+    property int escapes: 0
+    width: %1
+    height: %2
+    focus: true
+    Keys.onEscapePressed: escapes++
+    LibraryWindowView {
+        objectName: "libraryView"
+        anchors.fill: parent
+        library: libraryPresenter
+    }
+}
+)";
+
+struct View {
+    explicit View(LibraryOverviewContent content = {})
+        : library(std::move(content))
+        , presenter(*library.model, settings, [] { return false; }, library.scheduler)
+    {
+        prepareLeftPanelViews(harness.engine());
+        prepareSettingsViews(harness.engine());
+        harness.engine().rootContext()->setContextProperty(QStringLiteral("libraryPresenter"), &presenter);
+    }
+
+    QQuickItem* load(QSize size = QSize(840, 795))
+    {
+        return harness.load(QString::fromLatin1(kView).arg(size.width()).arg(size.height()), size,
+                            [](QQuickWindow& window) { forceDarkAppearance(window); });
+    }
+    QQuickItem* find(const char* name) const { return harness.find(QString::fromLatin1(name)); }
+    void click(const char* name)
+    {
+        QQuickItem* item = find(name);
+        ASSERT_NE(item, nullptr) << name;
+        QTest::mouseClick(harness.window(), Qt::LeftButton, {}, test::QmlHarness::centreOf(item));
+        QCoreApplication::processEvents();
+    }
+    void key(Qt::Key key)
+    {
+        QTest::keyClick(harness.window(), key);
+        QCoreApplication::processEvents();
+    }
+    // Lets the turns queued with Qt.callLater run.
+    static void nextTurns()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            QTest::qWait(1);
+        }
+    }
+    QQuickItem* focused() const { return harness.window()->activeFocusItem(); }
+    QString focusedName() const { return focused() ? focused()->objectName() : QString(); }
+
+    test::LibraryFixture library;
+    SettingsModel settings;
+    LibraryWindowPresenter presenter;
+    test::QmlHarness harness;
+};
+
+LibraryOverviewContent recents(QList<LibraryRecentItem> items)
+{
+    LibraryOverviewContent content;
+    content.recents = std::move(items);
+    return content;
+}
+
+QList<LibraryRecentItem> threeDays()
+{
+    const QDateTime now = QDateTime(QDate(2026, 1, 5), QTime(9, 0), Qt::UTC);
+    return {recentRow(QStringLiteral("a"), LibraryRecentDay::today, now.addSecs(-60)),
+            recentRow(QStringLiteral("b"), LibraryRecentDay::yesterday, now.addDays(-1)),
+            recentRow(QStringLiteral("c"), LibraryRecentDay::earlier, now.addDays(-10))};
+}
+
+} // namespace
+
+TEST(LibraryWindowView, SidebarClicksTabAndSpaceChooseThePage)
+{
+    View view;
+    ASSERT_NE(view.load(), nullptr) << view.harness.lastError().toStdString();
+    QQuickItem* sidebar = view.find("librarySidebar");
+    ASSERT_NE(sidebar, nullptr);
+    EXPECT_EQ(sidebar->width(), 240);
+    for (const char* page : {"overview", "workspaces", "pinned", "recents", "activity", "widgets"}) {
+        EXPECT_NE(view.find(qPrintable(QStringLiteral("sidebar-") + QLatin1String(page))), nullptr) << page;
+    }
+    EXPECT_EQ(view.find("libraryPage")->property("source").toUrl().fileName(), "LibraryOverviewPage.qml");
+
+    view.click("sidebar-recents");
+    EXPECT_EQ(view.library.model->selectedPage(), LibraryPage::recents);
+    EXPECT_EQ(view.find("libraryPage")->property("source").toUrl().fileName(), "LibraryRecentsPage.qml");
+    view.click("sidebar-pinned");
+    EXPECT_EQ(view.library.model->selectedPage(), LibraryPage::pinned);
+    EXPECT_TRUE(view.find("libraryPage")->property("source").toUrl().isEmpty()) << "a later version's page";
+
+    // Tab reaches the first row; the arrows walk the rows and Space chooses one.
+    QQuickItem* root = view.find("libraryView");
+    view.key(Qt::Key_Tab);
+    EXPECT_EQ(view.focusedName(), "sidebar-overview");
+    EXPECT_EQ(root->property("sidebarFocus").toString(), "overview");
+    view.key(Qt::Key_Down);
+    view.key(Qt::Key_Down);
+    view.key(Qt::Key_Down);
+    EXPECT_EQ(root->property("sidebarFocus").toString(), "recents");
+    view.key(Qt::Key_Space);
+    EXPECT_EQ(view.library.model->selectedPage(), LibraryPage::recents);
+}
+
+TEST(LibraryWindowView, SearchIsDisabledWithoutTheModelsSearch)
+{
+    View view;
+    ASSERT_NE(view.load(), nullptr) << view.harness.lastError().toStdString();
+    QQuickItem* search = view.find("librarySearch");
+    ASSERT_NE(search, nullptr);
+    EXPECT_FALSE(search->isEnabled());
+    EXPECT_EQ(search->size(), QSizeF(130, 36));
+    int searches = 0;
+    view.library.model->openSearch = [&] { ++searches; };
+    view.library.model->setActiveWorkspaceID(std::nullopt); // any published change
+    EXPECT_TRUE(search->isEnabled());
+    view.click("librarySearch");
+    EXPECT_EQ(searches, 1);
+}
+
+TEST(LibraryWindowView, OverviewCardsStandInTwoColumnsFrom548Wide)
+{
+    struct Case {
+        int windowWidth;
+        bool twoColumns;
+    };
+    // The page is the window less the 240 sidebar and 20 on each side.
+    for (const Case c : {Case {840, true}, Case {828, true}, Case {827, false}, Case {700, false}}) {
+        View view;
+        ASSERT_NE(view.load(QSize(c.windowWidth, 795)), nullptr) << view.harness.lastError().toStdString();
+        QQuickItem* workspaces = view.find("workspacesCard");
+        QQuickItem* pinned = view.find("pinnedCard");
+        ASSERT_TRUE(workspaces && pinned);
+        const QPointF a = workspaces->mapToScene({0, 0});
+        const QPointF b = pinned->mapToScene({0, 0});
+        if (c.twoColumns) {
+            EXPECT_EQ(a.y(), b.y()) << c.windowWidth;
+            EXPECT_GT(b.x(), a.x()) << c.windowWidth;
+        } else {
+            EXPECT_GT(b.y(), a.y()) << c.windowWidth;
+            EXPECT_EQ(b.x(), a.x()) << c.windowWidth;
+            EXPECT_EQ(workspaces->width(), c.windowWidth - 240 - 40);
+        }
+        // Empty cards keep at least 236.
+        EXPECT_GE(pinned->height(), 236) << c.windowWidth;
+        EXPECT_GE(view.find("recentsCard")->height(), 236) << c.windowWidth;
+    }
+}
+
+TEST(LibraryWindowView, RecentsEmptyAndCategoryEmptyStates)
+{
+    View empty;
+    empty.library.model->selectPage(LibraryPage::recents);
+    ASSERT_NE(empty.load(), nullptr) << empty.harness.lastError().toStdString();
+    EXPECT_TRUE(empty.find("recentsEmpty")->isVisible());
+    EXPECT_FALSE(empty.find("recentsChips")->isVisible());
+    EXPECT_FALSE(empty.find("clearData")->isVisible());
+    EXPECT_FALSE(empty.find("recentsCategoryEmpty")->isVisible());
+
+    View view(recents(threeDays()));
+    view.library.model->selectPage(LibraryPage::recents);
+    ASSERT_NE(view.load(), nullptr) << view.harness.lastError().toStdString();
+    EXPECT_FALSE(view.find("recentsEmpty")->isVisible());
+    EXPECT_NE(view.find("recentRow-c"), nullptr);
+    view.click("recentsChip-tabs");
+    EXPECT_EQ(view.library.model->recentsFilter(), LibraryPinnedFilter::tabs);
+    EXPECT_TRUE(view.find("recentsCategoryEmpty")->isVisible());
+    EXPECT_TRUE(view.find("recentsChips")->isVisible());
+    EXPECT_TRUE(view.find("clearData")->isVisible());
+    EXPECT_FALSE(view.find("recentsTimePill")->isEnabled());
+    EXPECT_EQ(view.find("recentRow-a"), nullptr);
+}
+
+TEST(LibraryWindowView, ClearRecentsByMouseEscapeAndAnOutsideClick)
+{
+    View view(recents(threeDays()));
+    view.library.model->selectPage(LibraryPage::recents);
+    QQuickItem* root = view.load();
+    ASSERT_NE(root, nullptr) << view.harness.lastError().toStdString();
+
+    view.click("clearData");
+    ASSERT_NE(view.find("clearRecentsPanel"), nullptr);
+    EXPECT_TRUE(view.find("clearRange-today")->property("checked").toBool());
+    EXPECT_NE(view.focusedName(), "clearRange-today") << "opened by mouse: no focus moves";
+    view.click("clearRange-allHistory");
+    EXPECT_EQ(view.library.model->clearRangeSelection(), LibraryClearRange::allHistory);
+    EXPECT_TRUE(view.find("clearRange-allHistory")->property("checked").toBool());
+    EXPECT_FALSE(view.find("clearRange-today")->property("checked").toBool());
+
+    // Escape closes it and goes no further.
+    view.key(Qt::Key_Escape);
+    EXPECT_FALSE(view.library.model->clearRangeSelection());
+    EXPECT_EQ(view.find("clearRecentsPanel"), nullptr);
+    EXPECT_EQ(root->property("escapes").toInt(), 0);
+    view.key(Qt::Key_Escape);
+    EXPECT_EQ(root->property("escapes").toInt(), 1) << "without the dialog Escape goes on";
+
+    // A click inside the panel keeps it; a click on the sidebar closes it and selects the page.
+    view.click("clearData");
+    ASSERT_NE(view.find("clearRecentsPanel"), nullptr);
+    QQuickItem* panel = view.find("clearRecentsPanel");
+    QTest::mouseClick(view.harness.window(), Qt::LeftButton, {}, panel->mapToScene({3, 3}).toPoint());
+    EXPECT_TRUE(view.library.model->clearRangeSelection());
+    view.click("sidebar-overview");
+    EXPECT_FALSE(view.library.model->clearRangeSelection());
+    EXPECT_EQ(view.library.model->selectedPage(), LibraryPage::overview);
+}
+
+TEST(LibraryWindowView, ClearRecentsFromTheKeyboardPutsTheFocusBack)
+{
+    View view(recents(threeDays()));
+    view.library.model->selectPage(LibraryPage::recents);
+    ASSERT_NE(view.load(), nullptr) << view.harness.lastError().toStdString();
+    view.find("clearData")->forceActiveFocus(Qt::TabFocusReason);
+    view.key(Qt::Key_Space);
+    ASSERT_NE(view.find("clearRecentsPanel"), nullptr);
+    View::nextTurns();
+    EXPECT_EQ(view.focusedName(), "clearRange-today");
+    view.key(Qt::Key_Escape);
+    EXPECT_EQ(view.find("clearRecentsPanel"), nullptr);
+    View::nextTurns();
+    EXPECT_EQ(view.focusedName(), "clearData") << "a turn later";
+
+    // Clearing today while older entries remain: back to "Clear Data".
+    view.key(Qt::Key_Space);
+    View::nextTurns();
+    view.find("clearConfirm")->forceActiveFocus(Qt::TabFocusReason);
+    view.key(Qt::Key_Space);
+    EXPECT_EQ(view.library.model->visibleRecents().size(), 2);
+    View::nextTurns();
+    EXPECT_EQ(view.focusedName(), "clearData");
+
+    // Clearing everything: the button goes, the sidebar's Recents row takes the focus.
+    view.key(Qt::Key_Space);
+    View::nextTurns();
+    view.find("clearRange-allHistory")->forceActiveFocus(Qt::TabFocusReason);
+    view.key(Qt::Key_Space);
+    EXPECT_EQ(view.library.model->clearRangeSelection(), LibraryClearRange::allHistory);
+    view.find("clearConfirm")->forceActiveFocus(Qt::TabFocusReason);
+    view.key(Qt::Key_Space);
+    EXPECT_TRUE(view.library.model->visibleRecents().isEmpty());
+    View::nextTurns();
+    EXPECT_EQ(view.focusedName(), "sidebar-recents");
+}
+
+TEST(LibraryWindowView, RemovingTheFocusedEntryFocusesTheNextMoreButton)
+{
+    View view(recents(threeDays()));
+    view.library.model->selectPage(LibraryPage::recents);
+    ASSERT_NE(view.load(), nullptr) << view.harness.lastError().toStdString();
+    QQuickItem* page = view.find("libraryPage")->property("item").value<QQuickItem*>();
+    ASSERT_NE(page, nullptr);
+    view.find("recentInfo-b")->forceActiveFocus(Qt::TabFocusReason);
+    QMetaObject::invokeMethod(page, "removeEntry", Q_ARG(QVariant, QStringLiteral("b")), Q_ARG(QVariant, true));
+    View::nextTurns();
+    EXPECT_EQ(view.focusedName(), "recentMore-c");
+    EXPECT_EQ(view.find("recentMore-c")->opacity(), 1) << "the focused row shows its More column";
+    EXPECT_EQ(view.find("recentRow-b"), nullptr);
+}
+
+TEST(LibraryWindowView, TheUndoToastShowsAtTheBottomOfThePageArea)
+{
+    LibraryOverviewContent content = recents(threeDays());
+    content.pinned = {test::pinnedRow(QStringLiteral("notes"))};
+    View view(content);
+    ASSERT_NE(view.load(), nullptr) << view.harness.lastError().toStdString();
+    QQuickItem* toast = view.find("libraryUndoToast");
+    ASSERT_NE(toast, nullptr);
+    EXPECT_FALSE(toast->isVisible());
+    view.library.model->unpin(QStringLiteral("notes"));
+    EXPECT_TRUE(toast->isVisible());
+    EXPECT_EQ(toast->width(), 266);
+    const QQuickItem* area = view.find("libraryContent");
+    EXPECT_DOUBLE_EQ(toast->x(), (area->width() - 266) / 2 - 9);
+    EXPECT_DOUBLE_EQ(toast->y() + toast->height(), area->height() - 20);
+    const auto spoken = [&] {
+        return QQmlProperty(toast, QStringLiteral("Accessible.name"), qmlContext(toast)).read().toString();
+    };
+    EXPECT_EQ(spoken(), "notes title unpinned. Undo is available.");
+    view.library.model->removeRecent(QStringLiteral("a"));
+    EXPECT_EQ(spoken(), "a title removed from Recents. Undo is available.") << "a new pending removal speaks again";
+    EXPECT_EQ(toast->width(), 323);
+    EXPECT_DOUBLE_EQ(toast->y() + toast->height(), area->height() - 21);
+    EXPECT_EQ(view.find("libraryScroller")->property("contentHeight").toDouble(),
+              view.find("libraryPage")->y() + view.find("libraryPage")->height() + 112);
+}
+
+// Names from other programs are drawn as they are, never read as markup.
+TEST(LibraryWindowView, TheToastDrawsNamesAsPlainText)
+{
+    const auto messageWidth = [](const QString& appName) {
+        LibraryOverviewContent content;
+        LibraryPinnedItem pin = test::pinnedRow(QStringLiteral("notes"));
+        pin.app.name = appName;
+        content.pinned = {pin};
+        View view(content);
+        EXPECT_NE(view.load(), nullptr) << view.harness.lastError().toStdString();
+        view.library.model->unpin(QStringLiteral("notes"));
+        QQuickItem* message = view.find("toastMessage");
+        return message ? message->property("contentWidth").toDouble() : 0.0;
+    };
+    const double plain = messageWidth(QStringLiteral("W"));
+    const double markup = messageWidth(QStringLiteral("<b>W</b>"));
+    EXPECT_GT(markup, plain + 20) << "the tags are shown, not applied";
+}
+
+// Without a recent from today "Clear" starts disabled; a range's title selects it like its
+// radio button; Return with no button focused does nothing; Clear empties the range and the
+// toast offers the undo.
+TEST(LibraryWindowView, ClearRecentsRangesTitlesAndReturn)
+{
+    const QDateTime now = QDateTime(QDate(2026, 1, 5), QTime(9, 0), Qt::UTC);
+    View view(recents({recentRow(QStringLiteral("b"), LibraryRecentDay::yesterday, now.addDays(-1)),
+                       recentRow(QStringLiteral("c"), LibraryRecentDay::earlier, now.addDays(-40))}));
+    view.library.model->selectPage(LibraryPage::recents);
+    ASSERT_NE(view.load(), nullptr) << view.harness.lastError().toStdString();
+    view.click("clearData");
+    QQuickItem* confirm = view.find("clearConfirm");
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_FALSE(confirm->isEnabled()) << "nothing from today";
+
+    // The title beside the radio button.
+    QQuickItem* radio = view.find("clearRange-last30Days");
+    const QPoint title = radio->mapToScene(QPointF(radio->width() + 20, radio->height() / 2)).toPoint();
+    QTest::mouseClick(view.harness.window(), Qt::LeftButton, {}, title);
+    EXPECT_EQ(view.library.model->clearRangeSelection(), LibraryClearRange::last30Days);
+    EXPECT_TRUE(radio->property("checked").toBool());
+    EXPECT_TRUE(confirm->isEnabled());
+
+    view.key(Qt::Key_Return);
+    EXPECT_EQ(view.library.model->clearRangeSelection(), LibraryClearRange::last30Days) << "Return means nothing here";
+    EXPECT_EQ(view.library.model->visibleRecents().size(), 2);
+
+    view.click("clearConfirm");
+    EXPECT_FALSE(view.library.model->clearRangeSelection());
+    EXPECT_EQ(view.library.model->visibleRecents().size(), 1);
+    EXPECT_TRUE(view.find("libraryUndoToast")->isVisible());
+    EXPECT_EQ(view.find("toastMessage")->property("text").toString(), "Recents cleared");
+}
