@@ -164,6 +164,13 @@ int main(int argc, char** argv)
             environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
             environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
                                QStringLiteral("unix:path=") + home.filePath(QStringLiteral("runtime/no-bus")));
+            // The onboarding was shown before: the start-up measured is the everyday one.
+            QDir().mkpath(home.filePath(QStringLiteral("config/brenlux")));
+            QFile defaults(home.filePath(QStringLiteral("config/brenlux/defaults.json")));
+            if (defaults.open(QIODevice::WriteOnly)) {
+                defaults.write(R"({"onboardingCompleted": true, "accessSetupShown": true})");
+                defaults.close();
+            }
             if (sceneGraph.variable != nullptr) {
                 environment.insert(QLatin1String(sceneGraph.variable), QLatin1String(sceneGraph.value));
             }
