@@ -712,7 +712,9 @@ TEST_F(SettingsX11, ALongShortcutShowsWhole)
     ASSERT_NE(text, nullptr);
     EXPECT_FALSE(text->property("truncated").toBool()) << "the keys text is cut";
     EXPECT_GT(chip->width(), 84);
-    EXPECT_LE(chip->mapToScene(QPointF(chip->width(), 0)).x(), window->width() - 20) << "inside the row";
+    // The row places the grown box at its next polish, before the frame that draws it.
+    EXPECT_TRUE(waitUntil([&] { return chip->mapToScene(QPointF(chip->width(), 0)).x() <= window->width() - 20; }))
+        << "inside the row: the box ends at " << chip->mapToScene(QPointF(chip->width(), 0)).x();
     const QImage shot = screenshot(window, QStringLiteral("settings-shortcuts-long-keys"));
     EXPECT_FALSE(shot.isNull());
 
