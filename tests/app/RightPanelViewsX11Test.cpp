@@ -3,11 +3,13 @@
 // widget and dragged moves it, Alt+Down moves the selected widget on, both into the settings;
 // the customize popover opens from the footer and an outside click closes it. In a home whose
 // Claude Code folder holds a usage report, resting on the ring or on a day of the heatmap shows
-// its details card beside the panel. Screenshots go to <build>/screenshots/ for people to look at.
+// its details card beside the panel; with a player on the session bus the music card's output
+// button pops its menu up at the pointer. Screenshots go to <build>/screenshots/ for people to look at.
 #include "ai_usage/ClaudeCodeSetup.h"
 #include "ai_usage/UsageFolders.h"
 #include "app/BrenluxProcess.h"
 #include "preferences/UserDefaultsPreferenceStore.h"
+#include "services/FakeMprisPlayer.h"
 #include "support/PanelDriver.h"
 #include "support/TestEnvironment.h"
 #include "support/X11Probe.h"
@@ -16,6 +18,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QDBusObjectPath>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -314,5 +317,77 @@ TEST_P(RightPanelClaudeX11, RestingOnTheRingAndADayShowsTheirDetailsBesideThePan
 
 INSTANTIATE_TEST_SUITE_P(Desktop, RightPanelClaudeX11, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "dark" : "light"; });
+
+} // namespace
+
+namespace {
+
+// With the media services in, a player on the session bus fills the music card. Its output
+// button pops the sound-output menu up at the pointer, and the panel stays open while it is up.
+TEST_P(RightPanelViewsX11, TheOutputButtonPopsItsMenuUpAtThePointer)
+{
+    test::FakeMprisPlayer player(m_scheme.busAddress(), QStringLiteral("org.mpris.MediaPlayer2.vlc"), QStringLiteral("vlc"));
+    ASSERT_TRUE(player.isRegistered());
+    player.setStatus(QStringLiteral("Playing"));
+    player.setMetadata({{QStringLiteral("xesam:title"), QStringLiteral("Song")},
+                        {QStringLiteral("xesam:artist"), QStringList {QStringLiteral("Band")}},
+                        {QStringLiteral("mpris:length"), qlonglong(180'000'000)},
+                        {QStringLiteral("mpris:trackid"), QVariant::fromValue(QDBusObjectPath("/org/mpris/track/1"))}});
+    openPanel();
+    // The playing card is the last section: the panel of the two set-up cards (100), the
+    // heatmap (108) and the card is 668 tall, centred in the 675 window, and its sections begin
+    // 104.5 below the surface's top, under the title, 18 apart.
+    const double surfaceTop = (675 - 668) / 2.0;
+    const double cardTop = surfaceTop + 104.5 + 100 + 18 + 108 + 18 + 100 + 18;
+    QImage panel;
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            panel = screenshot(QStringLiteral("right-panel-playing"));
+            // The card's lighter tile against the dark surface under the empty card's text.
+            return !panel.isNull() && panel.pixelColor(40, int(cardTop) + 30) != panel.pixelColor(8, int(cardTop) + 30);
+        },
+        kWaitMs));
+
+    const auto windows = [this] {
+        QSet<std::uint32_t> shown;
+        for (const std::uint32_t window : m_probe.stackingOrder()) {
+            if (m_probe.isViewable(window)) {
+                shown.insert(window);
+            }
+        }
+        return shown;
+    };
+    const QSet<std::uint32_t> before = windows();
+    const QRect frame = *m_panel.frame();
+    const QPoint pointer(frame.x() + 317 - 16 - 9 - 10, frame.y() + int(cardTop) + 9 + 21);
+    xdotool({"mousemove", QString::number(pointer.x()), QString::number(pointer.y())});
+    pause(200);
+    xdotool({"click", "1"});
+    std::optional<QRect> menu;
+    std::uint32_t menuWindow = 0;
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            for (const std::uint32_t window : windows() - before) {
+                const QRect geometry = m_probe.rootGeometry(window);
+                if (geometry.width() > 20 && geometry.height() > 10) {
+                    menu = geometry;
+                    menuWindow = window;
+                    return true;
+                }
+            }
+            return false;
+        },
+        kWaitMs))
+        << "the sound-output menu pops up";
+    // Its top-left corner at the pointer, moved left only as far as the screen's edge needs.
+    EXPECT_NEAR(menu->top(), pointer.y(), 2);
+    EXPECT_TRUE(std::abs(menu->left() - pointer.x()) <= 2 || (menu->left() < pointer.x() && menu->right() == frame.right()))
+        << menu->x() << "," << menu->y() << " " << menu->width() << " for the pointer at " << pointer.x() << "," << pointer.y();
+    pause(1500);
+    m_panel.capture(test::screenshotPath(QStringLiteral("right-panel-output-menu"), GetParam()), true);
+    EXPECT_TRUE(m_panel.isShown()) << "the panel stays open under the menu";
+    xdotool({"key", "Escape"});
+    EXPECT_TRUE(test::waitUntil([&] { return !m_probe.isViewable(menuWindow); }, kWaitMs)) << "Escape closes the menu";
+}
 
 } // namespace
