@@ -5,7 +5,10 @@
 #include "right_panel/details/DetailsCardContent.h"
 #include "right_panel/views/RightPanelViewData.h"
 #include "right_panel/views/RightPanelViews.h"
+#include "right_panel/ActivityHeatmap.h"
 #include "ui/ForcedAppearance.h"
+#include "ui/DesignTokens.h"
+#include "ui/Kit.h"
 #include "ui/QmlHarness.h"
 
 #include <QAccessible>
@@ -198,10 +201,23 @@ TEST(RightPanelView, HeatmapCellsAreRecolouredInPlace)
     EXPECT_NEAR(host->width(), cell, 1e-6);
     EXPECT_DOUBLE_EQ(host->height(), 9);
 
+    // Each cell is drawn in its level's dark colour; a changed day is repainted where it is.
+    const auto cellColour = [&view, heatmap, cell](int monthIndex, int week, int row) {
+        QQuickItem* cells = view.findIn(view.findIn(heatmap, QStringLiteral("month-%1").arg(monthIndex)), "monthCells");
+        const double height = ActivityHeatmap::cellHeight(7);
+        const QPointF centre = cells->mapToScene(QPointF(week * (cell + 4) + cell / 2, row * (height + 4) + height / 2));
+        return view.harness.grab().pixelColor(centre.toPoint());
+    };
+    const QStringList levels = Kit::activityIntensityTokens();
+    EXPECT_EQ(cellColour(0, 0, 0), tokens::color(levels[0], Appearance::dark));
     months[0].weeks[0][0] = ActivityLevel::full;
+    months[2].weeks[4][6] = ActivityLevel::medium;
     rig.model->setLiveActivity(months, day(2, 1, 3));
     view.settle();
     EXPECT_EQ(view.findIn(heatmap, "month-2"), third) << "a changed day keeps every month's item";
+    EXPECT_EQ(cellColour(0, 0, 0), tokens::color(levels[4], Appearance::dark));
+    EXPECT_EQ(cellColour(2, 4, 6), tokens::color(levels[2], Appearance::dark));
+    EXPECT_EQ(cellColour(0, 0, 1), tokens::color(levels[0], Appearance::dark));
     rig.model->setHeatmapDisplay({true, false, true});
     view.settle();
     EXPECT_DOUBLE_EQ(view.find("activityHeatmap")->height(), 87);
