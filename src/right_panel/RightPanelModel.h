@@ -193,8 +193,10 @@ public:
     bool calendarGoBack();
     bool hideShownDetails();
     bool isDetailsCardShown() const { return m_detailsSourceID.has_value(); }
-    void updateActivityDayFrame(bool fromDrawnPosition = false);
-    void layoutActivityDay(const QRectF& heatmapRect);
+    // `deferred`: the view reports a drawn position mid-animation, so a day that leaves the
+    // viewport loses its card only when it is still out of view on the next turn.
+    void updateActivityDayFrame(bool deferred = false);
+    void layoutActivityDay(const QRectF& heatmapRect, bool deferred = false);
     void updateCalendarWidgetFrame(bool fromDrawnPosition = false);
     // Hover and keyboard focus of a ring or the activity day (by its id), and the pointer over
     // the shown card: a card shows 0.3 s after the pointer enters, at once on focus, and goes
@@ -373,7 +375,8 @@ private:
     void layOutActivityDayAgain();
     void scheduleDetailsHide(std::chrono::milliseconds delay);
     void updateCalendarInView();
-    void applyInView(bool& flag, const std::optional<QRectF>& frame, const std::function<bool(const QString&)>& names);
+    void applyInView(bool& flag, const std::optional<QRectF>& frame, const std::function<bool(const QString&)>& names,
+                     bool deferred = false);
 
     Clock& m_clock;
     Scheduler& m_scheduler;

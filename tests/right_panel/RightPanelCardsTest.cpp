@@ -180,6 +180,29 @@ TEST(RightPanelCards, ADayLaidOutOfViewLosesItsPinnedCard)
     EXPECT_FALSE(rig.shown());
 }
 
+TEST(RightPanelCards, ADayDrawnOutOfViewLosesItsCardOnlyWhenStillOutOnTheNextTurn)
+{
+    CardsRig rig;
+    rig.model->updateSectionsViewport(QRectF(0, 0, 340, 400));
+    rig.model->layoutActivityDay(QRectF(20, 100, 300, 87));
+    rig.model->openActivityDetails();
+    ASSERT_TRUE(rig.model->isActivityDetailsPinned());
+    // Drawn past the view in one frame and back in the next, within the turn: the card stays.
+    rig.model->layoutActivityDay(QRectF(20, 380, 300, 87), true);
+    EXPECT_FALSE(rig.model->isActivityDayInView);
+    EXPECT_TRUE(rig.model->isActivityDetailsPinned()) << "nothing goes before the next turn";
+    rig.model->layoutActivityDay(QRectF(20, 100, 300, 87), true);
+    rig.scheduler.advance(0ms);
+    EXPECT_TRUE(rig.model->isActivityDetailsPinned());
+    EXPECT_EQ(rig.shown(), rig.dayID);
+    // Still out of view on the next turn: the card goes.
+    rig.model->layoutActivityDay(QRectF(20, 380, 300, 87), true);
+    EXPECT_EQ(rig.shown(), rig.dayID);
+    rig.scheduler.advance(0ms);
+    EXPECT_FALSE(rig.model->isActivityDetailsPinned());
+    EXPECT_FALSE(rig.shown());
+}
+
 TEST(RightPanelCards, AMonthWhoseFirstWeekIsEmptyCountsSevenRows)
 {
     ModelRig rig;

@@ -2,9 +2,13 @@
 // what each section shows for the model's values, and the model calls their clicks make.
 #include "RightPanelFixtures.h"
 
+#include "right_panel/details/DetailsCardContent.h"
 #include "right_panel/views/RightPanelViewData.h"
 #include "right_panel/views/RightPanelViews.h"
+#include "right_panel/ActivityHeatmap.h"
 #include "ui/ForcedAppearance.h"
+#include "ui/DesignTokens.h"
+#include "ui/Kit.h"
 #include "ui/QmlHarness.h"
 
 #include <QAccessible>
@@ -197,13 +201,91 @@ TEST(RightPanelView, HeatmapCellsAreRecolouredInPlace)
     EXPECT_NEAR(host->width(), cell, 1e-6);
     EXPECT_DOUBLE_EQ(host->height(), 9);
 
+    // Each cell is drawn in its level's dark colour; a changed day is repainted where it is.
+    const auto cellColour = [&view, heatmap, cell](int monthIndex, int week, int row) {
+        QQuickItem* cells = view.findIn(view.findIn(heatmap, QStringLiteral("month-%1").arg(monthIndex)), "monthCells");
+        const double height = ActivityHeatmap::cellHeight(7);
+        const QPointF centre = cells->mapToScene(QPointF(week * (cell + 4) + cell / 2, row * (height + 4) + height / 2));
+        return view.harness.grab().pixelColor(centre.toPoint());
+    };
+    const QStringList levels = Kit::activityIntensityTokens();
+    EXPECT_EQ(cellColour(0, 0, 0), tokens::color(levels[0], Appearance::dark));
     months[0].weeks[0][0] = ActivityLevel::full;
+    months[2].weeks[4][6] = ActivityLevel::medium;
     rig.model->setLiveActivity(months, day(2, 1, 3));
     view.settle();
     EXPECT_EQ(view.findIn(heatmap, "month-2"), third) << "a changed day keeps every month's item";
+    EXPECT_EQ(cellColour(0, 0, 0), tokens::color(levels[4], Appearance::dark));
+    EXPECT_EQ(cellColour(2, 4, 6), tokens::color(levels[2], Appearance::dark));
+    EXPECT_EQ(cellColour(0, 0, 1), tokens::color(levels[0], Appearance::dark));
     rig.model->setHeatmapDisplay({true, false, true});
     view.settle();
     EXPECT_DOUBLE_EQ(view.find("activityHeatmap")->height(), 87);
+}
+
+TEST(RightPanelView, HostsAreReadAsTheirCardsAndRingedOnlyForTheKeyboard)
+{
+    ModelRig rig({W::aiUsage, W::activity, W::calendar});
+    UsageRing claude = ring("claude", 0.4);
+    AIUsageDetails details;
+    details.serviceName = "Claude";
+    details.sessionTitle = "Session";
+    details.sessionUsed = std::optional<double>(0.4);
+    details.weeklyTitle = "Weekly";
+    details.weeklyUsed = 0.25;
+    details.lastUsed = "Last used 5 minutes ago";
+    claude.details = details;
+    rig.model->setLiveUsage(std::vector {claude});
+    RightPanelActivityDay today = day(0, 2, 3, QStringLiteral("2026-12-16"));
+    today.detail.title = "Wednesday, December 16";
+    today.detail.status = "Focused";
+    today.detail.activeMinutes = 95;
+    today.detail.items = {{"Claude Code", LibraryActivityDayDetail::Sessions {3}}};
+    rig.model->setLiveActivity(std::vector {month("jan", 5)}, today);
+    rig.model->setLiveCalendar(calendar());
+    rig.model->setCalendarPresentation(CalendarPresentation {true, 4, true, true, true, CalendarTimeFormat::twelveHour});
+    ViewRig view(rig);
+    ASSERT_NE(view.root, nullptr) << view.harness.lastError().toStdString();
+
+    QQuickItem* ringHost = view.find("ringHost-0");
+    const auto card = AIUsageCardContent::make(claude, rig.model->detailVisibility());
+    ASSERT_TRUE(card);
+    EXPECT_EQ(accessibleName(ringHost), card->accessibilityText());
+    EXPECT_TRUE(accessibleName(ringHost).contains("Weekly")) << accessibleName(ringHost).toStdString();
+    QQuickItem* dayHost = view.find("activityDayHost");
+    EXPECT_EQ(accessibleName(dayHost),
+              ActivityDayCardContent::make(today, rig.model->heatmapDisplay().showsProductivityStatus).accessibilityText());
+    EXPECT_TRUE(accessibleName(dayHost).startsWith("Wednesday, December 16")) << accessibleName(dayHost).toStdString();
+
+    // With every part of the card hidden, the ring is read as its service and value.
+    AIUsageDisplaySettings hidden;
+    hidden.visibility = {false, false, false, false, false};
+    rig.model->applyAIUsageDisplaySettings(hidden);
+    view.settle();
+    EXPECT_EQ(accessibleName(ringHost), "Claude usage. 40% used");
+
+    // Each host shows its focus ring for keyboard focus only.
+    struct Case {
+        const char* host;
+        const char* focusRing;
+    };
+    for (const Case& c : {Case {"ringHost-0", "ringFocusRing"}, Case {"activityDayHost", "dayFocusRing"},
+                          Case {"calendarWidgetHost", "calendarFocusRing"}}) {
+        SCOPED_TRACE(c.host);
+        QQuickItem* host = view.find(QString::fromLatin1(c.host));
+        ASSERT_NE(host, nullptr);
+        EXPECT_TRUE(host->activeFocusOnTab());
+        QQuickItem* focusRing = view.findIn(host, QString::fromLatin1(c.focusRing));
+        ASSERT_NE(focusRing, nullptr);
+        host->forceActiveFocus(Qt::MouseFocusReason);
+        EXPECT_TRUE(host->hasActiveFocus());
+        EXPECT_FALSE(focusRing->isVisible()) << "focus from a click draws no ring";
+        view.root->forceActiveFocus(Qt::OtherFocusReason);
+        host->forceActiveFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(focusRing->isVisible());
+        view.root->forceActiveFocus(Qt::OtherFocusReason);
+        EXPECT_FALSE(focusRing->isVisible());
+    }
 }
 
 TEST(RightPanelView, OneWidgetCannotBeReorderedButItsDayStillTakesPresses)

@@ -30,6 +30,8 @@ public:
     DesktopSchemePortal& operator=(const DesktopSchemePortal&) = delete;
 
     bool isServing() const { return m_portal && m_portal->isServing(); }
+    // The private bus, for other fakes the process should find on its session bus.
+    const QString& busAddress() const { return m_bus.address(); }
     // Points the environment's session bus at the private bus.
     void applyTo(QProcessEnvironment& environment) const;
 

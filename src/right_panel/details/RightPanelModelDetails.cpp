@@ -172,7 +172,7 @@ bool RightPanelModel::hasActivityDay() const
         && std::find(m_widgets.begin(), m_widgets.end(), SettingsWidget::activity) != m_widgets.end();
 }
 
-void RightPanelModel::updateActivityDayFrame(bool)
+void RightPanelModel::updateActivityDayFrame(bool deferred)
 {
     if (!sectionsContainerFrame
         || std::find(m_widgets.begin(), m_widgets.end(), SettingsWidget::activity) == m_widgets.end()) {
@@ -181,10 +181,11 @@ void RightPanelModel::updateActivityDayFrame(bool)
     const double top = activityDrawnTop ? *activityDrawnTop : sectionTop(SettingsWidget::activity, false);
     const QRectF& container = *sectionsContainerFrame;
     layoutActivityDay(QRectF(container.x(), container.y() + top, container.width(),
-                             m_heatmapDisplay.showsMonthLabels ? 108 : 87));
+                             m_heatmapDisplay.showsMonthLabels ? 108 : 87),
+                      deferred);
 }
 
-void RightPanelModel::layoutActivityDay(const QRectF& rect)
+void RightPanelModel::layoutActivityDay(const QRectF& rect, bool deferred)
 {
     const bool anchorChanged = !(m_activityTopInWindow && *m_activityTopInWindow == rect.top());
     m_activityTopInWindow = rect.top();
@@ -205,7 +206,8 @@ void RightPanelModel::layoutActivityDay(const QRectF& rect)
         const double y = rect.top() + day->row * (cellHeight + ActivityHeatmap::kCellSpacing);
         m_activityDayFrame = QRectF(x, y, metrics.cellWidth, cellHeight);
         // The day moved: a card of a day now out of view goes.
-        applyInView(isActivityDayInView, m_activityDayFrame, [this](const QString& id) { return isActivityDayID(id); });
+        applyInView(isActivityDayInView, m_activityDayFrame, [this](const QString& id) { return isActivityDayID(id); },
+                    deferred);
     }
     if (anchorChanged && activityAnchorChanged) {
         activityAnchorChanged();
@@ -388,7 +390,7 @@ void RightPanelModel::scheduleDetailsHide(std::chrono::milliseconds delay)
 }
 
 void RightPanelModel::applyInView(bool& flag, const std::optional<QRectF>& frame,
-                                  const std::function<bool(const QString&)>& names)
+                                  const std::function<bool(const QString&)>& names, bool deferred)
 {
     if (!frame || !m_sectionsViewport) {
         return;
@@ -401,12 +403,17 @@ void RightPanelModel::applyInView(bool& flag, const std::optional<QRectF>& frame
     if (inView) {
         return;
     }
-    for (const auto* source : {&m_detailsSourceID, &m_detailsHoverSource, &m_detailsFocusSource}) {
-        if (*source && names(**source)) {
-            dismissDetails();
-            return;
-        }
+    if (!deferred) {
+        dismissDetailsIfAny(names);
+        return;
     }
+    // The flag is a member of this model: it outlives the turn as long as the model does.
+    QPointer<RightPanelModel> self(this);
+    schedule(std::chrono::milliseconds(0), [self, stillOut = &flag, names] {
+        if (self && !*stillOut) {
+            self->dismissDetailsIfAny(names);
+        }
+    });
 }
 
 void RightPanelModel::updateUsageRowFrame(const QRectF& row)

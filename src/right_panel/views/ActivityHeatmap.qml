@@ -4,7 +4,7 @@ import Brenlux.RightPanel
 
 // The activity widget: month blocks of week columns, one small cell per day coloured by its
 // level, weekday letters down the left (the grid slides 20 points right for them) and month
-// labels underneath. Cells are made once per slot and recoloured in place. The grid takes no
+// labels underneath. Each month's cells are one painted item, repainted in place. The grid takes no
 // input; the day host laid over the current day is the only thing to focus or press.
 Item {
     id: root
@@ -14,6 +14,8 @@ Item {
     readonly property var months: heatmap.months || []
     readonly property bool weekdayLabels: heatmap.showsWeekdayLabels === true
     readonly property bool monthLabels: heatmap.showsMonthLabels === true
+    // The fill of each level, the legend's scale.
+    readonly property var levelColors: Kit.activityIntensityTokens.map(token => Theme.colors[token])
     readonly property var metrics: {
         void (heatmap) // again when the months change
         return viewData.gridMetrics(Math.max(0, width - inset))
@@ -81,30 +83,13 @@ Item {
                 width: (root.metrics.widths || [])[index] || 0
                 height: grid.height
 
-                Repeater {
-                    model: monthBlock.weeks.length
-                    delegate: Item {
-                        id: week
-                        required property int index
-                        readonly property var cells: monthBlock.weeks[index] || []
-                        readonly property real cellHeight: (87 - 4 * (cells.length - 1)) / Math.max(1, cells.length)
-                        x: index * (root.metrics.cellWidth + 4)
-                        width: root.metrics.cellWidth
-                        height: 87
-
-                        Repeater {
-                            model: week.cells.length
-                            delegate: Rectangle {
-                                required property int index
-                                readonly property int level: week.cells[index]
-                                y: index * (week.cellHeight + 4)
-                                width: week.width
-                                height: week.cellHeight
-                                radius: 2
-                                color: level < 0 ? "transparent" : Theme.colors[Kit.activityIntensityTokens[level]]
-                            }
-                        }
-                    }
+                ActivityMonthCells {
+                    objectName: "monthCells"
+                    width: parent.width
+                    height: 87
+                    weeks: monthBlock.weeks
+                    cellWidth: root.metrics.cellWidth || 0
+                    levelColors: root.levelColors
                 }
 
                 Text {

@@ -19,7 +19,6 @@ Item {
     y: shown ? host.y : 0
     width: shown ? host.width : 0
     height: shown ? host.height : 0
-    activeFocusOnTab: shown
     onActiveFocusChanged: viewData.dayFocus(activeFocus)
 
     Keys.onReturnPressed: viewData.dayAction()
@@ -39,9 +38,15 @@ Item {
     Accessible.onIncreaseAction: viewData.stepDay(1)
     Accessible.onDecreaseAction: viewData.stepDay(-1)
 
+    KeyboardOnlyFocus {
+        id: keyboardFocus
+        target: root
+        enabled: root.shown
+    }
     KitFocusRing {
+        objectName: "dayFocusRing"
         target: root
         radius: 3
-        visible: root.activeFocus
+        visible: keyboardFocus.keyboardFocus
     }
 }

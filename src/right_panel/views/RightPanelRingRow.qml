@@ -32,7 +32,6 @@ Item {
                 objectName: "ringHost-" + index
                 width: view.width
                 height: view.height
-                activeFocusOnTab: ring.hasDetails === true
                 onActiveFocusChanged: root.viewData.ringFocus(ring.id, activeFocus)
 
                 Accessible.role: Accessible.StaticText
@@ -61,10 +60,16 @@ Item {
                     springEasing: root.viewData.springEasing
                     onDrawn: (id, end) => root.viewData.ringArc(id, end)
                 }
+                KeyboardOnlyFocus {
+                    id: ringFocus
+                    target: host
+                    enabled: host.ring.hasDetails === true
+                }
                 KitFocusRing {
+                    objectName: "ringFocusRing"
                     target: view
                     radius: 25
-                    visible: host.activeFocus
+                    visible: ringFocus.keyboardFocus
                 }
             }
         }

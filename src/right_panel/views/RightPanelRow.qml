@@ -154,10 +154,10 @@ Item {
             }
             // The invisible focus target that opens or closes the agenda.
             Item {
+                id: calendarHost
                 objectName: "calendarWidgetHost"
                 anchors.fill: parent
                 visible: row.viewData.calendarOpensOnClick
-                activeFocusOnTab: visible
                 onActiveFocusChanged: row.viewData.calendarFocus(activeFocus)
                 Keys.onReturnPressed: row.viewData.calendarAction()
                 Keys.onSpacePressed: row.viewData.calendarAction()
@@ -166,10 +166,16 @@ Item {
                 Accessible.description: row.viewData.calendarScreenOpen ? qsTr("Closes the agenda")
                                                                         : qsTr("Shows today's and tomorrow's events")
                 Accessible.onPressAction: row.viewData.calendarAction()
+                KeyboardOnlyFocus {
+                    id: calendarFocus
+                    target: calendarHost
+                    enabled: calendarHost.visible
+                }
                 KitFocusRing {
-                    target: parent
+                    objectName: "calendarFocusRing"
+                    target: calendarHost
                     radius: 28
-                    visible: parent.activeFocus
+                    visible: calendarFocus.keyboardFocus
                 }
             }
         }

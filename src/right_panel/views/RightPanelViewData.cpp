@@ -2,6 +2,7 @@
 
 #include "right_panel/ActivityHeatmap.h"
 #include "right_panel/details/CalendarSummary.h"
+#include "right_panel/details/DetailsCardContent.h"
 #include "right_panel/views/MediaCoverCache.h"
 #include "right_panel/views/RightPanelCards.h"
 #include "ui/SpringEasing.h"
@@ -224,7 +225,9 @@ QVariantList RightPanelViewData::computeRings() const
     for (const UsageRing& ring : *rings) {
         QString spoken = ringValueText(ring, mode == UsagePercentageMode::remaining);
         if (ring.details) {
-            spoken = ring.details->serviceName + QStringLiteral(" usage. ") + spoken;
+            // A ring with details is read as its card; without a card, as its service and value.
+            const auto card = AIUsageCardContent::make(ring, m_model->detailVisibility());
+            spoken = card ? card->accessibilityText() : ring.details->serviceName + QStringLiteral(" usage. ") + spoken;
         }
         list.append(QVariantMap {
             {QStringLiteral("id"), ring.id},
@@ -309,7 +312,9 @@ QVariantMap RightPanelViewData::computeDayHost() const
     host[QStringLiteral("width")] = frame->width();
     host[QStringLiteral("height")] = frame->height();
     host[QStringLiteral("id")] = day ? day->id : QString();
-    host[QStringLiteral("label")] = day && day->dateKey ? *day->dateKey : QString();
+    host[QStringLiteral("label")] =
+        day ? ActivityDayCardContent::make(*day, m_model->heatmapDisplay().showsProductivityStatus).accessibilityText()
+            : QString();
     host[QStringLiteral("pinned")] = m_model->isActivityDetailsPinned();
     host[QStringLiteral("steps")] = static_cast<bool>(m_model->activityDayLookup);
     return host;
