@@ -11,8 +11,8 @@ set(BRENLUX_PCH_HEADERS
   <QQmlEngine> <QQuickItem> <QQuickWindow>
   <functional> <memory> <optional> <chrono>)
 
-# The Qt modules those headers come from; a target gets the precompiled header only when it
-# links all of them anyway, so no target sees a header its own dependencies don't give it.
+# The Qt modules those headers come from; a target gets the precompiled header only when its
+# dependencies give it all of them anyway, so no target sees a header it did not ask for.
 set(BRENLUX_PCH_QT Qt6::Core Qt6::Gui Qt6::Network Qt6::Qml Qt6::Quick)
 
 option(BRENLUX_PCH "Precompile the common Qt headers" ON)
@@ -26,10 +26,15 @@ if(BRENLUX_PCH)
   brenlux_target_defaults(brenlux_pch)
 endif()
 
-# Every library and test target (direct and indirect) it links, aliases resolved.
-function(_brenlux_link_closure target out)
+# The targets whose usage requirements reach the compilation of `target`: the ones it links itself,
+# then, from each of those, the ones it links publicly (not those wrapped in $<LINK_ONLY:...>, which
+# only reach the final link), aliases resolved.
+function(_brenlux_compile_closure target out)
   set(seen "")
-  set(queue ${target})
+  get_target_property(queue ${target} LINK_LIBRARIES)
+  if(NOT queue)
+    set(queue "")
+  endif()
   while(queue)
     list(POP_FRONT queue current)
     if(NOT TARGET ${current})
@@ -43,24 +48,21 @@ function(_brenlux_link_closure target out)
       continue()
     endif()
     list(APPEND seen ${current})
-    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
-      get_target_property(links ${current} ${property})
-      if(links)
-        foreach(link IN LISTS links)
-          # Qt's and CMake's link items may be wrapped in $<LINK_ONLY:...>.
-          string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
-          if(TARGET ${link})
-            list(APPEND queue ${link})
-          endif()
-        endforeach()
-      endif()
-    endforeach()
+    get_target_property(links ${current} INTERFACE_LINK_LIBRARIES)
+    if(links)
+      foreach(link IN LISTS links)
+        if(TARGET ${link})
+          list(APPEND queue ${link})
+        endif()
+      endforeach()
+    endif()
   endwhile()
   set(${out} ${seen} PARENT_SCOPE)
 endfunction()
 
-# Gives the shared precompiled header to every target brenlux_library and brenlux_test made that
-# links all of BRENLUX_PCH_QT. Called once, after every folder was added.
+# Gives the shared precompiled header to every target brenlux_library and brenlux_test made whose
+# compilation sees all of BRENLUX_PCH_QT and no system macro of a dependency. Called once, after every
+# folder was added.
 function(brenlux_apply_precompiled_headers)
   if(NOT BRENLUX_PCH)
     return()
@@ -76,14 +78,22 @@ function(brenlux_apply_precompiled_headers)
   endforeach()
   get_property(candidates GLOBAL PROPERTY BRENLUX_PCH_CANDIDATES)
   foreach(target IN LISTS candidates)
-    _brenlux_link_closure(${target} closure)
-    set(links_all TRUE)
+    _brenlux_compile_closure(${target} closure)
+    set(fits TRUE)
     foreach(qt IN LISTS needed)
       if(NOT qt IN_LIST closure)
-        set(links_all FALSE)
+        set(fits FALSE)
       endif()
     endforeach()
-    if(links_all)
+    # A system macro that a dependency defines for its users (libpulse's -D_REENTRANT) changes
+    # what the system headers declare, and GCC then refuses the header made without it.
+    foreach(dependency IN LISTS closure)
+      get_target_property(options ${dependency} INTERFACE_COMPILE_OPTIONS)
+      if(options AND options MATCHES "(^|;)-D_")
+        set(fits FALSE)
+      endif()
+    endforeach()
+    if(fits)
       target_precompile_headers(${target} REUSE_FROM brenlux_pch)
     endif()
   endforeach()
