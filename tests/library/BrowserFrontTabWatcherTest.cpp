@@ -6,6 +6,9 @@
 
 #include <QCoroSignal>
 
+#include <atomic>
+#include <memory>
+
 #include <gtest/gtest.h>
 
 using namespace brenlux;
@@ -72,6 +75,21 @@ struct WatcherFixture : ::testing::Test {
         };
     }
     bool settle(qsizetype count) { return waitUntil([&] { return recorded.size() >= count; }, 3000); }
+    // Lets the watcher's work run to its end: the consent check and the question each go through
+    // the queue once, and their answers come back to the main thread as events.
+    bool drain()
+    {
+        for (int hop = 0; hop < 2; ++hop) {
+            auto done = std::make_shared<std::atomic_bool>(false);
+            queue.post([done] { *done = true; });
+            if (!waitUntil([done] { return done->load(); }, 3000)) {
+                return false;
+            }
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        return true;
+    }
 };
 
 } // namespace
@@ -131,7 +149,10 @@ TEST_F(WatcherFixture, AsksOncePerBrowserEver)
         askedList = c.alreadyAsked;
         const int reads = reader.reads;
         watcher.frontChanged(QStringLiteral("web"), QStringLiteral("Web"));
-        waitUntil([&] { return !recorded.isEmpty(); }, c.records ? 3000 : 300);
+        if (c.records) {
+            ASSERT_TRUE(settle(c.records));
+        }
+        ASSERT_TRUE(drain());
         EXPECT_EQ(recorded.size(), c.records);
         EXPECT_EQ(reader.reads - reads, c.records);
         EXPECT_EQ(consent.asked, c.asked);

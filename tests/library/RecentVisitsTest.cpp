@@ -83,7 +83,7 @@ struct RecentsFixture : ::testing::Test {
 
 } // namespace
 
-// Each case starts from an empty history and records the steps in order.
+// Each case starts from its stored visits (none unless given) and records the steps in order.
 TEST_F(RecentsFixture, DedupeAndCaps)
 {
     struct Step {
@@ -99,15 +99,11 @@ TEST_F(RecentsFixture, DedupeAndCaps)
         int tabs;
         QString firstURL;
         QString firstBrowser;
+        // Visits already stored before the steps, one second apart, the newest a second ago:
+        // the caps are reached by the last step without recording hundreds of steps one by one.
+        int storedApps = 0;
+        int storedTabs = 0;
     };
-    QList<Step> many;
-    for (int i = 0; i < 501; ++i) {
-        many.append({QStringLiteral("app%1").arg(i), {}, {}, 1s});
-    }
-    QList<Step> manyTabs;
-    for (int i = 0; i < 301; ++i) {
-        manyTabs.append({{}, QStringLiteral("https://a.org/%1").arg(i), "web", 1s});
-    }
     const Case cases[] = {
         {"same app twice", {{"edit"}, {"term"}, {"edit"}}, 2, 0, {}, {}},
         {"fragments", {{{}, "https://a.org/p#one", "web"}, {{}, "https://a.org/p#two", "web"}}, 0, 1,
@@ -118,16 +114,29 @@ TEST_F(RecentsFixture, DedupeAndCaps)
          "https://a.org/", "web"},
         {"other schemes", {{{}, "file:///etc/passwd", "web"}, {{}, "about:blank", "web"}, {{}, "https:///x", "web"}},
          0, 0, {}, {}},
-        {"501st app", many, 500, 0, {}, {}},
-        {"301st tab", manyTabs, 0, 300, "https://a.org/300", "web"},
+        {"501st app", {{"app500"}}, 500, 0, {}, {}, 500, 0},
+        {"301st tab", {{{}, "https://a.org/300", "web"}}, 0, 300, "https://a.org/300", "web", 0, 300},
         {"30 days and a second", {{"old", {}, {}, 2592001s}, {"new"}}, 1, 0, {}, {}},
         {"exactly 30 days", {{"old", {}, {}, 2592000s}, {"new", {}, {}, 0s}}, 2, 0, {}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        store.save({});
-        tabStore.save({});
+        QList<RecentVisitRecord> storedApps;
+        for (int i = 0; i < c.storedApps; ++i) {
+            storedApps.append({QStringLiteral("visit.%1").arg(i), QStringLiteral("app%1").arg(i), QStringLiteral("App"),
+                               clock.now().addSecs(i - c.storedApps)});
+        }
+        QList<RecentTabVisitRecord> storedTabs;
+        for (int i = 0; i < c.storedTabs; ++i) {
+            storedTabs.append({QStringLiteral("tab.%1").arg(i), QStringLiteral("web"), QStringLiteral("web"),
+                               QStringLiteral("T"), QStringLiteral("https://a.org/%1").arg(i),
+                               clock.now().addSecs(i - c.storedTabs)});
+        }
+        store.save(storedApps);
+        tabStore.save(storedTabs);
         startVisits();
+        EXPECT_EQ(visits->visits().size(), c.storedApps);
+        EXPECT_EQ(visits->tabs().size(), c.storedTabs);
         for (const auto& step : c.steps) {
             if (!step.app.isEmpty()) {
                 activations.activate(step.app);
