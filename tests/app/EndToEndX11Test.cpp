@@ -180,11 +180,11 @@ TEST_F(EndToEndX11, TheInstalledProgramServesBothPanelsAndEndsCleanlyOnSigterm)
     // The client runs, behind another window that has the focus.
     m_clients.spawn({"--title", kClientName, "--class", "quillfeather,Quillfeather"});
     ASSERT_TRUE(test::waitUntil([&] { return m_probe.findClient(kClientName) != 0; }, kWaitMs));
-    m_clients.spawn({"--title", "Other window", "--class", "other,Other"});
+    test::OtherClientWindow other(m_probe, QRect(300, 200, 200, 150), "Other window");
     ASSERT_TRUE(test::waitUntil([&] { return m_probe.findClient(QStringLiteral("Other window")) != 0; }, kWaitMs));
-    xdotool({"windowactivate", "--sync", QString::number(m_probe.findClient(QStringLiteral("Other window")))});
+    xdotool({"windowactivate", "--sync", QString::number(other.id)});
     const std::uint32_t client = m_probe.findClient(kClientName);
-    ASSERT_NE(m_probe.activeWindow(), client);
+    ASSERT_TRUE(test::waitUntil([&] { return m_probe.activeWindow() == other.id; }, kWaitMs));
 
     ASSERT_TRUE(test::startBrenlux(m_app, s_prefix->executable(), m_environment, m_errors, kWaitMs))
         << m_errors.constData();
@@ -251,9 +251,9 @@ TEST_F(EndToEndX11, TheInstalledProgramServesBothPanelsAndEndsCleanlyOnSigterm)
     }
     EXPECT_GT(seconds, 0.0);
 
-    X11HotKeyRegistrar other(test::x11Session().display());
-    EXPECT_EQ(other.registerHotKey(kSpaceKey, CarbonModifier::option, 1), 0) << "Alt+Space is free";
-    other.unregisterHotKey(1);
+    X11HotKeyRegistrar nextProgram(test::x11Session().display());
+    EXPECT_EQ(nextProgram.registerHotKey(kSpaceKey, CarbonModifier::option, 1), 0) << "Alt+Space is free";
+    nextProgram.unregisterHotKey(1);
 }
 
 } // namespace
