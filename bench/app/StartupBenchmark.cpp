@@ -205,9 +205,9 @@ int main(int argc, char** argv)
             environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
             environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
                                QStringLiteral("unix:path=") + home.filePath(QStringLiteral("runtime/no-bus")));
-            // Past the first-run onboarding and the access set-up, as a returning user.
-            QFile defaults(home.filePath(QStringLiteral("config/brenlux/defaults.json")));
+            // The onboarding was shown before: the start-up measured is the everyday one.
             QDir().mkpath(home.filePath(QStringLiteral("config/brenlux")));
+            QFile defaults(home.filePath(QStringLiteral("config/brenlux/defaults.json")));
             if (defaults.open(QIODevice::WriteOnly)) {
                 defaults.write(R"({"onboardingCompleted": true, "accessSetupShown": true})");
                 defaults.close();

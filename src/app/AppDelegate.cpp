@@ -13,6 +13,7 @@
 #include "app/LibraryWindowWiring.h"
 #include "app/LibraryWiring.h"
 #include "app/MediaWiring.h"
+#include "app/OnboardingWiring.h"
 #include "app/RightPanelDetailsWiring.h"
 #include "app/RightPanelWiring.h"
 #include "app/SaveErrorsWiring.h"
@@ -185,7 +186,9 @@ void AppDelegate::applicationDidFinishLaunching()
     m_rightPanelWiring->attachPanel(*m_rightPanel, reduceMotionQuery);
     m_rightPanelWiring->wireCoordinator(*m_panelCoordinator);
     watchDisplays();
-    // The onboarding's close and finish actions come here.
+    // The onboarding's close and finish through the coordinator, and its Return and Escape.
+    m_onboarding->wireActions(*m_panelCoordinator);
+    m_onboarding->attachKeys(*m_keyCapture);
 
     // Windows.
     m_windowPresenter = std::make_unique<AppWindowPresenter>(m_settings.get(), m_reduceMotion.get(),
@@ -346,7 +349,7 @@ void AppDelegate::applicationDidFinishLaunching()
 
     // Status item.
     m_statusItemController = std::make_unique<StatusItemController>(m_panelCoordinator.get(), m_windowCoordinator.get());
-    // The onboarding preview of the status menu comes here.
+    m_statusItemController->showOnboarding = m_onboarding->previewAction(*m_panelCoordinator);
 
     // Running apps and the pinned-app opener, then their tabs: the browser-tabs controller.
     if (!m_desktopEntries) {
@@ -486,9 +489,13 @@ void AppDelegate::applicationDidFinishLaunching()
     }
     // The usage refresh timers, and every tool at once when the app becomes active.
     m_rightPanelWiring->startRefreshing();
-    // The access setup on its own queue comes here.
-    // The onboarding's wiring and the first window (onboarding or grant access) come here.
-    // The onboarding's settings subscription comes here.
+    // The access setup on its own queue, the onboarding's wiring and settings subscription, and
+    // the first window (the onboarding, the grant-access step alone, or none).
+    m_onboarding->makeAccessSetup({m_browserTabs->access(), m_browserTabs->access(), m_browserTabs->trustRequest(),
+                                   m_desktopEntries.get(), &m_calendar->live()},
+                                  *m_settings, *m_windowCoordinator);
+    m_onboarding->start(*m_preferences, *m_store, *m_shortcutRecorder, *m_settings, *m_windowCoordinator,
+                        *m_panelCoordinator);
 
     // Updates.
     m_updateCenter = std::make_unique<UpdateCenter>();
@@ -580,14 +587,15 @@ void AppDelegate::buildSidePanels(const std::function<bool()>& reduceMotionQuery
     m_rightPresentation = std::make_unique<PanelPresentation>();
     m_rightPanel = std::make_unique<SidePanelController>(PanelSide::right, true, m_rightPresentation.get(),
                                                          m_qmlEngine.get(), QUrl(), SidePanelController::kRightSize);
-    m_panelCoordinator = std::make_unique<PanelCoordinator>(m_leftPanel.get(), m_rightPanel.get(), nullptr,
-                                                            reduceMotionQuery);
+    const auto shaping = std::make_shared<X11WindowShaper>();
+    m_onboarding = std::make_unique<OnboardingWiring>(*m_qmlEngine, reduceMotionQuery, shaping);
+    m_panelCoordinator = std::make_unique<PanelCoordinator>(m_leftPanel.get(), m_rightPanel.get(),
+                                                            &m_onboarding->panel(), reduceMotionQuery);
     for (SidePanelController* panel : {m_leftPanel.get(), m_rightPanel.get()}) {
         panel->panel()->setKeyEquivalentHandler([](const QQuickWindow& window, const QKeyEvent& event) {
             return PanelSearchAnchor::handleSelectAll(&window, event);
         });
     }
-    const auto shaping = std::make_shared<X11WindowShaper>();
     m_leftPanel->setWindowShaping(shaping);
     m_rightPanel->setWindowShaping(shaping);
 }
@@ -695,10 +703,12 @@ void AppDelegate::watchDisplays()
     const auto placement = SidePanelController::DisplayPlacement::live();
     m_leftPanel->setDisplayPlacement(placement);
     m_rightPanel->setDisplayPlacement(placement);
+    m_onboarding->panel().setDisplayPlacement(placement);
 
     m_displayChanges = std::make_unique<PanelDisplayChangeHandler>();
     m_displayChanges->add(PanelSide::left, m_leftPanel.get());
     m_displayChanges->add(PanelSide::right, m_rightPanel.get());
+    m_displayChanges->add(PanelDisplayChangeHandler::Onboarding {}, &m_onboarding->panel());
     QPointer<PanelCoordinator> coordinator(m_panelCoordinator.get());
     m_displayChanges->setSuspend([coordinator](PanelDisplayChangeHandler::Slot slot) {
         if (!coordinator) {
@@ -736,7 +746,8 @@ void AppDelegate::applyDisplayChoice(DisplayChoice choice)
     if (choice == DisplayChoice::displayWithCursor) {
         placement = SidePanelController::DisplayPlacement::live();
     }
-    for (SidePanelController* panel : {m_leftPanel.get(), m_rightPanel.get()}) {
+    SidePanelController* onboarding = m_onboarding ? &m_onboarding->panel() : nullptr;
+    for (SidePanelController* panel : {m_leftPanel.get(), m_rightPanel.get(), onboarding}) {
         if (panel != nullptr) {
             panel->setDisplayPlacement(placement);
         }

@@ -53,6 +53,7 @@ class UserDefaultsPreferenceStore;
 class WindowCoordinator;
 class WorkspacesWiring;
 class DesktopEntryIndex;
+class OnboardingWiring;
 class KeyboardActivityTracker;
 class NativeMenuTracker;
 class PanelGuards;
@@ -145,6 +146,8 @@ private:
     std::unique_ptr<PanelPresentation> m_rightPresentation;
     std::unique_ptr<SidePanelController> m_leftPanel;
     std::unique_ptr<SidePanelController> m_rightPanel;
+    // The onboarding's model and panel; the coordinator that presents the panel ends first.
+    std::unique_ptr<OnboardingWiring> m_onboarding;
     std::unique_ptr<PanelCoordinator> m_panelCoordinator;
     std::unique_ptr<X11KeyCapture> m_keyCapture;
     std::unique_ptr<X11HotKeyRegistrar> m_hotKeyRegistrar;

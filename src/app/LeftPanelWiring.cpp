@@ -6,6 +6,7 @@
 #include "app/AppearanceMotion.h"
 #include "app/WindowCoordinator.h"
 #include "core/Observe.h"
+#include "core/SerialQueue.h"
 #include "left_panel/LaunchErrorReporter.h"
 #include "left_panel/LeftPanelModel.h"
 #include "left_panel/LeftPanelToastController.h"
@@ -85,6 +86,7 @@ void LeftPanelWiring::makeModel(std::shared_ptr<LibraryModel> library)
 {
     m_model = std::make_shared<LeftPanelModel>(LeftPanelContent::empty(), QList<LeftPanelSearchItem> {}, library,
                                                library, library);
+    m_model->buildSearchIndexOn(&SerialQueue::named(SerialQueue::labelFor(QStringLiteral("left-panel-search"))));
     m_errors = std::make_unique<PanelErrorPreviewModel>();
 }
 

@@ -1,5 +1,7 @@
 #include "core/FoldForSearch.h"
 
+#include <algorithm>
+
 namespace brenlux {
 
 namespace {
@@ -36,6 +38,16 @@ const char16_t* fullFolding(char16_t c)
 
 QString foldForSearch(const QString& text)
 {
+    // Plain ASCII has nothing to decompose and no marks, and folds to its lower case.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; })) {
+        QString out(text.size(), Qt::Uninitialized);
+        char16_t* to = reinterpret_cast<char16_t*>(out.data());
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            *to++ = u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u;
+        }
+        return out;
+    }
     const QString decomposed = text.normalized(QString::NormalizationForm_D);
     QString out;
     out.reserve(decomposed.size());

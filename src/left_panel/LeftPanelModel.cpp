@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <tuple>
+#include <utility>
 
 namespace brenlux {
 
@@ -203,18 +205,62 @@ void LeftPanelModel::setSearchTabs(const QList<LeftPanelSearchItem>& tabs)
     if (tabs == m_searchTabs) {
         return;
     }
-    m_searchTabs = tabs;
+    QList<LeftPanelSearchItem> old = std::exchange(m_searchTabs, tabs);
     m_searchTabPositions.reset();
     dropSearchIndex();
+    if (m_searchIndexQueue != nullptr) {
+        // Freeing a long list is work of its own: the worker does it when this was the last holder.
+        m_searchIndexQueue->post([old = std::move(old)]() mutable { old = {}; });
+    }
     publish();
     runMeaningSearch();
 }
 
 void LeftPanelModel::dropSearchIndex()
 {
+    m_searchIndexDropped = true;
+    if (m_searchIndexQueue != nullptr) {
+        startSearchIndexBuild(); // the last whole index serves until the new one is in
+        return;
+    }
     m_searchIndex.reset();
     m_resultsCache.clear();
     m_lastResults.reset();
+}
+
+void LeftPanelModel::startSearchIndexBuild()
+{
+    const qint64 ticket = ++*m_searchIndexTicket;
+    const auto run = [](QPointer<LeftPanelModel> self, SerialQueue* queue,
+                        std::shared_ptr<std::atomic<qint64>> latest, qint64 ticket,
+                        QList<LeftPanelSearchItem> corpus, QList<LeftPanelSearchItem> tabs) -> QCoro::Task<> {
+        // The lists are shared, not copied: the model's own lists detach if they change.
+        auto build = [latest, ticket, corpus = std::move(corpus), tabs = std::move(tabs)]() -> SharedSearchIndex {
+            if (latest->load() != ticket) {
+                return nullptr; // a newer build is queued behind this one
+            }
+            return std::make_shared<const LeftPanelSearchIndex>(corpus, tabs);
+        };
+        auto built = queue->run(std::move(build));
+        SharedSearchIndex index = co_await std::move(built);
+        if (self && index && latest->load() == ticket) {
+            self->swapInSearchIndex(std::move(index));
+        }
+    };
+    run(QPointer<LeftPanelModel>(this), m_searchIndexQueue, m_searchIndexTicket, ticket, m_searchCorpus, m_searchTabs);
+}
+
+void LeftPanelModel::swapInSearchIndex(SharedSearchIndex index)
+{
+    // The old index and the results made from it are let go on the worker, which frees them
+    // there if they were the last holders.
+    auto old = std::make_shared<std::tuple<SharedSearchIndex, QList<CachedResults>, decltype(m_lastResults)>>(
+        std::exchange(m_searchIndex, std::move(index)), std::exchange(m_resultsCache, {}),
+        std::exchange(m_lastResults, std::nullopt));
+    m_searchIndexQueue->post([old = std::move(old)]() mutable { old.reset(); });
+    m_searchIndexDropped = false;
+    ++m_searchIndexVersion;
+    publish();
 }
 
 // MARK: the running-apps inventory
@@ -731,18 +777,15 @@ bool LeftPanelModel::isSearching() const
     return !m_query.trimmed().isEmpty();
 }
 
-const QList<std::pair<LeftPanelSearchItem, QString>>& LeftPanelModel::buildSearchIndex() const
+const LeftPanelSearchIndex& LeftPanelModel::buildSearchIndex() const
 {
+    if (m_searchIndexQueue != nullptr) {
+        static const LeftPanelSearchIndex none;
+        return m_searchIndex ? *m_searchIndex : none; // until the first build is in
+    }
     if (!m_searchIndex) {
-        QList<std::pair<LeftPanelSearchItem, QString>> index;
-        index.reserve(m_searchCorpus.size() + m_searchTabs.size());
-        for (const auto* list : {&m_searchCorpus, &m_searchTabs}) {
-            for (const LeftPanelSearchItem& item : *list) {
-                const QString text = item.subtitle ? item.title + QLatin1Char('\n') + *item.subtitle : item.title;
-                index.append({item, foldForSearch(text)});
-            }
-        }
-        m_searchIndex = std::move(index);
+        m_searchIndex = std::make_shared<const LeftPanelSearchIndex>(m_searchCorpus, m_searchTabs);
+        m_searchIndexDropped = false;
         ++m_searchIndexVersion;
     }
     return *m_searchIndex;
@@ -750,7 +793,7 @@ const QList<std::pair<LeftPanelSearchItem, QString>>& LeftPanelModel::buildSearc
 
 QList<LeftPanelSearchItem> LeftPanelModel::searchResults() const
 {
-    const auto& index = buildSearchIndex();
+    const LeftPanelSearchIndex& index = buildSearchIndex();
     // Only an answer for the query as it stands now takes part.
     const bool answerIsCurrent = m_meaningQuery == m_query;
     SearchResultsKey key {m_query, m_searchIndexVersion, answerIsCurrent ? m_meaningQuery : QString(),
@@ -759,12 +802,9 @@ QList<LeftPanelSearchItem> LeftPanelModel::searchResults() const
         return m_lastResults->second;
     }
     const auto materialize = [&](const CachedResults& found) {
-        QList<LeftPanelSearchItem> results;
-        results.reserve(found.textMatches.size() + found.meaningMatches.size());
-        for (const auto* positions : {&found.textMatches, &found.meaningMatches}) {
-            for (const qsizetype position : *positions) {
-                results.append(index[position].first);
-            }
+        QList<LeftPanelSearchItem> results = index.itemsAt(found.textMatches);
+        for (const qsizetype position : found.meaningMatches) {
+            results.append(index.item(position));
         }
         m_lastResults = {found.key, results};
         return results;
@@ -789,29 +829,16 @@ QList<LeftPanelSearchItem> LeftPanelModel::searchResults() const
             }
         }
     }
-    CachedResults found {std::move(key), needle.folded(), {}, {}};
-    const auto consider = [&](qsizetype position) {
-        if (needle.isEmpty() || index[position].second.contains(needle.folded())) {
-            found.textMatches.append(position);
-        }
-    };
-    if (narrower != nullptr) {
-        for (const qsizetype position : narrower->textMatches) {
-            consider(position);
-        }
-    } else {
-        for (qsizetype position = 0; position < index.size(); ++position) {
-            consider(position);
-        }
-    }
+    CachedResults found {std::move(key), needle.folded(),
+                         index.find(needle.folded(), narrower != nullptr ? &narrower->textMatches : nullptr), {}};
     // Tabs found by meaning follow the text matches, in index order, each once.
     if (!found.key.meaningTabIDs.isEmpty()) {
         QSet<QString> listed;
         for (const qsizetype position : std::as_const(found.textMatches)) {
-            listed.insert(index[position].first.id);
+            listed.insert(index.item(position).id);
         }
         for (qsizetype position = 0; position < index.size(); ++position) {
-            const LeftPanelSearchItem& item = index[position].first;
+            const LeftPanelSearchItem& item = index.item(position);
             if (item.kind == LeftPanelResultKind::tab && found.key.meaningTabIDs.contains(item.id)
                 && !listed.contains(item.id)) {
                 found.meaningMatches.append(position);
@@ -824,6 +851,18 @@ QList<LeftPanelSearchItem> LeftPanelModel::searchResults() const
         m_resultsCache.removeLast();
     }
     return materialize(m_resultsCache.front());
+}
+
+const LeftPanelModel::CachedResults* LeftPanelModel::shownSearchResults(const QList<LeftPanelSearchItem>& items) const
+{
+    // The newest results are kept both as items and as positions; a list that shares their
+    // storage is that list, and its positions name the items of the last whole index.
+    if (!m_searchIndex || !m_lastResults || m_resultsCache.isEmpty()
+        || m_resultsCache.front().key != m_lastResults->first || items.isEmpty()
+        || items.constData() != m_lastResults->second.constData() || items.size() != m_lastResults->second.size()) {
+        return nullptr;
+    }
+    return &m_resultsCache.front();
 }
 
 QList<LeftPanelSearchItem> LeftPanelModel::meaningCandidates() const
@@ -970,7 +1009,7 @@ QList<LeftPanelKeyboardRow> LeftPanelModel::keyboardRows() const
     case LeftPanelDisplay::Kind::results: {
         // The display is the results list itself, so an app result is a listed running app.
         const bool appResults = m_isPresented && m_section == LeftPanelSection::all && isSearching();
-        if (!m_searchTabPositions) {
+        if (!m_searchTabPositions && shownSearchResults(shown.items) == nullptr) {
             QHash<QString, qsizetype> positions;
             positions.reserve(m_searchTabs.size());
             for (qsizetype i = 0; i < m_searchTabs.size(); ++i) {
@@ -980,11 +1019,29 @@ QList<LeftPanelKeyboardRow> LeftPanelModel::keyboardRows() const
             }
             m_searchTabPositions = std::move(positions);
         }
-        for (const LeftPanelSearchItem& item : shown.items) {
-            const auto position = m_searchTabPositions->constFind(item.id);
-            const LeftPanelSearchItem* tab =
-                position == m_searchTabPositions->cend() ? nullptr : &m_searchTabs[*position];
-            const bool opens = (appResults && runningAppItem(item.id)) || opensAsPinOrTab(item.id)
+        // Results of the current index carry their positions, which name their tabs at once.
+        const CachedResults* positions = shownSearchResults(shown.items);
+        for (qsizetype i = 0; i < shown.items.size(); ++i) {
+            const LeftPanelSearchItem& item = shown.items[i];
+            const LeftPanelSearchItem* tab = nullptr;
+            bool mayBeApp = true;
+            if (positions != nullptr) {
+                const qsizetype at = i < positions->textMatches.size()
+                    ? positions->textMatches[i]
+                    : positions->meaningMatches[i - positions->textMatches.size()];
+                // The index's own tab: one of searchTabs unless a newer index is being built.
+                const qsizetype first = m_searchIndex->firstTabWithID(at);
+                const qsizetype tabAt = m_searchIndex->corpusSize() + first;
+                // The row's own item when it is that tab (equal, and already at hand).
+                tab = first < 0 ? nullptr : tabAt == at ? &item : &m_searchIndex->item(tabAt);
+                // Only an id of an app of the corpus can be a running app's (asked of the corpus
+                // itself while a newer index is being built).
+                mayBeApp = m_searchIndexDropped || m_searchIndex->hasAppWithID(at);
+            } else if (const auto position = m_searchTabPositions->constFind(item.id);
+                       position != m_searchTabPositions->cend()) {
+                tab = &m_searchTabs[*position];
+            }
+            const bool opens = (appResults && mayBeApp && runningAppItem(item.id)) || opensAsPinOrTab(item.id)
                 || (tab != nullptr && listedTabHasAction(*tab));
             if (opens) {
                 rows.append({Row::Kind::result, item.id});

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/Scheduler.h"
+#include "core/SerialQueue.h"
 #include "core/Subscription.h"
 #include "left_panel/LeftPanelDisplay.h"
 #include "left_panel/LeftPanelSources.h"
+#include "left_panel/LeftPanelSearchIndex.h"
 #include "left_panel/LeftPanelText.h"
 #include "left_panel/LeftPanelTypes.h"
 #include "left_panel/TabMeaningSearching.h"
@@ -13,6 +15,7 @@
 #include <QObject>
 #include <QSet>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -95,7 +98,13 @@ public:
     const QList<AppListItem>& discoveredApps() const { return m_discoveredApps; }
     bool searchCorpusIsRunningApps() const { return m_searchCorpusIsRunningApps; }
     qint64 searchIndexVersion() const { return m_searchIndexVersion; }
-    bool hasSearchIndex() const { return m_searchIndex.has_value(); }
+    // Whether the index of the current corpus and tabs is at hand (not dropped, not being built).
+    bool hasSearchIndex() const { return m_searchIndex && !m_searchIndexDropped; }
+    // Builds the search index on `queue` from then on: a change of the corpus or the tabs starts a
+    // build there from a snapshot of both lists, and the new index is swapped in whole when it is
+    // done (results follow it then); until then queries search the last whole index. Without a
+    // queue (the default) the index is built on the main thread when results next need it.
+    void buildSearchIndexOn(SerialQueue* queue) { m_searchIndexQueue = queue; }
     SharedPinState* pins() const { return m_pins.get(); }
     SharedHistory* history() const { return m_history.get(); }
     SharedWorkspaces* workspaceSource() const { return m_workspaces.get(); }
@@ -303,8 +312,10 @@ private:
     LeftPanelCreationCandidates creationCandidates() const;
     void changeDraft(const std::function<void(LeftPanelWorkspaceDraft&)>& change);
     void restorePending(const QString& pinID);
-    const QList<std::pair<LeftPanelSearchItem, QString>>& buildSearchIndex() const;
+    const LeftPanelSearchIndex& buildSearchIndex() const;
     void dropSearchIndex();
+    void startSearchIndexBuild();
+    void swapInSearchIndex(SharedSearchIndex index);
     struct SearchResultsKey {
         QString query;
         qint64 items = 0;
@@ -340,8 +351,13 @@ private:
     QList<AppListItem> m_discoveredApps;
     bool m_searchCorpusIsRunningApps = false;
     bool m_replacingRunningAppSearch = false;
-    mutable std::optional<QList<std::pair<LeftPanelSearchItem, QString>>> m_searchIndex;
+    // The last whole index, and whether the lists changed since it was made.
+    mutable SharedSearchIndex m_searchIndex;
+    mutable bool m_searchIndexDropped = false;
     mutable qint64 m_searchIndexVersion = 0;
+    SerialQueue* m_searchIndexQueue = nullptr;
+    // The build the next index must come from; an older build that finishes later is dropped.
+    std::shared_ptr<std::atomic<qint64>> m_searchIndexTicket = std::make_shared<std::atomic<qint64>>(0);
     // The results of the last few queries as positions in the index: going back a letter finds
     // them again, and a query that extends one of them searches only that one's text matches.
     // Only the newest results are kept as items.
@@ -353,6 +369,8 @@ private:
     };
     static constexpr qsizetype kCachedResults = 8;
     mutable QList<CachedResults> m_resultsCache;
+    // The positions of `items` when they are the newest results of the current index.
+    const CachedResults* shownSearchResults(const QList<LeftPanelSearchItem>& items) const;
     mutable std::optional<std::pair<SearchResultsKey, QList<LeftPanelSearchItem>>> m_lastResults;
     mutable qint64 m_searchResultsComputations = 0;
     // The first position of each id in m_searchTabs, made when first asked.

@@ -2,6 +2,7 @@
 // workspace and a recent app made in one run of AppDelegate are there after a restart.
 #include "app/AppDelegate.h"
 #include "app/LeftPanelWiring.h"
+#include "preferences/UserDefaultsPreferenceStore.h"
 #include "app/LibraryWiring.h"
 #include "app/RightPanelWiring.h"
 #include "left_panel/LeftPanelModel.h"
@@ -68,6 +69,12 @@ protected:
 
     std::unique_ptr<AppDelegate> launch()
     {
+        {
+            // The onboarding was shown before: no panel of its own opens at start.
+            UserDefaultsPreferenceStore store;
+            store.setBool(QStringLiteral("onboardingCompleted"), true);
+            store.setBool(QStringLiteral("accessSetupShown"), true);
+        }
         auto app = std::make_unique<AppDelegate>();
         app->useInstanceLock(m_lock);
         app->applicationDidFinishLaunching();

@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -34,6 +36,27 @@ inline QProcessEnvironment privateAppEnvironment(const QString& home)
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
                        QStringLiteral("unix:path=") + home + QStringLiteral("/runtime/no-bus"));
     return environment;
+}
+
+// Records in the preferences under `configHome` that the onboarding and the access setup were
+// shown, keeping whatever else the file holds, so that a start from an empty home opens no
+// onboarding panel. Tests about the onboarding leave it out.
+inline bool seedOnboardingShown(const QString& configHome)
+{
+    const QString folder = configHome + QStringLiteral("/brenlux");
+    QDir().mkpath(folder);
+    QFile file(folder + QStringLiteral("/defaults.json"));
+    QJsonObject values;
+    if (file.open(QIODevice::ReadOnly)) {
+        values = QJsonDocument::fromJson(file.readAll()).object();
+        file.close();
+    }
+    values.insert(QStringLiteral("onboardingCompleted"), true);
+    values.insert(QStringLiteral("accessSetupShown"), true);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        return false;
+    }
+    return file.write(QJsonDocument(values).toJson()) > 0;
 }
 
 // Starts `program` in `environment` and waits until it has logged that it started; what it

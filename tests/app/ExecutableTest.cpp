@@ -68,6 +68,9 @@ protected:
 
     void startApp(QProcess& process)
     {
+        if (&process == &m_app) {
+            EXPECT_TRUE(test::seedOnboardingShown(m_environment.value(QStringLiteral("XDG_CONFIG_HOME"))));
+        }
         process.setProcessEnvironment(m_environment);
         process.setProgram(QStringLiteral(BRENLUX_EXECUTABLE));
         process.start();

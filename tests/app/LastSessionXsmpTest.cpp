@@ -58,6 +58,7 @@ protected:
     {
         QProcessEnvironment environment = m_environment;
         environment.insert(QStringLiteral("SESSION_MANAGER"), QString::fromLatin1(m_manager.networkIds()));
+        ASSERT_TRUE(test::seedOnboardingShown(environment.value(QStringLiteral("XDG_CONFIG_HOME"))));
         ASSERT_TRUE(test::startBrenlux(m_app, QStringLiteral(BRENLUX_EXECUTABLE), environment, m_errors, kWaitMs))
             << m_errors.constData();
         ASSERT_TRUE(test::waitUntil([&] { return m_manager.client() != nullptr && m_manager.client()->registered; },
@@ -120,6 +121,7 @@ TEST_F(LastSessionXsmp, AShutdownKeepsTheRunningAppsForTheNextStart)
     test::stopBrenlux(m_app, m_errors, false);
     m_manager.dropClients();
     m_errors.clear();
+    ASSERT_TRUE(test::seedOnboardingShown(m_environment.value(QStringLiteral("XDG_CONFIG_HOME"))));
     ASSERT_TRUE(test::startBrenlux(m_app, QStringLiteral(BRENLUX_EXECUTABLE), m_environment, m_errors, kWaitMs))
         << m_errors.constData();
     EXPECT_TRUE(test::waitUntil(

@@ -171,6 +171,7 @@ protected:
         ASSERT_TRUE(test::waitUntil([&] { return browserTitle().startsWith(firstTitle); }, 60000))
             << qPrintable(browserTitle());
 
+        ASSERT_TRUE(test::seedOnboardingShown(m_environment.value(QStringLiteral("XDG_CONFIG_HOME"))));
         ASSERT_TRUE(test::startBrenlux(m_app, QStringLiteral(BRENLUX_EXECUTABLE), m_environment, m_errors))
             << m_errors.constData();
         // The browser's host connects to the app (it retries every 2 s).
@@ -279,6 +280,7 @@ TEST_P(LeftPanelBrowserX11, ARecentTabOpensInItsBrowser)
     ASSERT_TRUE(m_browser->started());
     ASSERT_TRUE(test::waitUntil([&] { return browserTitle().startsWith("Release notes"); }, 60000))
         << qPrintable(browserTitle());
+    ASSERT_TRUE(test::seedOnboardingShown(m_environment.value(QStringLiteral("XDG_CONFIG_HOME"))));
     ASSERT_TRUE(test::startBrenlux(m_app, QStringLiteral(BRENLUX_EXECUTABLE), m_environment, m_errors))
         << m_errors.constData();
     ASSERT_TRUE(m_panel.open(kWaitMs, 1200));
@@ -372,6 +374,7 @@ TEST_P(LeftPanelBrowserX11, FirefoxListsItsTabsSelectsOneAndReadsTheFrontTab)
     };
     ASSERT_TRUE(test::waitUntil([&] { return m_pages.requestCount() >= 3; }, 60000)) << qPrintable(firefoxTitle());
 
+    ASSERT_TRUE(test::seedOnboardingShown(m_environment.value(QStringLiteral("XDG_CONFIG_HOME"))));
     ASSERT_TRUE(test::startBrenlux(m_app, QStringLiteral(BRENLUX_EXECUTABLE), m_environment, m_errors))
         << m_errors.constData();
     // The extension's host connects to the app.

@@ -43,6 +43,7 @@ protected:
         m_clients.spawn({"--title", "Client two", "--class", "two,ClientTwo"});
         ASSERT_TRUE(test::waitUntil([&] { return m_probe.findClient("Client two") != 0; }, kWaitMs));
 
+        ASSERT_TRUE(test::seedOnboardingShown(environment.value(QStringLiteral("XDG_CONFIG_HOME"))));
         ASSERT_TRUE(test::startBrenlux(m_app, QStringLiteral(BRENLUX_EXECUTABLE), environment, m_errors))
             << m_errors.constData();
     }

@@ -65,6 +65,7 @@ protected:
             ASSERT_TRUE(test::waitUntil(
                 [&] { return m_probe.findClient(QString::fromLatin1(name) + QStringLiteral(" window")) != 0; }, kWaitMs));
         }
+        ASSERT_TRUE(test::seedOnboardingShown(environment.value(QStringLiteral("XDG_CONFIG_HOME"))));
         ASSERT_TRUE(test::startBrenlux(m_app, QStringLiteral(BRENLUX_EXECUTABLE), environment, m_errors))
             << m_errors.constData();
     }

@@ -111,6 +111,7 @@ protected:
             ASSERT_TRUE(test::waitUntil([&] { return window(client) != 0; }, kWaitMs)) << client.name;
         }
 
+        ASSERT_TRUE(test::seedOnboardingShown(environment.value(QStringLiteral("XDG_CONFIG_HOME"))));
         ASSERT_TRUE(test::startBrenlux(m_app, QStringLiteral(BRENLUX_EXECUTABLE), environment, m_errors))
             << m_errors.constData();
     }

@@ -63,6 +63,7 @@ protected:
         m_tray.start();
         ASSERT_TRUE(m_tray.waitForStarted(5000));
         ASSERT_TRUE(test::waitUntil([&] { return test::selectionOwner(m_probe, "_NET_SYSTEM_TRAY_S0") != 0; }, 10000));
+        ASSERT_TRUE(test::seedOnboardingShown(m_environment.value(QStringLiteral("XDG_CONFIG_HOME"))));
         ASSERT_TRUE(test::startBrenlux(m_app, QStringLiteral(BRENLUX_EXECUTABLE), m_environment, m_errors))
             << m_errors.constData();
         ASSERT_TRUE(test::waitUntil([&] { return test::trayHoldsIconOf(m_probe, m_tray.processId(), m_app.processId()); },

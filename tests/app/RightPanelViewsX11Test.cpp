@@ -33,6 +33,7 @@ protected:
         QProcessEnvironment environment = test::privateAppEnvironment(m_home.path());
         ASSERT_TRUE(m_scheme.isServing());
         m_scheme.applyTo(environment);
+        ASSERT_TRUE(test::seedOnboardingShown(environment.value(QStringLiteral("XDG_CONFIG_HOME"))));
         ASSERT_TRUE(test::startBrenlux(m_app, QStringLiteral(BRENLUX_EXECUTABLE), environment, m_errors))
             << m_errors.constData();
     }

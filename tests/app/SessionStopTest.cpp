@@ -36,6 +36,7 @@ TEST(SessionStop, TheSessionManagersStopQuitsThroughTheQuitSteps)
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
     QProcess app;
     QByteArray errors;
+    ASSERT_TRUE(test::seedOnboardingShown(environment.value(QStringLiteral("XDG_CONFIG_HOME"))));
     ASSERT_TRUE(test::startBrenlux(app, QStringLiteral(BRENLUX_EXECUTABLE), environment, errors, kWaitMs))
         << errors.constData();
     ASSERT_TRUE(test::waitUntil([&] { return manager.registrations.size() == 1; }, kWaitMs));

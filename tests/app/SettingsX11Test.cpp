@@ -104,7 +104,11 @@ protected:
             writeFile(calendars + QLatin1Char('/') + QLatin1String(path) + QStringLiteral("/displayname"), name);
             writeFile(calendars + QLatin1Char('/') + QLatin1String(path) + QStringLiteral("/color"), color);
         }
-        writeFile(defaultsPath(), QStringLiteral(R"({"calendarFolder": "%1"})").arg(calendars).toUtf8());
+        // The onboarding was shown before: no panel of its own covers the settings window.
+        writeFile(defaultsPath(),
+                  QStringLiteral(R"({"calendarFolder": "%1", "onboardingCompleted": true, "accessSetupShown": true})")
+                      .arg(calendars)
+                      .toUtf8());
 
         // Another client holds Alt+Shift+Space, the right panel's shortcut.
         holdKey(XCB_MOD_MASK_1 | XCB_MOD_MASK_SHIFT, 0x20);

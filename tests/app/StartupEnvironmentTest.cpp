@@ -135,6 +135,7 @@ TEST_F(StartupEnvironment, EachEnvironmentEndsOrRunsWithOneLine)
         if (c.tray) {
             ASSERT_TRUE(startTray());
         }
+        ASSERT_TRUE(test::seedOnboardingShown(environment.value(QStringLiteral("XDG_CONFIG_HOME"))));
         m_app.setProcessEnvironment(environment);
         m_app.setProgram(QStringLiteral(BRENLUX_EXECUTABLE));
         m_app.start();
@@ -168,6 +169,7 @@ TEST_F(StartupEnvironment, TheTrayIconShowsItsNameOnHover)
 {
     ASSERT_TRUE(startTray());
     QByteArray errors;
+    ASSERT_TRUE(test::seedOnboardingShown(m_environment.value(QStringLiteral("XDG_CONFIG_HOME"))));
     ASSERT_TRUE(test::startBrenlux(m_app, QStringLiteral(BRENLUX_EXECUTABLE), m_environment, errors)) << errors.constData();
     const qint64 pid = m_app.processId();
     ASSERT_TRUE(test::waitUntil([&] { return test::trayHoldsIconOf(m_probe, m_tray.processId(), pid); }, 10000));
@@ -206,6 +208,7 @@ TEST_F(StartupEnvironment, CtrlQOnTheSettingsWindowQuits)
 {
     ASSERT_TRUE(startTray());
     QByteArray errors;
+    ASSERT_TRUE(test::seedOnboardingShown(m_environment.value(QStringLiteral("XDG_CONFIG_HOME"))));
     ASSERT_TRUE(test::startBrenlux(m_app, QStringLiteral(BRENLUX_EXECUTABLE), m_environment, errors)) << errors.constData();
     QProcess second;
     second.setProcessEnvironment(m_environment);

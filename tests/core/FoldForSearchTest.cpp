@@ -41,3 +41,14 @@ TEST(FoldForSearch, FoldedForms)
     EXPECT_EQ(foldForSearch(QString()), QString());
     EXPECT_EQ(foldForSearch(QStringLiteral("  ")), QStringLiteral("  "));
 }
+
+// Every ASCII character folds alike on its own (the quick way for ASCII texts) and beside a
+// letter that takes the full way.
+TEST(FoldForSearch, AsciiFoldsAsInTheFullWay)
+{
+    for (char16_t c = 0; c < 0x80; ++c) {
+        const QString ascii(QChar {c});
+        EXPECT_EQ(foldForSearch(ascii) + QStringLiteral("e"), foldForSearch(ascii + QString::fromUtf8("é")))
+            << int(c);
+    }
+}

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWindow>
 
+#include <utility>
 #include <vector>
 
 namespace brenlux {
@@ -143,12 +144,16 @@ bool X11KeyCapture::eventFilter(QObject* watched, QEvent* event)
     for (auto it = m_handlers.rbegin(); it != m_handlers.rend(); ++it) {
         handlers.push_back(it->second);
     }
+    QPointer<QWindow> outer = std::exchange(m_pressTarget, qobject_cast<QWindow*>(watched));
+    bool consumed = false;
     for (const auto& handler : handlers) {
         if (handler(keyCode, flags)) {
-            return true;
+            consumed = true;
+            break;
         }
     }
-    return false;
+    m_pressTarget = outer;
+    return consumed;
 }
 
 } // namespace brenlux

@@ -3,6 +3,8 @@
 #include "platform/x11/X11Keymap.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QWindow>
 
 #include <cstdint>
 #include <functional>
@@ -30,6 +32,9 @@ public:
     void remove(Token token);
     bool isInstalled() const { return !m_handlers.empty(); }
 
+    // The window the press being handed to the handlers is aimed at; null outside a handler.
+    QWindow* pressTarget() const { return m_pressTarget; }
+
     // Sets a recorder's monitor functions to this capture.
     void attach(std::function<std::optional<Token>(KeyHandler)>& installMonitor,
                 std::function<void(Token)>& removeMonitor);
@@ -43,6 +48,7 @@ protected:
 private:
     std::optional<x11::X11Keymap> m_keymap;
     std::map<Token, KeyHandler> m_handlers;
+    QPointer<QWindow> m_pressTarget;
     Token m_nextToken = 1;
 };
 

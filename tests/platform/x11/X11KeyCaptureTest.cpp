@@ -62,8 +62,10 @@ TEST(X11KeyCapture, TurnsKeyPressesIntoStoredKeyCodes)
     ASSERT_TRUE(focus(window));
     X11KeyCapture capture;
     std::vector<std::pair<std::uint16_t, std::uint64_t>> seen;
+    std::vector<QWindow*> targets;
     const auto token = capture.install([&](std::uint16_t key, std::uint64_t flags) {
         seen.emplace_back(key, flags);
+        targets.push_back(capture.pressTarget());
         return true;
     });
     ASSERT_TRUE(token.has_value());
@@ -76,6 +78,8 @@ TEST(X11KeyCapture, TurnsKeyPressesIntoStoredKeyCodes)
     EXPECT_EQ(seen[2], std::make_pair(KeyCode::space, KeyEventFlag::command | KeyEventFlag::shift));
     EXPECT_EQ(seen.size(), 3u) << "modifier keys alone are not handed on";
     EXPECT_TRUE(window.keys.isEmpty()) << "consumed presses never reach the window";
+    EXPECT_EQ(targets, std::vector<QWindow*>(3, &window)) << "each press names the window it is aimed at";
+    EXPECT_EQ(capture.pressTarget(), nullptr);
 
     capture.remove(*token);
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("x")}));

@@ -1,0 +1,96 @@
+import QtQuick
+import QtQuick.Layouts
+import Brenlux.Ui
+
+// The permissions the app works with, each with its state, "Open Settings" for a refused one,
+// a note about apps that must be open, and one button that asks for everything missing.
+ColumnLayout {
+    id: root
+
+    required property QtObject viewData
+
+    spacing: 10
+    Layout.fillWidth: true
+
+    Flickable {
+        id: scroller
+        objectName: "accessRowsScroller"
+        Layout.fillWidth: true
+        Layout.preferredHeight: Math.min(340, rows.implicitHeight)
+        contentHeight: rows.implicitHeight
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        interactive: contentHeight > height
+
+        Column {
+            id: rows
+            width: scroller.width
+            spacing: 8
+
+            Repeater {
+                model: root.viewData.accessRows
+                OnboardingPreference {
+                    id: row
+                    objectName: "accessRow_" + modelData.id
+                    required property var modelData
+                    width: rows.width
+                    title: modelData.title
+                    detail: modelData.detail
+                    trailing: modelData.state === "notAllowed" ? openSettings : statusText
+
+                    Component {
+                        id: statusText
+                        Text {
+                            objectName: "accessStatus"
+                            text: row.modelData.state === "allowed" ? qsTr("Allowed")
+                                : row.modelData.state === "notRunning" ? qsTr("Not open")
+                                : qsTr("Not asked yet")
+                            textFormat: Text.PlainText
+                            font: Theme.fonts.caption
+                            color: row.modelData.state === "allowed" ? Theme.colors["color/accent/green-4"]
+                                                                     : Theme.colors["color/text/secondary"]
+                        }
+                    }
+                    Component {
+                        id: openSettings
+                        SettingsPillButton {
+                            objectName: "accessOpenSettings"
+                            text: qsTr("Open Settings")
+                            font: Theme.fonts.caption
+                            fill: Theme.colors["color/surface/raised-3"]
+                            Accessible.name: qsTr("%1: not allowed. Open Settings").arg(row.modelData.title)
+                            onClicked: root.viewData.openSettings(row.modelData.id)
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Text {
+        objectName: "accessNote"
+        visible: root.viewData.hasNotRunningTarget
+        Layout.fillWidth: true
+        text: qsTr("Brenlux can check an app only while it's open. Open it to allow it here, or it's checked the first time Brenlux uses it.")
+        textFormat: Text.PlainText
+        font: Theme.fonts.caption
+        color: Theme.colors["color/text/secondary"]
+        wrapMode: Text.Wrap
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        Item { Layout.fillWidth: true }
+        StaticRowButton {
+            id: askAll
+            objectName: "accessAskAll"
+            enabled: root.viewData.canAsk
+            opacity: root.viewData.canAsk || root.viewData.isComplete ? 1 : 0.5
+            text: root.viewData.isAsking ? qsTr("Asking…")
+                : root.viewData.isComplete ? qsTr("All Allowed") : qsTr("Allow All")
+            Accessible.name: text
+            onClicked: root.viewData.askAll()
+            contentItem: OnboardingPillLabel { title: askAll.text }
+        }
+    }
+}
