@@ -235,7 +235,7 @@ TEST_F(EndToEndX11, TheInstalledProgramServesBothPanelsAndEndsCleanlyOnSigterm)
 
     // SIGTERM: a clean exit, no helper left, today's activity stored, Alt+Space free.
     ::kill(static_cast<pid_t>(m_app.processId()), SIGTERM);
-    ASSERT_TRUE(m_app.waitForFinished(kWaitMs));
+    ASSERT_TRUE(m_app.waitForFinished(kWaitMs * test::timeScale()));
     EXPECT_EQ(m_app.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(m_app.exitCode(), 0);
     EXPECT_TRUE(test::waitUntil([&] { return processesRunning(helper) == 0; }, kWaitMs)) << "the helper ended";
