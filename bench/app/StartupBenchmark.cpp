@@ -1,10 +1,12 @@
 // Cold start of the brenlux executable to its tray icon being embedded, and its resident
-// memory once both panels have been opened and closed again, with each Qt Quick scene graph:
-// the software one (the app's default) and OpenGL. Runs on a private Xvfb display with openbox
-// and trayer, with a fresh temporary home for every run; the runs of the two scene graphs
-// take turns.
+// memory once both panels, the Settings window and the Library window have been opened and
+// closed again, with each Qt Quick scene graph: the software one (the app's default) and
+// OpenGL. Runs on a private Xvfb display with openbox and trayer, with a fresh temporary home
+// for every run (a user past the first-run onboarding); the runs of the two scene graphs take
+// turns. The machine's load average is printed with the results.
 //
-//   build/bench/app/startup_benchmark [runs]        (default 5 runs of each)
+//   build/bench/app/startup_benchmark [runs] [executable]
+//       (default 5 runs of each, the build's executable; name an installed one to time that)
 #include "app/TrayProbe.h"
 #include "support/TestEnvironment.h"
 #include "support/X11Probe.h"
@@ -112,6 +114,38 @@ bool openAndClose(const X11Probe& probe, const QString& title, const QString& ke
     return waitFor([&] { return !viewable(); }, 5000);
 }
 
+// Opens one of the status menu's windows from the tray icon (the menu's `downs`-th item), lets
+// it settle, and closes it with Ctrl+W.
+bool openAndCloseFromTray(const X11Probe& probe, QPoint icon, int downs, const QString& title)
+{
+    // A managed window: on the window manager's client list while it is open.
+    const auto viewable = [&] { return probe.findClient(title) != 0; };
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(icon.x()),
+                                                  QString::number(icon.y())});
+    QThread::msleep(300);
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+    QThread::msleep(600);
+    QStringList keys {QStringLiteral("key")};
+    for (int i = 0; i < downs; ++i) {
+        keys << QStringLiteral("Down");
+    }
+    keys << QStringLiteral("Return");
+    QProcess::execute(QStringLiteral("xdotool"), keys);
+    if (!waitFor(viewable, 10000)) {
+        return false;
+    }
+    QThread::msleep(1000);
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+w")});
+    return waitFor([&] { return !viewable(); }, 5000);
+}
+
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2)
+                                          : QStringLiteral("unknown");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -119,10 +153,17 @@ int main(int argc, char** argv)
     brenlux::test::installPrivateHome();
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const QString executable = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(BRENLUX_EXECUTABLE);
+    std::printf("%s\nload average before: %s\n", qPrintable(executable), qPrintable(loadAverage()));
 
     brenlux::test::XvfbSession session;
     if (!session.start()) {
         std::fprintf(stderr, "cannot start Xvfb: %s\n", qPrintable(session.errorText()));
+        return 1;
+    }
+    // Plain clicks reach the tray's embedded icons.
+    if (!session.restartWindowManager(QStringLiteral(BRENLUX_TRAY_OPENBOX_CONFIG))) {
+        std::fprintf(stderr, "cannot restart openbox\n");
         return 1;
     }
     QProcessEnvironment base = QProcessEnvironment::systemEnvironment();
@@ -179,9 +220,9 @@ int main(int argc, char** argv)
             brenlux.setProcessEnvironment(environment);
             QElapsedTimer clock;
             clock.start();
-            brenlux.start(QStringLiteral(BRENLUX_EXECUTABLE), {});
+            brenlux.start(executable, {});
             if (!brenlux.waitForStarted(5000)) {
-                std::fprintf(stderr, "cannot start %s\n", BRENLUX_EXECUTABLE);
+                std::fprintf(stderr, "cannot start %s\n", qPrintable(executable));
                 return 1;
             }
             const bool ready = waitFor(
@@ -189,19 +230,25 @@ int main(int argc, char** argv)
             const double elapsed = static_cast<double>(clock.nsecsElapsed()) / 1e6;
             const double processor = processorMs(brenlux.processId());
             bool panels = false;
+            bool windows = false;
             qint64 resident = -1;
             if (ready) {
                 QThread::msleep(500);
                 panels = openAndClose(probe, QStringLiteral("Brenlux left panel"), QStringLiteral("alt+space"))
                          && openAndClose(probe, QStringLiteral("Brenlux right panel"), QStringLiteral("alt+shift+space"));
+                const auto icon = brenlux::test::trayIconCenter(probe, tray.processId(), brenlux.processId());
+                windows = icon && openAndCloseFromTray(probe, *icon, 3, QStringLiteral("Settings"))
+                          && openAndCloseFromTray(probe, *icon, 4, QStringLiteral("Library"));
                 QThread::msleep(1000);
                 resident = residentKilobytes(brenlux.processId());
             }
             ::kill(static_cast<pid_t>(brenlux.processId()), SIGTERM);
             brenlux.waitForFinished(5000);
-            if (!ready || !panels) {
+            if (!ready || !panels || !windows) {
                 std::fprintf(stderr, "run %d (%s): %s\n%s", run + 1, sceneGraph.name,
-                             ready ? "a panel did not open or close" : "no tray icon within 15 s",
+                             !ready    ? "no tray icon within 15 s"
+                             : !panels ? "a panel did not open or close"
+                                       : "the Settings or the Library window did not open or close",
                              brenlux.readAllStandardError().constData());
                 return 1;
             }
@@ -212,7 +259,8 @@ int main(int argc, char** argv)
                         run + 1, sceneGraph.name, elapsed, processor, sceneGraph.residentMiB.back());
         }
     }
-    std::printf("\nmedians of %d runs   start to tray icon (processor time)   idle resident (both panels opened once)\n",
+    std::printf("\nmedians of %d runs   start to tray icon (processor time)   idle resident (both panels, Settings "
+                "and Library opened once)\n",
                 runs);
     for (const SceneGraph& sceneGraph : sceneGraphs) {
         const double startMs = median(sceneGraph.startMs);
@@ -227,6 +275,7 @@ int main(int argc, char** argv)
                         residentMiB);
         }
     }
+    std::printf("load average after: %s\n", qPrintable(loadAverage()));
     tray.terminate();
     tray.waitForFinished(2000);
     session.stop();

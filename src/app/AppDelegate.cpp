@@ -22,6 +22,7 @@
 #include "app/StatusItemController.h"
 #include "app/WindowCoordinator.h"
 #include "persistence/BrowserFrontTabWatcher.h"
+#include "tabs/AccessibilityAppTabs.h"
 #include "tabs/BrowserExtensionAccess.h"
 #include "tabs/ExtensionBrowserTabs.h"
 #include "platform/x11/X11ActiveWindowWatcher.h"
@@ -171,7 +172,8 @@ void AppDelegate::applicationDidFinishLaunching()
     m_libraryWiring->makeLibrary();
     // Recent visits over the recents stores start with the active-window watcher below.
     // The browser front-tab watcher and the day-change observer start with the recents below.
-    // The left panel model over the library; the right panel model and the semantic tab search come here.
+    // The panel models: the left one over the library (its meaning search joins it with the
+    // browser tabs below), the right one over the settings.
     m_leftPanelWiring = std::make_unique<LeftPanelWiring>();
     m_leftPanelWiring->makeModel(m_libraryWiring->library());
     m_saveErrors->attach(m_leftPanelWiring->errors());
@@ -349,7 +351,7 @@ void AppDelegate::applicationDidFinishLaunching()
     m_statusItemController = std::make_unique<StatusItemController>(m_panelCoordinator.get(), m_windowCoordinator.get());
     m_statusItemController->showOnboarding = m_onboarding->previewAction(*m_panelCoordinator);
 
-    // Running apps and the pinned-app opener; their tabs and the browser-tabs controller come here.
+    // Running apps and the pinned-app opener, then their tabs: the browser-tabs controller.
     if (!m_desktopEntries) {
         m_desktopEntries = std::make_unique<DesktopEntryIndex>();
     }
@@ -796,7 +798,13 @@ void AppDelegate::applicationWillTerminate()
     if (m_hotKeyRegistrar) {
         m_hotKeyRegistrar->releaseKeyboard();
     }
-    // The accessibility flags set on other apps are put back here.
+    // Other apps' accessibility trees: nothing of theirs was switched on by us (the desktop's
+    // bus does that), so only the record of the apps read is dropped.
+    if (m_browserTabs) {
+        if (const auto appTabs = m_browserTabs->appTabs()) {
+            appTabs->restoreAccessibilityFlags();
+        }
+    }
     if (m_media) {
         m_media->stop();
     }

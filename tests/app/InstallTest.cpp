@@ -4,6 +4,7 @@
 // session too, through XWayland), and the login item of the installed copy starts the installed
 // executable. The Debian package made by cpack: its dependencies and its tree.
 #include "app/BrenluxProcess.h"
+#include "app/InstalledPrefix.h"
 #include "app/login/LoginItemService.h"
 #include "platform/atspi/AtSpiAccessibleTree.h"
 #include "platform/dbus/AtSpiAccessibility.h"
@@ -37,55 +38,32 @@ using namespace brenlux;
 
 const QString kId = QStringLiteral("com.dorvalmenkite.brenlux");
 
-// Runs a program to its end; its exit code, with what it printed in `output`.
-int run(const QString& program, const QStringList& arguments, QByteArray& output)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    if (!process.waitForStarted(10000) || !process.waitForFinished(120000 * test::timeScale())) {
-        output = "did not run: " + process.errorString().toUtf8();
-        return -1;
-    }
-    output = process.readAll();
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-}
+using test::runProgram;
 
 class InstalledTree : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_prefix = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/brenlux install XXXXXX"));
-        QByteArray output;
-        s_installed = s_prefix->isValid()
-            && run(QStringLiteral(BRENLUX_CMAKE),
-                   {QStringLiteral("--install"), QStringLiteral(BRENLUX_BUILD_TREE), QStringLiteral("--prefix"),
-                    s_prefix->path()},
-                   output)
-                == 0;
-        if (!s_installed) {
-            std::fprintf(stderr, "cmake --install failed:\n%s\n", output.constData());
-        }
+        s_prefix = std::make_unique<test::InstalledPrefix>(QStringLiteral(BRENLUX_CMAKE),
+                                                           QStringLiteral(BRENLUX_BUILD_TREE));
     }
     static void TearDownTestSuite() { s_prefix.reset(); }
 
-    void SetUp() override { ASSERT_TRUE(s_installed); }
+    void SetUp() override { ASSERT_TRUE(s_prefix->isInstalled()); }
 
-    static QString path(const QString& relative) { return s_prefix->path() + QLatin1Char('/') + relative; }
-    static QString executable() { return path(QStringLiteral("bin/brenlux")); }
+    static QString path(const QString& relative) { return s_prefix->path(relative); }
+    static QString executable() { return s_prefix->executable(); }
 
-    static std::unique_ptr<QTemporaryDir> s_prefix;
-    static bool s_installed;
+    static std::unique_ptr<test::InstalledPrefix> s_prefix;
 };
 
-std::unique_ptr<QTemporaryDir> InstalledTree::s_prefix;
-bool InstalledTree::s_installed = false;
+std::unique_ptr<test::InstalledPrefix> InstalledTree::s_prefix;
 
 TEST_F(InstalledTree, TheMenuEntryAndTheAppStreamFileValidateAndNameTheInstalledProgram)
 {
     const QString entry = path(QStringLiteral("share/applications/") + kId + QStringLiteral(".desktop"));
     QByteArray output;
-    EXPECT_EQ(run(QStringLiteral("desktop-file-validate"), {entry}, output), 0) << output.constData();
+    EXPECT_EQ(runProgram(QStringLiteral("desktop-file-validate"), {entry}, output), 0) << output.constData();
     EXPECT_TRUE(output.trimmed().isEmpty()) << output.constData();
 
     QFile file(entry);
@@ -98,7 +76,7 @@ TEST_F(InstalledTree, TheMenuEntryAndTheAppStreamFileValidateAndNameTheInstalled
     }
 
     const QString metainfo = path(QStringLiteral("share/metainfo/") + kId + QStringLiteral(".metainfo.xml"));
-    EXPECT_EQ(run(QStringLiteral("appstreamcli"), {QStringLiteral("validate"), QStringLiteral("--no-net"), metainfo},
+    EXPECT_EQ(runProgram(QStringLiteral("appstreamcli"), {QStringLiteral("validate"), QStringLiteral("--no-net"), metainfo},
                   output),
               0)
         << output.constData();
@@ -166,38 +144,16 @@ TEST_F(InstalledTree, TheLoginItemOfTheInstalledCopyStartsTheInstalledExecutable
 // executable.
 TEST_F(InstalledTree, LaunchAtLoginFromTheInstalledExecutableWritesItsPath)
 {
-    const QString launcherProgram = QStringLiteral("/usr/libexec/at-spi-bus-launcher");
-    if (!QFileInfo(launcherProgram).isExecutable()) {
+    if (!test::AccessibilityBus::isAvailable()) {
         GTEST_SKIP() << "at-spi-bus-launcher is missing (scripts/setup installs at-spi2-core)";
     }
-    test::PrivateBus bus;
-    ASSERT_TRUE(bus.isRunning());
-    QDBusConnection session = bus.connect(QStringLiteral("install-test"));
-    QProcessEnvironment busEnvironment = QProcessEnvironment::systemEnvironment();
-    busEnvironment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
-    busEnvironment.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
-    QProcess launcher;
-    // Its own process group: the launcher starts the accessibility bus and the registry.
-    launcher.setChildProcessModifier([] { ::setpgid(0, 0); });
-    launcher.setProcessEnvironment(busEnvironment);
-    launcher.start(launcherProgram, {QStringLiteral("--launch-immediately")});
-    ASSERT_TRUE(launcher.waitForStarted(5000));
-    const auto stopLauncher = qScopeGuard([&] {
-        ::kill(-static_cast<pid_t>(launcher.processId()), SIGTERM);
-        if (!launcher.waitForFinished(5000)) {
-            ::kill(-static_cast<pid_t>(launcher.processId()), SIGKILL);
-            launcher.waitForFinished(5000);
-        }
-    });
-    ASSERT_TRUE(test::waitUntil(
-        [&] { return session.interface()->isServiceRegistered(QStringLiteral("org.a11y.Bus")).value(); }));
-    ASSERT_TRUE(AtSpiAccessibility(session).requestTrust());
+    test::AccessibilityBus accessibility;
+    ASSERT_TRUE(accessibility.isReady());
+    QDBusConnection session = accessibility.session();
 
     QTemporaryDir home;
     QProcessEnvironment environment = test::privateAppEnvironment(home.path());
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
-    environment.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
-    environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    accessibility.applyTo(environment);
     QProcess app;
     QByteArray errors;
     const bool started = test::startBrenlux(app, executable(), environment, errors);
@@ -311,7 +267,7 @@ TEST(DebianPackage, ListsItsLibrariesAndInstallsUnderUsr)
     const QString deb = output.filePath(packages.first());
 
     QByteArray depends;
-    ASSERT_EQ(run(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), deb, QStringLiteral("Depends")}, depends), 0);
+    ASSERT_EQ(runProgram(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), deb, QStringLiteral("Depends")}, depends), 0);
     for (const char* package : {"libqt6core6", "libqt6quick6", "libxcb1", "libical3", "libc6", "qt6-qpa-plugins",
                                 "qml6-module-qtquick-shapes"}) {
         EXPECT_TRUE(depends.contains(package)) << package << " not in " << depends.constData();
@@ -319,7 +275,7 @@ TEST(DebianPackage, ListsItsLibrariesAndInstallsUnderUsr)
 
     const QString tree = output.filePath(QStringLiteral("tree"));
     QByteArray said;
-    ASSERT_EQ(run(QStringLiteral("dpkg-deb"), {QStringLiteral("--extract"), deb, tree}, said), 0) << said.constData();
+    ASSERT_EQ(runProgram(QStringLiteral("dpkg-deb"), {QStringLiteral("--extract"), deb, tree}, said), 0) << said.constData();
     EXPECT_TRUE(QFileInfo(tree + QStringLiteral("/usr/bin/brenlux")).isExecutable());
     EXPECT_TRUE(QFileInfo(tree + QStringLiteral("/usr/libexec/brenlux/brenlux-now-playing")).isExecutable());
     QFile entry(tree + QStringLiteral("/usr/share/applications/") + kId + QStringLiteral(".desktop"));
