@@ -6,6 +6,8 @@
 #include "library/menus/ItemMenuEntries.h"
 #include "library/window/LibraryOverviewHeatmap.h"
 #include "library/window/LibraryUndoToast.h"
+#include "library/window/PinnedPageRules.h"
+#include "library/window/PinnedReorderStack.h"
 #include "preferences/SettingsModel.h"
 #include "ui/PanelErrors.h"
 
@@ -101,6 +103,9 @@ LibraryWindowPresenter::LibraryWindowPresenter(LibraryModel& model, SettingsMode
             undoLatestLibraryAction(*m_model, *m_toastAction);
         }
     };
+    m_pinnedStack = std::make_unique<PinnedReorderStack>(
+        [this] { return m_model ? m_model->reorderablePinnedIDs() : QStringList(); },
+        [this](const QString& id, int target) { movePinned(id, target); });
     m_modelConnection = connect(&model, &LibraryModel::changed, this, &LibraryWindowPresenter::update);
     m_settingsConnection = connect(&settings, &SettingsModel::widgetsChanged, this, &LibraryWindowPresenter::update);
     update();
@@ -147,7 +152,145 @@ void LibraryWindowPresenter::update()
             m_recentSections.append(QVariantMap {{QStringLiteral("title"), dayTitle(day)}, {QStringLiteral("rows"), rows}});
         }
     }
+    m_pinnedRows.clear();
+    const QStringList reorderable = m_model->reorderablePinnedIDs();
+    for (const LibraryPinnedItem& item : pinnedPageItems(m_model->content().pinned, m_model->pinnedFilter())) {
+        const PinnedRowState state = pinnedRowState(*m_model, item);
+        const qsizetype index = reorderable.indexOf(item.id);
+        m_pinnedRows.append(QVariantMap {
+            {QStringLiteral("id"), item.id},
+            {QStringLiteral("title"), item.title},
+            {QStringLiteral("subtitle"), item.subtitle.value_or(QString())},
+            {QStringLiteral("name"), item.app.name},
+            {QStringLiteral("iconSource"), iconSource ? iconSource(item.app.icon) : QString()},
+            {QStringLiteral("pinnedAt"), item.pinnedAt},
+            {QStringLiteral("isPendingUnpin"), state.isPendingUnpin},
+            {QStringLiteral("isMoreAvailable"), state.isMoreAvailable},
+            {QStringLiteral("canDrag"), state.canDrag},
+            {QStringLiteral("index"), int(index)},
+            {QStringLiteral("canMoveUp"), index > 0},
+            {QStringLiteral("canMoveDown"), index >= 0 && index < reorderable.size() - 1}});
+    }
     emit changed();
+}
+
+bool LibraryWindowPresenter::hasPins() const
+{
+    return m_model && !m_model->content().pinned.isEmpty();
+}
+
+QString LibraryWindowPresenter::pinnedFilter() const
+{
+    return m_model ? m_model->pinnedFilterRawValue() : libraryPinnedFilterRawValue(LibraryPinnedFilter::all);
+}
+
+QObject* LibraryWindowPresenter::pinnedStackObject() const
+{
+    return m_pinnedStack.get();
+}
+
+void LibraryWindowPresenter::selectPinnedFilter(const QString& filter)
+{
+    const auto chosen = libraryPinnedFilterFromRawValue(filter);
+    if (chosen && m_model) {
+        m_model->setPinnedFilter(*chosen);
+    }
+}
+
+void LibraryWindowPresenter::togglePin(const QString& id)
+{
+    if (!m_model) {
+        return;
+    }
+    if (m_model->isUnpinPending(id)) {
+        withLibraryAnimation(reduceMotion(), [&] { m_model->cancelPendingUnpin(id); });
+    } else {
+        m_model->unpin(id);
+    }
+}
+
+void LibraryWindowPresenter::movePinnedToTop(const QString& id)
+{
+    if (m_model) {
+        m_model->movePinnedToTop(id);
+    }
+}
+
+void LibraryWindowPresenter::movePinned(const QString& id, int target)
+{
+    if (m_model) {
+        m_model->movePinned(id, target);
+    }
+}
+
+void LibraryWindowPresenter::openPinned(const QString& id)
+{
+    if (!m_model) {
+        return;
+    }
+    for (const LibraryPinnedItem& item : m_model->content().pinned) {
+        if (item.id == id && canOpenPinnedItem(*m_model, item)) {
+            m_model->openApp(*libraryBundleID(id));
+            return;
+        }
+    }
+}
+
+QString LibraryWindowPresenter::showPinnedMenu(const QString& id, QQuickItem* anchor, const QString& focus)
+{
+    if (!m_model) {
+        return {};
+    }
+    std::optional<LibraryPinnedItem> found;
+    for (const LibraryPinnedItem& item : m_model->content().pinned) {
+        if (item.id == id) {
+            found = item;
+        }
+    }
+    if (!found) {
+        return {};
+    }
+    const PinnedRowState state = pinnedRowState(*m_model, *found);
+    const auto menuEntries = pinnedRowMenu(found->kind, state.isPendingUnpin, state.canMoveToTop, state.canOpen);
+    if (!menuEntries) {
+        return {};
+    }
+    std::optional<PinnedItemMenuEntry::Action> chosen;
+    QList<std::optional<ItemContextMenu::Entry>> entries;
+    for (const auto& item : *menuEntries) {
+        if (!item) {
+            entries.append(std::nullopt);
+            continue;
+        }
+        ItemContextMenu::Entry menuEntry {item->title, item->isEnabled, {}, {}};
+        if (item->action) {
+            const auto action = *item->action;
+            menuEntry.action = [&chosen, action] { chosen = action; };
+        }
+        entries.append(menuEntry);
+    }
+    std::unique_ptr<QMenu> menu = ItemContextMenu::makeMenu(entries);
+    const QPoint at = anchor != nullptr ? ItemContextMenu::pointBelow(*anchor, menu->sizeHint().width()) : QCursor::pos();
+    menu->exec(at);
+    if (!chosen || !m_model) {
+        return {};
+    }
+    switch (*chosen) {
+    case PinnedItemMenuEntry::Action::moveToTop:
+        movePinnedToTop(id);
+        break;
+    case PinnedItemMenuEntry::Action::unpin:
+        togglePin(id);
+        break;
+    case PinnedItemMenuEntry::Action::open:
+        openPinned(id);
+        break;
+    }
+    const PinnedRowFocus before = focus == QStringLiteral("more")   ? PinnedRowFocus::more
+                                  : focus == QStringLiteral("info") ? PinnedRowFocus::info
+                                  : focus == QStringLiteral("pin")  ? PinnedRowFocus::pin
+                                                                    : PinnedRowFocus::none;
+    return pinnedFocusAfterMenu(before, chosen) == PinnedRowFocus::pin ? QStringLiteral("pin") : QString();
 }
 
 QString LibraryWindowPresenter::selectedPage() const
