@@ -6,6 +6,7 @@
 #include "library/menus/ItemMenuEntries.h"
 #include "library/window/LibraryOverviewHeatmap.h"
 #include "library/window/LibraryUndoToast.h"
+#include "library/window/LibraryWidgetsPage.h"
 #include "library/window/PinnedPageRules.h"
 #include "library/window/PinnedReorderStack.h"
 #include "preferences/SettingsModel.h"
@@ -152,6 +153,12 @@ void LibraryWindowPresenter::update()
             m_recentSections.append(QVariantMap {{QStringLiteral("title"), dayTitle(day)}, {QStringLiteral("rows"), rows}});
         }
     }
+    // The order mode cannot stay on with fewer than two active widgets.
+    if (m_settings && LibraryWidgets::mustEndCustomizing(m_model->isCustomizingWidgetOrder(), canUpdateWidgets(),
+                                                         m_settings->widgets())) {
+        m_model->setCustomizingWidgetOrder(false);
+        return;
+    }
     m_pinnedRows.clear();
     const QStringList reorderable = m_model->reorderablePinnedIDs();
     for (const LibraryPinnedItem& item : pinnedPageItems(m_model->content().pinned, m_model->pinnedFilter())) {
@@ -172,6 +179,104 @@ void LibraryWindowPresenter::update()
             {QStringLiteral("canMoveDown"), index >= 0 && index < reorderable.size() - 1}});
     }
     emit changed();
+}
+
+bool LibraryWindowPresenter::canUpdateWidgets() const
+{
+    return m_settings && m_settings->canEdit();
+}
+
+QVariantMap LibraryWindowPresenter::widgetsPage() const
+{
+    if (!m_model || !m_settings) {
+        return {};
+    }
+    const WidgetSettings& widgets = m_settings->widgets();
+    const auto row = [](SettingsWidget widget) {
+        return QVariantMap {{QStringLiteral("id"), toText(widget)},
+                            {QStringLiteral("title"), title(widget)},
+                            {QStringLiteral("summary"), LibraryWidgets::summary(widget)},
+                            {QStringLiteral("comingSoon"), SettingsWidgets::isComingSoon(widget)}};
+    };
+    QVariantList active;
+    for (const SettingsWidget widget : widgets.visibleWidgets()) {
+        active.append(row(widget));
+    }
+    QVariantList available;
+    for (const SettingsWidget widget : widgets.availableWidgets()) {
+        available.append(row(widget));
+    }
+    const bool canUpdate = canUpdateWidgets();
+    return {{QStringLiteral("active"), active},
+            {QStringLiteral("available"), available},
+            {QStringLiteral("canUpdate"), canUpdate},
+            {QStringLiteral("canConfigure"), bool(m_model->openSettingsPage)},
+            {QStringLiteral("canCustomize"), LibraryWidgets::canCustomizeOrder(canUpdate, widgets)},
+            {QStringLiteral("orderMode"),
+             LibraryWidgets::showsOrderMode(m_model->isCustomizingWidgetOrder(), canUpdate, widgets)},
+            {QStringLiteral("hasCustomOrder"), widgets.hasCustomOrder()}};
+}
+
+void LibraryWindowPresenter::changeWidgets(bool animated, const std::function<bool(WidgetSettings&)>& change)
+{
+    if (!canUpdateWidgets()) {
+        return;
+    }
+    WidgetSettings widgets = m_settings->widgets();
+    if (!change(widgets)) {
+        return;
+    }
+    const auto apply = [&] { m_settings->setWidgets(widgets); };
+    if (animated) {
+        withLibraryAnimation(reduceMotion(), apply);
+    } else {
+        apply();
+    }
+}
+
+void LibraryWindowPresenter::addWidget(const QString& widget)
+{
+    if (const auto chosen = fromText<SettingsWidget>(widget)) {
+        changeWidgets(true, [&](WidgetSettings& widgets) { return LibraryWidgets::add(widgets, *chosen); });
+    }
+}
+
+void LibraryWindowPresenter::removeWidget(const QString& widget)
+{
+    if (const auto chosen = fromText<SettingsWidget>(widget)) {
+        changeWidgets(true, [&](WidgetSettings& widgets) { return LibraryWidgets::remove(widgets, *chosen); });
+    }
+}
+
+void LibraryWindowPresenter::resetWidgetOrder()
+{
+    changeWidgets(true, [](WidgetSettings& widgets) { return LibraryWidgets::resetOrder(widgets); });
+}
+
+void LibraryWindowPresenter::moveWidget(const QString& widget, int index)
+{
+    if (const auto chosen = fromText<SettingsWidget>(widget)) {
+        changeWidgets(false, [&](WidgetSettings& widgets) {
+            const WidgetSettings before = widgets;
+            widgets.moveVisibleWidget(*chosen, index);
+            return widgets != before;
+        });
+    }
+}
+
+void LibraryWindowPresenter::configureWidget(const QString& widget)
+{
+    const auto chosen = fromText<SettingsWidget>(widget);
+    if (chosen && m_model && m_model->openSettingsPage) {
+        m_model->openSettingsPage(LibraryWidgets::settingsPage(*chosen));
+    }
+}
+
+void LibraryWindowPresenter::setCustomizingWidgetOrder(bool on)
+{
+    if (m_model) {
+        m_model->setCustomizingWidgetOrder(on);
+    }
 }
 
 bool LibraryWindowPresenter::hasPins() const

@@ -20,6 +20,7 @@ class LibraryModel;
 class LibraryOverviewHeatmap;
 class LibraryUndoToast;
 class PinnedReorderStack;
+struct WidgetSettings;
 class SettingsModel;
 class Scheduler;
 
@@ -56,6 +57,7 @@ class LibraryWindowPresenter final : public QObject {
     Q_PROPERTY(QVariantList pinnedRows READ pinnedRows NOTIFY changed)
     Q_PROPERTY(QObject* pinnedStack READ pinnedStackObject CONSTANT)
     Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY changed)
+    Q_PROPERTY(QVariantMap widgetsPage READ widgetsPage NOTIFY changed)
 
 public:
     LibraryWindowPresenter(LibraryModel& model, SettingsModel& settings, std::function<bool()> reduceMotion,
@@ -93,6 +95,9 @@ public:
     QObject* pinnedStackObject() const;
     PinnedReorderStack& pinnedStack() const { return *m_pinnedStack; }
     bool reduceMotion() const { return m_reduceMotion && m_reduceMotion(); }
+    // { active: [{id, title, summary}], available: [{id, title, summary, comingSoon}],
+    //   canUpdate, canConfigure, canCustomize, orderMode, hasCustomOrder }
+    QVariantMap widgetsPage() const;
 
     // The sidebar and the toolbar.
     Q_INVOKABLE void selectPage(const QString& page);
@@ -134,6 +139,13 @@ public:
     // carries out the chosen entry; `focus` is the part of the row that held the focus ("info",
     // "more", "pin" or empty). Answers the part that takes the focus next ("pin"), else empty.
     Q_INVOKABLE QString showPinnedMenu(const QString& id, QQuickItem* anchor, const QString& focus);
+    // The Widgets page: each action is one change of the settings' widgets.
+    Q_INVOKABLE void addWidget(const QString& widget);
+    Q_INVOKABLE void removeWidget(const QString& widget);
+    Q_INVOKABLE void resetWidgetOrder();
+    Q_INVOKABLE void moveWidget(const QString& widget, int index);
+    Q_INVOKABLE void configureWidget(const QString& widget);
+    Q_INVOKABLE void setCustomizingWidgetOrder(bool on);
     // The toast speaks itself as an accessibility event on `target` (the view's card).
     Q_INVOKABLE void announceOn(QObject* target);
 
@@ -142,6 +154,8 @@ signals:
 
 private:
     void update();
+    bool canUpdateWidgets() const;
+    void changeWidgets(bool animated, const std::function<bool(WidgetSettings&)>& change);
     QVariantMap recentRow(const LibraryRecentItem& item) const;
     const LibraryRecentItem* visibleRecent(const QString& id) const;
 

@@ -502,3 +502,45 @@ TEST(LibraryWindowView, PinnedKeyboardMovesKeepTheFocusOnTheRow)
     View::nextTurns();
     EXPECT_EQ(pinOrder(*view.library.model), (QStringList {"app:b", "win", "app:a", "app:c"}));
 }
+
+TEST(LibraryWindowView, WidgetsPageCustomizeOrderFromTwoWidgetsAndHandleArrows)
+{
+    View view;
+    view.settings.setSavesSettings(true);
+    view.settings.setWidgets(WidgetSettings::normalized({SettingsWidget::aiUsage}, {}));
+    view.library.model->selectPage(LibraryPage::widgets);
+    ASSERT_NE(view.load(), nullptr) << view.harness.lastError().toStdString();
+    EXPECT_FALSE(view.find("customizeWidgetOrder")->isVisible()) << "one active widget has no order";
+    EXPECT_FALSE(view.find("addWidget-focusTimer")->isEnabled()) << "coming soon";
+
+    view.click("addWidget-calendar");
+    ASSERT_TRUE(view.find("customizeWidgetOrder")->isVisible());
+    view.find("customizeWidgetOrder")->forceActiveFocus(Qt::TabFocusReason);
+    view.key(Qt::Key_Space);
+    View::nextTurns();
+    EXPECT_TRUE(view.library.model->isCustomizingWidgetOrder());
+    EXPECT_TRUE(view.find("widgetsOrderView")->isVisible());
+    EXPECT_FALSE(view.find("widgetsNormalView")->isVisible());
+    EXPECT_EQ(view.focusedName(), "widgetHandle-aiUsage") << "the keyboard lands on the first handle";
+    EXPECT_FALSE(view.find("resetWidgetOrder")->isEnabled());
+
+    view.key(Qt::Key_Up);
+    EXPECT_EQ(view.settings.widgets().visibleWidgets().front(), SettingsWidget::aiUsage) << "the first cannot go up";
+    view.key(Qt::Key_Down);
+    View::nextTurns();
+    EXPECT_EQ(view.settings.widgets().visibleWidgets(),
+              (std::vector<SettingsWidget> {SettingsWidget::calendar, SettingsWidget::aiUsage}));
+    EXPECT_EQ(view.focusedName(), "widgetHandle-aiUsage");
+    EXPECT_TRUE(view.find("resetWidgetOrder")->isEnabled());
+    view.click("resetWidgetOrder");
+    EXPECT_EQ(view.settings.widgets().visibleWidgets(),
+              (std::vector<SettingsWidget> {SettingsWidget::aiUsage, SettingsWidget::calendar}));
+    view.click("widgetOrderDone");
+    EXPECT_FALSE(view.library.model->isCustomizingWidgetOrder());
+    EXPECT_TRUE(view.find("widgetsNormalView")->isVisible());
+
+    view.click("removeWidget-calendar");
+    EXPECT_EQ(view.settings.widgets().visibleWidgets(), std::vector<SettingsWidget> {SettingsWidget::aiUsage});
+    view.click("removeWidget-aiUsage");
+    EXPECT_TRUE(view.find("noActiveWidgets")->isVisible());
+}
