@@ -320,6 +320,26 @@ TEST_P(LibraryWindowX11, DraggingAPinReordersThePinsStore)
     EXPECT_TRUE(test::waitUntil([&] { return order() == QStringList {appID(1), appID(2), appID(0)}; }, kWaitMs))
         << order().join(QLatin1Char(' ')).toStdString();
     shot(QStringLiteral("pinned-after-drag"));
+
+    // Widgets: "Remove" on the first active widget (AI Usage) lands in the user defaults.
+    click(sidebarRow(5));
+    pause(500);
+    shot(QStringLiteral("widgets"));
+    click(QPoint(376, 190));
+    const auto savedWidgets = [&] {
+        QFile file(m_home.path() + QStringLiteral("/config/brenlux/defaults.json"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    EXPECT_TRUE(test::waitUntil(
+        [&] {
+            const QString text = savedWidgets();
+            const auto at = text.indexOf(QStringLiteral("\"shown\""));
+            return at >= 0 && text.contains(QStringLiteral("\"calendar\""))
+                   && !text.mid(at, text.indexOf(QLatin1Char(']'), at) - at).contains(QStringLiteral("aiUsage"));
+        },
+        kWaitMs))
+        << savedWidgets().toStdString();
+    shot(QStringLiteral("widgets-after-remove"));
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopScheme, LibraryWindowX11, ::testing::Values(false, true),
