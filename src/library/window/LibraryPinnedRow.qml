@@ -82,13 +82,17 @@ Item {
     function openMenu(anchor) {
         if (!row.entry.isMoreAvailable)
             return
+        // The rows are made again when the chosen entry changes the pins: keep what is
+        // needed after the menu closes.
         const focus = focusName()
         const id = row.entry.id
+        const page = row.page
         row.isMenuOpen = true
-        const next = row.page.library.showPinnedMenu(id, anchor, focus)
-        row.isMenuOpen = false
+        const next = page.library.showPinnedMenu(id, anchor, focus)
         if (next === "pin")
-            row.page.focusLater("pinnedPin-" + id)
+            page.focusLater("pinnedPin-" + id)
+        if (page.findIn(page, "pinnedRow-" + id) === row)
+            row.isMenuOpen = false
     }
 
     Item {
@@ -241,8 +245,10 @@ Item {
         const can = step < 0 ? row.entry.canMoveUp : row.entry.canMoveDown
         if (!can)
             return false
-        row.page.library.movePinned(row.entry.id, row.entry.index + step)
-        row.page.focusLater("pinnedInfo-" + row.entry.id)
+        const page = row.page
+        const id = row.entry.id
+        page.focusLater("pinnedInfo-" + id)
+        page.library.movePinned(id, row.entry.index + step)
         return true
     }
 

@@ -3,6 +3,7 @@
 #include "core/Subscription.h"
 #include "library/LibraryTypes.h"
 #include "library/window/LibraryWindowActions.h"
+#include "library/window/LibraryWorkspaceActions.h"
 
 #include <QObject>
 #include <QPointer>
@@ -58,6 +59,7 @@ class LibraryWindowPresenter final : public QObject {
     Q_PROPERTY(QObject* pinnedStack READ pinnedStackObject CONSTANT)
     Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY changed)
     Q_PROPERTY(QVariantMap widgetsPage READ widgetsPage NOTIFY changed)
+    Q_PROPERTY(QVariantMap workspacesPage READ workspacesPage NOTIFY changed)
 
 public:
     LibraryWindowPresenter(LibraryModel& model, SettingsModel& settings, std::function<bool()> reduceMotion,
@@ -98,6 +100,11 @@ public:
     // { active: [{id, title, summary}], available: [{id, title, summary, comingSoon}],
     //   canUpdate, canConfigure, canCustomize, orderMode, hasCustomOrder }
     QVariantMap widgetsPage() const;
+    // { canCreate, rows: [{ id, name, countText, isActive, hasDetails, isExpanded, isEditing,
+    //   strip: [{name, iconSource}], more, apps: [{name, iconSource}], tabs: [{id, title, domain,
+    //   name, iconSource}], lastOpened, canOpen }] }
+    QVariantMap workspacesPage() const;
+    const LibraryWorkspaceActions& workspaceActions() const { return m_workspaceActions; }
 
     // The sidebar and the toolbar.
     Q_INVOKABLE void selectPage(const QString& page);
@@ -146,6 +153,11 @@ public:
     Q_INVOKABLE void moveWidget(const QString& widget, int index);
     Q_INVOKABLE void configureWidget(const QString& widget);
     Q_INVOKABLE void setCustomizingWidgetOrder(bool on);
+
+    // The Workspaces page.
+    Q_INVOKABLE void toggleWorkspace(const QString& id);
+    Q_INVOKABLE void collapseWorkspace(const QString& id);
+    Q_INVOKABLE void openWorkspace(const QString& id);
     // The toast speaks itself as an accessibility event on `target` (the view's card).
     Q_INVOKABLE void announceOn(QObject* target);
 
@@ -172,6 +184,7 @@ private:
     std::unique_ptr<LibraryUndoToast> m_toast;
     std::unique_ptr<LibraryOverviewHeatmap> m_heatmap;
     std::unique_ptr<PinnedReorderStack> m_pinnedStack;
+    LibraryWorkspaceActions m_workspaceActions;
     LibraryUndoToastPlacement m_placement;
     std::optional<LibraryUndoAction> m_toastAction;
     QMetaObject::Connection m_modelConnection;

@@ -20,7 +20,8 @@ Item {
     // The view each page shows; the pages of a later version show an empty page area.
     readonly property var pageViews: ({ "overview": "LibraryOverviewPage.qml", "recents": "LibraryRecentsPage.qml",
                                         "pinned": "LibraryPinnedPage.qml",
-                                        "widgets": "LibraryWidgetsPage.qml" })
+                                        "widgets": "LibraryWidgetsPage.qml",
+                                        "workspaces": "LibraryWorkspacesPage.qml" })
 
     implicitWidth: 840
     implicitHeight: 795

@@ -544,3 +544,47 @@ TEST(LibraryWindowView, WidgetsPageCustomizeOrderFromTwoWidgetsAndHandleArrows)
     view.click("removeWidget-aiUsage");
     EXPECT_TRUE(view.find("noActiveWidgets")->isVisible());
 }
+
+TEST(LibraryWindowView, WorkspacesEmptyExpandOpenAndCollapseByKeyboard)
+{
+    {
+        View view;
+        view.library.model->selectPage(LibraryPage::workspaces);
+        ASSERT_NE(view.load(), nullptr) << view.harness.lastError().toStdString();
+        EXPECT_TRUE(view.find("workspacesEmpty")->isVisible());
+        EXPECT_FALSE(view.find("workspacesNewWorkspace")->isEnabled()) << "nothing to make a workspace of";
+    }
+    LibraryOverviewContent content;
+    content.workspaces = {test::workspaceRow(QStringLiteral("w1"), {test::libraryApp(QStringLiteral("app:a"), "<b>A</b>")},
+                                             {LibraryTab {QStringLiteral("t1"), QStringLiteral("Docs"),
+                                                          QStringLiteral("Docs - example.org"), {}, {}}}),
+                          test::workspaceRow(QStringLiteral("w2"), {test::libraryApp(QStringLiteral("app:c"), "C")})};
+    View view(content);
+    QList<QStringList> launched;
+    view.library.model->launchWorkspaceApps = [&](const QStringList& ids) {
+        launched.append(ids);
+        return true;
+    };
+    view.library.model->selectPage(LibraryPage::workspaces);
+    ASSERT_NE(view.load(), nullptr) << view.harness.lastError().toStdString();
+    EXPECT_FALSE(view.find("workspacesEmpty")->isVisible());
+    EXPECT_TRUE(view.find("workspaceStrip-w1")->isVisible());
+    EXPECT_FALSE(view.find("workspaceDetails-w1")->isVisible());
+
+    view.click("workspaceHeader-w1");
+    EXPECT_EQ(view.library.model->expandedWorkspaceID(), QStringLiteral("w1"));
+    EXPECT_TRUE(view.find("workspaceDetails-w1")->isVisible());
+    EXPECT_FALSE(view.find("workspaceStrip-w1")->isVisible());
+    EXPECT_FALSE(view.find("workspaceDetails-w2")->isVisible()) << "one expanded workspace";
+    view.click("workspaceOpen-w1");
+    EXPECT_EQ(launched.size(), 1);
+
+    // Collapsing from the keyboard puts the focus back on the header.
+    view.find("workspaceCollapse-w1")->forceActiveFocus(Qt::TabFocusReason);
+    view.key(Qt::Key_Space);
+    View::nextTurns();
+    EXPECT_FALSE(view.library.model->expandedWorkspaceID());
+    EXPECT_EQ(view.focusedName(), "workspaceHeader-w1");
+    view.key(Qt::Key_Space);
+    EXPECT_EQ(view.library.model->expandedWorkspaceID(), QStringLiteral("w1")) << "the header toggles from the keyboard";
+}
