@@ -340,6 +340,17 @@ TEST_P(LibraryWindowX11, DraggingAPinReordersThePinsStore)
         kWaitMs))
         << savedWidgets().toStdString();
     shot(QStringLiteral("widgets-after-remove"));
+    click(QPoint(765, 86));
+    shot(QStringLiteral("widgets-order"));
+
+    // Workspaces, collapsed, then the first one expanded.
+    click(sidebarRow(1));
+    pause(500);
+    const QImage collapsed = shot(QStringLiteral("workspaces"));
+    click(QPoint(400, 140));
+    pause(500);
+    EXPECT_GT(differences(collapsed, shot(QStringLiteral("workspaces-expanded")), QRect(240, 100, 600, 300)), 1000)
+        << "the first card expands";
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopScheme, LibraryWindowX11, ::testing::Values(false, true),
