@@ -332,6 +332,61 @@ QVariantMap LibraryWindowPresenter::workspacesPage() const
     return {{QStringLiteral("canCreate"), m_model->canCreateWorkspace()}, {QStringLiteral("rows"), rows}};
 }
 
+QVariantMap LibraryWindowPresenter::activityPage() const
+{
+    if (!m_model) {
+        return {};
+    }
+    const std::optional<LibraryActivitySummary>& activity = m_model->content().activity;
+    QVariantMap page {{QStringLiteral("hasActivity"), activity.has_value()},
+                      {QStringLiteral("historyAvailable"), bool(m_model->changeActivityHistory)},
+                      {QStringLiteral("historyRange"), toText(m_model->activityHistory())}};
+    if (!activity) {
+        return page;
+    }
+    QVariantList stats;
+    const auto stat = [&](const QString& title, const QString& value) {
+        stats.append(QVariantMap {{QStringLiteral("title"), title}, {QStringLiteral("value"), value}});
+    };
+    if (activity->showsCurrentStreak) {
+        stat(tr("Current Streak"), dayCountText(activity->currentStreakDays));
+    }
+    if (activity->showsBestStreak) {
+        stat(tr("Best Streak"), dayCountText(activity->bestStreakDays));
+    }
+    stat(tr("This Week"), hoursMinutesText(activity->thisWeekMinutes));
+    stat(tr("Productive Days"), countOfTotalText(activity->productiveDays, activity->productiveDaysOutOf));
+    const auto rows = [](const std::vector<LibraryActivityRow>& list) {
+        QVariantList result;
+        for (const LibraryActivityRow& row : list) {
+            const char* tone = row.tone == LibraryActivityTone::green    ? "color/accent/green-4"
+                               : row.tone == LibraryActivityTone::yellow ? "color/accent/yellow"
+                                                                         : "color/accent/red";
+            result.append(QVariantMap {{QStringLiteral("id"), row.id},
+                                       {QStringLiteral("title"), row.title},
+                                       {QStringLiteral("time"), hoursMinutesText(row.minutes)},
+                                       {QStringLiteral("tone"), QString::fromLatin1(tone)}});
+        }
+        return result;
+    };
+    QVariantList heatmap;
+    for (const auto& line : activity->heatmap) {
+        QVariantList levels;
+        for (const ActivityLevel level : line) {
+            levels.append(int(level));
+        }
+        heatmap.append(QVariant(levels));
+    }
+    page.insert(QStringLiteral("stats"), stats);
+    page.insert(QStringLiteral("heatmap"), heatmap);
+    page.insert(QStringLiteral("months"), activity->months);
+    page.insert(QStringLiteral("breakdown"), rows(activity->breakdown));
+    page.insert(QStringLiteral("topApps"), rows(activity->topApps));
+    page.insert(QStringLiteral("topWorkspaces"), rows(activity->topWorkspaces));
+    page.insert(QStringLiteral("recentDays"), rows(activity->recentDays));
+    return page;
+}
+
 void LibraryWindowPresenter::toggleWorkspace(const QString& id)
 {
     m_workspaceActions.toggle(id);

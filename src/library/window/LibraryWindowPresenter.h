@@ -60,6 +60,7 @@ class LibraryWindowPresenter final : public QObject {
     Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY changed)
     Q_PROPERTY(QVariantMap widgetsPage READ widgetsPage NOTIFY changed)
     Q_PROPERTY(QVariantMap workspacesPage READ workspacesPage NOTIFY changed)
+    Q_PROPERTY(QVariantMap activityPage READ activityPage NOTIFY changed)
 
 public:
     LibraryWindowPresenter(LibraryModel& model, SettingsModel& settings, std::function<bool()> reduceMotion,
@@ -104,6 +105,9 @@ public:
     //   strip: [{name, iconSource}], more, apps: [{name, iconSource}], tabs: [{id, title, domain,
     //   name, iconSource}], lastOpened, canOpen }] }
     QVariantMap workspacesPage() const;
+    // { hasActivity, historyAvailable, historyRange, stats: [{title, value}], heatmap: [[level]],
+    //   months, breakdown, topApps, topWorkspaces, recentDays: [{id, title, time, tone}] }
+    QVariantMap activityPage() const;
     const LibraryWorkspaceActions& workspaceActions() const { return m_workspaceActions; }
 
     // The sidebar and the toolbar.

@@ -21,7 +21,8 @@ Item {
     readonly property var pageViews: ({ "overview": "LibraryOverviewPage.qml", "recents": "LibraryRecentsPage.qml",
                                         "pinned": "LibraryPinnedPage.qml",
                                         "widgets": "LibraryWidgetsPage.qml",
-                                        "workspaces": "LibraryWorkspacesPage.qml" })
+                                        "workspaces": "LibraryWorkspacesPage.qml",
+                                        "activity": "LibraryActivityPage.qml" })
 
     implicitWidth: 840
     implicitHeight: 795

@@ -588,3 +588,30 @@ TEST(LibraryWindowView, WorkspacesEmptyExpandOpenAndCollapseByKeyboard)
     view.key(Qt::Key_Space);
     EXPECT_EQ(view.library.model->expandedWorkspaceID(), QStringLiteral("w1")) << "the header toggles from the keyboard";
 }
+
+TEST(LibraryWindowView, ActivityPageEmptyAndTiles)
+{
+    {
+        View view;
+        view.library.model->selectPage(LibraryPage::activity);
+        ASSERT_NE(view.load(), nullptr) << view.harness.lastError().toStdString();
+        EXPECT_TRUE(view.find("activityEmpty")->isVisible());
+        EXPECT_FALSE(view.find("activityHistory")->isVisible()) << "no history pill without activity";
+    }
+    LibraryActivitySummary summary;
+    summary.currentStreakDays = 2;
+    summary.thisWeekMinutes = 65;
+    summary.heatmap = {{ActivityLevel::none, ActivityLevel::full}, {ActivityLevel::low, ActivityLevel::outside}};
+    summary.topApps = {{QStringLiteral("a"), QStringLiteral("<b>Atlas</b>"), 125, LibraryActivityTone::green}};
+    LibraryOverviewContent content;
+    content.activity = summary;
+    View view(content);
+    view.library.model->selectPage(LibraryPage::activity);
+    ASSERT_NE(view.load(), nullptr) << view.harness.lastError().toStdString();
+    EXPECT_FALSE(view.find("activityEmpty")->isVisible());
+    EXPECT_TRUE(view.find("activityHistory")->isVisible());
+    EXPECT_FALSE(view.find("activityHistory")->isEnabled()) << "no history change action";
+    EXPECT_NE(view.find("activityStat-This Week"), nullptr);
+    EXPECT_NE(view.find("activityStat-Current Streak"), nullptr);
+    EXPECT_GT(view.find("activityGrid")->height(), 0);
+}

@@ -397,3 +397,39 @@ TEST(LibraryWindow, ConfigureOpensTheWidgetsSettingsPage)
     EXPECT_EQ(opened, (std::vector<SettingsPage> {SettingsPage::aiUsage, SettingsPage::activity, SettingsPage::calendar,
                                                    SettingsPage::widgets, SettingsPage::widgets}));
 }
+
+TEST(LibraryWindow, ActivityPageTextsAndTiles)
+{
+    LibraryActivitySummary summary;
+    summary.currentStreakDays = 1;
+    summary.bestStreakDays = 0;
+    summary.thisWeekMinutes = 65;
+    summary.productiveDays = 3;
+    summary.productiveDaysOutOf = 7;
+    summary.topApps = {{QStringLiteral("a"), QStringLiteral("Atlas"), 125, LibraryActivityTone::green}};
+    summary.heatmap = {{ActivityLevel::none, ActivityLevel::full}, {ActivityLevel::low, ActivityLevel::outside}};
+    LibraryOverviewContent content;
+    content.activity = summary;
+    Window window(content);
+    const QVariantMap page = window.presenter.activityPage();
+    ASSERT_TRUE(page["hasActivity"].toBool());
+    QStringList stats;
+    for (const QVariant& stat : page["stats"].toList()) {
+        stats.append(stat.toMap()["title"].toString() + "=" + stat.toMap()["value"].toString());
+    }
+    EXPECT_EQ(stats, (QStringList {"Current Streak=1 day", "Best Streak=0 days", "This Week=1h 05m",
+                                   "Productive Days=3 of 7"}));
+    const QVariantMap top = page["topApps"].toList().first().toMap();
+    EXPECT_EQ(top["time"].toString(), "2h 05m");
+    EXPECT_EQ(top["tone"].toString(), "color/accent/green-4");
+    EXPECT_EQ(page["heatmap"].toList()[1].toList(), (QVariantList {1, -1}));
+
+    // Hidden streaks leave their tiles out; no summary shows the empty page.
+    summary.showsCurrentStreak = false;
+    summary.showsBestStreak = false;
+    content.activity = summary;
+    Window hidden(content);
+    EXPECT_EQ(hidden.presenter.activityPage()["stats"].toList().size(), 2);
+    Window none;
+    EXPECT_FALSE(none.presenter.activityPage()["hasActivity"].toBool());
+}
