@@ -351,6 +351,10 @@ TEST_P(LibraryWindowX11, DraggingAPinReordersThePinsStore)
     pause(500);
     EXPECT_GT(differences(collapsed, shot(QStringLiteral("workspaces-expanded")), QRect(240, 100, 600, 300)), 1000)
         << "the first card expands";
+
+    click(sidebarRow(4));
+    pause(500);
+    shot(QStringLiteral("activity"));
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopScheme, LibraryWindowX11, ::testing::Values(false, true),
