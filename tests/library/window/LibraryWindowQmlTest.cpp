@@ -11,6 +11,7 @@
 #include "ui/ForcedAppearance.h"
 #include "ui/QmlHarness.h"
 
+#include <QDir>
 #include <QQmlContext>
 #include <QQmlProperty>
 #include <QTest>
@@ -601,8 +602,17 @@ TEST(LibraryWindowView, ActivityPageEmptyAndTiles)
     LibraryActivitySummary summary;
     summary.currentStreakDays = 2;
     summary.thisWeekMinutes = 65;
-    summary.heatmap = {{ActivityLevel::none, ActivityLevel::full}, {ActivityLevel::low, ActivityLevel::outside}};
+    // Twelve months of weeks, Sunday to Saturday.
+    summary.heatmap.assign(7, {});
+    for (int week = 0; week < 52; ++week) {
+        for (int day = 0; day < 7; ++day) {
+            summary.heatmap[std::size_t(day)].push_back(ActivityLevel((week * 7 + day * 3) % 5));
+        }
+    }
+    summary.months = {"Jan", "Mar", "May", "Jul", "Sep", "Nov"};
     summary.topApps = {{QStringLiteral("a"), QStringLiteral("<b>Atlas</b>"), 125, LibraryActivityTone::green}};
+    summary.breakdown = {{QStringLiteral("f"), QStringLiteral("Focus"), 300, LibraryActivityTone::yellow}};
+    summary.recentDays = {{QStringLiteral("d"), QStringLiteral("Today"), 45, LibraryActivityTone::red}};
     LibraryOverviewContent content;
     content.activity = summary;
     View view(content);
@@ -614,4 +624,8 @@ TEST(LibraryWindowView, ActivityPageEmptyAndTiles)
     EXPECT_NE(view.find("activityStat-This Week"), nullptr);
     EXPECT_NE(view.find("activityStat-Current Streak"), nullptr);
     EXPECT_GT(view.find("activityGrid")->height(), 0);
+    // A picture of the page for a look (offscreen, the window's dark colours).
+    const QString folder = qEnvironmentVariable("BRENLUX_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    view.harness.grab().save(folder + QStringLiteral("/library-activity-offscreen.png"));
 }
