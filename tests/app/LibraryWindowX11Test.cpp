@@ -178,6 +178,9 @@ protected:
         pause(300);
     }
 
+    // Inside the first pin's text on the Pinned page (window coordinates).
+    static constexpr QPoint kFirstPinnedRow {400, 134};
+
     // The sidebar row of page `index` (0 to 5).
     static QPoint sidebarRow(int index) { return {120, 52 + 12 + index * 36}; }
 
@@ -274,6 +277,85 @@ TEST_P(LibraryWindowX11, LibraryFromTheTrayMenuAndTheClearRecentsDialog)
     click(sidebarRow(0));
     ASSERT_TRUE(test::waitUntil([&] { return frame().size() == QSize(700, 420); }, 5000));
     shot(QStringLiteral("overview-700x420"));
+}
+
+// The Pinned page: dragging the first pin below the last writes the new order to the pins store;
+// Escape in the middle of a drag puts the row back and changes nothing.
+TEST_P(LibraryWindowX11, DraggingAPinReordersThePinsStore)
+{
+    openLibraryFromTray();
+    ASSERT_TRUE(test::waitUntil([&] { return frame().width() > 0; }, kWaitMs)) << m_errors.constData();
+    click(sidebarRow(2));
+    pause(500);
+    shot(QStringLiteral("pinned"));
+    const QString storePath = m_home.path() + QStringLiteral("/data/Brenlux/") + QLatin1String(BrenluxStore::fileName);
+    const auto order = [&] {
+        QStringList ids;
+        for (const PinnedAppRecord& record : BrenluxStore(StoreLocation::file(storePath)).loadAll()) {
+            ids.append(record.bundleIdentifier);
+        }
+        return ids;
+    };
+    const QStringList before = order();
+    ASSERT_EQ(before, (QStringList {appID(0), appID(1), appID(2)}));
+
+    // The first row's text area, then far below the last row.
+    const QPoint start = frame().topLeft() + kFirstPinnedRow;
+    const auto press = [&] {
+        xdotool({"mousemove", QString::number(start.x()), QString::number(start.y()), "mousedown", "1"});
+        for (int dy = 2; dy <= 140; dy += 6) {
+            xdotool({"mousemove", QString::number(start.x()), QString::number(start.y() + dy)});
+        }
+        pause(300);
+    };
+    press();
+    shot(QStringLiteral("pinned-drag"));
+    xdotool({"key", "Escape"});
+    pause(400);
+    xdotool({"mouseup", "1"});
+    pause(600);
+    EXPECT_EQ(order(), before) << "Escape mid-drag changes nothing";
+
+    press();
+    xdotool({"mouseup", "1"});
+    EXPECT_TRUE(test::waitUntil([&] { return order() == QStringList {appID(1), appID(2), appID(0)}; }, kWaitMs))
+        << order().join(QLatin1Char(' ')).toStdString();
+    shot(QStringLiteral("pinned-after-drag"));
+
+    // Widgets: "Remove" on the first active widget (AI Usage) lands in the user defaults.
+    click(sidebarRow(5));
+    pause(500);
+    shot(QStringLiteral("widgets"));
+    click(QPoint(376, 190));
+    const auto savedWidgets = [&] {
+        QFile file(m_home.path() + QStringLiteral("/config/brenlux/defaults.json"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    EXPECT_TRUE(test::waitUntil(
+        [&] {
+            const QString text = savedWidgets();
+            const auto at = text.indexOf(QStringLiteral("\"shown\""));
+            return at >= 0 && text.contains(QStringLiteral("\"calendar\""))
+                   && !text.mid(at, text.indexOf(QLatin1Char(']'), at) - at).contains(QStringLiteral("aiUsage"));
+        },
+        kWaitMs))
+        << savedWidgets().toStdString();
+    shot(QStringLiteral("widgets-after-remove"));
+    click(QPoint(765, 86));
+    shot(QStringLiteral("widgets-order"));
+
+    // Workspaces, collapsed, then the first one expanded.
+    click(sidebarRow(1));
+    pause(500);
+    const QImage collapsed = shot(QStringLiteral("workspaces"));
+    click(QPoint(400, 140));
+    pause(500);
+    EXPECT_GT(differences(collapsed, shot(QStringLiteral("workspaces-expanded")), QRect(240, 100, 600, 300)), 1000)
+        << "the first card expands";
+
+    click(sidebarRow(4));
+    pause(500);
+    shot(QStringLiteral("activity"));
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopScheme, LibraryWindowX11, ::testing::Values(false, true),

@@ -6,6 +6,9 @@
 #include "library/menus/ItemMenuEntries.h"
 #include "library/window/LibraryOverviewHeatmap.h"
 #include "library/window/LibraryUndoToast.h"
+#include "library/window/LibraryWidgetsPage.h"
+#include "library/window/PinnedPageRules.h"
+#include "library/window/PinnedReorderStack.h"
 #include "preferences/SettingsModel.h"
 #include "ui/PanelErrors.h"
 
@@ -101,6 +104,10 @@ LibraryWindowPresenter::LibraryWindowPresenter(LibraryModel& model, SettingsMode
             undoLatestLibraryAction(*m_model, *m_toastAction);
         }
     };
+    m_pinnedStack = std::make_unique<PinnedReorderStack>(
+        [this] { return m_model ? m_model->reorderablePinnedIDs() : QStringList(); },
+        [this](const QString& id, int target) { movePinned(id, target); });
+    m_workspaceActions = makeLibraryWorkspaceActions(model, {}, m_reduceMotion);
     m_modelConnection = connect(&model, &LibraryModel::changed, this, &LibraryWindowPresenter::update);
     m_settingsConnection = connect(&settings, &SettingsModel::widgetsChanged, this, &LibraryWindowPresenter::update);
     update();
@@ -147,7 +154,373 @@ void LibraryWindowPresenter::update()
             m_recentSections.append(QVariantMap {{QStringLiteral("title"), dayTitle(day)}, {QStringLiteral("rows"), rows}});
         }
     }
+    // The order mode cannot stay on with fewer than two active widgets.
+    if (m_settings && LibraryWidgets::mustEndCustomizing(m_model->isCustomizingWidgetOrder(), canUpdateWidgets(),
+                                                         m_settings->widgets())) {
+        m_model->setCustomizingWidgetOrder(false);
+        return;
+    }
+    m_pinnedRows.clear();
+    const QStringList reorderable = m_model->reorderablePinnedIDs();
+    for (const LibraryPinnedItem& item : pinnedPageItems(m_model->content().pinned, m_model->pinnedFilter())) {
+        const PinnedRowState state = pinnedRowState(*m_model, item);
+        const qsizetype index = reorderable.indexOf(item.id);
+        m_pinnedRows.append(QVariantMap {
+            {QStringLiteral("id"), item.id},
+            {QStringLiteral("title"), item.title},
+            {QStringLiteral("subtitle"), item.subtitle.value_or(QString())},
+            {QStringLiteral("name"), item.app.name},
+            {QStringLiteral("iconSource"), iconSource ? iconSource(item.app.icon) : QString()},
+            {QStringLiteral("pinnedAt"), item.pinnedAt},
+            {QStringLiteral("isPendingUnpin"), state.isPendingUnpin},
+            {QStringLiteral("isMoreAvailable"), state.isMoreAvailable},
+            {QStringLiteral("canDrag"), state.canDrag},
+            {QStringLiteral("index"), int(index)},
+            {QStringLiteral("canMoveUp"), index > 0},
+            {QStringLiteral("canMoveDown"), index >= 0 && index < reorderable.size() - 1}});
+    }
     emit changed();
+}
+
+bool LibraryWindowPresenter::canUpdateWidgets() const
+{
+    return m_settings && m_settings->canEdit();
+}
+
+QVariantMap LibraryWindowPresenter::widgetsPage() const
+{
+    if (!m_model || !m_settings) {
+        return {};
+    }
+    const WidgetSettings& widgets = m_settings->widgets();
+    const auto row = [](SettingsWidget widget) {
+        return QVariantMap {{QStringLiteral("id"), toText(widget)},
+                            {QStringLiteral("title"), title(widget)},
+                            {QStringLiteral("summary"), LibraryWidgets::summary(widget)},
+                            {QStringLiteral("comingSoon"), SettingsWidgets::isComingSoon(widget)}};
+    };
+    QVariantList active;
+    for (const SettingsWidget widget : widgets.visibleWidgets()) {
+        active.append(row(widget));
+    }
+    QVariantList available;
+    for (const SettingsWidget widget : widgets.availableWidgets()) {
+        available.append(row(widget));
+    }
+    const bool canUpdate = canUpdateWidgets();
+    return {{QStringLiteral("active"), active},
+            {QStringLiteral("available"), available},
+            {QStringLiteral("canUpdate"), canUpdate},
+            {QStringLiteral("canConfigure"), bool(m_model->openSettingsPage)},
+            {QStringLiteral("canCustomize"), LibraryWidgets::canCustomizeOrder(canUpdate, widgets)},
+            {QStringLiteral("orderMode"),
+             LibraryWidgets::showsOrderMode(m_model->isCustomizingWidgetOrder(), canUpdate, widgets)},
+            {QStringLiteral("hasCustomOrder"), widgets.hasCustomOrder()}};
+}
+
+void LibraryWindowPresenter::changeWidgets(bool animated, const std::function<bool(WidgetSettings&)>& change)
+{
+    if (!canUpdateWidgets()) {
+        return;
+    }
+    WidgetSettings widgets = m_settings->widgets();
+    if (!change(widgets)) {
+        return;
+    }
+    const auto apply = [&] { m_settings->setWidgets(widgets); };
+    if (animated) {
+        withLibraryAnimation(reduceMotion(), apply);
+    } else {
+        apply();
+    }
+}
+
+void LibraryWindowPresenter::addWidget(const QString& widget)
+{
+    if (const auto chosen = fromText<SettingsWidget>(widget)) {
+        changeWidgets(true, [&](WidgetSettings& widgets) { return LibraryWidgets::add(widgets, *chosen); });
+    }
+}
+
+void LibraryWindowPresenter::removeWidget(const QString& widget)
+{
+    if (const auto chosen = fromText<SettingsWidget>(widget)) {
+        changeWidgets(true, [&](WidgetSettings& widgets) { return LibraryWidgets::remove(widgets, *chosen); });
+    }
+}
+
+void LibraryWindowPresenter::resetWidgetOrder()
+{
+    changeWidgets(true, [](WidgetSettings& widgets) { return LibraryWidgets::resetOrder(widgets); });
+}
+
+void LibraryWindowPresenter::moveWidget(const QString& widget, int index)
+{
+    if (const auto chosen = fromText<SettingsWidget>(widget)) {
+        changeWidgets(false, [&](WidgetSettings& widgets) {
+            const WidgetSettings before = widgets;
+            widgets.moveVisibleWidget(*chosen, index);
+            return widgets != before;
+        });
+    }
+}
+
+void LibraryWindowPresenter::configureWidget(const QString& widget)
+{
+    const auto chosen = fromText<SettingsWidget>(widget);
+    if (chosen && m_model && m_model->openSettingsPage) {
+        m_model->openSettingsPage(LibraryWidgets::settingsPage(*chosen));
+    }
+}
+
+void LibraryWindowPresenter::setCustomizingWidgetOrder(bool on)
+{
+    if (m_model) {
+        m_model->setCustomizingWidgetOrder(on);
+    }
+}
+
+QVariantMap LibraryWindowPresenter::workspacesPage() const
+{
+    if (!m_model) {
+        return {};
+    }
+    const std::optional<QString> activeID = m_model->activeWorkspaceID();
+    const std::optional<QString>& expandedID = m_model->expandedWorkspaceID();
+    const std::optional<LibraryWorkspaceDraft>& draft = m_model->draft();
+    const auto app = [this](const LibraryApp& entry) {
+        return QVariantMap {{QStringLiteral("name"), entry.name},
+                            {QStringLiteral("iconSource"), iconSource ? iconSource(entry.icon) : QString()}};
+    };
+    QVariantList rows;
+    for (const LibraryWorkspace& workspace : m_model->workspacesActiveFirst()) {
+        const bool hasDetails = workspace.details.has_value();
+        const bool isExpanded = hasDetails && expandedID == workspace.id;
+        const bool isEditing = isExpanded && draft && draft->workspaceID == workspace.id;
+        QVariantList strip;
+        for (const LibraryApp& entry : workspace.items.mid(0, 6)) {
+            strip.append(app(entry));
+        }
+        QVariantList apps;
+        QVariantList tabs;
+        if (hasDetails) {
+            for (const LibraryApp& entry : workspace.details->apps) {
+                apps.append(app(entry));
+            }
+            for (const LibraryTab& tab : workspace.details->tabs) {
+                QVariantMap row = app(tab.app);
+                row.insert(QStringLiteral("id"), tab.id);
+                row.insert(QStringLiteral("title"), tab.title);
+                row.insert(QStringLiteral("domain"), tab.domain());
+                tabs.append(row);
+            }
+        }
+        rows.append(QVariantMap {{QStringLiteral("id"), workspace.id},
+                                 {QStringLiteral("name"), workspace.name},
+                                 {QStringLiteral("countText"), itemCountText(workspace.items.size())},
+                                 {QStringLiteral("isActive"), activeID == workspace.id},
+                                 {QStringLiteral("hasDetails"), hasDetails},
+                                 {QStringLiteral("isExpanded"), isExpanded},
+                                 {QStringLiteral("isEditing"), isEditing},
+                                 {QStringLiteral("strip"), strip},
+                                 {QStringLiteral("more"), std::max<qsizetype>(0, workspace.items.size() - 6)},
+                                 {QStringLiteral("apps"), apps},
+                                 {QStringLiteral("tabs"), tabs},
+                                 {QStringLiteral("lastOpened"), workspace.lastOpened},
+                                 {QStringLiteral("canOpen"), m_workspaceActions.canOpen(workspace.id)}});
+    }
+    return {{QStringLiteral("canCreate"), m_model->canCreateWorkspace()}, {QStringLiteral("rows"), rows}};
+}
+
+QVariantMap LibraryWindowPresenter::activityPage() const
+{
+    if (!m_model) {
+        return {};
+    }
+    const std::optional<LibraryActivitySummary>& activity = m_model->content().activity;
+    QVariantMap page {{QStringLiteral("hasActivity"), activity.has_value()},
+                      {QStringLiteral("historyAvailable"), bool(m_model->changeActivityHistory)},
+                      {QStringLiteral("historyRange"), toText(m_model->activityHistory())}};
+    if (!activity) {
+        return page;
+    }
+    QVariantList stats;
+    const auto stat = [&](const QString& title, const QString& value) {
+        stats.append(QVariantMap {{QStringLiteral("title"), title}, {QStringLiteral("value"), value}});
+    };
+    if (activity->showsCurrentStreak) {
+        stat(tr("Current Streak"), dayCountText(activity->currentStreakDays));
+    }
+    if (activity->showsBestStreak) {
+        stat(tr("Best Streak"), dayCountText(activity->bestStreakDays));
+    }
+    stat(tr("This Week"), hoursMinutesText(activity->thisWeekMinutes));
+    stat(tr("Productive Days"), countOfTotalText(activity->productiveDays, activity->productiveDaysOutOf));
+    const auto rows = [](const std::vector<LibraryActivityRow>& list) {
+        QVariantList result;
+        for (const LibraryActivityRow& row : list) {
+            const char* tone = row.tone == LibraryActivityTone::green    ? "color/accent/green-4"
+                               : row.tone == LibraryActivityTone::yellow ? "color/accent/yellow"
+                                                                         : "color/accent/red";
+            result.append(QVariantMap {{QStringLiteral("id"), row.id},
+                                       {QStringLiteral("title"), row.title},
+                                       {QStringLiteral("time"), hoursMinutesText(row.minutes)},
+                                       {QStringLiteral("tone"), QString::fromLatin1(tone)}});
+        }
+        return result;
+    };
+    QVariantList heatmap;
+    for (const auto& line : activity->heatmap) {
+        QVariantList levels;
+        for (const ActivityLevel level : line) {
+            levels.append(int(level));
+        }
+        heatmap.append(QVariant(levels));
+    }
+    page.insert(QStringLiteral("stats"), stats);
+    page.insert(QStringLiteral("heatmap"), heatmap);
+    page.insert(QStringLiteral("months"), activity->months);
+    page.insert(QStringLiteral("breakdown"), rows(activity->breakdown));
+    page.insert(QStringLiteral("topApps"), rows(activity->topApps));
+    page.insert(QStringLiteral("topWorkspaces"), rows(activity->topWorkspaces));
+    page.insert(QStringLiteral("recentDays"), rows(activity->recentDays));
+    return page;
+}
+
+void LibraryWindowPresenter::toggleWorkspace(const QString& id)
+{
+    m_workspaceActions.toggle(id);
+}
+
+void LibraryWindowPresenter::collapseWorkspace(const QString& id)
+{
+    m_workspaceActions.collapse(id);
+}
+
+void LibraryWindowPresenter::openWorkspace(const QString& id)
+{
+    if (m_workspaceActions.canOpen(id)) {
+        m_workspaceActions.open(id);
+    }
+}
+
+bool LibraryWindowPresenter::hasPins() const
+{
+    return m_model && !m_model->content().pinned.isEmpty();
+}
+
+QString LibraryWindowPresenter::pinnedFilter() const
+{
+    return m_model ? m_model->pinnedFilterRawValue() : libraryPinnedFilterRawValue(LibraryPinnedFilter::all);
+}
+
+QObject* LibraryWindowPresenter::pinnedStackObject() const
+{
+    return m_pinnedStack.get();
+}
+
+void LibraryWindowPresenter::selectPinnedFilter(const QString& filter)
+{
+    const auto chosen = libraryPinnedFilterFromRawValue(filter);
+    if (chosen && m_model) {
+        m_model->setPinnedFilter(*chosen);
+    }
+}
+
+void LibraryWindowPresenter::togglePin(const QString& id)
+{
+    if (!m_model) {
+        return;
+    }
+    if (m_model->isUnpinPending(id)) {
+        withLibraryAnimation(reduceMotion(), [&] { m_model->cancelPendingUnpin(id); });
+    } else {
+        m_model->unpin(id);
+    }
+}
+
+void LibraryWindowPresenter::movePinnedToTop(const QString& id)
+{
+    if (m_model) {
+        m_model->movePinnedToTop(id);
+    }
+}
+
+void LibraryWindowPresenter::movePinned(const QString& id, int target)
+{
+    if (m_model) {
+        m_model->movePinned(id, target);
+    }
+}
+
+void LibraryWindowPresenter::openPinned(const QString& id)
+{
+    if (!m_model) {
+        return;
+    }
+    for (const LibraryPinnedItem& item : m_model->content().pinned) {
+        if (item.id == id && canOpenPinnedItem(*m_model, item)) {
+            m_model->openApp(*libraryBundleID(id));
+            return;
+        }
+    }
+}
+
+QString LibraryWindowPresenter::showPinnedMenu(const QString& id, QQuickItem* anchor, const QString& focus)
+{
+    if (!m_model) {
+        return {};
+    }
+    std::optional<LibraryPinnedItem> found;
+    for (const LibraryPinnedItem& item : m_model->content().pinned) {
+        if (item.id == id) {
+            found = item;
+        }
+    }
+    if (!found) {
+        return {};
+    }
+    const PinnedRowState state = pinnedRowState(*m_model, *found);
+    const auto menuEntries = pinnedRowMenu(found->kind, state.isPendingUnpin, state.canMoveToTop, state.canOpen);
+    if (!menuEntries) {
+        return {};
+    }
+    std::optional<PinnedItemMenuEntry::Action> chosen;
+    QList<std::optional<ItemContextMenu::Entry>> entries;
+    for (const auto& item : *menuEntries) {
+        if (!item) {
+            entries.append(std::nullopt);
+            continue;
+        }
+        ItemContextMenu::Entry menuEntry {item->title, item->isEnabled, {}, {}};
+        if (item->action) {
+            const auto action = *item->action;
+            menuEntry.action = [&chosen, action] { chosen = action; };
+        }
+        entries.append(menuEntry);
+    }
+    std::unique_ptr<QMenu> menu = ItemContextMenu::makeMenu(entries);
+    const QPoint at = anchor != nullptr ? ItemContextMenu::pointBelow(*anchor, menu->sizeHint().width()) : QCursor::pos();
+    menu->exec(at);
+    if (!chosen || !m_model) {
+        return {};
+    }
+    switch (*chosen) {
+    case PinnedItemMenuEntry::Action::moveToTop:
+        movePinnedToTop(id);
+        break;
+    case PinnedItemMenuEntry::Action::unpin:
+        togglePin(id);
+        break;
+    case PinnedItemMenuEntry::Action::open:
+        openPinned(id);
+        break;
+    }
+    const PinnedRowFocus before = focus == QStringLiteral("more")   ? PinnedRowFocus::more
+                                  : focus == QStringLiteral("info") ? PinnedRowFocus::info
+                                  : focus == QStringLiteral("pin")  ? PinnedRowFocus::pin
+                                                                    : PinnedRowFocus::none;
+    return pinnedFocusAfterMenu(before, chosen) == PinnedRowFocus::pin ? QStringLiteral("pin") : QString();
 }
 
 QString LibraryWindowPresenter::selectedPage() const

@@ -3,6 +3,7 @@
 #include "core/Subscription.h"
 #include "library/LibraryTypes.h"
 #include "library/window/LibraryWindowActions.h"
+#include "library/window/LibraryWorkspaceActions.h"
 
 #include <QObject>
 #include <QPointer>
@@ -19,6 +20,8 @@ namespace brenlux {
 class LibraryModel;
 class LibraryOverviewHeatmap;
 class LibraryUndoToast;
+class PinnedReorderStack;
+struct WidgetSettings;
 class SettingsModel;
 class Scheduler;
 
@@ -50,6 +53,14 @@ class LibraryWindowPresenter final : public QObject {
     Q_PROPERTY(QVariantList filters READ filters CONSTANT)
     Q_PROPERTY(QVariantList clearRanges READ clearRanges CONSTANT)
     Q_PROPERTY(QObject* animation READ animationObject CONSTANT)
+    Q_PROPERTY(bool hasPins READ hasPins NOTIFY changed)
+    Q_PROPERTY(QString pinnedFilter READ pinnedFilter NOTIFY changed)
+    Q_PROPERTY(QVariantList pinnedRows READ pinnedRows NOTIFY changed)
+    Q_PROPERTY(QObject* pinnedStack READ pinnedStackObject CONSTANT)
+    Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY changed)
+    Q_PROPERTY(QVariantMap widgetsPage READ widgetsPage NOTIFY changed)
+    Q_PROPERTY(QVariantMap workspacesPage READ workspacesPage NOTIFY changed)
+    Q_PROPERTY(QVariantMap activityPage READ activityPage NOTIFY changed)
 
 public:
     LibraryWindowPresenter(LibraryModel& model, SettingsModel& settings, std::function<bool()> reduceMotion,
@@ -81,6 +92,23 @@ public:
     QVariantList filters() const;
     QVariantList clearRanges() const;
     QObject* animationObject() const;
+    bool hasPins() const;
+    QString pinnedFilter() const;
+    QVariantList pinnedRows() const { return m_pinnedRows; }
+    QObject* pinnedStackObject() const;
+    PinnedReorderStack& pinnedStack() const { return *m_pinnedStack; }
+    bool reduceMotion() const { return m_reduceMotion && m_reduceMotion(); }
+    // { active: [{id, title, summary}], available: [{id, title, summary, comingSoon}],
+    //   canUpdate, canConfigure, canCustomize, orderMode, hasCustomOrder }
+    QVariantMap widgetsPage() const;
+    // { canCreate, rows: [{ id, name, countText, isActive, hasDetails, isExpanded, isEditing,
+    //   strip: [{name, iconSource}], more, apps: [{name, iconSource}], tabs: [{id, title, domain,
+    //   name, iconSource}], lastOpened, canOpen }] }
+    QVariantMap workspacesPage() const;
+    // { hasActivity, historyAvailable, historyRange, stats: [{title, value}], heatmap: [[level]],
+    //   months, breakdown, topApps, topWorkspaces, recentDays: [{id, title, time, tone}] }
+    QVariantMap activityPage() const;
+    const LibraryWorkspaceActions& workspaceActions() const { return m_workspaceActions; }
 
     // The sidebar and the toolbar.
     Q_INVOKABLE void selectPage(const QString& page);
@@ -110,6 +138,30 @@ public:
     // the chosen entry; answers "remove" when the row must remove the entry, else empty.
     Q_INVOKABLE QString showRecentMenu(const QString& id, QQuickItem* anchor);
     Q_INVOKABLE void copyRecentURL(const QString& id);
+    // The Pinned page.
+    Q_INVOKABLE void selectPinnedFilter(const QString& filter);
+    // The pin button: unpins, or pins a pending unpin again.
+    Q_INVOKABLE void togglePin(const QString& id);
+    Q_INVOKABLE void movePinnedToTop(const QString& id);
+    // Moves the pin to `target` among the reorderable pins (Move Up and Move Down).
+    Q_INVOKABLE void movePinned(const QString& id, int target);
+    Q_INVOKABLE void openPinned(const QString& id);
+    // Opens the pin's menu at the pointer (`anchor` null) or below `anchor` on its right, and
+    // carries out the chosen entry; `focus` is the part of the row that held the focus ("info",
+    // "more", "pin" or empty). Answers the part that takes the focus next ("pin"), else empty.
+    Q_INVOKABLE QString showPinnedMenu(const QString& id, QQuickItem* anchor, const QString& focus);
+    // The Widgets page: each action is one change of the settings' widgets.
+    Q_INVOKABLE void addWidget(const QString& widget);
+    Q_INVOKABLE void removeWidget(const QString& widget);
+    Q_INVOKABLE void resetWidgetOrder();
+    Q_INVOKABLE void moveWidget(const QString& widget, int index);
+    Q_INVOKABLE void configureWidget(const QString& widget);
+    Q_INVOKABLE void setCustomizingWidgetOrder(bool on);
+
+    // The Workspaces page.
+    Q_INVOKABLE void toggleWorkspace(const QString& id);
+    Q_INVOKABLE void collapseWorkspace(const QString& id);
+    Q_INVOKABLE void openWorkspace(const QString& id);
     // The toast speaks itself as an accessibility event on `target` (the view's card).
     Q_INVOKABLE void announceOn(QObject* target);
 
@@ -118,11 +170,14 @@ signals:
 
 private:
     void update();
+    bool canUpdateWidgets() const;
+    void changeWidgets(bool animated, const std::function<bool(WidgetSettings&)>& change);
     QVariantMap recentRow(const LibraryRecentItem& item) const;
     const LibraryRecentItem* visibleRecent(const QString& id) const;
 
     // The page values, made once per change of the model or the settings.
     QVariantList m_recentSections;
+    QVariantList m_pinnedRows;
     QStringList m_displayedRecentIDs;
     int m_recentsCount = 0;
 
@@ -132,6 +187,8 @@ private:
     std::function<bool()> m_reduceMotion;
     std::unique_ptr<LibraryUndoToast> m_toast;
     std::unique_ptr<LibraryOverviewHeatmap> m_heatmap;
+    std::unique_ptr<PinnedReorderStack> m_pinnedStack;
+    LibraryWorkspaceActions m_workspaceActions;
     LibraryUndoToastPlacement m_placement;
     std::optional<LibraryUndoAction> m_toastAction;
     QMetaObject::Connection m_modelConnection;

@@ -18,7 +18,11 @@ Item {
     readonly property alias scroller: scroller
 
     // The view each page shows; the pages of a later version show an empty page area.
-    readonly property var pageViews: ({ "overview": "LibraryOverviewPage.qml", "recents": "LibraryRecentsPage.qml" })
+    readonly property var pageViews: ({ "overview": "LibraryOverviewPage.qml", "recents": "LibraryRecentsPage.qml",
+                                        "pinned": "LibraryPinnedPage.qml",
+                                        "widgets": "LibraryWidgetsPage.qml",
+                                        "workspaces": "LibraryWorkspacesPage.qml",
+                                        "activity": "LibraryActivityPage.qml" })
 
     implicitWidth: 840
     implicitHeight: 795

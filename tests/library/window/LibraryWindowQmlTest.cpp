@@ -1,14 +1,17 @@
 // The library window's view drawn offscreen over a real library model: the sidebar by mouse
 // and keyboard, Search, the Overview's two layouts and empty cards, the Recents page's empty
-// states, Clear Recents by mouse and keyboard, the focus after a removal and the undo toast.
+// states, Clear Recents by mouse and keyboard, the focus after a removal and the undo toast;
+// the Pinned page's empty states, pin button, More column, drag, Escape and keyboard moves.
 #include "left_panel/views/LeftPanelViews.h"
 #include "library/LibraryRows.h"
 #include "library/window/LibraryWindowPresenter.h"
+#include "library/window/PinnedReorderStack.h"
 #include "preferences/SettingsModel.h"
 #include "settings/SettingsViews.h"
 #include "ui/ForcedAppearance.h"
 #include "ui/QmlHarness.h"
 
+#include <QDir>
 #include <QQmlContext>
 #include <QQmlProperty>
 #include <QTest>
@@ -118,7 +121,7 @@ TEST(LibraryWindowView, SidebarClicksTabAndSpaceChooseThePage)
     EXPECT_EQ(view.find("libraryPage")->property("source").toUrl().fileName(), "LibraryRecentsPage.qml");
     view.click("sidebar-pinned");
     EXPECT_EQ(view.library.model->selectedPage(), LibraryPage::pinned);
-    EXPECT_TRUE(view.find("libraryPage")->property("source").toUrl().isEmpty()) << "a later version's page";
+    EXPECT_EQ(view.find("libraryPage")->property("source").toUrl().fileName(), "LibraryPinnedPage.qml");
 
     // Tab reaches the first row; the arrows walk the rows and Space chooses one.
     QQuickItem* root = view.find("libraryView");
@@ -367,4 +370,262 @@ TEST(LibraryWindowView, ClearRecentsRangesTitlesAndReturn)
     EXPECT_EQ(view.library.model->visibleRecents().size(), 1);
     EXPECT_TRUE(view.find("libraryUndoToast")->isVisible());
     EXPECT_EQ(view.find("toastMessage")->property("text").toString(), "Recents cleared");
+}
+
+namespace {
+
+LibraryOverviewContent pins()
+{
+    LibraryOverviewContent content;
+    content.pinned = {test::pinnedRow(QStringLiteral("app:a")), test::pinnedRow(QStringLiteral("app:b")),
+                      test::pinnedRow(QStringLiteral("win"), LibraryPinnedKind::window),
+                      test::pinnedRow(QStringLiteral("app:c"))};
+    return content;
+}
+
+QStringList pinOrder(const LibraryModel& model)
+{
+    QStringList ids;
+    for (const LibraryPinnedItem& item : model.content().pinned) {
+        ids.append(item.id);
+    }
+    return ids;
+}
+
+} // namespace
+
+TEST(LibraryWindowView, PinnedEmptyAndCategoryEmptyStates)
+{
+    {
+        View view;
+        view.library.model->selectPage(LibraryPage::pinned);
+        ASSERT_NE(view.load(), nullptr) << view.harness.lastError().toStdString();
+        EXPECT_TRUE(view.find("pinnedEmpty")->isVisible());
+        EXPECT_FALSE(view.find("pinnedChips")->isVisible()) << "no chips without pins";
+        EXPECT_FALSE(view.find("pinnedCategoryEmpty")->isVisible());
+    }
+    LibraryOverviewContent content;
+    content.pinned = {test::pinnedRow(QStringLiteral("win"), LibraryPinnedKind::window)};
+    View view(content);
+    view.library.model->selectPage(LibraryPage::pinned);
+    ASSERT_NE(view.load(), nullptr) << view.harness.lastError().toStdString();
+    EXPECT_FALSE(view.find("pinnedEmpty")->isVisible());
+    EXPECT_NE(view.find("pinnedRow-win"), nullptr);
+    view.click("pinnedChip-apps");
+    EXPECT_EQ(view.library.model->pinnedFilter(), LibraryPinnedFilter::apps);
+    EXPECT_TRUE(view.find("pinnedChips")->isVisible());
+    EXPECT_TRUE(view.find("pinnedCategoryEmpty")->isVisible());
+    EXPECT_EQ(view.find("pinnedRow-win"), nullptr);
+}
+
+TEST(LibraryWindowView, PinButtonUnpinsKeepsTheRowAndPinsAgain)
+{
+    View view(pins());
+    view.library.model->selectPage(LibraryPage::pinned);
+    ASSERT_NE(view.load(), nullptr) << view.harness.lastError().toStdString();
+    QQuickItem* more = view.find("pinnedMore-app:b");
+    ASSERT_NE(more, nullptr);
+    EXPECT_EQ(more->opacity(), 0) << "the More column waits for hover or focus";
+    EXPECT_TRUE(more->isEnabled());
+    EXPECT_FALSE(view.find("pinnedMore-win")->isEnabled()) << "windows have no menu";
+
+    // Focus on the pin button alone keeps the More column hidden; focus on the text shows it.
+    view.find("pinnedPin-app:b")->forceActiveFocus(Qt::TabFocusReason);
+    EXPECT_EQ(more->opacity(), 0);
+    view.key(Qt::Key_Tab);
+    EXPECT_EQ(view.focusedName(), "pinnedInfo-app:b");
+    EXPECT_EQ(more->opacity(), 1);
+
+    view.click("pinnedPin-app:b");
+    EXPECT_TRUE(view.library.model->isUnpinPending(QStringLiteral("app:b")));
+    ASSERT_NE(view.find("pinnedRow-app:b"), nullptr) << "a pending unpin keeps its row";
+    EXPECT_FALSE(view.find("pinnedMore-app:b")->isEnabled());
+    EXPECT_FALSE(view.find("pinnedDragArea-app:b")->property("enabled").toBool()) << "a pending unpin cannot be dragged";
+    EXPECT_TRUE(view.find("libraryUndoToast")->isVisible());
+    view.click("pinnedPin-app:b");
+    EXPECT_FALSE(view.library.model->isUnpinPending(QStringLiteral("app:b")));
+    EXPECT_TRUE(view.find("pinnedMore-app:b")->isEnabled());
+}
+
+TEST(LibraryWindowView, DraggingAPinReordersAndEscapeMidDragChangesNothing)
+{
+    View view(pins());
+    view.library.model->selectPage(LibraryPage::pinned);
+    ASSERT_NE(view.load(), nullptr) << view.harness.lastError().toStdString();
+    QQuickItem* root = view.find("libraryView")->parentItem();
+    const QQuickItem* line = view.find("pinnedInsertionLine");
+    const auto drag = [&](const char* from, double dy, bool escape) {
+        QQuickItem* info = view.find(from);
+        const QPoint start = test::QmlHarness::centreOf(info);
+        QTest::mousePress(view.harness.window(), Qt::LeftButton, {}, start);
+        QTest::mouseMove(view.harness.window(), start + QPoint(0, 2));
+        EXPECT_FALSE(view.presenter.pinnedStack().isDragging()) << "under 3 points is still a click";
+        for (int step = 1; step <= 10; ++step) {
+            QTest::mouseMove(view.harness.window(), start + QPoint(0, int(dy * step / 10)));
+        }
+        EXPECT_TRUE(view.presenter.pinnedStack().isDragging());
+        EXPECT_TRUE(line->isVisible()) << "the insertion line shows where the pin lands";
+        if (escape) {
+            view.key(Qt::Key_Escape);
+            EXPECT_FALSE(line->isVisible());
+            QTest::mouseMove(view.harness.window(), start + QPoint(0, int(dy) + 20));
+        }
+        QTest::mouseRelease(view.harness.window(), Qt::LeftButton, {}, start + QPoint(0, int(dy)));
+        QCoreApplication::processEvents();
+    };
+
+    const QStringList before = pinOrder(*view.library.model);
+    drag("pinnedInfo-app:a", 400, true);
+    EXPECT_EQ(pinOrder(*view.library.model), before) << "Escape mid-drag moves nothing";
+    EXPECT_EQ(root->property("escapes").toInt(), 0) << "the drag took the Escape";
+    EXPECT_FALSE(view.presenter.pinnedStack().isDragging());
+
+    drag("pinnedInfo-app:a", 400, false);
+    EXPECT_EQ(pinOrder(*view.library.model), (QStringList {"app:b", "win", "app:c", "app:a"}))
+        << "the first pin below the last";
+    view.key(Qt::Key_Escape);
+    EXPECT_EQ(root->property("escapes").toInt(), 1) << "without a drag Escape reaches the window";
+}
+
+TEST(LibraryWindowView, PinnedKeyboardMovesKeepTheFocusOnTheRow)
+{
+    View view(pins());
+    view.library.model->selectPage(LibraryPage::pinned);
+    ASSERT_NE(view.load(), nullptr) << view.harness.lastError().toStdString();
+    view.find("pinnedInfo-app:a")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(view.harness.window(), Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(pinOrder(*view.library.model).first(), "app:a") << "the first pin cannot move up";
+    QTest::keyClick(view.harness.window(), Qt::Key_Down, Qt::AltModifier);
+    View::nextTurns();
+    EXPECT_EQ(pinOrder(*view.library.model), (QStringList {"app:b", "app:a", "win", "app:c"}));
+    EXPECT_EQ(view.focusedName(), "pinnedInfo-app:a");
+    QTest::keyClick(view.harness.window(), Qt::Key_Down, Qt::AltModifier);
+    View::nextTurns();
+    EXPECT_EQ(pinOrder(*view.library.model), (QStringList {"app:b", "win", "app:a", "app:c"}));
+}
+
+TEST(LibraryWindowView, WidgetsPageCustomizeOrderFromTwoWidgetsAndHandleArrows)
+{
+    View view;
+    view.settings.setSavesSettings(true);
+    view.settings.setWidgets(WidgetSettings::normalized({SettingsWidget::aiUsage}, {}));
+    view.library.model->selectPage(LibraryPage::widgets);
+    ASSERT_NE(view.load(), nullptr) << view.harness.lastError().toStdString();
+    EXPECT_FALSE(view.find("customizeWidgetOrder")->isVisible()) << "one active widget has no order";
+    EXPECT_FALSE(view.find("addWidget-focusTimer")->isEnabled()) << "coming soon";
+
+    view.click("addWidget-calendar");
+    ASSERT_TRUE(view.find("customizeWidgetOrder")->isVisible());
+    view.find("customizeWidgetOrder")->forceActiveFocus(Qt::TabFocusReason);
+    view.key(Qt::Key_Space);
+    View::nextTurns();
+    EXPECT_TRUE(view.library.model->isCustomizingWidgetOrder());
+    EXPECT_TRUE(view.find("widgetsOrderView")->isVisible());
+    EXPECT_FALSE(view.find("widgetsNormalView")->isVisible());
+    EXPECT_EQ(view.focusedName(), "widgetHandle-aiUsage") << "the keyboard lands on the first handle";
+    EXPECT_FALSE(view.find("resetWidgetOrder")->isEnabled());
+
+    view.key(Qt::Key_Up);
+    EXPECT_EQ(view.settings.widgets().visibleWidgets().front(), SettingsWidget::aiUsage) << "the first cannot go up";
+    view.key(Qt::Key_Down);
+    View::nextTurns();
+    EXPECT_EQ(view.settings.widgets().visibleWidgets(),
+              (std::vector<SettingsWidget> {SettingsWidget::calendar, SettingsWidget::aiUsage}));
+    EXPECT_EQ(view.focusedName(), "widgetHandle-aiUsage");
+    EXPECT_TRUE(view.find("resetWidgetOrder")->isEnabled());
+    view.click("resetWidgetOrder");
+    EXPECT_EQ(view.settings.widgets().visibleWidgets(),
+              (std::vector<SettingsWidget> {SettingsWidget::aiUsage, SettingsWidget::calendar}));
+    view.click("widgetOrderDone");
+    EXPECT_FALSE(view.library.model->isCustomizingWidgetOrder());
+    EXPECT_TRUE(view.find("widgetsNormalView")->isVisible());
+
+    view.click("removeWidget-calendar");
+    EXPECT_EQ(view.settings.widgets().visibleWidgets(), std::vector<SettingsWidget> {SettingsWidget::aiUsage});
+    view.click("removeWidget-aiUsage");
+    EXPECT_TRUE(view.find("noActiveWidgets")->isVisible());
+}
+
+TEST(LibraryWindowView, WorkspacesEmptyExpandOpenAndCollapseByKeyboard)
+{
+    {
+        View view;
+        view.library.model->selectPage(LibraryPage::workspaces);
+        ASSERT_NE(view.load(), nullptr) << view.harness.lastError().toStdString();
+        EXPECT_TRUE(view.find("workspacesEmpty")->isVisible());
+        EXPECT_FALSE(view.find("workspacesNewWorkspace")->isEnabled()) << "nothing to make a workspace of";
+    }
+    LibraryOverviewContent content;
+    content.workspaces = {test::workspaceRow(QStringLiteral("w1"), {test::libraryApp(QStringLiteral("app:a"), "<b>A</b>")},
+                                             {LibraryTab {QStringLiteral("t1"), QStringLiteral("Docs"),
+                                                          QStringLiteral("Docs - example.org"), {}, {}}}),
+                          test::workspaceRow(QStringLiteral("w2"), {test::libraryApp(QStringLiteral("app:c"), "C")})};
+    View view(content);
+    QList<QStringList> launched;
+    view.library.model->launchWorkspaceApps = [&](const QStringList& ids) {
+        launched.append(ids);
+        return true;
+    };
+    view.library.model->selectPage(LibraryPage::workspaces);
+    ASSERT_NE(view.load(), nullptr) << view.harness.lastError().toStdString();
+    EXPECT_FALSE(view.find("workspacesEmpty")->isVisible());
+    EXPECT_TRUE(view.find("workspaceStrip-w1")->isVisible());
+    EXPECT_FALSE(view.find("workspaceDetails-w1")->isVisible());
+
+    view.click("workspaceHeader-w1");
+    EXPECT_EQ(view.library.model->expandedWorkspaceID(), QStringLiteral("w1"));
+    EXPECT_TRUE(view.find("workspaceDetails-w1")->isVisible());
+    EXPECT_FALSE(view.find("workspaceStrip-w1")->isVisible());
+    EXPECT_FALSE(view.find("workspaceDetails-w2")->isVisible()) << "one expanded workspace";
+    view.click("workspaceOpen-w1");
+    EXPECT_EQ(launched.size(), 1);
+
+    // Collapsing from the keyboard puts the focus back on the header.
+    view.find("workspaceCollapse-w1")->forceActiveFocus(Qt::TabFocusReason);
+    view.key(Qt::Key_Space);
+    View::nextTurns();
+    EXPECT_FALSE(view.library.model->expandedWorkspaceID());
+    EXPECT_EQ(view.focusedName(), "workspaceHeader-w1");
+    view.key(Qt::Key_Space);
+    EXPECT_EQ(view.library.model->expandedWorkspaceID(), QStringLiteral("w1")) << "the header toggles from the keyboard";
+}
+
+TEST(LibraryWindowView, ActivityPageEmptyAndTiles)
+{
+    {
+        View view;
+        view.library.model->selectPage(LibraryPage::activity);
+        ASSERT_NE(view.load(), nullptr) << view.harness.lastError().toStdString();
+        EXPECT_TRUE(view.find("activityEmpty")->isVisible());
+        EXPECT_FALSE(view.find("activityHistory")->isVisible()) << "no history pill without activity";
+    }
+    LibraryActivitySummary summary;
+    summary.currentStreakDays = 2;
+    summary.thisWeekMinutes = 65;
+    // Twelve months of weeks, Sunday to Saturday.
+    summary.heatmap.assign(7, {});
+    for (int week = 0; week < 52; ++week) {
+        for (int day = 0; day < 7; ++day) {
+            summary.heatmap[std::size_t(day)].push_back(ActivityLevel((week * 7 + day * 3) % 5));
+        }
+    }
+    summary.months = {"Jan", "Mar", "May", "Jul", "Sep", "Nov"};
+    summary.topApps = {{QStringLiteral("a"), QStringLiteral("<b>Atlas</b>"), 125, LibraryActivityTone::green}};
+    summary.breakdown = {{QStringLiteral("f"), QStringLiteral("Focus"), 300, LibraryActivityTone::yellow}};
+    summary.recentDays = {{QStringLiteral("d"), QStringLiteral("Today"), 45, LibraryActivityTone::red}};
+    LibraryOverviewContent content;
+    content.activity = summary;
+    View view(content);
+    view.library.model->selectPage(LibraryPage::activity);
+    ASSERT_NE(view.load(), nullptr) << view.harness.lastError().toStdString();
+    EXPECT_FALSE(view.find("activityEmpty")->isVisible());
+    EXPECT_TRUE(view.find("activityHistory")->isVisible());
+    EXPECT_FALSE(view.find("activityHistory")->isEnabled()) << "no history change action";
+    EXPECT_NE(view.find("activityStat-This Week"), nullptr);
+    EXPECT_NE(view.find("activityStat-Current Streak"), nullptr);
+    EXPECT_GT(view.find("activityGrid")->height(), 0);
+    // A picture of the page for a look (offscreen, the window's dark colours).
+    const QString folder = qEnvironmentVariable("BRENLUX_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    view.harness.grab().save(folder + QStringLiteral("/library-activity-offscreen.png"));
 }

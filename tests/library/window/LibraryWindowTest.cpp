@@ -303,3 +303,133 @@ TEST(LibraryWindow, OverviewWidgetsComeFromTheVisibleWidgetsInOrder)
                                             {QStringLiteral("aiUsage"), title(SettingsWidget::aiUsage), QStringLiteral("sparkle")}};
     EXPECT_EQ(content.widgets, expected);
 }
+
+namespace {
+
+QStringList widgetIDs(const QVariantList& rows)
+{
+    QStringList ids;
+    for (const QVariant& row : rows) {
+        ids.append(row.toMap().value(QStringLiteral("id")).toString());
+    }
+    return ids;
+}
+
+} // namespace
+
+TEST(LibraryWindow, WidgetListsAndOneSettingsChangePerAction)
+{
+    Window window;
+    window.settings.setSavesSettings(true);
+    window.settings.setWidgets(WidgetSettings::normalized({SettingsWidget::calendar, SettingsWidget::aiUsage},
+                                                          {SettingsWidget::calendar, SettingsWidget::music,
+                                                           SettingsWidget::aiUsage, SettingsWidget::activity}));
+    int changes = 0;
+    QObject::connect(&window.settings, &SettingsModel::widgetsChanged, [&] { ++changes; });
+    const auto page = [&] { return window.presenter.widgetsPage(); };
+    EXPECT_EQ(widgetIDs(page()["active"].toList()), (QStringList {"calendar", "aiUsage"}));
+    EXPECT_EQ(widgetIDs(page()["available"].toList()),
+              (QStringList {"music", "activity", "focusTimer", "downloads", "systemStats"}));
+    EXPECT_TRUE(page()["canCustomize"].toBool());
+    EXPECT_TRUE(page()["hasCustomOrder"].toBool());
+    EXPECT_FALSE(page()["canConfigure"].toBool()) << "no settings opener";
+    EXPECT_EQ(page()["active"].toList().first().toMap()["summary"].toString(), "Shows upcoming events.");
+
+    window.presenter.addWidget(QStringLiteral("music"));
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(widgetIDs(page()["active"].toList()), (QStringList {"calendar", "music", "aiUsage"}));
+    window.presenter.addWidget(QStringLiteral("focusTimer"));
+    window.presenter.removeWidget(QStringLiteral("downloads"));
+    window.presenter.addWidget(QStringLiteral("music"));
+    EXPECT_EQ(changes, 1) << "coming-soon widgets and repeated adds change nothing";
+
+    window.presenter.moveWidget(QStringLiteral("aiUsage"), 0);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(widgetIDs(page()["active"].toList()), (QStringList {"aiUsage", "calendar", "music"}));
+    window.presenter.resetWidgetOrder();
+    EXPECT_EQ(changes, 3);
+    EXPECT_EQ(window.settings.widgets().order,
+              (std::vector<SettingsWidget> {SettingsWidget::aiUsage, SettingsWidget::activity, SettingsWidget::calendar,
+                                            SettingsWidget::music}));
+    EXPECT_EQ(widgetIDs(page()["active"].toList()), (QStringList {"aiUsage", "calendar", "music"}));
+    EXPECT_FALSE(page()["hasCustomOrder"].toBool());
+    window.presenter.resetWidgetOrder();
+    EXPECT_EQ(changes, 3);
+
+    window.presenter.removeWidget(QStringLiteral("calendar"));
+    EXPECT_EQ(changes, 4);
+    EXPECT_EQ(widgetIDs(page()["active"].toList()), (QStringList {"aiUsage", "music"}));
+
+    // Read-only settings: no change at all.
+    window.settings.setSavesSettings(false);
+    window.presenter.removeWidget(QStringLiteral("music"));
+    window.presenter.resetWidgetOrder();
+    EXPECT_EQ(changes, 4);
+    EXPECT_FALSE(window.presenter.widgetsPage()["canUpdate"].toBool());
+}
+
+TEST(LibraryWindow, OrderModeEndsWhenFewerThanTwoWidgetsRemain)
+{
+    Window window;
+    window.settings.setSavesSettings(true);
+    window.settings.setWidgets(WidgetSettings::normalized({SettingsWidget::calendar, SettingsWidget::music}, {}));
+    LibraryModel& model = *window.library.model;
+    window.presenter.setCustomizingWidgetOrder(true);
+    EXPECT_TRUE(window.presenter.widgetsPage()["orderMode"].toBool());
+
+    // Removed elsewhere (the settings window, say): the mode ends.
+    WidgetSettings fewer = window.settings.widgets();
+    fewer.shown.erase(SettingsWidget::music);
+    window.settings.setWidgets(fewer);
+    EXPECT_FALSE(model.isCustomizingWidgetOrder());
+    EXPECT_FALSE(window.presenter.widgetsPage()["orderMode"].toBool());
+    EXPECT_FALSE(window.presenter.widgetsPage()["canCustomize"].toBool());
+}
+
+TEST(LibraryWindow, ConfigureOpensTheWidgetsSettingsPage)
+{
+    Window window;
+    std::vector<SettingsPage> opened;
+    window.library.model->openSettingsPage = [&](SettingsPage page) { opened.push_back(page); };
+    for (const char* widget : {"aiUsage", "activity", "calendar", "music", "systemStats"}) {
+        window.presenter.configureWidget(QString::fromLatin1(widget));
+    }
+    EXPECT_EQ(opened, (std::vector<SettingsPage> {SettingsPage::aiUsage, SettingsPage::activity, SettingsPage::calendar,
+                                                   SettingsPage::widgets, SettingsPage::widgets}));
+}
+
+TEST(LibraryWindow, ActivityPageTextsAndTiles)
+{
+    LibraryActivitySummary summary;
+    summary.currentStreakDays = 1;
+    summary.bestStreakDays = 0;
+    summary.thisWeekMinutes = 65;
+    summary.productiveDays = 3;
+    summary.productiveDaysOutOf = 7;
+    summary.topApps = {{QStringLiteral("a"), QStringLiteral("Atlas"), 125, LibraryActivityTone::green}};
+    summary.heatmap = {{ActivityLevel::none, ActivityLevel::full}, {ActivityLevel::low, ActivityLevel::outside}};
+    LibraryOverviewContent content;
+    content.activity = summary;
+    Window window(content);
+    const QVariantMap page = window.presenter.activityPage();
+    ASSERT_TRUE(page["hasActivity"].toBool());
+    QStringList stats;
+    for (const QVariant& stat : page["stats"].toList()) {
+        stats.append(stat.toMap()["title"].toString() + "=" + stat.toMap()["value"].toString());
+    }
+    EXPECT_EQ(stats, (QStringList {"Current Streak=1 day", "Best Streak=0 days", "This Week=1h 05m",
+                                   "Productive Days=3 of 7"}));
+    const QVariantMap top = page["topApps"].toList().first().toMap();
+    EXPECT_EQ(top["time"].toString(), "2h 05m");
+    EXPECT_EQ(top["tone"].toString(), "color/accent/green-4");
+    EXPECT_EQ(page["heatmap"].toList()[1].toList(), (QVariantList {1, -1}));
+
+    // Hidden streaks leave their tiles out; no summary shows the empty page.
+    summary.showsCurrentStreak = false;
+    summary.showsBestStreak = false;
+    content.activity = summary;
+    Window hidden(content);
+    EXPECT_EQ(hidden.presenter.activityPage()["stats"].toList().size(), 2);
+    Window none;
+    EXPECT_FALSE(none.presenter.activityPage()["hasActivity"].toBool());
+}

@@ -1,0 +1,156 @@
+import QtQuick
+import QtQuick.Templates as T
+import Brenlux.Ui
+
+// The Pinned page: the filter chips and the pins of the chosen kind in the user's order, pending
+// unpins kept in their place. Rows are dragged to a new place (a dashed line shows where the pin
+// lands; Escape cancels while a drag runs) or moved with the Move Up and Move Down actions.
+Column {
+    id: root
+
+    required property QtObject library
+    // The library window's view (for the sidebar's focus).
+    property Item window: null
+    readonly property QtObject stack: library.pinnedStack
+    readonly property alias list: list
+
+    spacing: 16
+
+    function findIn(item, name) {
+        for (let i = 0; i < item.children.length; ++i) {
+            const child = item.children[i]
+            if (child.objectName === name)
+                return child
+            const found = findIn(child, name)
+            if (found)
+                return found
+        }
+        return null
+    }
+    // Puts the keyboard focus on the control named `name` once the page has redrawn.
+    function focusLater(name) {
+        Qt.callLater(() => {
+            const item = root.findIn(root, name)
+            if (item)
+                item.forceActiveFocus(Qt.TabFocusReason)
+        })
+    }
+
+    // Escape belongs to the drag only while one runs; otherwise it reaches the window.
+    Shortcut {
+        sequence: "Escape"
+        enabled: root.stack.isDragging
+        onActivated: root.stack.escape()
+    }
+
+    LibraryPageEmptyMessage {
+        objectName: "pinnedEmpty"
+        visible: !root.library.hasPins
+        width: root.width
+        title: qsTr("No pinned items yet")
+        message: qsTr("Pin apps, tabs, windows, or files to keep them close at hand.")
+    }
+
+    Row {
+        id: chips
+        objectName: "pinnedChips"
+        visible: root.library.hasPins
+        spacing: 10
+        Accessible.role: Accessible.Grouping
+        Accessible.name: qsTr("Filter pinned items")
+
+        Repeater {
+            model: root.library.filters
+            delegate: T.AbstractButton {
+                id: chip
+                required property var modelData
+                readonly property bool isSelected: root.library.pinnedFilter === modelData.filter
+                objectName: "pinnedChip-" + modelData.filter
+                focusPolicy: Qt.TabFocus
+                text: modelData.title
+                implicitWidth: chipLabel.implicitWidth + 24
+                implicitHeight: chipLabel.implicitHeight + 16
+                opacity: Kit.pressedOpacity(pressed)
+                Accessible.name: text
+                Accessible.selectable: true
+                Accessible.selected: isSelected
+                onClicked: root.library.selectPinnedFilter(modelData.filter)
+                background: Rectangle {
+                    radius: height / 2
+                    color: chip.isSelected ? Theme.colors["color/surface/light-3"] : Theme.colors["color/surface/raised-3"]
+                    border.width: 1
+                    border.color: chip.isSelected ? Theme.colors["color/border/strong-2"] : Theme.colors["color/border/subtle-6"]
+                }
+                contentItem: Text {
+                    id: chipLabel
+                    text: chip.text
+                    font: Theme.fonts.caption
+                    color: chip.isSelected ? Theme.colors["color/text/inverse-2"] : Theme.colors["color/text/primary-2"]
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+                KitFocusRing {
+                    target: chip
+                    radius: height / 2 + 3
+                }
+            }
+        }
+    }
+
+    LibraryPageEmptyMessage {
+        objectName: "pinnedCategoryEmpty"
+        visible: root.library.hasPins && root.library.pinnedRows.length === 0
+        width: root.width
+        title: qsTr("No pinned items in this category.")
+        message: qsTr("Choose another category to see your pinned items.")
+    }
+
+    Item {
+        id: list
+        objectName: "pinnedList"
+        visible: root.library.pinnedRows.length > 0
+        width: root.width
+        height: rows.implicitHeight
+
+        Column {
+            id: rows
+            width: parent.width
+            spacing: 16
+            Repeater {
+                model: root.library.pinnedRows
+                delegate: LibraryPinnedRow {
+                    required property var modelData
+                    page: root
+                    entry: modelData
+                    width: rows.width
+                }
+            }
+        }
+
+        // Where the dragged pin will land: a dashed line in the middle of the gap.
+        Canvas {
+            id: insertionLine
+            objectName: "pinnedInsertionLine"
+            visible: root.stack.hasInsertion
+            y: root.stack.insertionY - 1
+            width: parent.width
+            height: 2
+            z: 2
+            Accessible.ignored: true
+            readonly property color stroke: Theme.colors["color/border/subtle-6"]
+            onStrokeChanged: requestPaint()
+            onWidthChanged: requestPaint()
+            onPaint: {
+                const ctx = getContext("2d")
+                ctx.clearRect(0, 0, width, height)
+                ctx.strokeStyle = stroke
+                ctx.lineWidth = 2
+                ctx.setLineDash([1.5, 1])
+                ctx.beginPath()
+                ctx.moveTo(0, 1)
+                ctx.lineTo(width, 1)
+                ctx.stroke()
+            }
+        }
+    }
+}
