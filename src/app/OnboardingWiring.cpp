@@ -30,8 +30,11 @@ OnboardingWiring::OnboardingWiring(QQmlEngine& engine, std::function<bool()> red
 {
     m_model->reduceMotion = std::move(reduceMotion);
     prepareOnboardingViews(engine);
+    // Most starts never show the onboarding: its views are made when it first shows.
+    PanelContent content = onboardingContent(*m_model);
+    content.madeWhenFirstShown = true;
     m_controller = std::make_unique<OnboardingController>(*m_model, X11KeyWindowSystem::shared(), QtScheduler::shared(),
-                                                          &engine, onboardingContent(*m_model));
+                                                          &engine, content);
     m_controller->panel().setWindowShaping(std::move(shaping));
 }
 

@@ -32,6 +32,9 @@ struct PanelContent {
 
     QUrl source;
     PanelModels models;
+    // Made when its window is first shown instead of at once: for a window most runs never show,
+    // so that start-up does not compile and build its views.
+    bool madeWhenFirstShown = false;
 };
 
 // Keeps one content item in a window: creates it from a component with the models set as

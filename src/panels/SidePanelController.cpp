@@ -154,6 +154,14 @@ SidePanelController::~SidePanelController()
 
 std::optional<QString> SidePanelController::setContent(const PanelContent& content)
 {
+    m_contentForFirstShow.reset();
+    if (content.madeWhenFirstShown && !m_panel->isVisible()) {
+        m_contentForFirstShow = content;
+        m_contentForFirstShow->madeWhenFirstShown = false;
+        m_content->clear();
+        m_contentError.clear();
+        return std::nullopt;
+    }
     m_contentError.clear();
     if (!content.source.isEmpty() && m_engine) {
         if (auto error = m_content->load(*m_engine, content)) {
@@ -253,6 +261,11 @@ void SidePanelController::setWindowFrame(const QRectF& frame)
 
 void SidePanelController::orderFront()
 {
+    if (m_contentForFirstShow) {
+        const PanelContent content = std::move(*m_contentForFirstShow);
+        m_contentForFirstShow.reset();
+        setContent(content);
+    }
     m_shaped = m_shaping && m_shaping->isAvailable() && !m_shaping->compositorRunning();
     updateShapes({});
     m_panel->show();

@@ -108,7 +108,8 @@ public:
     // DisplayPlacedPanel
     PanelDisplayChange displaysChanged(const QList<PanelDisplay>& displays) override;
 
-    // Replaces the panel's content. When it cannot be made (the file does not load, a required
+    // Replaces the panel's content (content made when first shown waits for the first show).
+    // When it cannot be made (the file does not load, a required
     // property of its root gets no model, a model names no property of the root or has the
     // wrong type), the panel shows its empty surface, so that it still opens and closes, and
     // the error text is answered and kept in contentError().
@@ -172,6 +173,7 @@ private:
     std::unique_ptr<SidePanel> m_panel;
     QPointer<QQmlEngine> m_engine;
     PanelContentHost* m_content = nullptr; // owned by the window
+    std::optional<PanelContent> m_contentForFirstShow;
     QString m_contentError;
     std::vector<std::function<void(Phase)>> m_phaseObservers;
     std::vector<std::function<void(bool)>> m_openingObservers;

@@ -114,6 +114,26 @@ TEST_F(PanelContentTest, ReplacedContentIsDeleted)
     EXPECT_FALSE(panel->contentItem()->property("shownText").isValid());
 }
 
+// A panel that most runs never show makes its views when it is first shown, not at start.
+TEST_F(PanelContentTest, ContentMadeWhenFirstShownWaitsForTheFirstShow)
+{
+    PanelContent content {modelContent(), {{QStringLiteral("greeting"), &greeting}}};
+    content.madeWhenFirstShown = true;
+    auto panel = makePanel(content);
+    EXPECT_EQ(panel->contentItem(), nullptr) << "nothing is made before the panel shows";
+    EXPECT_TRUE(panel->contentError().isEmpty());
+
+    panel->showImmediately();
+    ASSERT_TRUE(panel->isVisible());
+    QPointer<QQuickItem> made = panel->contentItem();
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->property("shownText").toString(), "Hello from the model");
+
+    panel->hideImmediately();
+    panel->showImmediately();
+    EXPECT_EQ(panel->contentItem(), made.data()) << "made once, kept across hiding";
+}
+
 TEST(PanelMorphEnvironment, ViewsFollowAPresentationGivenToTheirWindowLater)
 {
     test::KitEngine engine;
