@@ -337,8 +337,11 @@ TEST(RightPanelDetailsX11, CalendarCardTakesTheKeyboardAndGivesItBack)
         const QRect window = probe.rootGeometry(windowID);
         return window.top() == panelRect.top() + 396 && window.right() + 1 == panelRect.left() - 8;
     })) << "the card's top 4 above the widget, 8 left of the panel";
+    // The size may reach the server a moment after the place.
+    EXPECT_TRUE(waitUntil([&] { return probe.rootGeometry(windowID).height() == 308; }))
+        << "as tall as the tallest card the agenda leads to: the new-event sheet, not "
+        << probe.rootGeometry(windowID).height();
     QRect window = probe.rootGeometry(windowID);
-    EXPECT_EQ(window.height(), 308) << "as tall as the tallest card the agenda leads to: the new-event sheet";
     ASSERT_TRUE(waitUntil([&] { return probe.inputShape(windowID).boundingRect().height() == agendaHeight; }));
     saveInBothAppearances(QRect(window.topLeft(), QSize(211, agendaHeight)), QStringLiteral("calendar-agenda"));
     const auto yUp = [](const QPoint& p) { return screen_space::fromQt(QPointF(p)); };
