@@ -1,22 +1,10 @@
 #include "ai_usage/UsageDates.h"
 
+#include "core/ClockFormat.h"
+
 #include <QCoreApplication>
-#include <QRegularExpression>
 
 namespace brenlux {
-
-namespace {
-
-// The locale's short time format less its seconds (and fractions): "HH:mm:ss" becomes "HH:mm".
-QString hourAndMinuteFormat(const QLocale& locale)
-{
-    static const QRegularExpression seconds(QStringLiteral("[:.]?s{1,2}(?:[.,]z{1,3})?"));
-    QString format = locale.timeFormat(QLocale::ShortFormat);
-    format.remove(seconds);
-    return format;
-}
-
-} // namespace
 
 QString usageDateText(const QDateTime& date, const QDateTime& now, const UsageCalendar& calendar,
                       UsageDateStyle otherDay)

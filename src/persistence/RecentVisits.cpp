@@ -1,6 +1,7 @@
 #include "persistence/RecentVisits.h"
 
 #include "core/Clock.h"
+#include "core/ClockFormat.h"
 #include "library/LibraryModel.h"
 
 #include <QCoreApplication>
@@ -49,10 +50,10 @@ std::pair<LibraryRecentDay, QString> dayAndText(const QDateTime& visitedAt, cons
     const QDate today = now.toTimeZone(zone).date();
     const QLocale locale;
     if (local.date() == today) {
-        return {LibraryRecentDay::today, locale.toString(local.time(), QLocale::ShortFormat)};
+        return {LibraryRecentDay::today, locale.toString(local.time(), hourAndMinuteFormat(locale))};
     }
     if (local.date() == today.addDays(-1)) {
-        return {LibraryRecentDay::yesterday, locale.toString(local.time(), QLocale::ShortFormat)};
+        return {LibraryRecentDay::yesterday, locale.toString(local.time(), hourAndMinuteFormat(locale))};
     }
     return {LibraryRecentDay::earlier, locale.toString(local.date(), QLocale::ShortFormat)};
 }

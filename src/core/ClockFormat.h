@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+namespace brenlux {
+
+// The locale's short time format without its seconds (and their fractions): "HH:mm:ss" becomes
+// "HH:mm", "h:mm AP" stays. Times people glance at are shown to the minute.
+QString hourAndMinuteFormat(const QLocale& locale);
+
+} // namespace brenlux
