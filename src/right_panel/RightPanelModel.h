@@ -250,6 +250,12 @@ public:
     const std::optional<QString>& newEventError() const { return m_newEventError; }
     // The spring screens change with; none while hidden or with reduce motion.
     RightPanelAnimation calendarAnimation() const;
+    // The calendar window's height and the card's cut, as the window's controller placed it;
+    // none while the window is hidden. The card's view and its hit test read it.
+    const std::optional<RightPanelCalendarAssembly::Layout>& calendarLayout() const { return m_calendarLayout; }
+    void setCalendarLayout(const std::optional<RightPanelCalendarAssembly::Layout>& layout);
+    // Told the calendar card's height each time the card is drawn; never set by the model.
+    std::function<void(double)> calendarHeightObserver;
     // The user's clock when the calendar follows the system's; set by tests.
     std::function<bool()> systemUses24Hour = [] { return systemUses24HourClock(); };
 
@@ -443,6 +449,7 @@ private:
     int m_calendarSession = 0;
     std::optional<double> m_calendarTopInWindow;
     std::optional<QRectF> m_calendarWidgetFrame;
+    std::optional<RightPanelCalendarAssembly::Layout> m_calendarLayout;
 };
 
 } // namespace brenlux

@@ -1,11 +1,17 @@
+#include "FakeCalendarCreator.h"
 #include "RightPanelFixtures.h"
 
 #include "fakes/FakeKeySystem.h"
 #include "panels/LeftPanelToastWindow.h"
+#include "panels/PanelContent.h"
 #include "panels/PanelPresentation.h"
 #include "panels/SidePanelController.h"
 #include "support/KitEngine.h"
+#include "support/TestEnvironment.h"
 #include "right_panel/details/RightPanelCalendarController.h"
+
+#include <QQuickItem>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -175,6 +181,169 @@ TEST(RightPanelCalendarController, FlowsOnTheNextTurnAndOrdersOutAfterTheClosing
     EXPECT_TRUE(controller.window()->isVisible());
     rig.scheduler.advance(1ms);
     EXPECT_FALSE(controller.window()->isVisible()) << "gone 0.45 s after the close";
+}
+
+// A right panel on one display of `height` points, its calendar widget 40 points below the
+// panel's top, and the calendar card's controller attached to it.
+struct CalendarRig : ModelRig {
+    KitEngine engine;
+    PanelPresentation panelPresentation;
+    SidePanelController panel {PanelSide::right, true, &panelPresentation, &engine, QUrl(), SidePanelController::kRightSize};
+    QList<PanelDisplay> displays;
+    C controller {model.get(),
+                  std::make_unique<LeftPanelToastWindow>(LeftPanelToastWindow::KeyboardInput::whenAsked, QSize(211, 1)),
+                  nullptr, scheduler};
+
+    explicit CalendarRig(double height)
+    {
+        setDisplayHeight(height);
+        panel.setDisplayPlacement(SidePanelController::DisplayPlacement {[this] { return displays; },
+                                                                         [] { return QPointF(1000, 50); }});
+        CalendarPresentation presentation;
+        presentation.opensOnClick = true;
+        model->applyCalendarPresentation(presentation);
+        model->attach(panel);
+        controller.attach(&panel);
+        panel.showImmediately();
+        present();
+        model->sectionsContainerFrame = QRectF(0, 0, 340, 900);
+        model->calendarDrawnTop = 40;
+        model->updateCalendarWidgetFrame();
+    }
+    ~CalendarRig() { panel.hideImmediately(); }
+
+    void setDisplayHeight(double height)
+    {
+        displays = {{"main", QRectF(0, 0, 1920, height), QRectF(0, 0, 1920, height)}};
+    }
+};
+
+using Layout = RightPanelCalendarAssembly::Layout;
+
+TEST(RightPanelCalendarController, PublishesItsLayoutOnTheModelWhichCutsTheCard)
+{
+    using namespace std::chrono_literals;
+    // 100 points of screen: the 134 point agenda is cut to 100.
+    CalendarRig rig(100);
+    rig.model->setLiveCalendar(twoEvents());
+    EXPECT_FALSE(rig.model->calendarLayout());
+
+    rig.model->openCalendarAgenda();
+    rig.scheduler.runDue();
+    ASSERT_TRUE(rig.controller.window()->isVisible());
+    EXPECT_EQ(rig.model->calendarLayout(), (Layout {100, 100.0})) << "the window no taller than the cut card";
+    EXPECT_EQ(rig.controller.cardHeight(), 100);
+    ASSERT_TRUE(rig.controller.cardFrame());
+    EXPECT_EQ(rig.controller.cardFrame()->height(), 100) << "the hit test reads the same cut";
+
+    // The display grows: the panel is placed again, and the new layout reaches the model on the
+    // next turn, together with the card's height.
+    rig.setDisplayHeight(1080);
+    EXPECT_EQ(rig.panel.displaysChanged(rig.displays), PanelDisplayChange::replaced);
+    EXPECT_EQ(rig.model->calendarLayout(), (Layout {100, 100.0})) << "not within the same turn";
+    EXPECT_EQ(rig.controller.cardHeight(), 100);
+    rig.scheduler.runDue();
+    EXPECT_EQ(rig.model->calendarLayout(), (Layout {154, std::nullopt})) << "as tall as the tallest card, the details";
+    EXPECT_EQ(rig.controller.cardHeight(), 134);
+    EXPECT_EQ(rig.controller.cardFrame()->height(), 134);
+
+    // A placement queued in the turn the card closes is dropped; the hide clears the layout.
+    rig.setDisplayHeight(120);
+    rig.panel.displaysChanged(rig.displays);
+    rig.model->calendarGoBack();
+    rig.scheduler.runDue();
+    EXPECT_EQ(rig.model->calendarLayout(), (Layout {154, std::nullopt}));
+    rig.scheduler.advance(450ms);
+    EXPECT_FALSE(rig.controller.window()->isVisible());
+    EXPECT_FALSE(rig.model->calendarLayout());
+
+    // Hiding the panel under an open card clears it at once.
+    rig.model->openCalendarAgenda();
+    rig.scheduler.runDue();
+    EXPECT_EQ(rig.model->calendarLayout(), (Layout {120, 120.0}));
+    rig.panel.hideImmediately();
+    EXPECT_FALSE(rig.model->calendarLayout());
+    EXPECT_FALSE(rig.controller.window()->isVisible());
+}
+
+// The shown item of that object name among the visual descendants.
+QQuickItem* shownItem(QQuickItem* root, const QString& name)
+{
+    if (root == nullptr || !root->isVisible()) {
+        return nullptr;
+    }
+    if (root->objectName() == name) {
+        return root;
+    }
+    for (QQuickItem* child : root->childItems()) {
+        if (QQuickItem* found = shownItem(child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+TEST(RightPanelCalendarController, TheCardViewTellsItsHeightAndNamesWhatIsNotAvailable)
+{
+    // 250 points of screen: the agenda and the details fit, the 308 point sheet is cut.
+    CalendarRig rig(250);
+    CalendarSummary summary = twoEvents();
+    summary.days[0].events[0].hasMeetingLink = true;
+    summary.days[0].events[0].meetingURL = QUrl("file:///etc/passwd");
+    rig.model->setLiveCalendar(summary);
+    rig.model->calendarCreator = std::make_shared<FakeCreator>();
+    std::vector<double> heights;
+    rig.model->calendarHeightObserver = [&](double height) { heights.push_back(height); };
+    LeftPanelToastWindow& window = *rig.controller.window();
+    ASSERT_FALSE(window.content().load(rig.engine, {C::viewUrl(), {{QStringLiteral("calendar"), &rig.controller}}}))
+        << window.content().errorText().toStdString();
+    QQuickItem* root = window.content().item();
+
+    const auto hover = [&](QQuickItem* item) {
+        QTest::mouseMove(&window, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    };
+    // The tooltip of `item`, once it shows: its text, and whether it lies inside the window.
+    const auto toolTip = [&](QQuickItem* item, const char* name) -> std::pair<QString, bool> {
+        auto* tip = item->findChild<QObject*>(QString::fromLatin1(name));
+        if (tip == nullptr || !waitUntil([&] { return tip->property("visible").toBool(); }, 3000)) {
+            return {};
+        }
+        auto* face = tip->property("background").value<QQuickItem*>();
+        const QRectF scene = face->mapRectToScene(QRectF(0, 0, face->width(), face->height()));
+        return {tip->property("text").toString(), QRectF(QPointF(), QSizeF(window.size())).contains(scene)};
+    };
+
+    rig.model->openCalendarAgenda();
+    rig.scheduler.runDue();
+    ASSERT_TRUE(waitUntil([&] { return !heights.empty() && window.height() == 308; }, 3000))
+        << "as tall as the tallest card, the sheet";
+    EXPECT_EQ(heights.back(), 134) << "the agenda of two events";
+    QQuickItem* newEvent = shownItem(root, QStringLiteral("newEventButton"));
+    ASSERT_NE(newEvent, nullptr);
+    hover(newEvent);
+    EXPECT_EQ(toolTip(newEvent, "newEventToolTip"), std::pair(QString("New Event"), true));
+
+    rig.model->openCalendarEvent("a", rig.model->calendarSession(), false);
+    rig.scheduler.runDue();
+    ASSERT_EQ(rig.controller.kind(), "details");
+    const double detailsHeight = rig.controller.cardHeight();
+    ASSERT_TRUE(waitUntil([&] { return heights.back() == detailsHeight; }, 3000));
+    for (const auto& [button, text] : {std::pair {"joinButton", "Join Meeting (not available yet)"},
+                                        std::pair {"openInCalendarButton", "Open in Calendar (not available yet)"}}) {
+        SCOPED_TRACE(button);
+        QQuickItem* item = shownItem(root, QString::fromLatin1(button));
+        ASSERT_NE(item, nullptr);
+        EXPECT_FALSE(item->findChild<QQuickItem*>(QStringLiteral("actionButton"))->isEnabled());
+        hover(item);
+        EXPECT_EQ(toolTip(item, "actionToolTip"), std::pair(QString::fromLatin1(text), true));
+    }
+
+    rig.model->calendarGoBack();
+    rig.model->openCalendarNewEvent(rig.model->calendarSession());
+    rig.scheduler.runDue();
+    ASSERT_EQ(rig.controller.kind(), "newEvent");
+    EXPECT_TRUE(waitUntil([&] { return heights.back() == 250; }, 3000)) << "the sheet drawn cut to the screen";
+    EXPECT_EQ(rig.model->calendarLayout(), (Layout {250, 250.0}));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "FakeCalendarCreator.h"
 #include "RightPanelFixtures.h"
 
 #include "platform/calendar/CalendarRecords.h"
@@ -216,19 +217,6 @@ TEST(RightPanelCards, AMonthWhoseFirstWeekIsEmptyCountsSevenRows)
     EXPECT_EQ(frame->height(), 9);
     EXPECT_EQ(frame->top(), 100 + 2 * 13);
 }
-
-// A calendar maker that reports access and a fixed list of calendars.
-struct FakeCreator final : CalendarEventCreating {
-    CalendarAuthorization access = CalendarAuthorization::allowed;
-    std::vector<CalendarChoice> calendars {{"work", "Work"}};
-    CalendarAuthorization authorization() const override { return access; }
-    std::vector<CalendarChoice> writableCalendars() const override { return calendars; }
-    std::optional<QString> defaultCalendarID() const override { return calendars.empty() ? std::nullopt : std::optional(calendars[0].id); }
-    std::optional<CalendarSaveError> saveEvent(const QString&, const QDateTime&, const QDateTime&, bool, const QString&) override
-    {
-        return std::nullopt;
-    }
-};
 
 CalendarSummary agendaSummary(int today, int tomorrow)
 {

@@ -25,9 +25,19 @@ Item {
 
     component NewEventButton: StaticRowButton {
         objectName: "newEventButton"
+        hoverEnabled: true
         visible: root.calendar.canCreateEvents
         Accessible.name: qsTr("New Event")
         onClicked: root.calendar.openNewEvent(root.session)
+        KitToolTip {
+            objectName: "newEventToolTip"
+            visible: parent.hovered
+            text: qsTr("New Event")
+            // Under the button and inside the card's window: the button sits at its top right.
+            x: parent.width - width
+            y: parent.height + 4
+            margins: 4
+        }
         contentItem: Item {
             implicitWidth: 16
             implicitHeight: 16

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace brenlux {
 
@@ -150,8 +151,36 @@ std::optional<QRectF> RightPanelCalendarController::frameRule(const CompanionPla
     if (!m_assembly) {
         return std::nullopt;
     }
-    publishIfChanged();
+    queueLayout(m_assembly->layout());
     return m_assembly->window;
+}
+
+void RightPanelCalendarController::queueLayout(const Assembly::Layout& layout)
+{
+    m_pendingLayout = layout;
+    if (m_layoutPublicationQueued) {
+        return;
+    }
+    m_layoutPublicationQueued = true;
+    QPointer<RightPanelCalendarController> self(this);
+    m_layoutTask = m_scheduler.schedule(std::chrono::milliseconds(0), [self, generation = m_layoutGeneration] {
+        if (!self || self->m_layoutGeneration != generation) {
+            return;
+        }
+        self->m_layoutPublicationQueued = false;
+        const auto pending = std::exchange(self->m_pendingLayout, std::nullopt);
+        if (pending && self->m_model && self->m_model->calendarScreen()) {
+            self->m_model->setCalendarLayout(pending);
+        }
+    });
+}
+
+void RightPanelCalendarController::dropQueuedLayout()
+{
+    ++m_layoutGeneration;
+    m_layoutPublicationQueued = false;
+    m_pendingLayout.reset();
+    m_layoutTask.reset();
 }
 
 std::chrono::milliseconds RightPanelCalendarController::closingDelay() const
@@ -208,6 +237,11 @@ void RightPanelCalendarController::flow(bool open, int generation)
             return;
         }
         m_placement->orderFront();
+        // Opening places the card at once: its layout reaches the model now, not a turn later.
+        dropQueuedLayout();
+        if (m_assembly) {
+            m_model->setCalendarLayout(m_assembly->layout());
+        }
         if (m_keys) {
             m_keys->takeKey();
         } else {
@@ -218,6 +252,7 @@ void RightPanelCalendarController::flow(bool open, int generation)
     if (m_keys) {
         m_keys->returnKey(true);
     }
+    dropQueuedLayout();
     QPointer<RightPanelCalendarController> self(this);
     m_orderOutTask = m_scheduler.schedule(closingDelay(), [self, token] {
         if (self && self->m_orderOutToken == token && self->m_model && !self->m_model->calendarScreen()) {
@@ -233,25 +268,22 @@ void RightPanelCalendarController::hide()
     } else {
         m_window->orderOut();
     }
+    dropQueuedLayout();
     ++m_flowGeneration;
     m_assembly.reset();
     if (m_keys) {
         m_keys->forget();
     }
+    if (m_model) {
+        m_model->setCalendarLayout(std::nullopt);
+    }
 }
 
 std::optional<QRectF> RightPanelCalendarController::cardFrame() const
 {
-    if (!m_window->isVisible() || !m_model) {
+    const double height = cardHeight();
+    if (!m_window->isVisible() || height <= 0) {
         return std::nullopt;
-    }
-    const auto card = m_model->calendarCard();
-    if (!card) {
-        return std::nullopt;
-    }
-    double height = card->height();
-    if (m_assembly && m_assembly->limit) {
-        height = std::min(height, *m_assembly->limit);
     }
     const QRectF window = windowFrame(m_window.get());
     return QRectF(window.left(), window.bottom() - height, window.width(), height);
@@ -391,6 +423,13 @@ void RightPanelCalendarController::setFocus(const QString& kind, const QString& 
     }
 }
 
+void RightPanelCalendarController::cardDrawn(double height)
+{
+    if (m_model && m_model->calendarHeightObserver) {
+        m_model->calendarHeightObserver(height);
+    }
+}
+
 QString RightPanelCalendarController::kind() const
 {
     const auto card = m_model ? m_model->calendarCard() : std::nullopt;
@@ -472,7 +511,8 @@ double RightPanelCalendarController::cardHeight() const
         return 0;
     }
     const double height = card->height();
-    return m_assembly && m_assembly->limit ? std::min(height, *m_assembly->limit) : height;
+    const auto& layout = m_model->calendarLayout();
+    return layout && layout->limit ? std::min(height, *layout->limit) : height;
 }
 
 bool RightPanelCalendarController::canCreateEvents() const

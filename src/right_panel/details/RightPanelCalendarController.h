@@ -3,6 +3,7 @@
 #include "core/Scheduler.h"
 #include "core/Subscription.h"
 #include "panels/CompanionPlacement.h"
+#include "right_panel/details/RightPanelDetailsTypes.h"
 
 #include <QObject>
 #include <QPointer>
@@ -62,15 +63,10 @@ public:
     // Where the card and its window go (y-up points): the card's top 4 points above the
     // widget, clamped into `bounds`; the window as tall as the tallest card the agenda leads
     // to; `limit` when the card had to be cut to fit.
-    struct Assembly {
-        QRectF window;
-        QRectF card;
-        std::optional<double> limit;
-        bool operator==(const Assembly&) const = default;
-    };
+    using Assembly = RightPanelCalendarAssembly;
     static std::optional<Assembly> assemble(const CompanionPlacement::Anchor& anchor, double calendarTop,
                                             double cardHeight, double stableHeight);
-    // The card on screen (y-up), while the window shows one.
+    // The card on screen (y-up), while the window shows one; cut to the model's layout.
     std::optional<QRectF> cardFrame() const;
     bool cardContains(const QPointF& point) const;
     // A key typed in the card's window; true when the card used it.
@@ -90,6 +86,8 @@ public:
     Q_INVOKABLE void save(const QVariantMap& draft, int session);
     // The focused row ("event", its id) or back control ("back"); "" for none.
     Q_INVOKABLE void setFocus(const QString& kind, const QString& eventID);
+    // The view drew the card this tall.
+    Q_INVOKABLE void cardDrawn(double height);
 
     QString kind() const;
     int session() const;
@@ -119,6 +117,10 @@ private:
     void publishIfChanged();
     void flow(bool open, int generation);
     void hide();
+    // The layout of a placement reaches the model on the next turn, at most once per turn,
+    // unless a newer placement, a closing or the hide came first.
+    void queueLayout(const Assembly::Layout& layout);
+    void dropQueuedLayout();
     std::optional<QRectF> frameRule(const CompanionPlacement::Anchor& anchor);
     std::chrono::milliseconds closingDelay() const;
 
@@ -132,6 +134,10 @@ private:
     int m_flowGeneration = 0;
     int m_orderOutToken = 0;
     std::optional<Assembly> m_assembly;
+    std::optional<Assembly::Layout> m_pendingLayout;
+    bool m_layoutPublicationQueued = false;
+    int m_layoutGeneration = 0;
+    Subscription m_layoutTask;
     QVariantList m_published;
     Subscription m_flowTask;
     Subscription m_repositionTask;

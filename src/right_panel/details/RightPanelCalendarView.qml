@@ -29,7 +29,10 @@ Item {
         previous.leave()
         next.enter(root.componentFor(root.calendar.kind), root.calendar.session)
     }
-    onKeyChanged: showScreen()
+    onKeyChanged: {
+        showScreen()
+        Qt.callLater(card.reportHeight)
+    }
     Component.onCompleted: showScreen()
 
     component ScreenSlot: Loader {
@@ -76,6 +79,15 @@ Item {
         height: root.calendar.cardHeight
         radius: 16
         visible: root.calendar.kind.length > 0
+
+        // Tells the model how tall the card is drawn, for every new screen and every new
+        // height, once the turn's changes have settled.
+        function reportHeight() {
+            if (visible && height > 0)
+                root.calendar.cardDrawn(height)
+        }
+        onHeightChanged: Qt.callLater(reportHeight)
+        onVisibleChanged: Qt.callLater(reportHeight)
 
         Rectangle {
             anchors.fill: parent

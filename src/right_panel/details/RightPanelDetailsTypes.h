@@ -2,7 +2,10 @@
 
 #include "preferences/SettingsEnums.h"
 
+#include <QRectF>
 #include <QString>
+
+#include <optional>
 
 namespace brenlux {
 
@@ -51,6 +54,24 @@ struct RightPanelCalendarFocus {
     Kind kind = Kind::back;
     QString eventID;
     bool operator==(const RightPanelCalendarFocus&) const = default;
+};
+
+// Where the calendar card and its window were placed last (y-up points): the window, the
+// card after fitting it to the screen, and `limit` when the card had to be cut to fit.
+struct RightPanelCalendarAssembly {
+    // What the card's view sizes itself by: the window's height and the cut, if any.
+    struct Layout {
+        double windowHeight = 1;
+        std::optional<double> limit;
+        bool operator==(const Layout&) const = default;
+    };
+
+    QRectF window;
+    QRectF card;
+    std::optional<double> limit;
+
+    Layout layout() const { return {window.height(), limit}; }
+    bool operator==(const RightPanelCalendarAssembly&) const = default;
 };
 
 } // namespace brenlux

@@ -56,6 +56,15 @@ void RightPanelModel::closeCalendarScreen()
     dismissDetails();
 }
 
+void RightPanelModel::setCalendarLayout(const std::optional<RightPanelCalendarAssembly::Layout>& layout)
+{
+    if (layout == m_calendarLayout) {
+        return;
+    }
+    m_calendarLayout = layout;
+    publish(RightPanelAnimation::none());
+}
+
 void RightPanelModel::resumeHoverDetails()
 {
     if (!m_detailsHoverSource || m_detailsSourceID || m_isDetailsSuppressed || !hasDetails(*m_detailsHoverSource)) {
