@@ -1,25 +1,23 @@
+#include "RealRightPanel.h"
+
 #include "app/PanelGuards.h"
 #include "app/RightPanelDetailsWiring.h"
-#include "app/RightPanelWiring.h"
 #include "panels/CompanionWindowMover.h"
 #include "panels/LeftPanelToastWindow.h"
 #include "panels/PanelGeometry.h"
-#include "panels/PanelMorph.h"
-#include "panels/PanelPresentation.h"
 #include "panels/SidePanelController.h"
-#include "platform/x11/X11WindowShaper.h"
-#include "preferences/SettingsModel.h"
 #include "right_panel/RightPanelModel.h"
 #include "platform/calendar/CalendarRecords.h"
 #include "platform/calendar/VdirCalendarSource.h"
 #include "platform/x11/X11KeyWindowSystem.h"
+#include "panels/PanelDisplay.h"
+#include "core/Subscription.h"
 #include "right_panel/details/RightPanelCalendarController.h"
 #include "right_panel/details/RightPanelDetailsController.h"
 
 #include "ui/DesignTokens.h"
 #include "ui/Theme.h"
 
-#include "support/KitEngine.h"
 #include "support/TestEnvironment.h"
 #include "support/X11Probe.h"
 #include "support/XvfbSession.h"
@@ -35,6 +33,10 @@
 #include <QScreen>
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <cmath>
+#include <cstdint>
 
 namespace brenlux::test {
 namespace {
@@ -136,29 +138,20 @@ TEST(RightPanelDetailsX11, BesideTheRealPanelFollowingItsRowsAndClickThrough)
 {
     X11Probe probe {x11Session().display()};
     ASSERT_TRUE(probe.isConnected());
-    KitEngine engine;
-    registerPanelQmlTypes();
-    PanelPresentation presentation;
-    SidePanelController panel(PanelSide::right, true, &presentation, &engine, QUrl(), SidePanelController::kRightSize);
-    const auto shaping = std::make_shared<X11WindowShaper>();
-    panel.setWindowShaping(shaping);
-
-    SettingsModel settings;
-    settings.setWidgets(WidgetSettings::normalized({W::aiUsage, W::activity, W::calendar, W::music}, {}));
+    RealRightPanel right;
+    SidePanelController& panel = right.panel;
+    SettingsModel& settings = right.settings;
     settings.setAIUsage(AIUsageSettings::standard());
     ActivitySettings activitySettings = settings.activity();
     activitySettings.showProductivityStatus = true;
     settings.setActivity(activitySettings);
-    RightPanelWiring wiring(settings);
-    wiring.makeModel();
-    wiring.attachPanel(panel, [] { return true; });
-    RightPanelModel& model = *wiring.model();
+    RightPanelModel& model = right.wire();
     NativeMenuTracker menus;
     KeyboardActivityTracker keyboard;
     PanelGuards guards(nullptr, &panel, &menus, &keyboard);
     RightPanelDetailsWiring details(model, settings);
     details.followSettings();
-    details.wireDetails(panel, engine, shaping, guards);
+    details.wireDetails(panel, right.engine, right.shaping, guards);
     RightPanelDetailsController& controller = *details.details();
     ASSERT_NE(controller.window()->content().item(), nullptr) << controller.window()->content().errorText().toStdString();
     const auto windowID = static_cast<std::uint32_t>(controller.window()->winId());
@@ -281,15 +274,9 @@ TEST(RightPanelDetailsX11, CalendarCardTakesTheKeyboardAndGivesItBack)
 {
     X11Probe probe {x11Session().display()};
     ASSERT_TRUE(probe.isConnected());
-    KitEngine engine;
-    registerPanelQmlTypes();
-    PanelPresentation presentation;
-    SidePanelController panel(PanelSide::right, true, &presentation, &engine, QUrl(), SidePanelController::kRightSize);
-    const auto shaping = std::make_shared<X11WindowShaper>();
-    panel.setWindowShaping(shaping);
-
-    SettingsModel settings;
-    settings.setWidgets(WidgetSettings::normalized({W::aiUsage, W::activity, W::calendar, W::music}, {}));
+    RealRightPanel right;
+    SidePanelController& panel = right.panel;
+    SettingsModel& settings = right.settings;
     CalendarSettings calendarSettings = settings.calendar();
     calendarSettings.showDetailOnClick = true;
     calendarSettings.showEventLocation = true;
@@ -297,10 +284,7 @@ TEST(RightPanelDetailsX11, CalendarCardTakesTheKeyboardAndGivesItBack)
     calendarSettings.showEventDuration = true;
     calendarSettings.timeFormat = CalendarTimeFormat::twentyFourHour;
     settings.setCalendar(calendarSettings);
-    RightPanelWiring wiring(settings);
-    wiring.makeModel();
-    wiring.attachPanel(panel, [] { return true; });
-    RightPanelModel& model = *wiring.model();
+    RightPanelModel& model = right.wire();
     std::vector<QUrl> meetings;
     model.openMeeting = [&](const QUrl& url) { meetings.push_back(url); };
     model.calendarCreator = std::make_shared<RefusingCreator>();
@@ -310,7 +294,7 @@ TEST(RightPanelDetailsX11, CalendarCardTakesTheKeyboardAndGivesItBack)
     guards.setRightPanelModel(&model);
     RightPanelDetailsWiring details(model, settings);
     details.followSettings();
-    details.wireCalendar(panel, engine, shaping, guards, &X11KeyWindowSystem::shared());
+    details.wireCalendar(panel, right.engine, right.shaping, guards, &X11KeyWindowSystem::shared());
     RightPanelCalendarController& calendar = *details.calendar();
     ASSERT_NE(calendar.window()->content().item(), nullptr) << calendar.window()->content().errorText().toStdString();
     const auto windowID = static_cast<std::uint32_t>(calendar.window()->winId());
@@ -425,23 +409,15 @@ TEST(RightPanelDetailsX11, NewEventSheetTypedAndAddedWritesOneFile)
     auto source = std::make_shared<VdirCalendarSource>(access);
     QCoro::waitFor(source->reload());
 
-    KitEngine engine;
-    registerPanelQmlTypes();
-    PanelPresentation presentation;
-    SidePanelController panel(PanelSide::right, true, &presentation, &engine, QUrl(), SidePanelController::kRightSize);
-    const auto shaping = std::make_shared<X11WindowShaper>();
-    panel.setWindowShaping(shaping);
-    SettingsModel settings;
-    settings.setWidgets(WidgetSettings::normalized({W::aiUsage, W::calendar}, {}));
+    RealRightPanel right({W::aiUsage, W::calendar});
+    SidePanelController& panel = right.panel;
+    SettingsModel& settings = right.settings;
     CalendarSettings calendarSettings = settings.calendar();
     calendarSettings.showDetailOnClick = true;
     settings.setCalendar(calendarSettings);
-    RightPanelWiring wiring(settings);
-    wiring.makeModel();
-    wiring.attachPanel(panel, [] { return false; }); // screens fade here
-    RightPanelModel& model = *wiring.model();
+    RightPanelModel& model = right.wire(false); // screens fade here
     model.calendarCreator = source;
-    SidePanelController left(PanelSide::left, true, &presentation, &engine, QUrl(), SidePanelController::kLeftSize);
+    SidePanelController left(PanelSide::left, true, &right.presentation, &right.engine, QUrl(), SidePanelController::kLeftSize);
     NativeMenuTracker menus;
     KeyboardActivityTracker keyboard;
     QElapsedTimer uptime;
@@ -453,7 +429,7 @@ TEST(RightPanelDetailsX11, NewEventSheetTypedAndAddedWritesOneFile)
     guards.setRightPanelModel(&model);
     RightPanelDetailsWiring details(model, settings);
     details.followSettings();
-    details.wireCalendar(panel, engine, shaping, guards, &X11KeyWindowSystem::shared());
+    details.wireCalendar(panel, right.engine, right.shaping, guards, &X11KeyWindowSystem::shared());
     RightPanelCalendarController& calendar = *details.calendar();
     ASSERT_NE(calendar.window()->content().item(), nullptr) << calendar.window()->content().errorText().toStdString();
 
@@ -489,6 +465,116 @@ TEST(RightPanelDetailsX11, NewEventSheetTypedAndAddedWritesOneFile)
     EXPECT_EQ(records[0].title, "Team; sync");
     EXPECT_EQ(records[0].start.secsTo(records[0].end), 3600);
     qApp->removeEventFilter(&keyboard);
+    panel.hideImmediately();
+}
+
+// A dock of another client along the screen's right and top edges that reserves room there
+// (_NET_WM_STRUT_PARTIAL), as a task bar that appears or grows does; the window manager takes
+// that room out of the work area.
+class EdgeDock {
+public:
+    explicit EdgeDock(const X11Probe& probe)
+        : m_probe(probe)
+        , m_id(xcb_generate_id(probe.connection()))
+    {
+        xcb_connection_t* c = m_probe.connection();
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        m_size = QSize(screen->width_in_pixels, screen->height_in_pixels);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, m_id, m_probe.root(), static_cast<int16_t>(m_size.width() - 8), 0, 8, 8,
+                          0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        const std::uint32_t dock = m_probe.atom("_NET_WM_WINDOW_TYPE_DOCK");
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, m_id, m_probe.atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &dock);
+        reserve(0, 0);
+        xcb_map_window(c, m_id);
+        xcb_flush(c);
+    }
+    ~EdgeDock()
+    {
+        xcb_destroy_window(m_probe.connection(), m_id);
+        xcb_flush(m_probe.connection());
+    }
+    EdgeDock(const EdgeDock&) = delete;
+    EdgeDock& operator=(const EdgeDock&) = delete;
+
+    void reserve(int right, int top)
+    {
+        const auto width = static_cast<std::uint32_t>(m_size.width());
+        const auto height = static_cast<std::uint32_t>(m_size.height());
+        // left, right, top, bottom, then the start and end of each along its edge.
+        const std::uint32_t strut[12] = {0, static_cast<std::uint32_t>(right), static_cast<std::uint32_t>(top), 0, 0, 0, 0,
+                                         height - 1, 0, width - 1, 0, 0};
+        xcb_change_property(m_probe.connection(), XCB_PROP_MODE_REPLACE, m_id, m_probe.atom("_NET_WM_STRUT_PARTIAL"),
+                            XCB_ATOM_CARDINAL, 32, 12, strut);
+        xcb_flush(m_probe.connection());
+    }
+    QSize screenSize() const { return m_size; }
+
+private:
+    const X11Probe& m_probe;
+    const std::uint32_t m_id;
+    QSize m_size;
+};
+
+TEST(RightPanelDetailsX11, FollowsThePanelWhenTheWorkAreaMovesIt)
+{
+    X11Probe probe {x11Session().display()};
+    ASSERT_TRUE(probe.isConnected());
+    RealRightPanel right;
+    SidePanelController& panel = right.panel;
+    right.settings.setAIUsage(AIUsageSettings::standard());
+    RightPanelModel& model = right.wire();
+    // As the app does: the panel goes on the display under the pointer and is placed again on
+    // every change of a screen's work area.
+    panel.setDisplayPlacement(SidePanelController::DisplayPlacement::live());
+    PanelDisplayChangeHandler displays;
+    displays.add(PanelSide::right, &panel);
+    const Subscription workAreaChanges(QObject::connect(QGuiApplication::primaryScreen(), &QScreen::availableGeometryChanged,
+                                                        [&displays] { displays.displaysChanged(currentDisplays()); }));
+    NativeMenuTracker menus;
+    KeyboardActivityTracker keyboard;
+    PanelGuards guards(nullptr, &panel, &menus, &keyboard);
+    RightPanelDetailsWiring details(model, right.settings);
+    details.followSettings();
+    details.wireDetails(panel, right.engine, right.shaping, guards);
+    const auto windowID = static_cast<std::uint32_t>(details.details()->window()->winId());
+    const auto panelID = static_cast<std::uint32_t>(panel.panel()->winId());
+
+    EdgeDock dock(probe);
+    model.setLiveUsage(std::vector {codexRing(false)});
+    panel.showImmediately();
+    ASSERT_TRUE(waitUntil([&] { return probe.isViewable(windowID); }));
+    model.updateUsageRowFrame(QRectF(20, 120, 300, 60));
+    model.updateSectionsViewport(QRectF(0, 0, 340, 700));
+    model.setDetailsFocus("live.ring.codex", true);
+    ASSERT_EQ(details.details()->kind(), "aiUsage");
+
+    // The dock grows along the right edge, then a bar along the top: every step moves the
+    // panel, and the card is beside it after each, 8 left of it and 16 above the ring row.
+    struct Step {
+        int right;
+        int top;
+    };
+    const QSize screen = dock.screenSize();
+    QRect previous;
+    for (const Step step : {Step {0, 0}, Step {48, 0}, Step {96, 0}, Step {96, 64}, Step {0, 0}}) {
+        SCOPED_TRACE(QStringLiteral("right %1, top %2").arg(step.right).arg(step.top).toStdString());
+        dock.reserve(step.right, step.top);
+        const int centredTop = step.top + (screen.height() - step.top - 675) / 2;
+        ASSERT_TRUE(waitUntil([&] {
+            const QRect now = probe.rootGeometry(panelID);
+            return now.right() + 1 == screen.width() - step.right && std::abs(now.top() - centredTop) <= 1;
+        }, 5000)) << "the panel at the work area's right edge, centred in it";
+        const QRect panelRect = probe.rootGeometry(panelID);
+        EXPECT_NE(panelRect, previous) << "each step moves the panel";
+        previous = panelRect;
+        EXPECT_TRUE(waitUntil([&] {
+            const QRect window = probe.rootGeometry(windowID);
+            return window.right() + 1 == panelRect.left() - 8 && window.top() == panelRect.top() + 104
+                && window.size() == QSize(211, 183);
+        }, 3000)) << "card at " << probe.rootGeometry(windowID).topLeft().x() << "," << probe.rootGeometry(windowID).top()
+                  << ", panel at " << panelRect.left() << "," << panelRect.top();
+    }
+    saveShot(probe.rootGeometry(windowID), QStringLiteral("details-following-panel.png"));
     panel.hideImmediately();
 }
 

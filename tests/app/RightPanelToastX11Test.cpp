@@ -1,17 +1,13 @@
+#include "RealRightPanel.h"
+
 #include "app/PanelGuards.h"
-#include "app/RightPanelWiring.h"
 #include "app/updates/UpdateCenter.h"
 #include "panels/LeftPanelToastWindow.h"
 #include "panels/PanelGeometry.h"
-#include "panels/PanelMorph.h"
-#include "panels/PanelPresentation.h"
 #include "panels/SidePanelController.h"
-#include "platform/x11/X11WindowShaper.h"
-#include "preferences/SettingsModel.h"
 #include "right_panel/RightPanelModel.h"
 #include "right_panel/RightPanelToastController.h"
 
-#include "support/KitEngine.h"
 #include "support/TestEnvironment.h"
 #include "support/X11Probe.h"
 #include "support/XvfbSession.h"
@@ -52,22 +48,15 @@ TEST(RightPanelToastX11, BesideTheRealPanelUndoUpdateAndErrorCards)
 {
     X11Probe probe {x11Session().display()};
     ASSERT_TRUE(probe.isConnected());
-    KitEngine engine;
-    registerPanelQmlTypes();
-    PanelPresentation presentation;
-    SidePanelController panel(PanelSide::right, true, &presentation, &engine, QUrl(), SidePanelController::kRightSize);
-    const auto shaping = std::make_shared<X11WindowShaper>();
-    panel.setWindowShaping(shaping);
-
-    SettingsModel settings;
-    settings.setWidgets(WidgetSettings::normalized({W::aiUsage, W::activity, W::calendar, W::music}, {}));
-    RightPanelWiring wiring(settings);
-    wiring.makeModel();
-    wiring.attachPanel(panel, [] { return true; });
+    RealRightPanel right;
+    right.wire();
+    SidePanelController& panel = right.panel;
+    SettingsModel& settings = right.settings;
+    RightPanelWiring& wiring = right.wiring;
     PanelErrorPreviewModel errors;
     std::optional<PanelErrorDestination> opened;
     errors.open = [&](PanelErrorDestination destination) { opened = destination; };
-    wiring.wireToast(panel, engine, shaping, [] { return true; }, &errors);
+    wiring.wireToast(panel, right.engine, right.shaping, [] { return true; }, &errors);
     RightPanelToastController& toast = *wiring.toast();
     ASSERT_NE(toast.window()->content().item(), nullptr) << toast.window()->content().errorText().toStdString();
     const auto toastID = static_cast<std::uint32_t>(toast.window()->winId());
