@@ -372,9 +372,13 @@ TEST(RightPanelDetailsX11, CalendarCardTakesTheKeyboardAndGivesItBack)
     // The new-event sheet with a refused save.
     model.openCalendarNewEvent(model.calendarSession());
     ASSERT_TRUE(waitUntil([&] { return calendar.kind() == "newEvent"; }, 3000));
-    NewCalendarEventDraft draft = model.newCalendarEventDraft();
-    draft.title = "Planning";
-    model.saveCalendarNewEvent(draft, model.calendarSession(), QTimeZone::systemTimeZone());
+    // Typed and added as a user does: the refusal shows under the filled-in sheet.
+    auto* add = findItem(calendar.window()->content().item(), QStringLiteral("addButton"));
+    ASSERT_NE(add, nullptr);
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("Planning")});
+    ASSERT_TRUE(waitUntil([&] { return add->isEnabled(); }, 3000));
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+    ASSERT_TRUE(waitUntil([&] { return !calendar.newEventError().isEmpty(); }, 3000));
     ASSERT_EQ(calendar.newEventError(), "That calendar can't take new events.");
     ASSERT_TRUE(waitUntil([&] { return probe.inputShape(windowID).boundingRect().height() == 308; }));
     window = probe.rootGeometry(windowID);
@@ -567,14 +571,19 @@ TEST(RightPanelDetailsX11, FollowsThePanelWhenTheWorkAreaMovesIt)
         const QRect panelRect = probe.rootGeometry(panelID);
         EXPECT_NE(panelRect, previous) << "each step moves the panel";
         previous = panelRect;
-        EXPECT_TRUE(waitUntil([&] {
+        ASSERT_TRUE(waitUntil([&] {
             const QRect window = probe.rootGeometry(windowID);
             return window.right() + 1 == panelRect.left() - 8 && window.top() == panelRect.top() + 104
                 && window.size() == QSize(211, 183);
         }, 3000)) << "card at " << probe.rootGeometry(windowID).topLeft().x() << "," << probe.rootGeometry(windowID).top()
                   << ", panel at " << panelRect.left() << "," << panelRect.top();
+        if (step.right > 0 && step.top > 0) {
+            // The card beside the moved panel, and the room the dock keeps at the edges.
+            const QRect card = probe.rootGeometry(windowID);
+            saveShot(QRect(QPoint(card.left() - 8, 0), QPoint(screen.width() - 1, panelRect.bottom())),
+                     QStringLiteral("details-following-panel.png"));
+        }
     }
-    saveShot(probe.rootGeometry(windowID), QStringLiteral("details-following-panel.png"));
     panel.hideImmediately();
 }
 

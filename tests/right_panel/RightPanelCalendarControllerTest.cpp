@@ -10,6 +10,8 @@
 #include "support/TestEnvironment.h"
 #include "right_panel/details/RightPanelCalendarController.h"
 
+#include <QDir>
+#include <QPointer>
 #include <QQuickItem>
 #include <QTest>
 
@@ -313,6 +315,13 @@ TEST(RightPanelCalendarController, TheCardViewTellsItsHeightAndNamesWhatIsNotAva
         return {tip->property("text").toString(), QRectF(QPointF(), QSizeF(window.size())).contains(scene)};
     };
 
+    // The window as drawn with a tooltip up, for looking at.
+    const auto saveShot = [&](const QString& name) {
+        const QString folder = qEnvironmentVariable("BRENLUX_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
+        QDir().mkpath(folder);
+        EXPECT_TRUE(window.grabWindow().save(folder + QStringLiteral("/") + name));
+    };
+
     rig.model->openCalendarAgenda();
     rig.scheduler.runDue();
     ASSERT_TRUE(waitUntil([&] { return !heights.empty() && window.height() == 308; }, 3000))
@@ -322,10 +331,14 @@ TEST(RightPanelCalendarController, TheCardViewTellsItsHeightAndNamesWhatIsNotAva
     ASSERT_NE(newEvent, nullptr);
     hover(newEvent);
     EXPECT_EQ(toolTip(newEvent, "newEventToolTip"), std::pair(QString("New Event"), true));
+    saveShot(QStringLiteral("calendar-new-event-tooltip.png"));
+    const QPointer<QObject> newEventTip = newEvent->findChild<QObject*>(QStringLiteral("newEventToolTip"));
 
     rig.model->openCalendarEvent("a", rig.model->calendarSession(), false);
     rig.scheduler.runDue();
     ASSERT_EQ(rig.controller.kind(), "details");
+    EXPECT_TRUE(waitUntil([&] { return !newEventTip || !newEventTip->property("visible").toBool(); }, 1000))
+        << "the tooltip goes with its screen, though the pointer has not moved";
     const double detailsHeight = rig.controller.cardHeight();
     ASSERT_TRUE(waitUntil([&] { return heights.back() == detailsHeight; }, 3000));
     for (const auto& [button, text] : {std::pair {"joinButton", "Join Meeting (not available yet)"},
@@ -336,6 +349,7 @@ TEST(RightPanelCalendarController, TheCardViewTellsItsHeightAndNamesWhatIsNotAva
         EXPECT_FALSE(item->findChild<QQuickItem*>(QStringLiteral("actionButton"))->isEnabled());
         hover(item);
         EXPECT_EQ(toolTip(item, "actionToolTip"), std::pair(QString::fromLatin1(text), true));
+        saveShot(QStringLiteral("calendar-%1-tooltip.png").arg(QString::fromLatin1(button)));
     }
 
     rig.model->calendarGoBack();

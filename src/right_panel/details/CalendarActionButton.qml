@@ -50,7 +50,8 @@ Item {
     }
     KitToolTip {
         objectName: "actionToolTip"
-        visible: !root.available && hover.hovered
+        // A screen on its way out is disabled; its tooltip goes with it at once.
+        visible: !root.available && hover.hovered && root.enabled
         text: root.unavailableText
         // Kept inside the card's small window.
         margins: 4

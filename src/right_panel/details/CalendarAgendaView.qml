@@ -31,7 +31,8 @@ Item {
         onClicked: root.calendar.openNewEvent(root.session)
         KitToolTip {
             objectName: "newEventToolTip"
-            visible: parent.hovered
+            // A screen on its way out is disabled; its tooltip goes with it at once.
+            visible: parent.hovered && parent.enabled
             text: qsTr("New Event")
             // Under the button and inside the card's window: the button sits at its top right.
             x: parent.width - width
