@@ -519,13 +519,16 @@ private:
     QSize m_size;
 };
 
-TEST(RightPanelDetailsX11, FollowsThePanelWhenTheWorkAreaMovesIt)
+TEST(RightPanelDetailsX11, BothCardsFollowThePanelWhenTheWorkAreaMovesIt)
 {
     X11Probe probe {x11Session().display()};
     ASSERT_TRUE(probe.isConnected());
     RealRightPanel right;
     SidePanelController& panel = right.panel;
     right.settings.setAIUsage(AIUsageSettings::standard());
+    CalendarSettings calendarSettings = right.settings.calendar();
+    calendarSettings.showDetailOnClick = true;
+    right.settings.setCalendar(calendarSettings);
     RightPanelModel& model = right.wire();
     // As the app does: the panel goes on the display under the pointer and is placed again on
     // every change of a screen's work area.
@@ -540,50 +543,67 @@ TEST(RightPanelDetailsX11, FollowsThePanelWhenTheWorkAreaMovesIt)
     RightPanelDetailsWiring details(model, right.settings);
     details.followSettings();
     details.wireDetails(panel, right.engine, right.shaping, guards);
-    const auto windowID = static_cast<std::uint32_t>(details.details()->window()->winId());
+    details.wireCalendar(panel, right.engine, right.shaping, guards, &X11KeyWindowSystem::shared());
+    const auto detailsID = static_cast<std::uint32_t>(details.details()->window()->winId());
+    const auto calendarID = static_cast<std::uint32_t>(details.calendar()->window()->winId());
     const auto panelID = static_cast<std::uint32_t>(panel.panel()->winId());
 
     EdgeDock dock(probe);
     model.setLiveUsage(std::vector {codexRing(false)});
+    model.setLiveCalendar(agenda());
     panel.showImmediately();
-    ASSERT_TRUE(waitUntil([&] { return probe.isViewable(windowID); }));
+    ASSERT_TRUE(waitUntil([&] { return probe.isViewable(detailsID); }));
     model.updateUsageRowFrame(QRectF(20, 120, 300, 60));
     model.updateSectionsViewport(QRectF(0, 0, 340, 700));
     model.setDetailsFocus("live.ring.codex", true);
     ASSERT_EQ(details.details()->kind(), "aiUsage");
 
-    // The dock grows along the right edge, then a bar along the top: every step moves the
-    // panel, and the card is beside it after each, 8 left of it and 16 above the ring row.
+    // The dock grows along the right edge, then a bar along the top, then it goes: every step
+    // moves the panel, and the card is beside it after each, 8 points left of it, its top
+    // `belowPanelTop` under the panel's.
     struct Step {
         int right;
         int top;
     };
     const QSize screen = dock.screenSize();
-    QRect previous;
-    for (const Step step : {Step {0, 0}, Step {48, 0}, Step {96, 0}, Step {96, 64}, Step {0, 0}}) {
-        SCOPED_TRACE(QStringLiteral("right %1, top %2").arg(step.right).arg(step.top).toStdString());
-        dock.reserve(step.right, step.top);
-        const int centredTop = step.top + (screen.height() - step.top - 675) / 2;
-        ASSERT_TRUE(waitUntil([&] {
-            const QRect now = probe.rootGeometry(panelID);
-            return now.right() + 1 == screen.width() - step.right && std::abs(now.top() - centredTop) <= 1;
-        }, 5000)) << "the panel at the work area's right edge, centred in it";
-        const QRect panelRect = probe.rootGeometry(panelID);
-        EXPECT_NE(panelRect, previous) << "each step moves the panel";
-        previous = panelRect;
-        ASSERT_TRUE(waitUntil([&] {
-            const QRect window = probe.rootGeometry(windowID);
-            return window.right() + 1 == panelRect.left() - 8 && window.top() == panelRect.top() + 104
-                && window.size() == QSize(211, 183);
-        }, 3000)) << "card at " << probe.rootGeometry(windowID).topLeft().x() << "," << probe.rootGeometry(windowID).top()
-                  << ", panel at " << panelRect.left() << "," << panelRect.top();
-        if (step.right > 0 && step.top > 0) {
-            // The card beside the moved panel, and the room the dock keeps at the edges.
-            const QRect card = probe.rootGeometry(windowID);
-            saveShot(QRect(QPoint(card.left() - 8, 0), QPoint(screen.width() - 1, panelRect.bottom())),
-                     QStringLiteral("details-following-panel.png"));
+    const auto follow = [&](std::uint32_t card, int belowPanelTop, const QString& shot) {
+        QRect previous = probe.rootGeometry(panelID);
+        for (const Step step : {Step {48, 0}, Step {96, 0}, Step {96, 64}, Step {0, 0}}) {
+            SCOPED_TRACE(QStringLiteral("right %1, top %2").arg(step.right).arg(step.top).toStdString());
+            dock.reserve(step.right, step.top);
+            const int centredTop = step.top + (screen.height() - step.top - 675) / 2;
+            ASSERT_TRUE(waitUntil([&] {
+                const QRect now = probe.rootGeometry(panelID);
+                return now.right() + 1 == screen.width() - step.right && std::abs(now.top() - centredTop) <= 1;
+            }, 5000)) << "the panel at the work area's right edge, centred in it";
+            const QRect panelRect = probe.rootGeometry(panelID);
+            EXPECT_NE(panelRect, previous) << "each step moves the panel";
+            previous = panelRect;
+            ASSERT_TRUE(waitUntil([&] {
+                const QRect window = probe.rootGeometry(card);
+                return window.right() + 1 == panelRect.left() - 8 && window.top() == panelRect.top() + belowPanelTop;
+            }, 3000)) << "card at " << probe.rootGeometry(card).left() << "," << probe.rootGeometry(card).top()
+                      << ", panel at " << panelRect.left() << "," << panelRect.top();
+            if (step.right > 0 && step.top > 0) {
+                // The card beside the moved panel, and the room the dock keeps at the edges.
+                const QRect window = probe.rootGeometry(card);
+                saveShot(QRect(QPoint(window.left() - 8, 0), QPoint(screen.width() - 1, panelRect.bottom())), shot);
+            }
         }
-    }
+    };
+    // The ring's card: 16 above the ring row, 120 under the panel's top.
+    follow(detailsID, 104, QStringLiteral("details-following-panel.png"));
+    EXPECT_EQ(probe.rootGeometry(detailsID).size(), QSize(211, 183));
+
+    // The calendar card: 4 above the calendar widget, 400 under the panel's top.
+    model.setDetailsFocus("live.ring.codex", false);
+    model.sectionsContainerFrame = QRectF(0, 0, 340, 900);
+    model.calendarDrawnTop = 400;
+    model.updateCalendarWidgetFrame();
+    model.openCalendarAgenda();
+    ASSERT_TRUE(waitUntil([&] { return probe.isViewable(calendarID); }, 5000));
+    follow(calendarID, 396, QStringLiteral("calendar-following-panel.png"));
+    EXPECT_TRUE(model.calendarScreen()) << "still open: the moves took nothing from it";
     panel.hideImmediately();
 }
 
