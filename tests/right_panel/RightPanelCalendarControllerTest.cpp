@@ -17,6 +17,23 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+namespace brenlux {
+
+// Failures name the layout's numbers.
+void PrintTo(const RightPanelCalendarAssembly::Layout& layout, std::ostream* out)
+{
+    *out << "window height " << layout.windowHeight << ", limit ";
+    if (layout.limit) {
+        *out << *layout.limit;
+    } else {
+        *out << "none";
+    }
+}
+
+} // namespace brenlux
+
 namespace brenlux::test {
 namespace {
 
