@@ -24,13 +24,23 @@ function(brenlux_library name)
   set_property(GLOBAL APPEND PROPERTY BRENLUX_PCH_CANDIDATES ${target})
 endfunction()
 
+# Qt's test library without the two folders its own target writes into every compilation that links
+# it (QT_TESTCASE_BUILDDIR and QT_TESTCASE_SOURCEDIR, read only by QFINDTESTDATA and QTEST_MAIN,
+# which no test here uses). An absolute folder in the command line makes every clone compile the
+# tests anew; without it the compiler cache shares them between checkouts.
+add_library(brenlux_qt_test INTERFACE)
+target_link_libraries(brenlux_qt_test INTERFACE $<LINK_ONLY:Qt6::Test> Qt6::Core)
+target_include_directories(brenlux_qt_test SYSTEM INTERFACE
+  $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
+target_compile_definitions(brenlux_qt_test INTERFACE QT_TESTLIB_LIB)
+
 # brenlux_test(<name> SOURCES ... [DEPENDS ...] [X11] [LABELS ...])
 # A GoogleTest executable. Plain tests run on the offscreen platform; X11 tests get their own
 # Xvfb display with openbox for the whole executable and carry the label "x11".
 function(brenlux_test name)
   cmake_parse_arguments(ARG "X11" "TIMEOUT" "SOURCES;DEPENDS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock Qt6::Test)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock brenlux_qt_test)
   if(ARG_X11)
     target_link_libraries(${name} PRIVATE brenlux_test_x11_main)
     list(APPEND ARG_LABELS x11)
@@ -55,7 +65,10 @@ function(brenlux_test name)
       "BRENLUX_TEST_TIME_SCALE=3")
     math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 3")
   endif()
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${environment}")
+  # CTest starts the costliest tests first; until a build folder has run them once it knows their
+  # times only from this. A longer time limit marks a longer test, so those start first and a fresh
+  # clone's run does not end waiting for one long test started last.
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} COST ${ARG_TIMEOUT} ENVIRONMENT "${environment}")
   if(ARG_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
   endif()
