@@ -174,28 +174,10 @@ Column {
         }
 
         // The Time pill, not available on this page.
-        SettingsPillButton {
+        LibraryTimePill {
             objectName: "recentsTimePill"
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            enabled: false
-            Accessible.name: qsTr("Time (not available yet)")
-            contentItem: Row {
-                spacing: 3
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: qsTr("Time")
-                    font: Theme.fonts.caption
-                    color: Theme.colors["Labels/Secondary"]
-                }
-                KitIcon {
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 12
-                    height: 12
-                    name: "icon/caret-down"
-                    tint: Theme.colors["Labels/Secondary"]
-                }
-            }
         }
     }
 
