@@ -7,28 +7,16 @@
 //                 first open, the time the mean of later ones.
 //   BM_Reopen     the window closed and opened again, to its first frame (goal: 50 ms)
 // Run: build/bench/settings/settings_benchmark [benchmark options]
-#include "support/FrameTiming.h"
 #include "panels/PanelContent.h"
 #include "settings/SettingsHarness.h"
 #include "settings/SettingsViews.h"
+#include "support/X11WindowBenchmark.h"
 
-#include "support/TestEnvironment.h"
-#include "support/XvfbSession.h"
-
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QQmlComponent>
-#include <QTimer>
 
-#include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <functional>
 #include <memory>
-#include <optional>
 #include <utility>
 
 using namespace brenlux;
@@ -84,16 +72,7 @@ void BM_Reopen(benchmark::State& state)
 {
     QTemporaryDir folder;
     test::SettingsHarness h(folder.path());
-    for (auto _ : state) {
-        h.window().hide();
-        QCoreApplication::processEvents();
-        const auto seconds = secondsToFrame(h.window(), [&] { h.window().show(); });
-        if (!seconds) {
-            state.SkipWithError("no frame");
-            return;
-        }
-        state.SetIterationTime(*seconds);
-    }
+    bench::timeReopening(state, h.window());
 }
 BENCHMARK(BM_Reopen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
@@ -101,22 +80,5 @@ BENCHMARK(BM_Reopen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations
 
 int main(int argc, char** argv)
 {
-    test::installPrivateHome();
-    auto& session = test::x11Session();
-    if (!session.start()) {
-        std::fprintf(stderr, "cannot start the X session: %s\n", qPrintable(session.errorText()));
-        return 1;
-    }
-    qputenv("DISPLAY", session.display().toLocal8Bit());
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    qputenv("QT_QUICK_BACKEND", "software");
-    int result = 0;
-    {
-        QApplication app(argc, argv);
-        benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-    }
-    session.stop();
-    return result;
+    return bench::runWindowBenchmarks(argc, argv);
 }

@@ -79,10 +79,16 @@ void PanelOutsideClickDismissal::monitor(QQuickWindow* window)
 
 bool PanelOutsideClickDismissal::isOutsideClick(const QQuickWindow* window, QPointF scenePoint) const
 {
-    if (!this->window() || window != this->window()) {
+    return isOutsideClickOf(*this, window, scenePoint);
+}
+
+bool PanelOutsideClickDismissal::isOutsideClickOf(const QQuickItem& area, const QQuickWindow* window,
+                                                  QPointF scenePoint)
+{
+    if (!area.window() || window != area.window()) {
         return false;
     }
-    if (itemContains(this, scenePoint)) {
+    if (itemContains(&area, scenePoint)) {
         return false;
     }
     for (const PanelClickExclusion* marker : PanelClickExclusion::registered()) {

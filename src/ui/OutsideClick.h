@@ -36,6 +36,9 @@ public:
 
     // Whether a press at a point of `window` (window coordinates) is an outside click.
     bool isOutsideClick(const QQuickWindow* window, QPointF scenePoint) const;
+    // Whether a press at a point of `window` lies outside `area` and outside every
+    // click-exclusion marker of that window (false when `area` is in no window or another one).
+    static bool isOutsideClickOf(const QQuickItem& area, const QQuickWindow* window, QPointF scenePoint);
 
 signals:
     void outsideClick();

@@ -1,10 +1,11 @@
 // The real brenlux on the test's X display over fixture stores (40 recents over three days of
-// apps with icons, three pins, three workspaces): "Library…" in the tray menu maps a window
+// apps with icons, three pins, three workspaces, a year of activity): "Library…" in the tray menu maps a window
 // titled Library; on Recents, Escape and a sidebar click close the Clear Recents dialog; a
 // removal from a row's menu shows the undo toast; with the desktop light and dark, the window
 // is drawn dark. Screenshots of the window go to <build>/screenshots/library-*-light/-dark.png.
 #include "app/BrenluxProcess.h"
 #include "app/TrayProbe.h"
+#include "persistence/ActivityStore.h"
 #include "persistence/BrenluxStore.h"
 #include "persistence/RecentsStore.h"
 #include "persistence/WorkspacesStore.h"
@@ -136,6 +137,25 @@ protected:
             }
             ASSERT_TRUE(recents.save(records));
         }
+        {
+            // A year of days, a few idle ones among them: one to four apps a day for 20 minutes
+            // to nearly four hours each (the window shows the last six months until asked for more).
+            ActivityStore activity(StoreLocation::file(folder + QLatin1String(ActivityStore::fileName)));
+            ActivityDays days;
+            const QDate today = QDate::currentDate();
+            for (int back = 0; back < 366; ++back) {
+                if (back % 7 == 3 || back % 11 == 5) {
+                    continue;
+                }
+                QMap<QString, AppDayUsage> apps;
+                for (int a = 0; a <= back % 4; ++a) {
+                    const int i = (back + 5 * a) % kAppCount;
+                    apps.insert(appID(i), {appName(i), 60.0 * (20 + (back * 37 + a * 53) % 200)});
+                }
+                days.insert(activityDayKey(today.addDays(-back)), apps);
+            }
+            ASSERT_TRUE(activity.save(days));
+        }
     }
 
     // Chooses "Library…", the fourth item of the tray menu.
@@ -180,6 +200,13 @@ protected:
 
     // Inside the first pin's text on the Pinned page (window coordinates).
     static constexpr QPoint kFirstPinnedRow {400, 134};
+
+    // The Activity page (window coordinates): the time pill at the top right, the heatmap, a day
+    // in it, and where the day panel comes below it.
+    static constexpr QPoint kTimePill {790, 87};
+    static constexpr QRect kHeatmapArea {260, 215, 560, 160};
+    static constexpr QPoint kHeatmapDay {696, 258};
+    static constexpr QRect kDayPanelArea {260, 336, 168, 100};
 
     // The sidebar row of page `index` (0 to 5).
     static QPoint sidebarRow(int index) { return {120, 52 + 12 + index * 36}; }
@@ -356,6 +383,32 @@ TEST_P(LibraryWindowX11, DraggingAPinReordersThePinsStore)
     click(sidebarRow(4));
     pause(500);
     shot(QStringLiteral("activity"));
+}
+
+// The Activity page over a year of days: the time pill's menu asks for twelve months, and a day
+// under the pointer shows its panel below the heatmap.
+TEST_P(LibraryWindowX11, ActivityOverTwelveMonthsWithADayPanel)
+{
+    openLibraryFromTray();
+    ASSERT_TRUE(test::waitUntil([&] { return frame().width() > 0; }, kWaitMs)) << m_errors.constData();
+    click(sidebarRow(4));
+    pause(500);
+    const QImage sixMonths = shot(QStringLiteral("activity-6-months"));
+    // The time pill at the page's top right; its menu's third entry is 12 Months.
+    click(kTimePill);
+    pause(400);
+    xdotool({"key", "Down", "Down", "Down", "Return"});
+    pause(800);
+    const QImage twelveMonths = shot(QStringLiteral("activity-12-months"));
+    EXPECT_GT(differences(sixMonths, twelveMonths, kHeatmapArea), 500) << "the grid shows a year";
+    // A day of the grid under the pointer.
+    const QPoint day = frame().topLeft() + kHeatmapDay;
+    xdotool({"mousemove", QString::number(day.x()), QString::number(day.y())});
+    pause(500);
+    const QImage panel = shot(QStringLiteral("activity-day-panel"));
+    EXPECT_GT(differences(twelveMonths, panel, kDayPanelArea), 1000) << "the day's panel below the grid";
+    xdotool({"key", "Escape"});
+    EXPECT_LT(differences(twelveMonths, shot(QStringLiteral("activity-day-panel-escape")), kDayPanelArea), 50);
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopScheme, LibraryWindowX11, ::testing::Values(false, true),

@@ -9,6 +9,7 @@
 #include "ui/Kit.h"
 #include "ui/OutsideClick.h"
 #include "ui/PanelSearchAnchor.h"
+#include "ui/WindowEventMonitor.h"
 
 #include <QCursor>
 #include <QKeyEvent>
@@ -458,4 +459,82 @@ Item {
     EXPECT_FALSE(up0->isEnabled());
     click(h, test::QmlHarness::findIn(row0, "moveDown"));
     EXPECT_EQ(root->property("moves").toList().last(), "AI Usage:1");
+}
+
+// The window-wide monitor: Escape in its window stops there (neither the focused control nor a
+// shortcut sees it), other keys and every click go on; with outside clicks watched, a press
+// outside it and outside the exclusion markers is reported and still lands; disabled, hidden or
+// out of the window it watches nothing, and another window's Escape is not its own.
+TEST(InteractionQml, WindowEventMonitorTakesEscapeAndLetsTheRestThrough)
+{
+    QmlHarness h;
+    QQuickItem* root = h.load(doc(R"(
+FocusScope {
+    id: root
+    width: 400; height: 300
+    focus: true
+    property int escapes: 0
+    property int monitorEscapes: 0
+    property int shortcuts: 0
+    property int keys: 0
+    property int outside: 0
+    property int buttonClicks: 0
+    property bool watching: true
+    Keys.onEscapePressed: escapes++
+    Keys.onPressed: event => { if (event.key === Qt.Key_A) keys++ }
+    Shortcut { sequence: "Escape"; onActivated: root.shortcuts++ }
+    Item { objectName: "toggle"; x: 200; y: 10; width: 40; height: 40
+        PanelClickExclusion { anchors.fill: parent } }
+    PanelOutlinedButton { objectName: "other"; x: 200; y: 200; text: "Other"; onClicked: root.buttonClicks++ }
+    WindowEventMonitor { objectName: "monitor"; x: 10; y: 10; width: 100; height: 100
+        enabled: root.watching; watchesOutsideClicks: true
+        onEscapePressed: root.monitorEscapes++; onOutsideClick: root.outside++ }
+})"));
+    ASSERT_TRUE(root) << h.lastError().toStdString();
+    auto* monitor = qobject_cast<WindowEventMonitor*>(h.find("monitor"));
+    ASSERT_TRUE(monitor);
+    EXPECT_TRUE(monitor->isMonitoring());
+    const auto count = [&](const char* name) { return root->property(name).toInt(); };
+
+    QTest::keyClick(h.window(), Qt::Key_Escape);
+    EXPECT_EQ(count("monitorEscapes"), 1);
+    EXPECT_EQ(count("escapes"), 0) << "the focused item never sees it";
+    EXPECT_EQ(count("shortcuts"), 0) << "nor a shortcut of the window";
+    QTest::keyClick(h.window(), Qt::Key_A);
+    EXPECT_EQ(count("keys"), 1) << "other keys go on";
+
+    clickAt(h, QPoint(50, 50));
+    click(h, h.find("toggle"));
+    EXPECT_EQ(count("outside"), 0) << "inside, or on an exclusion marker";
+    click(h, h.find("other"));
+    EXPECT_EQ(count("outside"), 1);
+    EXPECT_EQ(count("buttonClicks"), 1) << "the click still lands";
+    monitor->setWatchesOutsideClicks(false);
+    click(h, h.find("other"));
+    EXPECT_EQ(count("outside"), 1);
+
+    // Disabled, then out of the window: Escape goes on.
+    root->setProperty("watching", false);
+    EXPECT_FALSE(monitor->isMonitoring());
+    QTest::keyClick(h.window(), Qt::Key_Escape);
+    EXPECT_EQ(count("monitorEscapes"), 1);
+    EXPECT_EQ(count("shortcuts") + count("escapes"), 1);
+    root->setProperty("watching", true);
+    EXPECT_TRUE(monitor->isMonitoring());
+    monitor->setParentItem(nullptr);
+    EXPECT_FALSE(monitor->isMonitoring());
+    QTest::keyClick(h.window(), Qt::Key_Escape);
+    EXPECT_EQ(count("monitorEscapes"), 1);
+    EXPECT_EQ(count("shortcuts") + count("escapes"), 2);
+
+    // Back in the window, it takes no other window's Escape.
+    monitor->setParentItem(root);
+    EXPECT_TRUE(monitor->isMonitoring());
+    QmlHarness other;
+    QQuickItem* otherRoot = other.load(doc("FocusScope { width: 100; height: 100; focus: true\n"
+                                           " property int escapes: 0\n Keys.onEscapePressed: escapes++ }"));
+    ASSERT_TRUE(otherRoot) << other.lastError().toStdString();
+    QTest::keyClick(other.window(), Qt::Key_Escape);
+    EXPECT_EQ(otherRoot->property("escapes").toInt(), 1);
+    EXPECT_EQ(count("monitorEscapes"), 1);
 }

@@ -14,18 +14,14 @@
 #include "panels/PanelContent.h"
 #include "preferences/SettingsModel.h"
 #include "settings/SettingsViews.h"
-#include "support/FrameTiming.h"
-#include "support/TestEnvironment.h"
-#include "support/XvfbSession.h"
+#include "support/X11WindowBenchmark.h"
 
-#include <QApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <memory>
 #include <utility>
 
@@ -111,16 +107,7 @@ void BM_Reopen(benchmark::State& state)
 {
     Library library;
     library.show();
-    for (auto _ : state) {
-        library.window.hide();
-        QCoreApplication::processEvents();
-        const auto seconds = secondsToFrame(library.window, [&] { library.window.show(); });
-        if (!seconds) {
-            state.SkipWithError("no frame");
-            return;
-        }
-        state.SetIterationTime(*seconds);
-    }
+    bench::timeReopening(state, library.window);
 }
 BENCHMARK(BM_Reopen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
@@ -128,21 +115,5 @@ BENCHMARK(BM_Reopen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations
 
 int main(int argc, char** argv)
 {
-    test::installPrivateHome();
-    auto& session = test::x11Session();
-    if (!session.start()) {
-        std::fprintf(stderr, "cannot start the X session: %s\n", qPrintable(session.errorText()));
-        return 1;
-    }
-    qputenv("DISPLAY", session.display().toLocal8Bit());
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    qputenv("QT_QUICK_BACKEND", "software");
-    {
-        QApplication app(argc, argv);
-        benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-    }
-    session.stop();
-    return 0;
+    return bench::runWindowBenchmarks(argc, argv);
 }

@@ -104,13 +104,19 @@ void ActivityDetailHoverTracker::apply(const ActivityDetailHover& next)
 {
     const bool newLinger = next.lingerToken != m_value.lingerToken;
     m_value = next;
-    if (!newLinger) {
-        return;
+    if (newLinger) {
+        const int token = next.lingerToken;
+        // An older linger's end would change nothing now: only the newest is kept.
+        m_linger = m_scheduler.schedule(ActivityDetailHover::kLinger, [this, token] {
+            m_value = m_value.lingerEnded(token);
+            if (onChange) {
+                onChange();
+            }
+        });
     }
-    const int token = next.lingerToken;
-    // An older linger's end would change nothing now: only the newest is kept.
-    m_linger = m_scheduler.schedule(ActivityDetailHover::kLinger,
-                                    [this, token] { m_value = m_value.lingerEnded(token); });
+    if (onChange) {
+        onChange();
+    }
 }
 
 } // namespace brenlux

@@ -5,6 +5,7 @@
 #include "library/LibraryActivitySummary.h"
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace brenlux {
@@ -50,6 +51,9 @@ std::optional<LibraryActivityDayDetail> shownDayDetail(const LibraryActivitySumm
 class ActivityDetailHoverTracker {
 public:
     explicit ActivityDetailHoverTracker(Scheduler& scheduler);
+
+    // Called after each change of the value, a linger's end included.
+    std::function<void()> onChange;
 
     const ActivityDetailHover& value() const { return m_value; }
     void cellEntered(LibraryActivityCellID day) { apply(m_value.cellEntered(day)); }

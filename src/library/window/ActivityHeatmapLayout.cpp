@@ -32,8 +32,31 @@ std::optional<QPointF> ActivityHeatmapLayout::cellOrigin(int index, double width
     if (columns <= 0 || index < 0) {
         return std::nullopt;
     }
+    return cellOrigin(LibraryActivityCellID {index / columns, index % columns}, width);
+}
+
+std::optional<QPointF> ActivityHeatmapLayout::cellOrigin(LibraryActivityCellID cell, double width) const
+{
+    if (columns <= 0 || cell.row < 0 || cell.column < 0) {
+        return std::nullopt;
+    }
     const Metrics m = metrics(width);
-    return QPointF((index % columns) * m.columnStep, (index / columns) * m.rowStep);
+    return QPointF(cell.column * m.columnStep, cell.row * m.rowStep);
+}
+
+std::optional<LibraryActivityCellID> ActivityHeatmapLayout::cellAt(QPointF point, double width) const
+{
+    if (columns <= 0 || rows <= 0 || point.x() < 0 || point.y() < 0) {
+        return std::nullopt;
+    }
+    const Metrics m = metrics(width);
+    const int column = int(point.x() / m.columnStep);
+    const int row = int(point.y() / m.rowStep);
+    if (column >= columns || row >= rows || point.x() - column * m.columnStep >= m.cell
+        || point.y() - row * m.rowStep >= m.cell) {
+        return std::nullopt;
+    }
+    return LibraryActivityCellID {row, column};
 }
 
 } // namespace brenlux

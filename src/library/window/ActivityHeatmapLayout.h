@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/LibraryActivityDayDetail.h"
+
 #include <QPointF>
 #include <QSizeF>
 
@@ -32,6 +34,11 @@ struct ActivityHeatmapLayout {
     QSizeF sizeThatFits(std::optional<double> width) const;
     // The top-left corner of cell `index` within bounds of `width`; none with no columns.
     std::optional<QPointF> cellOrigin(int index, double width) const;
+    // The top-left corner of the cell at `cell` (its row and column) within bounds of `width`.
+    std::optional<QPointF> cellOrigin(LibraryActivityCellID cell, double width) const;
+    // The place whose cell holds `point` within bounds of `width`: none in a gap between cells
+    // or outside the grid.
+    std::optional<LibraryActivityCellID> cellAt(QPointF point, double width) const;
 
     bool operator==(const ActivityHeatmapLayout&) const = default;
 };

@@ -27,14 +27,11 @@ Rectangle {
     Accessible.role: Accessible.Dialog
     Accessible.name: qsTr("Clear Recents")
 
-    PanelOutsideClickDismissal {
+    WindowEventMonitor {
         anchors.fill: parent
+        watchesOutsideClicks: true
+        onEscapePressed: root.cancelled()
         onOutsideClick: root.cancelled()
-    }
-    Shortcut {
-        sequence: "Escape"
-        context: Qt.WindowShortcut
-        onActivated: root.cancelled()
     }
     // A press inside the panel that no control takes goes nowhere else.
     MouseArea {

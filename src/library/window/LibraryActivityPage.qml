@@ -1,6 +1,5 @@
 import QtQuick
 import Brenlux.Ui
-import Brenlux.Settings
 
 // The Activity page: the history length at the top right, the streak, week and productive-day
 // tiles, the grid of days, and the breakdown, top apps, top workspaces and recent days.
@@ -14,19 +13,6 @@ Column {
 
     spacing: 18
 
-    // Cell colours by level; a place outside the shown days stays clear.
-    readonly property var levelTokens: ({
-        "0": "color/surface/raised",
-        "1": "color/surface/raised-7",
-        "2": "color/surface/muted-4",
-        "3": "color/surface/muted-6",
-        "4": "color/surface/light-3"
-    })
-    function cellColour(level) {
-        const token = levelTokens[level]
-        return token === undefined ? "transparent" : Theme.colors[token]
-    }
-
     LibraryPageEmptyMessage {
         objectName: "activityEmpty"
         visible: !root.hasActivity
@@ -39,21 +25,13 @@ Column {
         visible: root.hasActivity
         width: root.width
         height: history.implicitHeight
-        SettingsPopUp {
+        LibraryTimePill {
             id: history
             objectName: "activityHistory"
             anchors.right: parent.right
-            label: qsTr("Activity history")
-            enabled: root.page.historyAvailable === true
-            selection: enabled ? root.page.historyRange : "fixed"
-            options: enabled ? [{ "value": "threeMonths", "title": qsTr("3 Months") },
-                                { "value": "sixMonths", "title": qsTr("6 Months") },
-                                { "value": "twelveMonths", "title": qsTr("12 Months") }]
-                             : [{ "value": "fixed", "title": qsTr("6 Months") }]
-            onPicked: value => {
-                if (value !== undefined && enabled)
-                    root.library.setHistory(value)
-            }
+            available: root.page.historyAvailable === true
+            rangeTitle: root.page.historyTitle || ""
+            onClicked: root.library.showHistoryMenu(history)
         }
     }
 
@@ -170,52 +148,12 @@ Column {
             }
         }
 
-        // The days, one column per week, hidden from accessibility.
-        Column {
-            id: grid
-            objectName: "activityGrid"
+        // Drawn above the tiles below, so that the day panel lies over them.
+        ActivityHeatmapSection {
+            objectName: "activityHeatmapSection"
+            z: 1
             width: parent.width
-            spacing: 8
-            Accessible.ignored: true
-            readonly property var rows: root.page.heatmap || []
-            readonly property int columns: rows.length > 0 ? rows[0].length : 0
-            readonly property real step: columns > 0 ? Math.min(18, (width + 3) / columns) : 0
-            Column {
-                spacing: 0
-                Repeater {
-                    model: grid.rows
-                    delegate: Row {
-                        required property var modelData
-                        Repeater {
-                            model: modelData
-                            delegate: Item {
-                                required property var modelData
-                                width: grid.step
-                                height: grid.step
-                                Rectangle {
-                                    anchors.fill: parent
-                                    anchors.margins: 1.5
-                                    radius: 2
-                                    color: root.cellColour(modelData)
-                                }
-                            }
-                        }
-                    }
-                }
-            }
-            Row {
-                width: parent.width
-                Repeater {
-                    model: root.page.months || []
-                    delegate: Text {
-                        required property var modelData
-                        width: grid.width / Math.max(1, (root.page.months || []).length)
-                        text: modelData
-                        font: Theme.fonts.caption
-                        color: Theme.colors["color/text/secondary"]
-                    }
-                }
-            }
+            heatmap: root.library.activityHeatmap
         }
 
         Column {

@@ -1,5 +1,7 @@
 #include "library/window/LibraryOverviewHeatmap.h"
 
+#include "library/window/LibraryActivityHeatmap.h"
+
 namespace brenlux {
 
 void LibraryOverviewHeatmap::setSummary(const std::optional<LibraryActivitySummary>& summary)
@@ -29,6 +31,7 @@ void LibraryOverviewHeatmap::setSummary(const std::optional<LibraryActivitySumma
     m_firstMonth = first;
     m_lastMonth = last;
     m_layout = layout;
+    ++m_layoutRevision;
     emit changed();
 }
 
@@ -45,6 +48,11 @@ qreal LibraryOverviewHeatmap::cellSize(qreal width) const
 qreal LibraryOverviewHeatmap::gridHeight(qreal width) const
 {
     return m_layout.sizeThatFits(width).height();
+}
+
+QString LibraryOverviewHeatmap::levelToken(int level) const
+{
+    return activityLevelColourToken(ActivityLevel(level));
 }
 
 } // namespace brenlux

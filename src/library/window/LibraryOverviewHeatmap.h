@@ -21,6 +21,9 @@ class LibraryOverviewHeatmap : public QObject {
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
     Q_PROPERTY(int rowCount READ rowCount NOTIFY changed)
     Q_PROPERTY(int columns READ columns NOTIFY changed)
+    // Changes with every new layout: bindings that ask the layout for a width read it, so that
+    // they ask again after a new summary.
+    Q_PROPERTY(int layoutRevision READ layoutRevision NOTIFY changed)
     Q_PROPERTY(bool fromEnd READ fromEnd NOTIFY changed)
     Q_PROPERTY(QString firstMonth READ firstMonth NOTIFY changed)
     Q_PROPERTY(QString lastMonth READ lastMonth NOTIFY changed)
@@ -34,6 +37,7 @@ public:
     int rowCount() const { return int(m_rows.size()); }
     // The cells of the first row (0 without rows).
     int columns() const { return m_layout.columns; }
+    int layoutRevision() const { return m_layoutRevision; }
     bool fromEnd() const { return m_fromEnd; }
     QString firstMonth() const { return m_firstMonth; }
     QString lastMonth() const { return m_lastMonth; }
@@ -43,6 +47,8 @@ public:
     Q_INVOKABLE QPointF cellOrigin(int index, qreal width) const;
     Q_INVOKABLE qreal cellSize(qreal width) const;
     Q_INVOKABLE qreal gridHeight(qreal width) const;
+    // The catalog colour of a cell of `level` (empty: outside the shown days).
+    Q_INVOKABLE QString levelToken(int level) const;
 
 signals:
     void changed();
@@ -53,6 +59,7 @@ private:
     QString m_firstMonth;
     QString m_lastMonth;
     ActivityHeatmapLayout m_layout;
+    int m_layoutRevision = 0;
 };
 
 } // namespace brenlux

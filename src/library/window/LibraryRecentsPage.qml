@@ -174,28 +174,10 @@ Column {
         }
 
         // The Time pill, not available on this page.
-        SettingsPillButton {
+        LibraryTimePill {
             objectName: "recentsTimePill"
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            enabled: false
-            Accessible.name: qsTr("Time (not available yet)")
-            contentItem: Row {
-                spacing: 3
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: qsTr("Time")
-                    font: Theme.fonts.caption
-                    color: Theme.colors["Labels/Secondary"]
-                }
-                KitIcon {
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 12
-                    height: 12
-                    name: "icon/caret-down"
-                    tint: Theme.colors["Labels/Secondary"]
-                }
-            }
         }
     }
 
@@ -225,34 +207,75 @@ Column {
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
-            // Only the rows near the visible part of the page are made (in blocks of five, so
-            // that scrolling remakes them seldom); each stands at its place among all of them.
+            // Only the rows in the visible part of the page are made, with a block of five
+            // below (rows come and go in blocks, so that scrolling remakes them seldom); each
+            // stands at its place among all of them. The pointer and right clicks are followed
+            // here for all the rows.
             Item {
                 id: rows
                 readonly property real step: root.rowHeight + 10
                 readonly property int count: section.rowList.length
                 readonly property real firstRowY: root.sectionTops[section.index] + heading.height + 10
                 readonly property Item scroller: root.window ? root.window.scroller : null
-                readonly property real viewTop: scroller ? scroller.contentY - 72 - firstRowY - 150 : 0
-                readonly property real viewBottom: scroller ? viewTop + scroller.height + 300 : height
+                readonly property real viewTop: scroller ? scroller.contentY - 72 - firstRowY : 0
+                readonly property real viewBottom: scroller ? viewTop + scroller.height : height
                 readonly property int first: Math.max(0, Math.floor(viewTop / step / 5) * 5)
-                readonly property int last: Math.min(count, Math.ceil(viewBottom / step / 5) * 5)
+                readonly property int last: Math.min(count, (Math.floor(viewBottom / step / 5) + 1) * 5)
+                // The row under the pointer (-1 for none; the gap between rows is no row).
+                readonly property int hoveredIndex: hover.hovered ? indexAt(hover.point.position.y) : -1
+                function indexAt(y) {
+                    const index = Math.floor(y / step)
+                    return y - index * step < root.rowHeight && index < count ? index : -1
+                }
                 width: parent.width
                 height: count > 0 ? count * step - 10 : 0
 
+                HoverHandler {
+                    id: hover
+                }
+                TapHandler {
+                    acceptedButtons: Qt.RightButton
+                    onTapped: eventPoint => {
+                        const row = shownRows.itemAt(rows.indexAt(eventPoint.position.y) - rows.first)
+                        if (row)
+                            row.openMenu(null)
+                    }
+                }
                 Repeater {
+                    id: shownRows
                     model: rows.last > rows.first ? section.rowList.slice(rows.first, rows.last) : []
                     delegate: LibraryRecentRow {
                         required property var modelData
                         required property int index
                         page: root
                         entry: modelData
+                        hovered: rows.hoveredIndex === rows.first + index
                         y: (rows.first + index) * rows.step
                         width: rows.width
                     }
                 }
             }
         }
+    }
+
+    // The focus ring of the row part that has the keyboard focus, one for all the rows.
+    Rectangle {
+        objectName: "recentsFocusRing"
+        readonly property Item target: {
+            const item = root.Window.activeFocusItem
+            return item && item.showsFocusRing === true ? item : null
+        }
+        parent: target ? target : root
+        visible: target !== null
+        x: -3
+        y: -3
+        width: target ? target.width + 6 : 0
+        height: target ? target.height + 6 : 0
+        color: "transparent"
+        border.width: 2
+        border.color: Theme.colors["color/effect/focus-ring"]
+        radius: target ? target.focusRingRadius : 8
+        Accessible.ignored: true
     }
 
     Item {

@@ -239,4 +239,14 @@ QList<LibraryRecentItem> recentsDisplayOrder(const QList<LibraryRecentItem>& ite
     return ordered;
 }
 
+std::vector<ActivityHistoryChoice> activityHistoryChoices(ActivityHistoryRange current)
+{
+    std::vector<ActivityHistoryChoice> choices;
+    for (const ActivityHistoryRange range :
+         {ActivityHistoryRange::threeMonths, ActivityHistoryRange::sixMonths, ActivityHistoryRange::twelveMonths}) {
+        choices.push_back({range, title(range), range == current});
+    }
+    return choices;
+}
+
 } // namespace brenlux

@@ -108,4 +108,14 @@ std::optional<RecentsFocus> recentsFocusAfterRemoval(const QString& id, const QS
 // The recents of `items` kept by `filter`, today's first, then yesterday's, then the earlier ones.
 QList<LibraryRecentItem> recentsDisplayOrder(const QList<LibraryRecentItem>& items, LibraryPinnedFilter filter);
 
+// One history length of the time pill's menu.
+struct ActivityHistoryChoice {
+    ActivityHistoryRange range = ActivityHistoryRange::sixMonths;
+    QString title;
+    bool isCurrent = false;
+    bool operator==(const ActivityHistoryChoice&) const = default;
+};
+// The time pill's menu: 3, 6 and 12 months, the current length marked.
+std::vector<ActivityHistoryChoice> activityHistoryChoices(ActivityHistoryRange current);
+
 } // namespace brenlux

@@ -4,6 +4,7 @@
 #include "library/LibraryText.h"
 #include "library/menus/ItemContextMenu.h"
 #include "library/menus/ItemMenuEntries.h"
+#include "library/window/LibraryActivityHeatmap.h"
 #include "library/window/LibraryOverviewHeatmap.h"
 #include "library/window/LibraryUndoToast.h"
 #include "library/window/LibraryWidgetsPage.h"
@@ -12,6 +13,7 @@
 #include "preferences/SettingsModel.h"
 #include "ui/PanelErrors.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QCursor>
 #include <QGuiApplication>
@@ -93,6 +95,7 @@ LibraryWindowPresenter::LibraryWindowPresenter(LibraryModel& model, SettingsMode
     , m_settings(&settings)
     , m_reduceMotion(std::move(reduceMotion))
     , m_heatmap(std::make_unique<LibraryOverviewHeatmap>())
+    , m_activityHeatmap(std::make_unique<LibraryActivityHeatmap>(scheduler))
 {
     QPointer<LibraryModel> weak(&model);
     auto motion = m_reduceMotion;
@@ -137,6 +140,7 @@ void LibraryWindowPresenter::update()
     }
     m_toast->setShown(m_placement.content.has_value());
     m_heatmap->setSummary(m_model->content().activity);
+    m_activityHeatmap->setSummary(m_model->content().activity);
     const QList<LibraryRecentItem> visible = m_model->visibleRecents();
     m_recentsCount = int(visible.size());
     const QList<LibraryRecentItem> ordered = recentsDisplayOrder(visible, m_model->recentsFilter());
@@ -340,7 +344,8 @@ QVariantMap LibraryWindowPresenter::activityPage() const
     const std::optional<LibraryActivitySummary>& activity = m_model->content().activity;
     QVariantMap page {{QStringLiteral("hasActivity"), activity.has_value()},
                       {QStringLiteral("historyAvailable"), bool(m_model->changeActivityHistory)},
-                      {QStringLiteral("historyRange"), toText(m_model->activityHistory())}};
+                      {QStringLiteral("historyRange"), toText(m_model->activityHistory())},
+                      {QStringLiteral("historyTitle"), title(m_model->activityHistory())}};
     if (!activity) {
         return page;
     }
@@ -559,6 +564,11 @@ QObject* LibraryWindowPresenter::heatmapObject() const
     return m_heatmap.get();
 }
 
+QObject* LibraryWindowPresenter::activityHeatmapObject() const
+{
+    return m_activityHeatmap.get();
+}
+
 QObject* LibraryWindowPresenter::animationObject() const
 {
     return &LibraryAnimation::shared();
@@ -685,6 +695,30 @@ void LibraryWindowPresenter::connectService()
 void LibraryWindowPresenter::setHistory(const QString& range)
 {
     const auto chosen = fromText<ActivityHistoryRange>(range);
+    if (chosen && m_model && m_model->changeActivityHistory) {
+        m_model->changeActivityHistory(*chosen);
+    }
+}
+
+void LibraryWindowPresenter::showHistoryMenu(QQuickItem* anchor)
+{
+    if (!m_model || !m_model->changeActivityHistory) {
+        return;
+    }
+    const std::vector<ActivityHistoryChoice> choices = activityHistoryChoices(m_model->activityHistory());
+    std::optional<ActivityHistoryRange> chosen;
+    QList<std::optional<ItemContextMenu::Entry>> entries;
+    for (const ActivityHistoryChoice& choice : choices) {
+        entries.append(ItemContextMenu::Entry {choice.title, true, [&chosen, range = choice.range] { chosen = range; }, {}});
+    }
+    std::unique_ptr<QMenu> menu = ItemContextMenu::makeMenu(entries);
+    // The current length carries a check mark.
+    const QList<QAction*> actions = menu->actions();
+    for (qsizetype i = 0; i < actions.size() && i < qsizetype(choices.size()); ++i) {
+        actions[i]->setCheckable(choices[std::size_t(i)].isCurrent);
+        actions[i]->setChecked(choices[std::size_t(i)].isCurrent);
+    }
+    menu->exec(anchor != nullptr ? ItemContextMenu::pointBelow(*anchor, menu->sizeHint().width()) : QCursor::pos());
     if (chosen && m_model && m_model->changeActivityHistory) {
         m_model->changeActivityHistory(*chosen);
     }

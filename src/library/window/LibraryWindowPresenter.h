@@ -17,6 +17,7 @@ class QQuickItem;
 
 namespace brenlux {
 
+class LibraryActivityHeatmap;
 class LibraryModel;
 class LibraryOverviewHeatmap;
 class LibraryUndoToast;
@@ -61,6 +62,7 @@ class LibraryWindowPresenter final : public QObject {
     Q_PROPERTY(QVariantMap widgetsPage READ widgetsPage NOTIFY changed)
     Q_PROPERTY(QVariantMap workspacesPage READ workspacesPage NOTIFY changed)
     Q_PROPERTY(QVariantMap activityPage READ activityPage NOTIFY changed)
+    Q_PROPERTY(QObject* activityHeatmap READ activityHeatmapObject CONSTANT)
 
 public:
     LibraryWindowPresenter(LibraryModel& model, SettingsModel& settings, std::function<bool()> reduceMotion,
@@ -105,10 +107,12 @@ public:
     //   strip: [{name, iconSource}], more, apps: [{name, iconSource}], tabs: [{id, title, domain,
     //   name, iconSource}], lastOpened, canOpen }] }
     QVariantMap workspacesPage() const;
-    // { hasActivity, historyAvailable, historyRange, stats: [{title, value}], heatmap: [[level]],
+    // { hasActivity, historyAvailable, historyRange, historyTitle, stats: [{title, value}], heatmap: [[level]],
     //   months, breakdown, topApps, topWorkspaces, recentDays: [{id, title, time, tone}] }
     QVariantMap activityPage() const;
     const LibraryWorkspaceActions& workspaceActions() const { return m_workspaceActions; }
+    QObject* activityHeatmapObject() const;
+    LibraryActivityHeatmap& activityHeatmap() const { return *m_activityHeatmap; }
 
     // The sidebar and the toolbar.
     Q_INVOKABLE void selectPage(const QString& page);
@@ -121,6 +125,9 @@ public:
     Q_INVOKABLE void connectService();
     // Asks the app for another activity history length ("threeMonths", ...).
     Q_INVOKABLE void setHistory(const QString& range);
+    // The time pill's menu of history lengths below `anchor` (null: at the pointer); the chosen
+    // one goes to the app. Nothing while the length cannot change.
+    Q_INVOKABLE void showHistoryMenu(QQuickItem* anchor);
 
     // The Recents page.
     Q_INVOKABLE void selectRecentsFilter(const QString& filter);
@@ -187,6 +194,7 @@ private:
     std::function<bool()> m_reduceMotion;
     std::unique_ptr<LibraryUndoToast> m_toast;
     std::unique_ptr<LibraryOverviewHeatmap> m_heatmap;
+    std::unique_ptr<LibraryActivityHeatmap> m_activityHeatmap;
     std::unique_ptr<PinnedReorderStack> m_pinnedStack;
     LibraryWorkspaceActions m_workspaceActions;
     LibraryUndoToastPlacement m_placement;

@@ -12,16 +12,9 @@ Column {
     required property QtObject heatmap
 
     // Cell colours by level (ActivityLevel); a place outside the shown days stays clear.
-    readonly property var levelTokens: ({
-        "0": "color/surface/raised",
-        "1": "color/surface/raised-7",
-        "2": "color/surface/muted-4",
-        "3": "color/surface/muted-6",
-        "4": "color/surface/light-3"
-    })
     function cellColour(level) {
-        const token = levelTokens[level]
-        return token === undefined ? "transparent" : Theme.colors[token]
+        const token = level === undefined ? "" : heatmap.levelToken(level)
+        return token.length > 0 ? Theme.colors[token] : "transparent"
     }
 
     spacing: 8
@@ -31,19 +24,29 @@ Column {
         objectName: "overviewPlacedGrid"
         visible: root.heatmap.fromEnd
         width: root.width
-        height: visible ? root.heatmap.gridHeight(width) : 0
+        // Each answer of the layout is asked again for a new width or a new layout.
+        height: {
+            root.heatmap.layoutRevision
+            return visible ? root.heatmap.gridHeight(width) : 0
+        }
         Accessible.ignored: true
 
         Repeater {
             model: root.heatmap.fromEnd ? root.heatmap.rowCount * root.heatmap.columns : 0
             delegate: Rectangle {
                 required property int index
-                readonly property point origin: root.heatmap.cellOrigin(index, placedGrid.width)
+                readonly property point origin: {
+                    root.heatmap.layoutRevision
+                    return root.heatmap.cellOrigin(index, placedGrid.width)
+                }
                 readonly property var row: root.heatmap.rows[Math.floor(index / root.heatmap.columns)]
                 objectName: "overviewCell"
                 x: origin.x
                 y: origin.y
-                width: root.heatmap.cellSize(placedGrid.width)
+                width: {
+                    root.heatmap.layoutRevision
+                    return root.heatmap.cellSize(placedGrid.width)
+                }
                 height: width
                 radius: 2
                 color: root.cellColour(row[index % root.heatmap.columns])

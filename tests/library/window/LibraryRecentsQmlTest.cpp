@@ -1,0 +1,48 @@
+// The Recents page drawn offscreen over a real library model: the page follows the pointer for
+// its rows (the row under it shows its More button, the gap between rows none) and draws one
+// focus ring on the focused part of a row.
+#include "library/window/LibraryWindowViewHarness.h"
+
+#include <gtest/gtest.h>
+
+using namespace brenlux;
+using test::LibraryWindowViewHarness;
+
+TEST(LibraryRecentsView, ThePointerAndTheFocusRingFollowTheRows)
+{
+    LibraryOverviewContent content;
+    content.recents = {test::recentRow(QStringLiteral("a")), test::recentRow(QStringLiteral("b")),
+                       test::recentRow(QStringLiteral("c"))};
+    LibraryWindowViewHarness view(content);
+    view.library.model->selectPage(LibraryPage::recents);
+    ASSERT_NE(view.load(), nullptr) << view.harness.lastError().toStdString();
+    QQuickItem* a = view.find("recentRow-a");
+    QQuickItem* b = view.find("recentRow-b");
+    ASSERT_TRUE(a && b);
+    const auto moreShown = [&](const char* id) {
+        return view.find(qPrintable(QStringLiteral("recentMore-") + QLatin1String(id)))->opacity() == 1;
+    };
+
+    QTest::mouseMove(view.harness.window(), test::QmlHarness::centreOf(b));
+    EXPECT_TRUE(moreShown("b"));
+    EXPECT_FALSE(moreShown("a"));
+    // Between two rows: none.
+    const QPointF gap = a->mapToScene({a->width() / 2, (a->height() + b->y() - a->y()) / 2});
+    QTest::mouseMove(view.harness.window(), gap.toPoint());
+    EXPECT_FALSE(moreShown("a"));
+    EXPECT_FALSE(moreShown("b"));
+    QTest::mouseMove(view.harness.window(), test::QmlHarness::centreOf(a));
+    EXPECT_TRUE(moreShown("a"));
+
+    // One ring, on the part that has the keyboard focus.
+    QQuickItem* ring = view.find("recentsFocusRing");
+    ASSERT_NE(ring, nullptr);
+    EXPECT_FALSE(ring->isVisible());
+    view.find("recentInfo-c")->forceActiveFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(ring->isVisible());
+    EXPECT_EQ(ring->parentItem(), view.find("recentInfo-c"));
+    view.key(Qt::Key_Tab);
+    EXPECT_EQ(view.focusedName(), "recentMore-c");
+    EXPECT_EQ(ring->parentItem(), view.find("recentMore-c"));
+    EXPECT_TRUE(moreShown("c")) << "the focused row shows its More button";
+}
