@@ -389,7 +389,9 @@ bool LibraryModel::openWorkspace(const QString& id)
     if (!canOpenWorkspace(id)) {
         return false;
     }
-    if (!launchWorkspaceApps(appBundleIDs(id))) {
+    const QSet<QString> startedWithTabs =
+        openWorkspaceTabs && workspaceTabApps ? workspaceTabApps(id) : QSet<QString> {};
+    if (!launchWorkspaceApps(appBundleIDs(id), startedWithTabs)) {
         return false;
     }
     const auto position = std::find_if(m_content.workspaces.begin(), m_content.workspaces.end(),
