@@ -533,7 +533,7 @@ void LibraryModel::cancelEditing()
 
 void LibraryModel::saveDraft()
 {
-    if (!m_draft || m_draft->details == m_draft->original) {
+    if (!m_draft || !m_draft->hasChanges()) {
         return;
     }
     const auto position = std::find_if(m_content.workspaces.cbegin(), m_content.workspaces.cend(),
