@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -225,6 +226,10 @@ protected:
     // The first workspace card's "Edit" pill once expanded, and then its first app's remove button.
     static constexpr QPoint kEditPill {605, 146};
     static constexpr QPoint kFirstRemoveButton {790, 231};
+    // The second workspace card's More button while the first one is being edited.
+    static constexpr QPoint kSecondWorkspaceMore {793, 422};
+    // The first handle of the Widgets page's order view.
+    static constexpr QPoint kFirstWidgetHandle {268, 114};
 
     // The sidebar row of page `index` (0 to 5).
     static QPoint sidebarRow(int index) { return {120, 52 + 12 + index * 36}; }
@@ -443,6 +448,32 @@ TEST_P(LibraryWindowX11, WidgetsReachTheRightPanelAndAWorkspaceIsEdited)
     click(QPoint(765, 86));
     shot(QStringLiteral("widgets-order"));
 
+    // Activity's handle dragged below Music: the order lands in the user defaults (the hidden
+    // AI Usage keeps its place) and the right panel starts with the Calendar card.
+    const QPoint grip = frame().topLeft() + kFirstWidgetHandle;
+    xdotool({"mousemove", QString::number(grip.x()), QString::number(grip.y()), "mousedown", "1"});
+    for (int dy = 4; dy <= 70; dy += 6) {
+        xdotool({"mousemove", QString::number(grip.x()), QString::number(grip.y() + dy)});
+    }
+    pause(300);
+    xdotool({"mouseup", "1"});
+    const auto savedOrder = [&] {
+        const QString text = savedWidgets();
+        const auto at = text.indexOf(QStringLiteral("\"order\""));
+        const auto open = text.indexOf(QLatin1Char('['), at);
+        return at < 0 ? QString() : text.mid(open, text.indexOf(QLatin1Char(']'), open) - open).remove(QRegularExpression(QStringLiteral("\\s")));
+    };
+    EXPECT_TRUE(test::waitUntil(
+        [&] { return savedOrder() == QStringLiteral("[\"aiUsage\",\"calendar\",\"music\",\"activity\""); }, kWaitMs))
+        << savedOrder().toStdString();
+    shot(QStringLiteral("widgets-order-moved"));
+    const QImage panelReordered = rightPanel(QStringLiteral("library-right-panel-after-reorder"));
+    ASSERT_FALSE(panelReordered.isNull());
+    EXPECT_EQ(drawnRows(panelReordered).second, heightAfter) << "the same widgets";
+    EXPECT_GT(differences(panelAfter, panelReordered, QRect(16, topAfter + 40, 285, 120)), 3000)
+        << "another section comes first";
+    click(sidebarRow(5));
+
     // Workspaces, collapsed, then the first one expanded, then edited.
     click(sidebarRow(1));
     pause(500);
@@ -468,6 +499,28 @@ TEST_P(LibraryWindowX11, WidgetsReachTheRightPanelAndAWorkspaceIsEdited)
     xdotool({"key", "Escape"});
     EXPECT_TRUE(test::waitUntil([&] { return !m_probe.isViewable(sheet); }, kWaitMs));
     shot(QStringLiteral("workspaces-after-sheet"));
+
+    // Research's More menu: "Rename…" asks for the new name in the workspace prompt, and the
+    // workspaces store keeps it.
+    click(kSecondWorkspaceMore);
+    pause(500);
+    xdotool({"key", "Down", "Return"});
+    ASSERT_TRUE(test::waitUntil([&] { return m_probe.findClient(QStringLiteral("Rename Workspace")) != 0; }, kWaitMs))
+        << "the rename prompt";
+    const std::uint32_t prompt = m_probe.findClient(QStringLiteral("Rename Workspace"));
+    ASSERT_TRUE(test::waitUntil([&] { return m_probe.inputFocus() == prompt; }, kWaitMs)) << "the prompt has the keyboard";
+    xdotool({"type", "--delay", "30", "Reading"});
+    shot(QStringLiteral("workspaces-rename-prompt"));
+    xdotool({"key", "Return"});
+    const QString workspacesPath = m_home.path() + QStringLiteral("/data/Brenlux/") + QLatin1String(WorkspacesStore::fileName);
+    EXPECT_TRUE(test::waitUntil(
+        [&] {
+            const auto records = WorkspacesStore(StoreLocation::file(workspacesPath)).loadAll();
+            return std::any_of(records.begin(), records.end(),
+                               [](const SavedWorkspaceRecord& record) { return record.name == QLatin1String("Reading"); });
+        },
+        kWaitMs));
+    shot(QStringLiteral("workspaces-renamed"));
 
     click(sidebarRow(4));
     pause(500);
