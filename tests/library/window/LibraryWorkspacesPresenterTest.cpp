@@ -16,21 +16,8 @@ using namespace brenlux;
 
 namespace {
 
-LibraryOverviewContent writing()
-{
-    LibraryOverviewContent content;
-    content.workspaces = {test::workspaceRow(QStringLiteral("w1"),
-                                             {test::libraryApp(QStringLiteral("app:a"), "A"),
-                                              test::libraryApp(QStringLiteral("app:b"), "B")},
-                                             {LibraryTab {QStringLiteral("t1"), QStringLiteral("Docs"),
-                                                          QStringLiteral("Browser - example.org"),
-                                                          test::libraryApp(QStringLiteral("app:web"), "Web"), {}}}),
-                          test::workspaceRow(QStringLiteral("w2"), {test::libraryApp(QStringLiteral("app:c"), "C")})};
-    return content;
-}
-
 struct Page {
-    explicit Page(LibraryOverviewContent content = writing())
+    explicit Page(LibraryOverviewContent content = test::twoWorkspacesWithATab())
         : library(std::move(content))
         , presenter(*library.model, [] { return true; }, [this](QMenu& menu, QPoint) {
             titles.clear();

@@ -16,22 +16,9 @@ using test::View;
 
 namespace {
 
-LibraryOverviewContent workspaces()
-{
-    LibraryOverviewContent content;
-    content.workspaces = {test::workspaceRow(QStringLiteral("w1"),
-                                             {test::libraryApp(QStringLiteral("app:a"), "Atlas"),
-                                              test::libraryApp(QStringLiteral("app:b"), "Beacon")},
-                                             {LibraryTab {QStringLiteral("t1"), QStringLiteral("<b>Docs</b>"),
-                                                          QStringLiteral("Browser - example.org"),
-                                                          test::libraryApp(QStringLiteral("app:web"), "Web"), {}}}),
-                          test::workspaceRow(QStringLiteral("w2"), {test::libraryApp(QStringLiteral("app:c"), "Cobalt")})};
-    return content;
-}
-
 struct Workspaces : View {
     Workspaces()
-        : View(workspaces())
+        : View(test::twoWorkspacesWithATab())
     {
         library.model->selectPage(LibraryPage::workspaces);
         // The removal question says yes at once.
