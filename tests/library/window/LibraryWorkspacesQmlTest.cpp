@@ -68,6 +68,9 @@ TEST(LibraryWorkspacesView, EditingByKeyboard)
     ASSERT_TRUE(view.library.model->draft().has_value());
     View::nextTurns();
     EXPECT_EQ(view.focusedName(), "workspaceHandle-app-app:a");
+    EXPECT_TRUE(view.focused()->property("visualFocus").toBool()) << "its ring shows";
+    EXPECT_EQ(view.focused()->property("label").toString(), "Reorder A");
+    EXPECT_EQ(view.focused()->property("helpText").toString(), "Press ↑ or ↓ to move A within Apps & Windows");
     EXPECT_EQ(view.item(QStringLiteral("workspaceRow-w1")), card.data()) << "the card stays";
     EXPECT_FALSE(view.item(QStringLiteral("workspaceEdit-w1"))->isEnabled());
     EXPECT_FALSE(view.item(QStringLiteral("workspaceMore-w1"))->isEnabled());
