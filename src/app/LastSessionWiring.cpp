@@ -52,6 +52,9 @@ void LastSessionWiring::makeController(std::shared_ptr<LibraryModel> library, co
                 weakController->openWorkspaceTabs(workspaceID);
             }
         };
+        library->workspaceTabApps = [weakController](const QString& workspaceID) {
+            return weakController ? weakController->workspaceTabApps(workspaceID) : QSet<QString> {};
+        };
     }
 }
 

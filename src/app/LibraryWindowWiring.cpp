@@ -9,9 +9,12 @@
 #include "library/LibraryModel.h"
 #include "library/window/LibraryWindowActions.h"
 #include "library/window/LibraryWindowPresenter.h"
+#include "library/window/LibraryWorkspacesPresenter.h"
 #include "panels/PanelContent.h"
 #include "preferences/SettingsModel.h"
 #include "settings/SettingsViews.h"
+#include "workspaces/WorkspacePrompts.h"
+#include "workspaces/WorkspaceRemovalPrompt.h"
 
 #include <QPointer>
 #include <QQuickWindow>
@@ -41,6 +44,20 @@ LibraryWindowWiring::~LibraryWindowWiring()
 
 void LibraryWindowWiring::hostIn(AppWindowPresenter& windows)
 {
+    // The workspace questions: an item leaving a draft is asked about in a sheet on this window;
+    // a workspace's options menu renames and removes through the workspace prompts.
+    LibraryWorkspacesPresenter& workspaces = m_presenter->workspaces();
+    QPointer<WorkspaceRemovalPrompt> prompt(windows.libraryRemovalPrompt());
+    workspaces.setRemovalRequest([prompt](const WorkspaceEditItem& item, std::function<void(bool)> completion) {
+        if (prompt) {
+            prompt->requestRemoval(item, [completion](WorkspaceRemovalPrompt::Outcome outcome) {
+                if (completion) {
+                    completion(outcome == WorkspaceRemovalPrompt::Outcome::removed);
+                }
+            });
+        }
+    });
+    workspaces.setOptionsFlow(&showWorkspaceOptions);
     if (QQuickWindow* made = windows.existingWindow(AppWindow::library)) {
         host(*made);
     }

@@ -27,7 +27,8 @@ public:
     ~LibraryWindowWiring();
 
     LibraryWindowPresenter& presenter() const { return *m_presenter; }
-    // Shows the library view in the presenter's library window once it is made.
+    // Shows the library view in the presenter's library window once it is made, with the
+    // presenter's workspace removal question as the Workspaces page's.
     void hostIn(AppWindowPresenter& windows);
     // Puts the view into `window` (the library window).
     void host(QQuickWindow& window);

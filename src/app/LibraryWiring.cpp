@@ -228,8 +228,8 @@ void LibraryWiring::wireLaunching(RunningAppsInventory& inventory, std::shared_p
         std::move(launcher), m_scheduler);
     m_launcher->closePanel = std::move(closePanel);
     WorkspaceLauncher* workspaceLauncher = m_launcher.get();
-    m_library->launchWorkspaceApps = [workspaceLauncher](const QStringList& apps) {
-        return workspaceLauncher->open(apps);
+    m_library->launchWorkspaceApps = [workspaceLauncher](const QStringList& apps, const QSet<QString>& startedWithTabs) {
+        return workspaceLauncher->open(apps, startedWithTabs);
     };
     m_library->openApp = std::move(openApp);
     DesktopEntrySessionTabOpener* tabOpener = m_tabOpener.get();

@@ -389,7 +389,9 @@ bool LibraryModel::openWorkspace(const QString& id)
     if (!canOpenWorkspace(id)) {
         return false;
     }
-    if (!launchWorkspaceApps(appBundleIDs(id))) {
+    const QSet<QString> startedWithTabs =
+        openWorkspaceTabs && workspaceTabApps ? workspaceTabApps(id) : QSet<QString> {};
+    if (!launchWorkspaceApps(appBundleIDs(id), startedWithTabs)) {
         return false;
     }
     const auto position = std::find_if(m_content.workspaces.begin(), m_content.workspaces.end(),
@@ -531,7 +533,7 @@ void LibraryModel::cancelEditing()
 
 void LibraryModel::saveDraft()
 {
-    if (!m_draft || m_draft->details == m_draft->original) {
+    if (!m_draft || !m_draft->hasChanges()) {
         return;
     }
     const auto position = std::find_if(m_content.workspaces.cbegin(), m_content.workspaces.cend(),

@@ -6,6 +6,7 @@
 #include "preferences/SettingsEnums.h"
 
 #include <QObject>
+#include <QSet>
 
 #include <functional>
 #include <map>
@@ -45,8 +46,14 @@ public:
     ~LibraryModel() override;
 
     // Closures the app wires after construction; an empty one is a missing action.
-    std::function<bool(const QStringList&)> launchWorkspaceApps;
+    // Launches a workspace's apps, the first ending in front. The apps of the second list are
+    // started right after by `openWorkspaceTabs` opening their tabs: they are not launched on
+    // their own as well.
+    std::function<bool(const QStringList& apps, const QSet<QString>& startedWithTabs)> launchWorkspaceApps;
+    // Opens a workspace's tabs once its apps were launched, and names the apps (bundle
+    // identifiers) that this starts.
     std::function<void(const QString&)> openWorkspaceTabs;
+    std::function<QSet<QString>(const QString&)> workspaceTabApps;
     std::function<void(const QString&)> openApp;
     std::function<void(const QString& url, const QString& browser)> openTab;
     std::function<void()> startWorkspaceCreation;

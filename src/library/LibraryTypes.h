@@ -81,6 +81,10 @@ struct LibraryWorkspaceDraft {
     LibraryWorkspaceDetails original;
     LibraryWorkspaceDetails details;
     bool operator==(const LibraryWorkspaceDraft&) const = default;
+
+    // Whether saving would change the workspace: the apps or tabs differ from the ones editing
+    // began with, item by item in order (a new order alone counts).
+    bool hasChanges() const { return details != original; }
 };
 
 // One app or tab of a draft, by its id.

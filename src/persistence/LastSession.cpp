@@ -200,6 +200,18 @@ QList<QUrl> sessionTabUrls(const LastSession::App& app)
     return urls;
 }
 
+// The apps that opening the session's tabs starts (the ones openSessionTabs opens tabs in).
+QSet<QString> appsWithTabs(const LastSession& session)
+{
+    QSet<QString> apps;
+    for (const LastSession::App& app : session.apps) {
+        if (isValidDesktopFileId(app.bundleIdentifier) && !sessionTabUrls(app).isEmpty()) {
+            apps.insert(app.bundleIdentifier);
+        }
+    }
+    return apps;
+}
+
 } // namespace
 
 void openSessionTabs(const LastSession& session, SessionTabOpening& opener)
@@ -295,17 +307,13 @@ bool LastSessionController::reopen()
         return false;
     }
     QStringList identifiers;
-    QSet<QString> withTabs;
     for (const LastSession::App& app : m_session->apps) {
         if (isValidDesktopFileId(app.bundleIdentifier)) {
             identifiers << app.bundleIdentifier;
-            if (!sessionTabUrls(app).isEmpty()) {
-                withTabs.insert(app.bundleIdentifier);
-            }
         }
     }
     // An app with tabs is started once, by opening its tabs.
-    const bool launched = !identifiers.isEmpty() && launchApps && launchApps(identifiers, withTabs);
+    const bool launched = !identifiers.isEmpty() && launchApps && launchApps(identifiers, appsWithTabs(*m_session));
     openSessionTabs(*m_session, m_tabOpener);
     return launched || m_session->tabCount() > 0;
 }
@@ -313,6 +321,11 @@ bool LastSessionController::reopen()
 void LastSessionController::dismissOffer()
 {
     m_store.setBool(QString::fromLatin1(kLastSessionOfferPendingKey), false);
+}
+
+QSet<QString> LastSessionController::workspaceTabApps(const QString& workspaceID) const
+{
+    return workspaceID == QLatin1String(kLastSessionWorkspaceID) && m_session ? appsWithTabs(*m_session) : QSet<QString> {};
 }
 
 void LastSessionController::openWorkspaceTabs(const QString& workspaceID)

@@ -162,6 +162,9 @@ public:
     void dismissOffer();
     // The library's tab opening for a workspace: only "session.last" opens anything.
     void openWorkspaceTabs(const QString& workspaceID);
+    // The apps that opening the workspace's tabs starts: for "session.last", the saved apps with
+    // tabs to open; none for any other workspace.
+    QSet<QString> workspaceTabApps(const QString& workspaceID) const;
 
 private:
     PreferenceStore& m_store;

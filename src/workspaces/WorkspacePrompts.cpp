@@ -4,6 +4,7 @@
 #include "workspaces/WorkspaceText.h"
 
 #include <QMenu>
+#include <QQuickItem>
 
 namespace brenlux {
 
@@ -75,10 +76,48 @@ QCoro::Task<bool> confirmWorkspaceRemoval(std::shared_ptr<WorkspaceAlertPresenti
     co_return answer.button == WorkspaceAlertAnswer::Button::first;
 }
 
+namespace {
+
+// What the options menu's choice leads to, once the menu has closed.
+QCoro::Task<> followWorkspaceChoice(std::shared_ptr<WorkspaceAlertPresenting> alerts, QString name,
+                                    WorkspaceMenu::Choice choice, std::function<void()> remove,
+                                    std::function<void(const QString&)> rename)
+{
+    if (choice == WorkspaceMenu::Choice::remove) {
+        auto asked = confirmWorkspaceRemoval(alerts, name);
+        if (co_await asked && remove) {
+            remove();
+        }
+        co_return;
+    }
+    auto asked = promptWorkspaceRename(alerts, name);
+    const std::optional<QString> newName = co_await asked;
+    if (newName && rename) {
+        rename(*newName);
+    }
+}
+
+} // namespace
+
 WorkspaceOptionsEnvironment& workspaceOptionsEnvironment()
 {
     static WorkspaceOptionsEnvironment environment {nullptr, [](QMenu& menu, QPoint at) { menu.exec(at); }};
     return environment;
+}
+
+void showWorkspaceOptions(QQuickItem& anchor, const QString& name, std::function<void()> remove,
+                          std::function<void(const QString&)> rename)
+{
+    auto choice = std::make_shared<std::optional<WorkspaceMenu::Choice>>();
+    const std::unique_ptr<QMenu> menu = workspaceOptionsMenu([choice](WorkspaceMenu::Choice chosen) { *choice = chosen; });
+    menu->ensurePolished();
+    const WorkspaceOptionsEnvironment& environment = workspaceOptionsEnvironment();
+    if (environment.runMenu) {
+        environment.runMenu(*menu, ItemContextMenu::pointBelow(anchor, menu->sizeHint().width()));
+    }
+    if (*choice) {
+        followWorkspaceChoice(environment.alerts, name, **choice, std::move(remove), std::move(rename));
+    }
 }
 
 } // namespace brenlux

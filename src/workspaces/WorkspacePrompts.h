@@ -9,6 +9,7 @@
 #include <optional>
 
 class QMenu;
+class QQuickItem;
 class QWindow;
 
 namespace brenlux {
@@ -78,5 +79,11 @@ struct WorkspaceOptionsEnvironment {
     std::function<void(QMenu&, QPoint)> runMenu;
 };
 WorkspaceOptionsEnvironment& workspaceOptionsEnvironment();
+
+// A saved workspace's options, in the environment above: the menu under `anchor` (right edges
+// aligned, 4 points below), then the removal question or the rename prompt for `name`; `remove`
+// runs when the removal is confirmed, `rename` with a new name that was given.
+void showWorkspaceOptions(QQuickItem& anchor, const QString& name, std::function<void()> remove,
+                          std::function<void(const QString&)> rename);
 
 } // namespace brenlux

@@ -1,12 +1,10 @@
 #include "workspaces/WorkspaceViewData.h"
 
 #include "library/LibraryText.h"
-#include "library/menus/ItemContextMenu.h"
 #include "workspaces/WorkspacePrompts.h"
 #include "workspaces/WorkspaceText.h"
 
 #include <QLocale>
-#include <QMenu>
 #include <QQuickItem>
 
 namespace brenlux {
@@ -57,25 +55,6 @@ QVariantMap countedAppRow(const LeftPanelWorkspace::App& app, qsizetype count)
     row.insert(QStringLiteral("countText"), count > 0 ? QLocale().toString(count) : QString());
     row.insert(QStringLiteral("label"), count > 0 ? app.name + QStringLiteral(", ") + QString::number(count) : app.name);
     return row;
-}
-
-// What the options menu's choice leads to, once the menu has closed.
-QCoro::Task<> followWorkspaceChoice(QPointer<LeftPanelModel> model, std::shared_ptr<WorkspaceAlertPresenting> alerts,
-                                    QString id, QString name, WorkspaceMenu::Choice choice)
-{
-    if (choice == WorkspaceMenu::Choice::remove) {
-        auto asked = confirmWorkspaceRemoval(alerts, name);
-        const bool remove = co_await asked;
-        if (remove && model) {
-            model->deleteWorkspace(id);
-        }
-        co_return;
-    }
-    auto asked = promptWorkspaceRename(alerts, name);
-    const std::optional<QString> newName = co_await asked;
-    if (newName && model && model->workspaceSource() != nullptr) {
-        model->workspaceSource()->renameWorkspace(id, *newName);
-    }
 }
 
 template<typename T>
@@ -349,16 +328,19 @@ void WorkspaceViewData::showOptions(QQuickItem* anchor)
     }
     const QString id = m_workspace.value(QStringLiteral("id")).toString();
     const QString name = m_workspace.value(QStringLiteral("name")).toString();
-    auto choice = std::make_shared<std::optional<WorkspaceMenu::Choice>>();
-    const std::unique_ptr<QMenu> menu = workspaceOptionsMenu([choice](WorkspaceMenu::Choice chosen) { *choice = chosen; });
-    menu->ensurePolished();
-    const WorkspaceOptionsEnvironment& environment = workspaceOptionsEnvironment();
-    if (environment.runMenu) {
-        environment.runMenu(*menu, ItemContextMenu::pointBelow(*anchor, menu->sizeHint().width()));
-    }
-    if (*choice) {
-        followWorkspaceChoice(m_model, environment.alerts, id, name, **choice);
-    }
+    QPointer<LeftPanelModel> model(m_model);
+    showWorkspaceOptions(
+        *anchor, name,
+        [model, id] {
+            if (model) {
+                model->deleteWorkspace(id);
+            }
+        },
+        [model, id](const QString& newName) {
+            if (model && model->workspaceSource() != nullptr) {
+                model->workspaceSource()->renameWorkspace(id, newName);
+            }
+        });
 }
 
 void WorkspaceViewData::creationBack()

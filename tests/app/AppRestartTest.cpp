@@ -185,6 +185,7 @@ TEST_F(AppRestart, EveryModelActionIsSetAfterStartUp)
         {"right.activityDayForDate", bool(right.activityDayForDate)},
         {"library.launchWorkspaceApps", bool(library.launchWorkspaceApps)},
         {"library.openWorkspaceTabs", bool(library.openWorkspaceTabs)},
+        {"library.workspaceTabApps", bool(library.workspaceTabApps)},
         {"library.openApp", bool(library.openApp)},
         {"library.openTab", bool(library.openTab)},
         {"library.startWorkspaceCreation", bool(library.startWorkspaceCreation)},

@@ -39,7 +39,7 @@ struct LastSessionWiringTest : ::testing::Test {
         }
         index = std::make_unique<DesktopEntryIndex>(QStringList {apps.path()});
         library = std::make_shared<LibraryModel>(LibraryOverviewContent {}, LibraryWorkspaceCandidates {}, clock, scheduler);
-        library->launchWorkspaceApps = [this](const QStringList& ids) {
+        library->launchWorkspaceApps = [this](const QStringList& ids, const QSet<QString>&) {
             launches << ids;
             return true;
         };

@@ -1,8 +1,11 @@
 // The real brenlux on the test's X display over fixture stores (40 recents over three days of
 // apps with icons, three pins, three workspaces, a year of activity): "Library…" in the tray menu maps a window
 // titled Library; on Recents, Escape and a sidebar click close the Clear Recents dialog; a
-// removal from a row's menu shows the undo toast; with the desktop light and dark, the window
-// is drawn dark. Screenshots of the window go to <build>/screenshots/library-*-light/-dark.png.
+// removal from a row's menu shows the undo toast; a dragged pin's order is written to the pins
+// store and kept across a restart; a Widgets change reaches the user defaults and the right
+// panel; removing an item while editing a workspace asks in a sheet on the window. With the
+// desktop light and dark, the window is drawn dark. Screenshots of the window go to
+// <build>/screenshots/library-*-light/-dark.png.
 #include "app/BrenluxProcess.h"
 #include "app/TrayProbe.h"
 #include "persistence/ActivityStore.h"
@@ -18,9 +21,12 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
@@ -158,6 +164,42 @@ protected:
         }
     }
 
+    // Ends the app as the session would (SIGTERM) and starts it again over the same home.
+    void restartApp()
+    {
+        ::kill(static_cast<pid_t>(m_app.processId()), SIGTERM);
+        ASSERT_TRUE(m_app.waitForFinished(kWaitMs));
+        m_errors.clear();
+        ASSERT_TRUE(test::startBrenlux(m_app, QStringLiteral(BRENLUX_EXECUTABLE), m_environment, m_errors))
+            << m_errors.constData();
+        ASSERT_TRUE(test::waitUntil([&] { return test::trayHoldsIconOf(m_probe, m_tray.processId(), m_app.processId()); },
+                                    kWaitMs));
+        pause(300);
+    }
+
+    // The right panel as drawn now: opened with its hot key (again when a busy machine has not
+    // taken the key yet), pictured, closed again.
+    QImage rightPanel(const QString& name)
+    {
+        bool shown = false;
+        for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
+            xdotool({"key", "alt+shift+space"});
+            shown = test::waitUntil([&] { return m_right.isShown(); }, kWaitMs / 3);
+        }
+        if (!shown) {
+            return {};
+        }
+        pause(1200);
+        const QImage image = m_right.capture(test::screenshotPath(name, GetParam()));
+        for (const char* key : {"alt+shift+space", "Escape"}) {
+            if (m_right.isShown()) {
+                xdotool({"key", key});
+                test::waitUntil([&] { return !m_right.isShown(); }, kWaitMs / 3);
+            }
+        }
+        return image;
+    }
+
     // Chooses "Library…", the fourth item of the tray menu.
     void openLibraryFromTray()
     {
@@ -198,8 +240,16 @@ protected:
         pause(300);
     }
 
-    // Inside the first pin's text on the Pinned page (window coordinates).
+    // Inside the first pin's text on the Pinned page, and its pin button (window coordinates).
     static constexpr QPoint kFirstPinnedRow {400, 134};
+    static constexpr QPoint kFirstPinButton {272, 134};
+    // The first workspace card's "Edit" pill once expanded, and then its first app's remove button.
+    static constexpr QPoint kEditPill {605, 146};
+    static constexpr QPoint kFirstRemoveButton {790, 231};
+    // The second workspace card's More button while the first one is being edited.
+    static constexpr QPoint kSecondWorkspaceMore {793, 422};
+    // The first handle of the Widgets page's order view.
+    static constexpr QPoint kFirstWidgetHandle {268, 114};
 
     // The Activity page (window coordinates): the time pill at the top right, the heatmap, a day
     // in it, and where the day panel comes below it.
@@ -243,6 +293,7 @@ protected:
     test::DesktopSchemePortal m_scheme {GetParam()};
     QProcessEnvironment m_environment;
     X11Probe m_probe {test::x11Session().display()};
+    test::PanelWindow m_right {m_probe, QStringLiteral("Brenlux right panel"), QStringLiteral("alt+shift+space")};
     QProcess m_tray;
     QProcess m_app;
     QByteArray m_errors;
@@ -306,15 +357,11 @@ TEST_P(LibraryWindowX11, LibraryFromTheTrayMenuAndTheClearRecentsDialog)
     shot(QStringLiteral("overview-700x420"));
 }
 
-// The Pinned page: dragging the first pin below the last writes the new order to the pins store;
-// Escape in the middle of a drag puts the row back and changes nothing.
-TEST_P(LibraryWindowX11, DraggingAPinReordersThePinsStore)
+// The Pinned page: a pending unpin with its toast; dragging the first pin below the last writes
+// the new order to the pins store, which the next run of the app starts from; Escape in the
+// middle of a drag puts the row back and changes nothing.
+TEST_P(LibraryWindowX11, DraggingAPinReordersThePinsStoreKeptAcrossARestart)
 {
-    openLibraryFromTray();
-    ASSERT_TRUE(test::waitUntil([&] { return frame().width() > 0; }, kWaitMs)) << m_errors.constData();
-    click(sidebarRow(2));
-    pause(500);
-    shot(QStringLiteral("pinned"));
     const QString storePath = m_home.path() + QStringLiteral("/data/Brenlux/") + QLatin1String(BrenluxStore::fileName);
     const auto order = [&] {
         QStringList ids;
@@ -325,10 +372,26 @@ TEST_P(LibraryWindowX11, DraggingAPinReordersThePinsStore)
     };
     const QStringList before = order();
     ASSERT_EQ(before, (QStringList {appID(0), appID(1), appID(2)}));
+    const auto showPinned = [&] {
+        openLibraryFromTray();
+        ASSERT_TRUE(test::waitUntil([&] { return frame().width() > 0; }, kWaitMs)) << m_errors.constData();
+        click(sidebarRow(2));
+        pause(500);
+    };
+    showPinned();
+    shot(QStringLiteral("pinned"));
+
+    // The pin button of the first row: a pending unpin, its outline pin and the undo toast; a
+    // second press pins it again before the deadline.
+    click(kFirstPinButton);
+    pause(500);
+    shot(QStringLiteral("pinned-pending-unpin"));
+    click(kFirstPinButton);
+    pause(500);
 
     // The first row's text area, then far below the last row.
-    const QPoint start = frame().topLeft() + kFirstPinnedRow;
     const auto press = [&] {
+        const QPoint start = frame().topLeft() + kFirstPinnedRow;
         xdotool({"mousemove", QString::number(start.x()), QString::number(start.y()), "mousedown", "1"});
         for (int dy = 2; dy <= 140; dy += 6) {
             xdotool({"mousemove", QString::number(start.x()), QString::number(start.y() + dy)});
@@ -345,11 +408,31 @@ TEST_P(LibraryWindowX11, DraggingAPinReordersThePinsStore)
 
     press();
     xdotool({"mouseup", "1"});
-    EXPECT_TRUE(test::waitUntil([&] { return order() == QStringList {appID(1), appID(2), appID(0)}; }, kWaitMs))
+    ASSERT_TRUE(test::waitUntil([&] { return order() == QStringList {appID(1), appID(2), appID(0)}; }, kWaitMs))
         << order().join(QLatin1Char(' ')).toStdString();
     shot(QStringLiteral("pinned-after-drag"));
 
-    // Widgets: "Remove" on the first active widget (AI Usage) lands in the user defaults.
+    // The next run shows the pins in that order: its first row is Beacon's, which the same drag
+    // now puts last.
+    restartApp();
+    EXPECT_EQ(order(), (QStringList {appID(1), appID(2), appID(0)})) << "the start keeps the stored order";
+    showPinned();
+    shot(QStringLiteral("pinned-after-restart"));
+    press();
+    xdotool({"mouseup", "1"});
+    EXPECT_TRUE(test::waitUntil([&] { return order() == QStringList {appID(2), appID(0), appID(1)}; }, kWaitMs))
+        << order().join(QLatin1Char(' ')).toStdString();
+}
+
+// Widgets: "Remove" on the first active widget (AI Usage) lands in the user defaults, and the
+// right panel no longer starts with its card; both views of the page. Workspaces: collapsed,
+// expanded, then edited, where removing an app asks in a sheet on the library window.
+TEST_P(LibraryWindowX11, WidgetsReachTheRightPanelAndAWorkspaceIsEdited)
+{
+    const QImage panelBefore = rightPanel(QStringLiteral("library-right-panel-before"));
+    ASSERT_FALSE(panelBefore.isNull());
+    openLibraryFromTray();
+    ASSERT_TRUE(test::waitUntil([&] { return frame().width() > 0; }, kWaitMs)) << m_errors.constData();
     click(sidebarRow(5));
     pause(500);
     shot(QStringLiteral("widgets"));
@@ -368,17 +451,103 @@ TEST_P(LibraryWindowX11, DraggingAPinReordersThePinsStore)
         kWaitMs))
         << savedWidgets().toStdString();
     shot(QStringLiteral("widgets-after-remove"));
+    const QImage panelAfter = rightPanel(QStringLiteral("library-right-panel-after-remove"));
+    ASSERT_FALSE(panelAfter.isNull());
+    // The AI Usage set-up card (100 tall, the first section) is gone: the panel, centred on the
+    // screen, is shorter by it and the heatmap comes first.
+    const auto drawnRows = [](const QImage& image) {
+        int top = -1;
+        int bottom = -1;
+        for (int y = 0; y < image.height(); ++y) {
+            if (image.pixelColor(160, y).lightness() > 12) {
+                top = top < 0 ? y : top;
+                bottom = y;
+            }
+        }
+        return std::pair {top, bottom - top};
+    };
+    const auto [topBefore, heightBefore] = drawnRows(panelBefore);
+    const auto [topAfter, heightAfter] = drawnRows(panelAfter);
+    EXPECT_GT(heightBefore - heightAfter, 90) << heightBefore << " then " << heightAfter;
+    EXPECT_GT(topAfter - topBefore, 40);
+
+    click(sidebarRow(5));
     click(QPoint(765, 86));
     shot(QStringLiteral("widgets-order"));
 
-    // Workspaces, collapsed, then the first one expanded.
+    // Activity's handle dragged below Music: the order lands in the user defaults (the hidden
+    // AI Usage keeps its place) and the right panel starts with the Calendar card.
+    const QPoint grip = frame().topLeft() + kFirstWidgetHandle;
+    xdotool({"mousemove", QString::number(grip.x()), QString::number(grip.y()), "mousedown", "1"});
+    for (int dy = 4; dy <= 70; dy += 6) {
+        xdotool({"mousemove", QString::number(grip.x()), QString::number(grip.y() + dy)});
+    }
+    pause(300);
+    xdotool({"mouseup", "1"});
+    const auto savedOrder = [&] {
+        const QString text = savedWidgets();
+        const auto at = text.indexOf(QStringLiteral("\"order\""));
+        const auto open = text.indexOf(QLatin1Char('['), at);
+        return at < 0 ? QString() : text.mid(open, text.indexOf(QLatin1Char(']'), open) - open).remove(QRegularExpression(QStringLiteral("\\s")));
+    };
+    EXPECT_TRUE(test::waitUntil(
+        [&] { return savedOrder() == QStringLiteral("[\"aiUsage\",\"calendar\",\"music\",\"activity\""); }, kWaitMs))
+        << savedOrder().toStdString();
+    shot(QStringLiteral("widgets-order-moved"));
+    const QImage panelReordered = rightPanel(QStringLiteral("library-right-panel-after-reorder"));
+    ASSERT_FALSE(panelReordered.isNull());
+    EXPECT_EQ(drawnRows(panelReordered).second, heightAfter) << "the same widgets";
+    EXPECT_GT(differences(panelAfter, panelReordered, QRect(16, topAfter + 40, 285, 120)), 3000)
+        << "another section comes first";
+    click(sidebarRow(5));
+
+    // Workspaces, collapsed, then the first one expanded, then edited.
     click(sidebarRow(1));
     pause(500);
     const QImage collapsed = shot(QStringLiteral("workspaces"));
     click(QPoint(400, 140));
     pause(500);
-    EXPECT_GT(differences(collapsed, shot(QStringLiteral("workspaces-expanded")), QRect(240, 100, 600, 300)), 1000)
-        << "the first card expands";
+    const QImage expanded = shot(QStringLiteral("workspaces-expanded"));
+    EXPECT_GT(differences(collapsed, expanded, QRect(240, 100, 600, 300)), 1000) << "the first card expands";
+    click(kEditPill);
+    pause(500);
+    const QImage editing = shot(QStringLiteral("workspaces-editing"));
+    EXPECT_GT(differences(expanded, editing, QRect(240, 100, 600, 300)), 1000) << "the editor shows";
+
+    // The first app's remove button: the question comes as a sheet on the library window.
+    click(kFirstRemoveButton);
+    const QString title = QStringLiteral("Remove \u201CAtlas\u201D from this workspace?");
+    ASSERT_TRUE(test::waitUntil([&] { return m_probe.findClient(title) != 0; }, kWaitMs)) << "the sheet";
+    pause(400);
+    const std::uint32_t sheet = m_probe.findClient(title);
+    const QRect sheetFrame = m_probe.rootGeometry(sheet);
+    EXPECT_TRUE(frame().contains(sheetFrame.center())) << "over the library window";
+    shot(QStringLiteral("workspaces-removal-sheet"));
+    xdotool({"key", "Escape"});
+    EXPECT_TRUE(test::waitUntil([&] { return !m_probe.isViewable(sheet); }, kWaitMs));
+    shot(QStringLiteral("workspaces-after-sheet"));
+
+    // Research's More menu: "Rename…" asks for the new name in the workspace prompt, and the
+    // workspaces store keeps it.
+    click(kSecondWorkspaceMore);
+    pause(500);
+    xdotool({"key", "Down", "Return"});
+    ASSERT_TRUE(test::waitUntil([&] { return m_probe.findClient(QStringLiteral("Rename Workspace")) != 0; }, kWaitMs))
+        << "the rename prompt";
+    const std::uint32_t prompt = m_probe.findClient(QStringLiteral("Rename Workspace"));
+    ASSERT_TRUE(test::waitUntil([&] { return m_probe.inputFocus() == prompt; }, kWaitMs)) << "the prompt has the keyboard";
+    xdotool({"type", "--delay", "30", "Reading"});
+    shot(QStringLiteral("workspaces-rename-prompt"));
+    xdotool({"key", "Return"});
+    const QString workspacesPath = m_home.path() + QStringLiteral("/data/Brenlux/") + QLatin1String(WorkspacesStore::fileName);
+    EXPECT_TRUE(test::waitUntil(
+        [&] {
+            const auto records = WorkspacesStore(StoreLocation::file(workspacesPath)).loadAll();
+            return std::any_of(records.begin(), records.end(),
+                               [](const SavedWorkspaceRecord& record) { return record.name == QLatin1String("Reading"); });
+        },
+        kWaitMs));
+    shot(QStringLiteral("workspaces-renamed"));
 
     click(sidebarRow(4));
     pause(500);

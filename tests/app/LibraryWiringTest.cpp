@@ -1,3 +1,4 @@
+#include "app/LastSessionWiring.h"
 #include "app/LeftPanelWiring.h"
 #include "app/LibraryWiring.h"
 #include "core/ActiveWindowWatching.h"
@@ -5,11 +6,15 @@
 #include "core/Scheduler.h"
 #include "left_panel/LeftPanelModel.h"
 #include "library/LibraryModel.h"
+#include "persistence/LastSession.h"
 #include "persistence/RecentVisits.h"
 #include "platform/instance/SingleInstanceLock.h"
 #include "platform/xdg/DesktopEntryIndex.h"
 #include "persistence/BrowserFrontTabWatcher.h"
+#include "platform/xdg/DesktopEntryAppLauncher.h"
 #include "system/AutomationConsent.h"
+#include "system/RunningAppsInventory.h"
+#include "system/SystemFakes.h"
 #include "fakes/InMemoryPreferenceStore.h"
 #include "support/TestEnvironment.h"
 
@@ -159,4 +164,43 @@ TEST_F(LibraryWiringTest, WorkspaceCandidatesFollowTheLeftPanel)
 
     panel.model()->updateDiscoveredApps({});
     EXPECT_TRUE(wiring.library()->workspaceCandidates().apps.isEmpty());
+}
+
+// Opening the "Last session" workspace from the library, with nothing running: each saved app
+// starts once. An app with saved tabs starts by opening them (its program with the addresses),
+// never also on its own.
+TEST_F(LibraryWiringTest, OpeningTheLastSessionStartsEachAppOnce)
+{
+    for (const char* id : {"browser", "editor"}) {
+        QFile file(apps.filePath(QString::fromLatin1(id) + QStringLiteral(".desktop")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("[Desktop Entry]\nType=Application\nName=") + id + "\nExec=/opt/" + id + " %U\n");
+    }
+    DesktopEntryIndex index(QStringList {apps.path()});
+    QStringList started;
+    auto launcher = std::make_shared<DesktopEntryAppLauncher>(
+        index, [&](const QString& program, const QStringList& arguments, const QString&, QString*) {
+            started << (QStringList {program} + arguments).join(QLatin1Char(' '));
+            return true;
+        });
+    LibraryWiring wiring(lock, index, clock, scheduler);
+    wiring.makeLibrary();
+    auto source = std::make_shared<test::FakeSource>();
+    RunningAppsInventory inventory(std::make_shared<test::FakeLeftPanel>(), source,
+                                   [](qint32) { return std::optional<ProcessIdentity>(); }, qint32(1), std::nullopt);
+    inventory.start();
+    wiring.wireLaunching(inventory, launcher, [] {}, [](const QString&) {});
+
+    test::InMemoryPreferenceStore store;
+    LastSession session;
+    session.savedAt = clock.now();
+    session.apps = {{QStringLiteral("browser"), QStringLiteral("Browser"), {{QStringLiteral("News"), QStringLiteral("https://news.example/")}}},
+                    {QStringLiteral("editor"), QStringLiteral("Editor"), {}}};
+    store.setObject(QStringLiteral("lastSession"), session.encode());
+    LastSessionWiring lastSession(store, clock, scheduler);
+    lastSession.makeController(wiring.library(), index, *wiring.tabOpener());
+
+    ASSERT_TRUE(wiring.library()->openWorkspace(QStringLiteral("session.last")));
+    started.sort();
+    EXPECT_EQ(started, (QStringList {QStringLiteral("/opt/browser https://news.example/"), QStringLiteral("/opt/editor")}));
 }

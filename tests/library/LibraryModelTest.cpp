@@ -320,7 +320,7 @@ TEST(LibraryWorkspaces, CreateOpenRenameRemove)
     QStringList launched;
     QStringList tabsOpened;
     EXPECT_FALSE(f.model->openWorkspace(*id)); // no launcher yet
-    f.model->launchWorkspaceApps = [&](const QStringList& ids) {
+    f.model->launchWorkspaceApps = [&](const QStringList& ids, const QSet<QString>&) {
         launched = ids;
         return true;
     };

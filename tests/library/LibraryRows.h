@@ -49,6 +49,20 @@ inline LibraryWorkspace workspaceRow(const QString& id, QList<LibraryApp> apps, 
     return workspace;
 }
 
+// Two workspaces: "w1" with the apps A and B and the tab Docs (of the app Web), "w2" with the
+// app C.
+inline LibraryOverviewContent twoWorkspacesWithATab()
+{
+    LibraryOverviewContent content;
+    content.workspaces = {workspaceRow(QStringLiteral("w1"), {libraryApp(QStringLiteral("app:a"), QStringLiteral("A")),
+                                                             libraryApp(QStringLiteral("app:b"), QStringLiteral("B"))},
+                                       {LibraryTab {QStringLiteral("t1"), QStringLiteral("Docs"),
+                                                    QStringLiteral("Browser - example.org"),
+                                                    libraryApp(QStringLiteral("app:web"), QStringLiteral("Web")), {}}}),
+                          workspaceRow(QStringLiteral("w2"), {libraryApp(QStringLiteral("app:c"), QStringLiteral("C"))})};
+    return content;
+}
+
 // A model over a manual clock and scheduler. The scheduler moves the clock unless a test
 // wants them apart (`linked` false), to fire a deadline early.
 struct LibraryFixture {

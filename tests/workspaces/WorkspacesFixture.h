@@ -60,7 +60,7 @@ struct WorkspacesFixture {
         , model(std::make_unique<LeftPanelModel>(LeftPanelContent::empty(), QList<LeftPanelSearchItem> {}, library,
                                                  library, library, scheduler))
     {
-        library->launchWorkspaceApps = [this](const QStringList& apps) {
+        library->launchWorkspaceApps = [this](const QStringList& apps, const QSet<QString>&) {
             launched << apps;
             return true;
         };

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Templates as T
 import Brenlux.Ui
+import Brenlux.LeftPanel
 
 // The Pinned page: the filter chips and the pins of the chosen kind in the user's order, pending
 // unpins kept in their place. Rows are dragged to a new place (a dashed line shows where the pin
@@ -116,12 +117,14 @@ Column {
             id: rows
             width: parent.width
             spacing: 16
+            // A row follows its pin by id, so it keeps its hover, menu and focus while the pins
+            // change around it.
             Repeater {
-                model: root.library.pinnedRows
+                model: KeyedRowList { rows: root.library.pinnedRows }
                 delegate: LibraryPinnedRow {
-                    required property var modelData
+                    required property var row
                     page: root
-                    entry: modelData
+                    entry: row
                     width: rows.width
                 }
             }

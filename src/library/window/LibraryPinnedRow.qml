@@ -82,8 +82,8 @@ Item {
     function openMenu(anchor) {
         if (!row.entry.isMoreAvailable)
             return
-        // The rows are made again when the chosen entry changes the pins: keep what is
-        // needed after the menu closes.
+        // The chosen entry may take the row away (a filter that no longer keeps it): keep what
+        // is needed after the menu closes.
         const focus = focusName()
         const id = row.entry.id
         const page = row.page
@@ -252,6 +252,13 @@ Item {
         return true
     }
 
+    // An area of no size: as a mask, it holds no point.
+    Item {
+        id: noPointer
+        width: 0
+        height: 0
+    }
+
     Item {
         id: moreColumn
         anchors.right: parent.right
@@ -267,6 +274,8 @@ Item {
             height: 29
             enabled: row.entry.isMoreAvailable === true
             opacity: row.active ? (pressed ? 0.7 : 1) : 0
+            // Hidden, it still takes the keyboard focus (which shows it) but no pointer.
+            containmentMask: row.active ? null : noPointer
             focusPolicy: Qt.TabFocus
             hoverEnabled: true
             Accessible.name: enabled ? qsTr("More for %1").arg(row.entry.title)

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Templates as T
 import Brenlux.Ui
+import Brenlux.LeftPanel
 
 // The Widgets page: the widgets the right panel shows (Configure, Remove) and the ones it could
 // show (Add; three announced as coming), or, in the order mode, the shown widgets' order with a
@@ -22,16 +23,18 @@ Column {
     }
 
     component WidgetRow: Rectangle {
-        id: row
-        required property var modelData
+        id: widgetCard
+        // { id, title, summary, comingSoon }
+        required property var row
         default property alias actions: buttons.data
-        objectName: "widgetRow-" + modelData.id
+        readonly property var modelData: widgetCard.row
         width: root.width
         height: content.implicitHeight + 20
         radius: 16
         color: "transparent"
         border.width: 1
         border.color: Theme.colors["color/border/subtle-3"]
+        objectName: "widgetRow-" + modelData.id
         Accessible.role: Accessible.Grouping
         Accessible.name: modelData.title
 
@@ -48,16 +51,16 @@ Column {
                     width: parent.width - (badge.visible ? badge.width + 12 : 0)
                     spacing: 8
                     Accessible.role: Accessible.StaticText
-                    Accessible.name: row.modelData.title + ", " + row.modelData.summary
+                    Accessible.name: widgetCard.modelData.title + ", " + widgetCard.modelData.summary
                     Text {
-                        text: row.modelData.title
+                        text: widgetCard.modelData.title
                         font: Theme.fonts.callout
                         color: Theme.colors["color/text/primary-2"]
                         Accessible.ignored: true
                     }
                     Text {
                         width: parent.width
-                        text: row.modelData.summary
+                        text: widgetCard.modelData.summary
                         wrapMode: Text.Wrap
                         font: Theme.fonts.caption
                         color: Theme.colors["color/text/secondary"]
@@ -66,7 +69,7 @@ Column {
                 }
                 ComingSoonBadge {
                     id: badge
-                    visible: row.modelData.comingSoon === true
+                    visible: widgetCard.modelData.comingSoon === true
                 }
             }
             Row {
@@ -119,8 +122,9 @@ Column {
             Column {
                 width: parent.width
                 spacing: 12
+                // Rows follow their widget, keeping their buttons' focus while the lists change.
                 Repeater {
-                    model: root.widgets.active
+                    model: KeyedRowList { rows: root.widgets.active }
                     delegate: WidgetRow {
                         id: activeRow
                         FilledCapsuleButton {
@@ -152,7 +156,7 @@ Column {
                 width: parent.width
                 spacing: 12
                 Repeater {
-                    model: root.widgets.available
+                    model: KeyedRowList { rows: root.widgets.available }
                     delegate: WidgetRow {
                         id: availableRow
                         FilledCapsuleButton {
@@ -212,33 +216,14 @@ Column {
             handleSpacing: 12
             reduceMotion: root.library.reduceMotion
             handle: Component {
-                Item {
-                    id: handle
-                    property var item
-                    property var row
+                LibraryReorderHandle {
                     readonly property string title: {
-                        const found = root.widgets.active.find(function (widget) { return widget.id === handle.item })
+                        const found = root.widgets.active.find(function (widget) { return widget.id === item })
                         return found ? found.title : ""
                     }
                     objectName: "widgetHandle-" + item
-                    implicitWidth: 16
-                    implicitHeight: 16
-                    activeFocusOnTab: true
-                    Accessible.role: Accessible.Button
-                    Accessible.name: qsTr("Reorder %1").arg(title)
-                    Accessible.description: qsTr("Press ↑ or ↓ to move %1").arg(title)
-                    Accessible.onScrollUpAction: if (row.canMoveUp) row.moveUp()
-                    Accessible.onScrollDownAction: if (row.canMoveDown) row.moveDown()
-                    Keys.onUpPressed: if (row && row.canMoveUp) row.moveUp()
-                    Keys.onDownPressed: if (row && row.canMoveDown) row.moveDown()
-                    KitIcon {
-                        anchors.fill: parent
-                        name: "icon/menu"
-                        tint: Theme.colors["color/icon/secondary-8"]
-                    }
-                    KitFocusRing {
-                        target: handle
-                    }
+                    label: qsTr("Reorder %1").arg(title)
+                    helpText: qsTr("Press ↑ or ↓ to move %1").arg(title)
                 }
             }
             row: Component {

@@ -8,6 +8,7 @@
 #include "library/window/LibraryOverviewHeatmap.h"
 #include "library/window/LibraryUndoToast.h"
 #include "library/window/LibraryWidgetsPage.h"
+#include "library/window/LibraryWorkspacesPresenter.h"
 #include "library/window/PinnedPageRules.h"
 #include "library/window/PinnedReorderStack.h"
 #include "preferences/SettingsModel.h"
@@ -110,7 +111,12 @@ LibraryWindowPresenter::LibraryWindowPresenter(LibraryModel& model, SettingsMode
     m_pinnedStack = std::make_unique<PinnedReorderStack>(
         [this] { return m_model ? m_model->reorderablePinnedIDs() : QStringList(); },
         [this](const QString& id, int target) { movePinned(id, target); });
-    m_workspaceActions = makeLibraryWorkspaceActions(model, {}, m_reduceMotion);
+    runMenu = [](QMenu& menu, QPoint at) { menu.exec(at); };
+    m_workspaces = std::make_unique<LibraryWorkspacesPresenter>(model, m_reduceMotion, [this](QMenu& menu, QPoint at) {
+        if (runMenu) {
+            runMenu(menu, at);
+        }
+    });
     m_modelConnection = connect(&model, &LibraryModel::changed, this, &LibraryWindowPresenter::update);
     m_settingsConnection = connect(&settings, &SettingsModel::widgetsChanged, this, &LibraryWindowPresenter::update);
     update();
@@ -125,6 +131,7 @@ LibraryWindowPresenter::~LibraryWindowPresenter()
 void LibraryWindowPresenter::setIconSource(std::function<QString(const AppListIcon&)> source)
 {
     iconSource = std::move(source);
+    m_workspaces->setIconSource(iconSource);
     update();
 }
 
@@ -284,58 +291,6 @@ void LibraryWindowPresenter::setCustomizingWidgetOrder(bool on)
     }
 }
 
-QVariantMap LibraryWindowPresenter::workspacesPage() const
-{
-    if (!m_model) {
-        return {};
-    }
-    const std::optional<QString> activeID = m_model->activeWorkspaceID();
-    const std::optional<QString>& expandedID = m_model->expandedWorkspaceID();
-    const std::optional<LibraryWorkspaceDraft>& draft = m_model->draft();
-    const auto app = [this](const LibraryApp& entry) {
-        return QVariantMap {{QStringLiteral("name"), entry.name},
-                            {QStringLiteral("iconSource"), iconSource ? iconSource(entry.icon) : QString()}};
-    };
-    QVariantList rows;
-    for (const LibraryWorkspace& workspace : m_model->workspacesActiveFirst()) {
-        const bool hasDetails = workspace.details.has_value();
-        const bool isExpanded = hasDetails && expandedID == workspace.id;
-        const bool isEditing = isExpanded && draft && draft->workspaceID == workspace.id;
-        QVariantList strip;
-        for (const LibraryApp& entry : workspace.items.mid(0, 6)) {
-            strip.append(app(entry));
-        }
-        QVariantList apps;
-        QVariantList tabs;
-        if (hasDetails) {
-            for (const LibraryApp& entry : workspace.details->apps) {
-                apps.append(app(entry));
-            }
-            for (const LibraryTab& tab : workspace.details->tabs) {
-                QVariantMap row = app(tab.app);
-                row.insert(QStringLiteral("id"), tab.id);
-                row.insert(QStringLiteral("title"), tab.title);
-                row.insert(QStringLiteral("domain"), tab.domain());
-                tabs.append(row);
-            }
-        }
-        rows.append(QVariantMap {{QStringLiteral("id"), workspace.id},
-                                 {QStringLiteral("name"), workspace.name},
-                                 {QStringLiteral("countText"), itemCountText(workspace.items.size())},
-                                 {QStringLiteral("isActive"), activeID == workspace.id},
-                                 {QStringLiteral("hasDetails"), hasDetails},
-                                 {QStringLiteral("isExpanded"), isExpanded},
-                                 {QStringLiteral("isEditing"), isEditing},
-                                 {QStringLiteral("strip"), strip},
-                                 {QStringLiteral("more"), std::max<qsizetype>(0, workspace.items.size() - 6)},
-                                 {QStringLiteral("apps"), apps},
-                                 {QStringLiteral("tabs"), tabs},
-                                 {QStringLiteral("lastOpened"), workspace.lastOpened},
-                                 {QStringLiteral("canOpen"), m_workspaceActions.canOpen(workspace.id)}});
-    }
-    return {{QStringLiteral("canCreate"), m_model->canCreateWorkspace()}, {QStringLiteral("rows"), rows}};
-}
-
 QVariantMap LibraryWindowPresenter::activityPage() const
 {
     if (!m_model) {
@@ -392,21 +347,9 @@ QVariantMap LibraryWindowPresenter::activityPage() const
     return page;
 }
 
-void LibraryWindowPresenter::toggleWorkspace(const QString& id)
+QObject* LibraryWindowPresenter::workspacesObject() const
 {
-    m_workspaceActions.toggle(id);
-}
-
-void LibraryWindowPresenter::collapseWorkspace(const QString& id)
-{
-    m_workspaceActions.collapse(id);
-}
-
-void LibraryWindowPresenter::openWorkspace(const QString& id)
-{
-    if (m_workspaceActions.canOpen(id)) {
-        m_workspaceActions.open(id);
-    }
+    return m_workspaces.get();
 }
 
 bool LibraryWindowPresenter::hasPins() const
@@ -506,7 +449,9 @@ QString LibraryWindowPresenter::showPinnedMenu(const QString& id, QQuickItem* an
     }
     std::unique_ptr<QMenu> menu = ItemContextMenu::makeMenu(entries);
     const QPoint at = anchor != nullptr ? ItemContextMenu::pointBelow(*anchor, menu->sizeHint().width()) : QCursor::pos();
-    menu->exec(at);
+    if (runMenu) {
+        runMenu(*menu, at);
+    }
     if (!chosen || !m_model) {
         return {};
     }
@@ -886,7 +831,9 @@ QString LibraryWindowPresenter::showRecentMenu(const QString& id, QQuickItem* an
     }
     std::unique_ptr<QMenu> menu = ItemContextMenu::makeMenu(entries);
     const QPoint at = anchor != nullptr ? ItemContextMenu::pointBelow(*anchor, menu->sizeHint().width()) : QCursor::pos();
-    menu->exec(at);
+    if (runMenu) {
+        runMenu(*menu, at);
+    }
     if (!chosen || !m_model) {
         return {};
     }

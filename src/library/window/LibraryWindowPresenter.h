@@ -3,9 +3,9 @@
 #include "core/Subscription.h"
 #include "library/LibraryTypes.h"
 #include "library/window/LibraryWindowActions.h"
-#include "library/window/LibraryWorkspaceActions.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QVariantList>
 #include <QVariantMap>
@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class QMenu;
 class QQuickItem;
 
 namespace brenlux {
@@ -21,6 +22,7 @@ class LibraryActivityHeatmap;
 class LibraryModel;
 class LibraryOverviewHeatmap;
 class LibraryUndoToast;
+class LibraryWorkspacesPresenter;
 class PinnedReorderStack;
 struct WidgetSettings;
 class SettingsModel;
@@ -60,7 +62,7 @@ class LibraryWindowPresenter final : public QObject {
     Q_PROPERTY(QObject* pinnedStack READ pinnedStackObject CONSTANT)
     Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY changed)
     Q_PROPERTY(QVariantMap widgetsPage READ widgetsPage NOTIFY changed)
-    Q_PROPERTY(QVariantMap workspacesPage READ workspacesPage NOTIFY changed)
+    Q_PROPERTY(QObject* workspaces READ workspacesObject CONSTANT)
     Q_PROPERTY(QVariantMap activityPage READ activityPage NOTIFY changed)
     Q_PROPERTY(QObject* activityHeatmap READ activityHeatmapObject CONSTANT)
 
@@ -103,16 +105,17 @@ public:
     // { active: [{id, title, summary}], available: [{id, title, summary, comingSoon}],
     //   canUpdate, canConfigure, canCustomize, orderMode, hasCustomOrder }
     QVariantMap widgetsPage() const;
-    // { canCreate, rows: [{ id, name, countText, isActive, hasDetails, isExpanded, isEditing,
-    //   strip: [{name, iconSource}], more, apps: [{name, iconSource}], tabs: [{id, title, domain,
-    //   name, iconSource}], lastOpened, canOpen }] }
-    QVariantMap workspacesPage() const;
+    // The Workspaces page.
+    LibraryWorkspacesPresenter& workspaces() const { return *m_workspaces; }
+    QObject* workspacesObject() const;
     // { hasActivity, historyAvailable, historyRange, historyTitle, stats: [{title, value}], heatmap: [[level]],
     //   months, breakdown, topApps, topWorkspaces, recentDays: [{id, title, time, tone}] }
     QVariantMap activityPage() const;
-    const LibraryWorkspaceActions& workspaceActions() const { return m_workspaceActions; }
     QObject* activityHeatmapObject() const;
     LibraryActivityHeatmap& activityHeatmap() const { return *m_activityHeatmap; }
+
+    // Shows a row's menu at a point of the screen and returns once it has closed.
+    std::function<void(QMenu&, QPoint)> runMenu;
 
     // The sidebar and the toolbar.
     Q_INVOKABLE void selectPage(const QString& page);
@@ -165,10 +168,6 @@ public:
     Q_INVOKABLE void configureWidget(const QString& widget);
     Q_INVOKABLE void setCustomizingWidgetOrder(bool on);
 
-    // The Workspaces page.
-    Q_INVOKABLE void toggleWorkspace(const QString& id);
-    Q_INVOKABLE void collapseWorkspace(const QString& id);
-    Q_INVOKABLE void openWorkspace(const QString& id);
     // The toast speaks itself as an accessibility event on `target` (the view's card).
     Q_INVOKABLE void announceOn(QObject* target);
 
@@ -196,7 +195,7 @@ private:
     std::unique_ptr<LibraryOverviewHeatmap> m_heatmap;
     std::unique_ptr<LibraryActivityHeatmap> m_activityHeatmap;
     std::unique_ptr<PinnedReorderStack> m_pinnedStack;
-    LibraryWorkspaceActions m_workspaceActions;
+    std::unique_ptr<LibraryWorkspacesPresenter> m_workspaces;
     LibraryUndoToastPlacement m_placement;
     std::optional<LibraryUndoAction> m_toastAction;
     QMetaObject::Connection m_modelConnection;

@@ -494,7 +494,7 @@ TEST(LibraryWindowView, WorkspacesEmptyExpandOpenAndCollapseByKeyboard)
                           test::workspaceRow(QStringLiteral("w2"), {test::libraryApp(QStringLiteral("app:c"), "C")})};
     View view(content);
     QList<QStringList> launched;
-    view.library.model->launchWorkspaceApps = [&](const QStringList& ids) {
+    view.library.model->launchWorkspaceApps = [&](const QStringList& ids, const QSet<QString>&) {
         launched.append(ids);
         return true;
     };

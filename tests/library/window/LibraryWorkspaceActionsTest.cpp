@@ -86,7 +86,7 @@ TEST(LibraryWorkspaceActions, OpenNeedsALauncherAppsAndNoOpenDraft)
     LibraryModel& model = *a.library.model;
     EXPECT_FALSE(a.actions.canOpen(QStringLiteral("w1"))) << "no launcher";
     QList<QStringList> launched;
-    model.launchWorkspaceApps = [&](const QStringList& ids) {
+    model.launchWorkspaceApps = [&](const QStringList& ids, const QSet<QString>&) {
         launched.append(ids);
         return true;
     };
