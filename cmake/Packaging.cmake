@@ -1,6 +1,8 @@
 # A Debian package of the installed tree: `cpack -G DEB` in the build folder.
 # Its library dependencies come from dpkg-shlibdeps; what the app loads at run time without
-# linking it (Qt's xcb platform, the QML modules, the SQLite driver) is named here.
+# linking it is named here: the QML modules its views import and the modules those import (Qt's
+# xcb platform, SVG and TLS plugins come with the Qt libraries it links, the SQLite driver does
+# not). install_tests checks both lists against the build machine's packages.
 
 set(CPACK_PACKAGE_NAME brenlux)
 set(CPACK_PACKAGE_VENDOR Dorvalmenkite)
@@ -21,8 +23,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "qt6-qpa-plugins, libqt6sql6-sqlite, libqt6svg6, qml6-module-qtquick, qml6-module-qtquick-templates, \
-qml6-module-qtquick-layouts, qml6-module-qtquick-shapes, qml6-module-qtquick-window, \
+  "libqt6sql6-sqlite, libqt6svg6, qml6-module-qtqml, qml6-module-qtquick, qml6-module-qtquick-templates, \
+qml6-module-qtquick-controls, qml6-module-qtquick-layouts, qml6-module-qtquick-shapes, qml6-module-qtquick-window, \
 qml6-module-qtqml-workerscript, qml6-module-qtqml-models")
+# The usage services' HTTPS checks servers against the system's certificates.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "ca-certificates")
 
 include(CPack)

@@ -4,6 +4,7 @@
 #include "panels/ReduceMotionSource.h"
 #include "preferences/SettingsModel.h"
 #include "preferences/SettingsServices.h"
+#include "settings/SettingsViews.h"
 #include "ui/ForcedAppearance.h"
 #include "ui/WindowAppearance.h"
 #include "workspaces/WorkspaceRemovalPrompt.h"
@@ -114,14 +115,8 @@ bool AppWindowPresenter::eventFilter(QObject* watched, QEvent* event)
 
 std::unique_ptr<QQuickWindow> AppWindowPresenter::makeSettingsWindow()
 {
-    auto window = std::make_unique<QQuickWindow>();
-    window->resize(kSettingsSize);
-    // The settings view runs to the window's top edge under its own "Settings" strip and draws
-    // its own window buttons, so the window manager draws no title bar; the window keeps its
-    // title for task bars and window switchers.
-    window->setFlag(Qt::FramelessWindowHint);
     // The settings pages become this window's content when they are built.
-    return window;
+    return brenlux::makeSettingsWindow();
 }
 
 QSize AppWindowPresenter::librarySize(std::optional<QSize> availableSize)

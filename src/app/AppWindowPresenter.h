@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/WindowCoordinator.h"
+#include "settings/SettingsViews.h"
 
 #include <QObject>
 #include <QPointer>
@@ -48,7 +49,7 @@ public:
 
     // The library window's size on a screen with that available size (840 × 795 without one).
     static QSize librarySize(std::optional<QSize> availableSize);
-    static constexpr QSize kSettingsSize {870, 586};
+    static constexpr QSize kSettingsSize = kSettingsWindowSize;
     static constexpr QSize kMinimumSize {700, 420};
 
 private:

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QQmlEngine>
 #include <QQuickImageProvider>
+#include <QQuickWindow>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -125,6 +126,14 @@ void prepareSettingsViews(QQmlEngine& engine)
 QUrl settingsWindowViewUrl()
 {
     return QUrl(QStringLiteral("qrc:/qt/qml/Brenlux/Settings/SettingsWindowView.qml"));
+}
+
+std::unique_ptr<QQuickWindow> makeSettingsWindow()
+{
+    auto window = std::make_unique<QQuickWindow>();
+    window->resize(kSettingsWindowSize);
+    window->setFlag(Qt::FramelessWindowHint);
+    return window;
 }
 
 std::unique_ptr<PanelContentHost> hostSettingsWindowView(QQuickWindow& window, QQmlEngine& engine,

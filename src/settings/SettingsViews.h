@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QUrl>
 
 #include <memory>
@@ -17,6 +18,13 @@ class SettingsPresenter;
 // `engine`, with the "image://settingsappicon/<icon>" provider of application icons.
 void prepareSettingsViews(QQmlEngine& engine);
 QUrl settingsWindowViewUrl();
+
+// The settings window before its content: 870 × 586, without a title bar of the window
+// manager's, as SettingsWindowView runs to the window's top edge under its own "Settings" strip
+// and draws the window's close and minimize buttons itself. The window keeps its title for task
+// bars and window switchers.
+inline constexpr QSize kSettingsWindowSize {870, 586};
+std::unique_ptr<QQuickWindow> makeSettingsWindow();
 
 // Shows SettingsWindowView over `presenter` as the window's content; the host keeps it. The
 // error text is in the host's errorText() when the view could not be made.

@@ -1,6 +1,7 @@
 // The installed program, end to end, as a person meets it on a desktop with a tray: the build
-// installed into a temporary prefix runs with a home of the test's own whose menu holds an X
-// client's entry and whose Claude folder holds a usage report. Alt+Space and the client's name
+// installed into a temporary prefix, and the tree of the build's Debian package, each run with a
+// home of the test's own whose menu holds an X client's entry and whose Claude folder holds a
+// usage report. Alt+Space and the client's name
 // bring the client to the front; Alt+Shift+Space shows the right panel, whose Claude ring tells
 // assistive technology the report's percentage; SIGTERM ends it cleanly: no helper left, the
 // day's activity stored, the hot key free for other programs.
@@ -87,18 +88,39 @@ std::optional<AccessibleElement> findNamed(AtSpiAccessibleTree& tree, const Acce
     return std::nullopt;
 }
 
-class EndToEndX11 : public ::testing::Test {
+// Where the program under test comes from.
+enum class Tree { installedPrefix, debianPackage };
+
+class EndToEndX11 : public ::testing::TestWithParam<Tree> {
 protected:
-    static void SetUpTestSuite()
+    static void TearDownTestSuite()
     {
-        s_prefix = std::make_unique<test::InstalledPrefix>(QStringLiteral(BRENLUX_CMAKE),
-                                                           QStringLiteral(BRENLUX_BUILD_TREE));
+        s_installed.reset();
+        s_packaged.reset();
     }
-    static void TearDownTestSuite() { s_prefix.reset(); }
+
+    // The prefix the program of `tree` runs from, made the first time it is asked for; empty
+    // when it could not be made.
+    static QString prefixOf(Tree tree)
+    {
+        if (tree == Tree::installedPrefix) {
+            if (!s_installed) {
+                s_installed = std::make_unique<test::InstalledPrefix>(QStringLiteral(BRENLUX_CMAKE),
+                                                                      QStringLiteral(BRENLUX_BUILD_TREE));
+            }
+            return s_installed->isInstalled() ? s_installed->prefix() : QString();
+        }
+        if (!s_packaged) {
+            s_packaged = std::make_unique<test::PackagedTree>(QStringLiteral(BRENLUX_CPACK),
+                                                              QStringLiteral(BRENLUX_BUILD_TREE));
+        }
+        return s_packaged->isMade() ? s_packaged->prefix() : QString();
+    }
 
     void SetUp() override
     {
-        ASSERT_TRUE(s_prefix->isInstalled());
+        m_prefix = prefixOf(GetParam());
+        ASSERT_FALSE(m_prefix.isEmpty());
         if (!test::AccessibilityBus::isAvailable()) {
             GTEST_SKIP() << "at-spi-bus-launcher is missing (scripts/setup installs at-spi2-core)";
         }
@@ -131,6 +153,12 @@ protected:
     }
 
     QString home(const QString& relative) const { return m_home.path() + QLatin1Char('/') + relative; }
+    QString installed(const QString& relative) const { return m_prefix + QLatin1Char('/') + relative; }
+    QString screenshot(const QString& name) const
+    {
+        return test::screenshotPath(GetParam() == Tree::debianPackage ? QStringLiteral("end-to-end-deb-") + name
+                                                                      : QStringLiteral("end-to-end-") + name);
+    }
 
     // The menu entry of the helper X client, a Claude folder with a report and the preferences
     // of a user who went through the onboarding and connected that folder.
@@ -159,7 +187,9 @@ protected:
                   }));
     }
 
-    static std::unique_ptr<test::InstalledPrefix> s_prefix;
+    static std::unique_ptr<test::InstalledPrefix> s_installed;
+    static std::unique_ptr<test::PackagedTree> s_packaged;
+    QString m_prefix;
     test::AccessibilityBus m_accessibility;
     QTemporaryDir m_home;
     QProcessEnvironment m_environment;
@@ -172,9 +202,10 @@ protected:
     QByteArray m_errors;
 };
 
-std::unique_ptr<test::InstalledPrefix> EndToEndX11::s_prefix;
+std::unique_ptr<test::InstalledPrefix> EndToEndX11::s_installed;
+std::unique_ptr<test::PackagedTree> EndToEndX11::s_packaged;
 
-TEST_F(EndToEndX11, TheInstalledProgramServesBothPanelsAndEndsCleanlyOnSigterm)
+TEST_P(EndToEndX11, TheInstalledProgramServesBothPanelsAndEndsCleanlyOnSigterm)
 {
     writeFixtureHome(42);
     // The client runs, behind another window that has the focus.
@@ -186,19 +217,19 @@ TEST_F(EndToEndX11, TheInstalledProgramServesBothPanelsAndEndsCleanlyOnSigterm)
     const std::uint32_t client = m_probe.findClient(kClientName);
     ASSERT_TRUE(test::waitUntil([&] { return m_probe.activeWindow() == other.id; }, kWaitMs));
 
-    ASSERT_TRUE(test::startBrenlux(m_app, s_prefix->executable(), m_environment, m_errors, kWaitMs))
+    ASSERT_TRUE(test::startBrenlux(m_app, installed(QStringLiteral("bin/brenlux")), m_environment, m_errors, kWaitMs))
         << m_errors.constData();
     EXPECT_TRUE(test::waitUntil([&] { return test::trayHoldsIconOf(m_probe, m_tray.processId(), m_app.processId()); },
                                 kWaitMs))
         << "the tray icon";
-    const QString helper = s_prefix->path(QStringLiteral("libexec/brenlux/brenlux-now-playing"));
+    const QString helper = installed(QStringLiteral("libexec/brenlux/brenlux-now-playing"));
     EXPECT_TRUE(test::waitUntil([&] { return processesRunning(helper) > 0; }, kWaitMs)) << "the now-playing helper";
 
     // Alt+Space, the client's name, Down, Return: the client in front, the panel closed.
     ASSERT_TRUE(m_left.open(kWaitMs, 1200));
     xdotool({"type", "--delay", "60", kClientName});
     pause(800);
-    m_left.capture(test::screenshotPath(QStringLiteral("end-to-end-left-panel")));
+    m_left.capture(screenshot(QStringLiteral("left-panel")));
     xdotool({"key", "Down"});
     pause(300);
     xdotool({"key", "Return"});
@@ -230,8 +261,8 @@ TEST_F(EndToEndX11, TheInstalledProgramServesBothPanelsAndEndsCleanlyOnSigterm)
         kWaitMs))
         << "no element named for Claude's 42%";
     std::printf("the Claude ring's accessible name: %s\n", qPrintable(ringName));
-    m_right.capture(test::screenshotPath(QStringLiteral("end-to-end-right-panel")));
-    m_right.capture(test::screenshotPath(QStringLiteral("end-to-end-desktop")), true);
+    m_right.capture(screenshot(QStringLiteral("right-panel")));
+    m_right.capture(screenshot(QStringLiteral("desktop")), true);
 
     // SIGTERM: a clean exit, no helper left, today's activity stored, Alt+Space free.
     ::kill(static_cast<pid_t>(m_app.processId()), SIGTERM);
@@ -255,5 +286,10 @@ TEST_F(EndToEndX11, TheInstalledProgramServesBothPanelsAndEndsCleanlyOnSigterm)
     EXPECT_EQ(nextProgram.registerHotKey(kSpaceKey, CarbonModifier::option, 1), 0) << "Alt+Space is free";
     nextProgram.unregisterHotKey(1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Trees, EndToEndX11, ::testing::Values(Tree::installedPrefix, Tree::debianPackage),
+                         [](const ::testing::TestParamInfo<Tree>& info) {
+                             return std::string(info.param == Tree::installedPrefix ? "InstalledPrefix" : "DebianPackage");
+                         });
 
 } // namespace

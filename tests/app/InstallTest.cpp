@@ -2,7 +2,8 @@
 // the AppStream file pass their validators, the icon theme has every size, the browser manifests
 // name the installed host, the installed executable finds its helpers and runs (on a Wayland
 // session too, through XWayland), and the login item of the installed copy starts the installed
-// executable. The Debian package made by cpack: its dependencies and its tree.
+// executable. The Debian package made by cpack: its dependencies, those of what the app loads
+// without linking it, and its tree.
 #include "app/BrenluxProcess.h"
 #include "app/InstalledPrefix.h"
 #include "app/login/LoginItemService.h"
@@ -15,13 +16,17 @@
 
 #include <QDBusConnectionInterface>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLibraryInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -250,32 +255,51 @@ TEST_F(InstalledTree, TheInstalledExecutableRunsOnXWaylandAndStartsItsInstalledH
     EXPECT_TRUE(test::waitUntil(helperRuns, 10000));
 }
 
-// The Debian package of the build (cpack, written into a temporary folder): its control file
-// lists the libraries found by dpkg-shlibdeps and the run-time plugins, and it installs the tree
-// under /usr with the menu entry and the browser manifests naming the /usr paths.
-TEST(DebianPackage, ListsItsLibrariesAndInstallsUnderUsr)
-{
-    QTemporaryDir output;
-    QProcess cpack;
-    cpack.setWorkingDirectory(QStringLiteral(BRENLUX_BUILD_TREE));
-    cpack.setProcessChannelMode(QProcess::MergedChannels);
-    cpack.start(QStringLiteral(BRENLUX_CPACK), {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), output.path()});
-    ASSERT_TRUE(cpack.waitForFinished(600000 * test::timeScale()));
-    ASSERT_EQ(cpack.exitCode(), 0) << cpack.readAll().constData();
-    const QStringList packages = QDir(output.path()).entryList({QStringLiteral("brenlux_*.deb")}, QDir::Files);
-    ASSERT_EQ(packages.size(), 1);
-    const QString deb = output.filePath(packages.first());
+// The Debian package of the build (cpack, written into a temporary folder) and the tree it
+// installs.
+class DebianPackage : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_package = std::make_unique<test::PackagedTree>(QStringLiteral(BRENLUX_CPACK), QStringLiteral(BRENLUX_BUILD_TREE));
+    }
+    static void TearDownTestSuite() { s_package.reset(); }
 
-    QByteArray depends;
-    ASSERT_EQ(runProgram(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), deb, QStringLiteral("Depends")}, depends), 0);
-    for (const char* package : {"libqt6core6", "libqt6quick6", "libxcb1", "libical3", "libc6", "qt6-qpa-plugins",
-                                "qml6-module-qtquick-shapes"}) {
-        EXPECT_TRUE(depends.contains(package)) << package << " not in " << depends.constData();
+    void SetUp() override { ASSERT_TRUE(s_package->isMade()); }
+
+    // The package names in a field of the control file ("a (>= 1), b | c" names a, b and c).
+    static QSet<QString> packagesIn(const QString& field)
+    {
+        QByteArray text;
+        EXPECT_EQ(runProgram(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), s_package->package(), field}, text), 0);
+        QSet<QString> names;
+        for (const QString& alternatives : QString::fromUtf8(text).split(QLatin1Char(','))) {
+            for (const QString& relation : alternatives.split(QLatin1Char('|'))) {
+                names.insert(relation.simplified().section(QLatin1Char(' '), 0, 0).section(QLatin1Char(':'), 0, 0));
+            }
+        }
+        names.remove(QString());
+        return names;
     }
 
-    const QString tree = output.filePath(QStringLiteral("tree"));
-    QByteArray said;
-    ASSERT_EQ(runProgram(QStringLiteral("dpkg-deb"), {QStringLiteral("--extract"), deb, tree}, said), 0) << said.constData();
+    static std::unique_ptr<test::PackagedTree> s_package;
+};
+
+std::unique_ptr<test::PackagedTree> DebianPackage::s_package;
+
+// Its control file lists the libraries found by dpkg-shlibdeps, and it installs the tree under
+// /usr with the menu entry and the browser manifests naming the /usr paths.
+TEST_F(DebianPackage, ListsItsLibrariesAndInstallsUnderUsr)
+{
+    const QSet<QString> depends = packagesIn(QStringLiteral("Depends"));
+    for (const char* package : {"libqt6core6", "libqt6quick6", "libxcb1", "libical3", "libc6", "qml6-module-qtquick-shapes"}) {
+        EXPECT_TRUE(depends.contains(QLatin1String(package))) << package << " not in " << qPrintable(QStringList(depends.values()).join(QLatin1Char(' ')));
+    }
+
+    // The usage services' HTTPS needs the system's certificates, which a minimal system lacks.
+    EXPECT_TRUE(packagesIn(QStringLiteral("Recommends")).contains(QLatin1String("ca-certificates")));
+
+    const QString tree = s_package->root();
     EXPECT_TRUE(QFileInfo(tree + QStringLiteral("/usr/bin/brenlux")).isExecutable());
     EXPECT_TRUE(QFileInfo(tree + QStringLiteral("/usr/libexec/brenlux/brenlux-now-playing")).isExecutable());
     QFile entry(tree + QStringLiteral("/usr/share/applications/") + kId + QStringLiteral(".desktop"));
@@ -285,6 +309,71 @@ TEST(DebianPackage, ListsItsLibrariesAndInstallsUnderUsr)
     ASSERT_TRUE(manifest.open(QIODevice::ReadOnly));
     EXPECT_EQ(QJsonDocument::fromJson(manifest.readAll()).object().value(QStringLiteral("path")).toString(),
               QStringLiteral("/usr/libexec/brenlux/brenlux-browser-host"));
+}
+
+// What the app loads at run time without linking it, which dpkg-shlibdeps cannot see: every Qt
+// QML module its views import, with the modules those import in turn (their qmldir files'
+// "import" and "depends" lines), and the Qt plugins it loads (the X11 platform, the SQLite
+// driver, SVG images and icons, TLS for the usage services). The package of each, as dpkg knows
+// it on the build machine, is in Depends.
+TEST_F(DebianPackage, DependsOnThePackagesOfTheQtModulesAndPluginsItLoads)
+{
+    const QSet<QString> depends = packagesIn(QStringLiteral("Depends"));
+
+    QStringList pending;
+    static const QRegularExpression qtImport(QStringLiteral("^import\\s+(Qt[A-Za-z.]*)"),
+                                             QRegularExpression::MultilineOption);
+    QDirIterator views(QStringLiteral(BRENLUX_SOURCE_DIR "/src"), {QStringLiteral("*.qml")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (views.hasNext()) {
+        QFile view(views.next());
+        ASSERT_TRUE(view.open(QIODevice::ReadOnly)) << qPrintable(view.fileName());
+        for (auto match = qtImport.globalMatch(QString::fromUtf8(view.readAll())); match.hasNext();) {
+            pending << match.next().captured(1);
+        }
+    }
+    ASSERT_TRUE(pending.contains(QLatin1String("QtQuick")));
+    const QStringList imported = pending;
+
+    const QString qmlFolder = QLibraryInfo::path(QLibraryInfo::QmlImportsPath);
+    QSet<QString> seen;
+    QStringList files;
+    while (!pending.isEmpty()) {
+        const QString module = pending.takeFirst();
+        if (seen.contains(module)) {
+            continue;
+        }
+        seen.insert(module);
+        QFile qmldir(qmlFolder + QLatin1Char('/') + QString(module).replace(QLatin1Char('.'), QLatin1Char('/'))
+                     + QStringLiteral("/qmldir"));
+        if (!qmldir.open(QIODevice::ReadOnly)) {
+            // A module the views import comes from a package; a module Qt's own modules import
+            // may be built into Qt's libraries (QtQml is, in Qt 6.4).
+            EXPECT_FALSE(imported.contains(module)) << qPrintable(module) << " has no qmldir in " << qPrintable(qmlFolder);
+            continue;
+        }
+        files << qmldir.fileName();
+        for (const QByteArray& line : qmldir.readAll().split('\n')) {
+            const QList<QByteArray> words = line.simplified().split(' ');
+            if (words.size() >= 2 && (words.first() == "import" || words.first() == "depends")) {
+                pending << QString::fromUtf8(words.at(1));
+            }
+        }
+    }
+    const QString plugins = QLibraryInfo::path(QLibraryInfo::PluginsPath);
+    for (const char* plugin : {"platforms/libqxcb.so", "sqldrivers/libqsqlite.so", "imageformats/libqsvg.so",
+                               "iconengines/libqsvgicon.so", "tls/libqopensslbackend.so"}) {
+        files << plugins + QLatin1Char('/') + QLatin1String(plugin);
+    }
+
+    for (const QString& file : std::as_const(files)) {
+        QByteArray owner;
+        ASSERT_EQ(runProgram(QStringLiteral("dpkg-query"), {QStringLiteral("--search"), file}, owner), 0)
+            << qPrintable(file) << ": " << owner.constData();
+        const QString package = QString::fromUtf8(owner).section(QLatin1Char(':'), 0, 0).trimmed();
+        EXPECT_TRUE(depends.contains(package)) << qPrintable(file) << " comes with " << qPrintable(package)
+                                               << ", which Depends does not name";
+    }
 }
 
 } // namespace

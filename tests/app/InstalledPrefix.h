@@ -1,7 +1,8 @@
 #pragma once
 
 // What the tests of the installed program share: running a program to its end, the build
-// installed into a temporary prefix, and an accessibility bus on a private session bus.
+// installed into a temporary prefix, the build's Debian package and the tree it installs, and an
+// accessibility bus on a private session bus.
 #include "platform/dbus/AtSpiAccessibility.h"
 #include "support/PrivateBus.h"
 #include "support/TestEnvironment.h"
@@ -51,12 +52,58 @@ public:
     }
 
     bool isInstalled() const { return m_installed; }
+    QString prefix() const { return m_prefix.path(); }
     QString path(const QString& relative) const { return m_prefix.path() + QLatin1Char('/') + relative; }
     QString executable() const { return path(QStringLiteral("bin/brenlux")); }
 
 private:
     QTemporaryDir m_prefix;
     bool m_installed = false;
+};
+
+// The build's Debian package, made by `cpack -G DEB` from what the build made, in a temporary
+// folder, and the tree it installs, unpacked there with `dpkg-deb --extract`: the files the
+// package puts under /usr and /etc, stripped as they are in the package.
+class PackagedTree {
+public:
+    PackagedTree(const QString& cpack, const QString& buildTree)
+    {
+        if (!m_folder.isValid()) {
+            return;
+        }
+        QProcess packing;
+        packing.setWorkingDirectory(buildTree);
+        packing.setProcessChannelMode(QProcess::MergedChannels);
+        packing.start(cpack, {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), m_folder.path()});
+        if (!packing.waitForFinished(600000 * timeScale()) || packing.exitStatus() != QProcess::NormalExit
+            || packing.exitCode() != 0) {
+            std::fprintf(stderr, "cpack failed:\n%s\n", packing.readAll().constData());
+            return;
+        }
+        const QStringList made = QDir(m_folder.path()).entryList({QStringLiteral("brenlux_*.deb")}, QDir::Files);
+        if (made.size() != 1) {
+            std::fprintf(stderr, "cpack made %d packages\n", static_cast<int>(made.size()));
+            return;
+        }
+        m_package = m_folder.filePath(made.first());
+        QByteArray output;
+        m_made = runProgram(QStringLiteral("dpkg-deb"), {QStringLiteral("--extract"), m_package, root()}, output) == 0;
+        if (!m_made) {
+            std::fprintf(stderr, "dpkg-deb --extract failed:\n%s\n", output.constData());
+        }
+    }
+
+    bool isMade() const { return m_made; }
+    QString package() const { return m_package; }
+    // The unpacked tree: what the package installs under / is under root().
+    QString root() const { return m_folder.filePath(QStringLiteral("tree")); }
+    // The package's prefix, /usr, in the unpacked tree.
+    QString prefix() const { return root() + QStringLiteral("/usr"); }
+
+private:
+    QTemporaryDir m_folder;
+    QString m_package;
+    bool m_made = false;
 };
 
 // A private session bus with the desktop's accessibility bus launcher on it, which says that

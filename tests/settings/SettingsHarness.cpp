@@ -49,9 +49,8 @@ SettingsHarness::SettingsHarness(const QString& folder, bool attachSaver, bool s
     m_presenter->openUrl = [](const QUrl&) {};
 
     m_engine = std::make_unique<QQmlEngine>();
-    m_window = std::make_unique<QQuickWindow>();
+    m_window = makeSettingsWindow();
     forceDarkAppearance(*m_window);
-    m_window->resize(870, 586);
     if (!showView) {
         return;
     }

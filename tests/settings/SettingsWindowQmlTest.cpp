@@ -140,6 +140,32 @@ TEST(SettingsWindowQml, DrawsDarkWhateverTheDesktopUses)
     EXPECT_LT(image.pixelColor(860, 560).lightness(), 80) << "the page area";
 }
 
+// The window as the app makes it has no title bar of the window manager's: the view draws the
+// close and minimize buttons at the top left, above the sidebar's pages.
+TEST(SettingsWindowQml, DrawsItsCloseAndMinimizeButtonsAtTheTopLeft)
+{
+    QTemporaryDir folder;
+    SettingsHarness h(folder.path());
+    ASSERT_NE(h.view(), nullptr) << h.error().toStdString();
+    EXPECT_TRUE(h.window().flags().testFlag(Qt::FramelessWindowHint));
+    const QImage image = h.grab();
+    const QColor sidebar = image.pixelColor(120, 30);
+    for (const char* name : {"window-close", "window-minimize"}) {
+        QQuickItem* button = h.find(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_TRUE(button->isVisible()) << name;
+        const QRect area = button->mapRectToScene(button->boundingRect()).toAlignedRect();
+        EXPECT_TRUE(QRect(0, 0, 80, 44).contains(area)) << name;
+        int drawn = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                drawn += image.pixelColor(x, y) != sidebar ? 1 : 0;
+            }
+        }
+        EXPECT_GT(drawn, area.width() * area.height() / 2) << name << " is not drawn over the sidebar";
+    }
+}
+
 // The title strip hides what scrolls under it: its pixels are the same with the page at the top
 // and scrolled so that text lies beneath it.
 TEST(SettingsWindowQml, ContentScrolledUnderTheTitleStripStaysHidden)
