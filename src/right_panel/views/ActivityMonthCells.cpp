@@ -3,7 +3,6 @@
 #include "right_panel/ActivityHeatmap.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 namespace brenlux {
 
@@ -72,8 +71,8 @@ void ActivityMonthCells::paint(QPainter* painter)
     if (m_cellWidth <= 0) {
         return;
     }
-    // One path per level, each filled once: a month's cells cost a few fills, not one each.
-    std::vector<QPainterPath> levels(m_colors.size());
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
     for (std::size_t w = 0; w < m_weeks.size(); ++w) {
         const std::vector<int>& cells = m_weeks[w];
         const double height = ActivityHeatmap::cellHeight(static_cast<int>(cells.size()));
@@ -83,15 +82,9 @@ void ActivityMonthCells::paint(QPainter* painter)
             if (level < 0 || static_cast<std::size_t>(level) >= m_colors.size()) {
                 continue;
             }
+            painter->setBrush(m_colors[static_cast<std::size_t>(level)]);
             const double y = static_cast<double>(d) * (height + ActivityHeatmap::kCellSpacing);
-            levels[static_cast<std::size_t>(level)].addRoundedRect(QRectF(x, y, m_cellWidth, height), 2, 2);
-        }
-    }
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(Qt::NoPen);
-    for (std::size_t level = 0; level < levels.size(); ++level) {
-        if (!levels[level].isEmpty()) {
-            painter->fillPath(levels[level], m_colors[level]);
+            painter->drawRoundedRect(QRectF(x, y, m_cellWidth, height), 2, 2);
         }
     }
 }
