@@ -25,7 +25,7 @@
 #include "services/FakeMprisPlayer.h"
 
 #include "support/KitEngine.h"
-#include "support/PrivateBus.h"
+#include "support/SessionBusSuite.h"
 #include "support/TestEnvironment.h"
 #include "support/XvfbSession.h"
 #include "ui/QmlHarness.h"
@@ -76,16 +76,9 @@ QVariantMap withCover(QVariantMap metadata, const QString& cover)
     return metadata;
 }
 
-class RightPanelFilledX11 : public ::testing::TestWithParam<bool> {
+// The players and the now-playing helper meet on the suite's own session bus.
+class RightPanelFilledX11 : public SessionBusSuite<::testing::TestWithParam<bool>> {
 protected:
-    static void SetUpTestSuite()
-    {
-        bus = std::make_unique<PrivateBus>();
-        // The process's session bus is the test's own: the players and the helper meet there.
-        qputenv("DBUS_SESSION_BUS_ADDRESS", bus->address().toUtf8());
-    }
-    static void TearDownTestSuite() { bus.reset(); }
-
     void SetUp() override
     {
         ASSERT_TRUE(bus->isRunning());
@@ -102,7 +95,6 @@ protected:
         ASSERT_TRUE(coverImage(QColor(30, 40, 90), QColor(10, 10, 30)).save(darkCover));
     }
 
-    inline static std::unique_ptr<PrivateBus> bus;
     QTemporaryDir calendars;
     QTemporaryDir covers;
     QTemporaryDir applications;
