@@ -7,8 +7,8 @@
 #include "left_panel/LeftPanelModel.h"
 #include "left_panel/views/LeftPanelViews.h"
 #include "panels/PanelContent.h"
+#include "support/OffscreenViews.h"
 
-#include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -71,11 +71,5 @@ BENCHMARK(BM_PointerMoveToRedrawnPlate)->Unit(benchmark::kMillisecond)->Repetiti
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_QUICK_BACKEND", "software");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runOffscreenViewBenchmarks(argc, argv);
 }

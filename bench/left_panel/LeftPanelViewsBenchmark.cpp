@@ -7,9 +7,7 @@
 //                              final one)
 //   BM_StripScrollFrame        one touchpad step over the strip of other apps under an opened
 //                              browser (49 icons) to the redrawn frame (goal: 4 ms)
-// A window asks its platform for the next frame, which the platform gives after an idle time
-// meant to gather more changes into that frame (5 ms unless QT_QPA_UPDATE_IDLE_TIME says
-// otherwise); the benchmarks set it to 0 so that they time the views' own work to the frame.
+// The offscreen platform and the window are bench/support's (OffscreenViews.h).
 // Run: build/bench/left_panel/left_panel_views_benchmark [benchmark options]
 #include "ui/QmlHarness.h"
 #include "left_panel/LeftPanelRows.h"
@@ -20,9 +18,8 @@
 #include "left_panel/views/LeftPanelViews.h"
 #include "panels/PanelContent.h"
 #include "support/KitEngine.h"
-#include "ui/ForcedAppearance.h"
+#include "support/OffscreenViews.h"
 
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
@@ -31,7 +28,6 @@
 #include <QPainter>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -79,51 +75,28 @@ struct Panel {
 };
 
 // A shown window with the panel's view, as the app makes it.
-struct PanelWindow {
-    QQuickWindow window;
-    PanelContentHost* host = new PanelContentHost(&window);
-
-    explicit PanelWindow(Panel& panel)
-    {
-        forceDarkAppearance(window);
-        window.resize(317, 832);
-        window.show();
-        host->load(panel.engine, PanelContent(leftPanelViewUrl(), {{QStringLiteral("leftPanelModel"), panel.model.get()}}));
-    }
-    ~PanelWindow() { host->clear(); }
-};
-
-// Runs the event loop until the window has drawn a frame.
-void waitForFrame(QQuickWindow& window)
+std::unique_ptr<bench::ViewWindow> openPanel(Panel& panel)
 {
-    QEventLoop loop;
-    QObject::connect(&window, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-    loop.exec();
+    return std::make_unique<bench::ViewWindow>(
+        panel.engine, PanelContent(leftPanelViewUrl(), {{QStringLiteral("leftPanelModel"), panel.model.get()}}),
+        QSize(317, 832));
 }
 
 void BM_OpenToFirstFrame(benchmark::State& state)
 {
     Panel panel;
-    for (auto _ : state) {
-        auto window = std::make_unique<PanelWindow>(panel);
-        waitForFrame(window->window);
-        state.PauseTiming();
-        window.reset();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
+    bench::timeOpenToFirstFrame(state, [&panel] { return openPanel(panel); });
 }
 BENCHMARK(BM_OpenToFirstFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_KeystrokeToRedrawnResults(benchmark::State& state)
 {
     Panel panel;
-    PanelWindow window(panel);
-    waitForFrame(window.window);
+    const auto window = openPanel(panel);
+    bench::waitForFrame(window->window);
     panel.model->setQuery(QStringLiteral("application "));
     panel.model->requestSearchFocus();
-    waitForFrame(window.window);
+    bench::waitForFrame(window->window);
     bool typed = false;
     for (auto _ : state) {
         // "1" and Backspace in turn: the results change with every key.
@@ -131,9 +104,9 @@ void BM_KeystrokeToRedrawnResults(benchmark::State& state)
         const QString text = typed ? QString() : QStringLiteral("1");
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-        QGuiApplication::sendEvent(&window.window, &press);
-        QGuiApplication::sendEvent(&window.window, &release);
-        waitForFrame(window.window);
+        QGuiApplication::sendEvent(&window->window, &press);
+        QGuiApplication::sendEvent(&window->window, &release);
+        bench::waitForFrame(window->window);
         typed = !typed;
     }
     if (panel.model->query() != QStringLiteral("application ") && panel.model->query() != QStringLiteral("application 1")) {
@@ -145,30 +118,30 @@ BENCHMARK(BM_KeystrokeToRedrawnResults)->Unit(benchmark::kMillisecond)->Repetiti
 void BM_StripScrollFrame(benchmark::State& state)
 {
     Panel panel(true);
-    PanelWindow window(panel);
-    waitForFrame(window.window);
-    QQuickItem* browser = test::QmlHarness::findIn(window.host->item(), QStringLiteral("appRow:running.1"));
+    const auto window = openPanel(panel);
+    bench::waitForFrame(window->window);
+    QQuickItem* browser = test::QmlHarness::findIn(window->host->item(), QStringLiteral("appRow:running.1"));
     if (browser == nullptr) {
         state.SkipWithError("no browser row");
         return;
     }
     const QPoint onRow = browser->mapToScene(QPointF(browser->width() / 2, browser->height() / 2)).toPoint();
     for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent click(type, onRow, window.window.mapToGlobal(onRow), Qt::LeftButton,
+        QMouseEvent click(type, onRow, window->window.mapToGlobal(onRow), Qt::LeftButton,
                           type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QGuiApplication::sendEvent(&window.window, &click);
+        QGuiApplication::sendEvent(&window->window, &click);
     }
-    waitForFrame(window.window);
-    QQuickItem* strip = test::QmlHarness::findIn(window.host->item(), QStringLiteral("appStrip"));
+    bench::waitForFrame(window->window);
+    QQuickItem* strip = test::QmlHarness::findIn(window->host->item(), QStringLiteral("appStrip"));
     if (strip == nullptr || !strip->isVisible()) {
         state.SkipWithError("the browser did not open into its tabs and strip");
         return;
     }
     const QPoint centre = strip->mapToScene(QPointF(strip->width() / 2, strip->height() / 2)).toPoint();
     const auto swipe = [&](Qt::ScrollPhase phase, QPoint pixels) {
-        QWheelEvent event(centre, window.window.mapToGlobal(centre), pixels, pixels * 8, Qt::NoButton, Qt::NoModifier,
+        QWheelEvent event(centre, window->window.mapToGlobal(centre), pixels, pixels * 8, Qt::NoButton, Qt::NoModifier,
                           phase, false);
-        QGuiApplication::sendEvent(&window.window, &event);
+        QGuiApplication::sendEvent(&window->window, &event);
     };
     swipe(Qt::ScrollBegin, {});
     int step = 0;
@@ -176,7 +149,7 @@ void BM_StripScrollFrame(benchmark::State& state)
     for (auto _ : state) {
         // Forth and back over the strip, 20 pixels a step.
         swipe(Qt::ScrollUpdate, QPoint((step++ / 10) % 2 == 0 ? -20 : 20, 0));
-        waitForFrame(window.window);
+        bench::waitForFrame(window->window);
         farthest = std::max(farthest, strip->property("contentX").toDouble());
     }
     swipe(Qt::ScrollEnd, {});
@@ -190,15 +163,7 @@ BENCHMARK(BM_StripScrollFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->R
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_QUICK_BACKEND", "software");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_UPDATE_IDLE_TIME")) {
-        qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
-    }
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int result = bench::runOffscreenViewBenchmarks(argc, argv);
     AppIconCache::shared().setLookup({});
-    return 0;
+    return result;
 }

@@ -8,21 +8,18 @@
 //                            (goal: 2 ms); fails when it made any row or card again
 //   BM_IdleWithMusic         three seconds with the panel open and the track ticking once a
 //                            second: the process's CPU time over that time, as "cpu_percent"
-// A window asks its platform for the next frame after an idle time meant to gather changes
-// (5 ms unless QT_QPA_UPDATE_IDLE_TIME says otherwise); the benchmarks set it to 0.
+// The offscreen platform and the window are bench/support's (OffscreenViews.h).
 // Run: build/bench/right_panel/right_panel_views_benchmark [benchmark options]
 #include "right_panel/RightPanelFixtures.h"
 
 #include "panels/PanelContent.h"
 #include "right_panel/views/RightPanelViews.h"
-#include "support/FrameTiming.h"
+#include "support/OffscreenViews.h"
 #include "support/KitEngine.h"
-#include "ui/ForcedAppearance.h"
 #include "ui/QmlHarness.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -78,54 +75,40 @@ struct Panel {
 };
 
 // A shown window with the panel's view, as the app makes it.
-struct PanelWindow {
-    QQuickWindow window;
-    PanelContentHost* host = new PanelContentHost(&window);
-
-    explicit PanelWindow(Panel& panel)
-    {
-        forceDarkAppearance(window);
-        window.resize(317, 675);
-        window.show();
-        host->load(panel.engine, PanelContent(rightPanelViewUrl(), {{QStringLiteral("rightPanelModel"), panel.rig.model.get()}}));
-    }
-    ~PanelWindow() { host->clear(); }
-
-    QQuickItem* find(const QString& name) const { return test::QmlHarness::findIn(host->item(), name); }
-};
-
-void waitForFrame(QQuickWindow& window)
+std::unique_ptr<bench::ViewWindow> openPanel(Panel& panel)
 {
-    bench::secondsToFrame(window, [] {});
+    return std::make_unique<bench::ViewWindow>(
+        panel.engine, PanelContent(rightPanelViewUrl(), {{QStringLiteral("rightPanelModel"), panel.rig.model.get()}}),
+        QSize(317, 675));
+}
+
+QQuickItem* find(const bench::ViewWindow& window, const QString& name)
+{
+    return test::QmlHarness::findIn(window.host->item(), name);
 }
 
 void BM_OpenToFirstFrame(benchmark::State& state)
 {
     Panel panel;
-    for (auto _ : state) {
-        auto window = std::make_unique<PanelWindow>(panel);
-        waitForFrame(window->window);
-        state.PauseTiming();
-        if (!window->find(QStringLiteral("mediaPlayerCard"))) {
-            state.SkipWithError("the media card is missing");
-        }
-        window.reset();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
+    bench::timeOpenToFirstFrame(state, [&panel] { return openPanel(panel); },
+                                [](benchmark::State& run, bench::ViewWindow& window) {
+                                    if (!find(window, QStringLiteral("mediaPlayerCard"))) {
+                                        run.SkipWithError("the media card is missing");
+                                    }
+                                });
 }
 BENCHMARK(BM_OpenToFirstFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_HeatmapDayRedraw(benchmark::State& state)
 {
     Panel panel;
-    PanelWindow window(panel);
-    waitForFrame(window.window);
+    const auto window = openPanel(panel);
+    bench::waitForFrame(window->window);
     int shift = 0;
     for (auto _ : state) {
         auto months = activity(0);
         months[1].weeks[2][3] = static_cast<ActivityLevel>(++shift % 5);
-        const auto seconds = bench::secondsToFrame(window.window,
+        const auto seconds = bench::secondsToFrame(window->window,
                                                    [&] { panel.rig.model->setLiveActivity(months, test::day(2, 1, 3)); });
         if (!seconds) {
             state.SkipWithError("no frame after the change");
@@ -139,22 +122,22 @@ BENCHMARK(BM_HeatmapDayRedraw)->Unit(benchmark::kMillisecond)->UseManualTime()->
 void BM_MusicTickRedraw(benchmark::State& state)
 {
     Panel panel;
-    PanelWindow window(panel);
-    waitForFrame(window.window);
-    QQuickItem* row = window.find(QStringLiteral("row-music"));
-    QQuickItem* card = window.find(QStringLiteral("mediaPlayerCard"));
-    QQuickItem* rings = window.find(QStringLiteral("ringHost-0"));
+    const auto window = openPanel(panel);
+    bench::waitForFrame(window->window);
+    QQuickItem* row = find(*window, QStringLiteral("row-music"));
+    QQuickItem* card = find(*window, QStringLiteral("mediaPlayerCard"));
+    QQuickItem* rings = find(*window, QStringLiteral("ringHost-0"));
     int second = 0;
     for (auto _ : state) {
-        const auto seconds = bench::secondsToFrame(window.window, [&] { panel.rig.model->setLiveMusic(playing(++second)); });
+        const auto seconds = bench::secondsToFrame(window->window, [&] { panel.rig.model->setLiveMusic(playing(++second)); });
         if (!seconds) {
             state.SkipWithError("no frame after the tick");
             break;
         }
         state.SetIterationTime(*seconds);
     }
-    if (window.find(QStringLiteral("row-music")) != row || window.find(QStringLiteral("mediaPlayerCard")) != card
-        || window.find(QStringLiteral("ringHost-0")) != rings) {
+    if (find(*window, QStringLiteral("row-music")) != row || find(*window, QStringLiteral("mediaPlayerCard")) != card
+        || find(*window, QStringLiteral("ringHost-0")) != rings) {
         state.SkipWithError("the tick made a row or card again");
     }
 }
@@ -163,12 +146,12 @@ BENCHMARK(BM_MusicTickRedraw)->Unit(benchmark::kMillisecond)->UseManualTime()->R
 void BM_IdleWithMusic(benchmark::State& state)
 {
     Panel panel;
-    PanelWindow window(panel);
-    waitForFrame(window.window);
+    const auto window = openPanel(panel);
+    bench::waitForFrame(window->window);
     for (auto _ : state) {
         int second = 0;
         int frames = 0;
-        const auto counting = QObject::connect(&window.window, &QQuickWindow::frameSwapped, [&frames] { ++frames; });
+        const auto counting = QObject::connect(&window->window, &QQuickWindow::frameSwapped, [&frames] { ++frames; });
         QTimer tick;
         QObject::connect(&tick, &QTimer::timeout, [&] { panel.rig.model->setLiveMusic(playing(++second)); });
         tick.start(1000);
@@ -190,14 +173,5 @@ BENCHMARK(BM_IdleWithMusic)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_QUICK_BACKEND", "software");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_UPDATE_IDLE_TIME")) {
-        qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
-    }
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runOffscreenViewBenchmarks(argc, argv);
 }

@@ -2,6 +2,8 @@
 
 #include "ui/DesignTokens.h"
 
+#include <algorithm>
+
 namespace brenlux {
 
 IconImageProvider::IconImageProvider()
@@ -33,7 +35,22 @@ QImage IconImageProvider::requestImage(const QString& id, QSize* size, const QSi
     } else if (target.height() <= 0) {
         target.setHeight(target.width());
     }
-    const QImage image = tokens::renderImage(name, target, tint);
+    const QString key = id + QLatin1Char('@') + QString::number(target.width()) + QLatin1Char('x')
+        + QString::number(target.height());
+    QImage image;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (const QImage* drawn = m_drawn.object(key)) {
+            image = *drawn;
+        }
+    }
+    if (image.isNull()) {
+        image = tokens::renderImage(name, target, tint);
+        if (!image.isNull()) {
+            QMutexLocker lock(&m_mutex);
+            m_drawn.insert(key, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes()));
+        }
+    }
     if (size) {
         *size = image.size();
     }

@@ -19,9 +19,13 @@ T.AbstractButton {
     // shown (behind a popover, say).
     Accessible.onPressAction: if (root.enabled && root.visible) root.clicked()
 
-    KitToolTip {
-        visible: root.hovered && root.helpText.length > 0
-        text: root.helpText
+    // Made only while the pointer is on a button that has a help text.
+    Loader {
+        active: root.hovered && root.helpText.length > 0
+        sourceComponent: KitToolTip {
+            visible: root.hovered && root.helpText.length > 0
+            text: root.helpText
+        }
     }
     KitFocusRing {
         target: root

@@ -12,7 +12,7 @@
 #include "services/FakeMprisPlayer.h"
 #include "services/LiveNowPlaying.h"
 #include "services/SystemNowPlayingStream.h"
-#include "support/PrivateBus.h"
+#include "support/SessionBusSuite.h"
 #include "support/TestEnvironment.h"
 
 #include <QFileInfo>
@@ -34,16 +34,8 @@ public:
 
 // The right panel and the app's windows around the media wiring, on a private session bus (one for
 // all tests: the process keeps its first session-bus connection).
-class MediaWiringTest : public ::testing::Test {
+class MediaWiringTest : public SessionBusSuite<> {
 protected:
-    static void SetUpTestSuite()
-    {
-        bus = std::make_unique<PrivateBus>();
-        // The app's session bus is the test's own.
-        qputenv("DBUS_SESSION_BUS_ADDRESS", bus->address().toUtf8());
-    }
-    static void TearDownTestSuite() { bus.reset(); }
-
     void SetUp() override
     {
         ASSERT_TRUE(bus->isRunning());
@@ -55,7 +47,6 @@ protected:
     // Covers are looked up on a local server only.
     ArtworkEndpoints artwork() const { return {"127.0.0.1", "127.0.0.1", "http", covers.port()}; }
 
-    inline static std::unique_ptr<PrivateBus> bus;
     ManualClock clock;
     ManualScheduler scheduler {&clock};
     SettingsModel settings;

@@ -8,6 +8,7 @@
 #include "ai_usage/ClaudeCodeSetup.h"
 #include "ai_usage/UsageFolders.h"
 #include "app/BrenluxProcess.h"
+#include "platform/x11/X11TestClients.h"
 #include "preferences/UserDefaultsPreferenceStore.h"
 #include "services/FakeMprisPlayer.h"
 #include "support/PanelDriver.h"
@@ -161,6 +162,46 @@ TEST_P(RightPanelViewsX11, SetUpCardsReorderingAndThePopover)
     pause(900);
     const QImage closed = screenshot(QStringLiteral("right-panel-popover-closed"));
     EXPECT_LT(changed(closed), popover.width() * popover.height() / 20) << "the popover is gone";
+}
+
+// Alt+Shift+Space shows the right panel over the window the user works in and leaves that
+// window the keyboard: the panel's hot key only opens it. The panel takes the keyboard when a
+// widget is lifted from it, so Alt+Down then moves that widget on, and gives it back when it
+// closes.
+TEST_P(RightPanelViewsX11, TheHotKeyLeavesTheKeyboardWithTheFrontWindowUntilAWidgetIsLifted)
+{
+    test::X11TestClients clients {QStringLiteral(BRENLUX_X11_TEST_CLIENT)};
+    clients.spawn({"--title", "Front window"});
+    std::uint32_t front = 0;
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            front = m_probe.findClient(QStringLiteral("Front window"));
+            return front != 0 && m_probe.activeWindow() == front && m_probe.inputFocus() == front;
+        },
+        kWaitMs))
+        << "the new window is in front with the keyboard";
+
+    openPanel();
+    EXPECT_EQ(m_panel.focused(), 0u) << "the hot key does not give the panel the keyboard";
+    EXPECT_EQ(m_probe.inputFocus(), front);
+    EXPECT_EQ(m_probe.activeWindow(), front);
+
+    // Held on the Claude set-up card until it lifts, and let go where it was: it stays selected.
+    xdotool(at(250, 130));
+    xdotool({"mousedown", "1"});
+    EXPECT_TRUE(test::waitUntil([&] { return m_panel.focused() != 0; }, kWaitMs)) << "the lifted widget takes the keyboard";
+    pause(300);
+    xdotool({"mouseup", "1"});
+    pause(500);
+    xdotool({"key", "alt+Down"});
+    EXPECT_TRUE(test::waitUntil([&] { return savedOrder().startsWith(QStringLiteral("\"activity\",\"aiUsage\"")); }, kWaitMs))
+        << savedOrder().toStdString();
+
+    // Closed with its hot key, the panel leaves the keyboard to the front window again.
+    xdotool({"key", "alt+shift+space"});
+    ASSERT_TRUE(test::waitUntil([&] { return !m_panel.isShown(); }, kWaitMs));
+    EXPECT_TRUE(test::waitUntil([&] { return m_probe.inputFocus() == front; }, kWaitMs));
+    EXPECT_EQ(m_probe.activeWindow(), front);
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, RightPanelViewsX11, ::testing::Bool(),

@@ -68,15 +68,9 @@ inline QImage coverImage(QColor top, QColor bottom)
     return image;
 }
 
-// Every widget filled, as a user with every tool connected sees it: six rings (every accent,
-// the last one unknown), three months of activity running on, the day's events (one across
-// midnight, one with a meeting service) and a playing track over a light cover. The media
-// closures are set, doing nothing.
-inline void fillPanel(RightPanelModel& model)
+// Six rings, one per AI tool, in every accent; the last one's usage is not known.
+inline void fillRings(RightPanelModel& model)
 {
-    model.musicCommand = [](PlayerCommand) {};
-    model.musicSeek = [](double) {};
-    model.musicOutput = [] {};
     const std::pair<const char*, RingAccent> tools[] = {{"claude", RingAccent::orange}, {"openai", RingAccent::cyan},
                                                         {"cursor", RingAccent::blue},   {"gemini", RingAccent::violet},
                                                         {"grok", RingAccent::yellow},   {"kimi", RingAccent::orange}};
@@ -91,6 +85,11 @@ inline void fillPanel(RightPanelModel& model)
     }
     rings.back().isUnknown = true;
     model.setLiveUsage(rings);
+}
+
+// Twelve weeks of activity in three months running on, the first day outside them.
+inline void fillActivity(RightPanelModel& model)
+{
     std::vector<ActivityMonth> months {month("Oct", 4), month("Nov", 4), month("Dec", 4)};
     int n = 0;
     for (auto& m : months) {
@@ -104,6 +103,18 @@ inline void fillPanel(RightPanelModel& model)
     }
     months.front().weeks.front()[0] = ActivityLevel::outside;
     model.setLiveActivity(months, day(2, 3, 4));
+}
+
+// Every widget filled, as a user with every tool connected sees it: the rings and activity
+// above, the day's events (one across midnight, one with a meeting service) and a playing track
+// over a light cover. The media closures are set, doing nothing.
+inline void fillPanel(RightPanelModel& model)
+{
+    model.musicCommand = [](PlayerCommand) {};
+    model.musicSeek = [](double) {};
+    model.musicOutput = [] {};
+    fillRings(model);
+    fillActivity(model);
     CalendarSummary summary = calendar("17");
     summary.weekday = "Thursday";
     summary.month = 12;

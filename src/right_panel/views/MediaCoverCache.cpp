@@ -21,10 +21,11 @@ void boxPass(QImage& image, int r, bool horizontal)
     const int lines = horizontal ? h : w;
     const int length = horizontal ? w : h;
     std::vector<QRgb> line(static_cast<std::size_t>(length));
+    // The pixels once (scanLine() checks for sharing on every call), a row or a column at a time.
+    auto* pixels = reinterpret_cast<QRgb*>(image.bits());
+    const qsizetype stride = image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
     for (int l = 0; l < lines; ++l) {
-        auto at = [&](int i) -> QRgb& {
-            return horizontal ? reinterpret_cast<QRgb*>(image.scanLine(l))[i] : reinterpret_cast<QRgb*>(image.scanLine(i))[l];
-        };
+        auto at = [&](int i) -> QRgb& { return horizontal ? pixels[l * stride + i] : pixels[i * stride + l]; };
         for (int i = 0; i < length; ++i) {
             line[static_cast<std::size_t>(i)] = at(i);
         }
@@ -110,28 +111,46 @@ QImage MediaCoverCache::image(const QString& id)
     if (!ok) {
         return {};
     }
-    const bool blurred = parts.value(1) == QLatin1String("blurred");
-    QMutexLocker lock(&m_mutex);
-    const auto found = std::find_if(m_entries.begin(), m_entries.end(), [number](const Entry& e) { return e.number == number; });
-    if (found == m_entries.end()) {
-        return {};
-    }
-    if (parts.value(1) == QLatin1String("tile")) {
-        if (found->tile.isNull() && !found->cover.isNull()) {
-            found->tile = rounded(found->cover.scaled(kTileSize * 2, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)
-                                      .copy(QRect(QPoint(0, 0), kTileSize * 2)),
-                                  kTileRadius * 2);
+    const QString kind = parts.value(1);
+    const auto entry = [this, number] {
+        return std::find_if(m_entries.begin(), m_entries.end(), [number](const Entry& e) { return e.number == number; });
+    };
+    QImage cover;
+    {
+        QMutexLocker lock(&m_mutex);
+        const auto found = entry();
+        if (found == m_entries.end()) {
+            return {};
         }
-        return found->tile;
+        if (kind != QLatin1String("tile") && kind != QLatin1String("blurred")) {
+            return found->cover;
+        }
+        const QImage& made = kind == QLatin1String("tile") ? found->tile : found->blurred;
+        if (!made.isNull() || found->cover.isNull()) {
+            return made;
+        }
+        cover = found->cover;
     }
-    if (!blurred) {
-        return found->cover;
+    // Made outside the lock (the backdrop's blur takes a while, on the image loading thread), then
+    // kept unless the same picture was made meanwhile or the entry is gone.
+    const bool tile = kind == QLatin1String("tile");
+    QImage image = tile ? rounded(cover.scaled(kTileSize * 2, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)
+                                      .copy(QRect(QPoint(0, 0), kTileSize * 2)),
+                                  kTileRadius * 2)
+                        : rounded(blurredBackdrop(cover, kCardSize * 2, kBlurRadius * 2), kCardRadius * 2);
+    QMutexLocker lock(&m_mutex);
+    const auto found = entry();
+    if (found == m_entries.end()) {
+        return image;
     }
-    if (found->blurred.isNull() && !found->cover.isNull()) {
-        found->blurred = rounded(blurredBackdrop(found->cover, kCardSize * 2, kBlurRadius * 2), kCardRadius * 2);
-        ++m_blurs;
+    QImage& kept = tile ? found->tile : found->blurred;
+    if (kept.isNull()) {
+        kept = image;
+        if (!tile) {
+            ++m_blurs;
+        }
     }
-    return found->blurred;
+    return kept;
 }
 
 int MediaCoverCache::blurCount() const

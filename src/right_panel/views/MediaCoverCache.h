@@ -14,8 +14,8 @@ namespace brenlux {
 
 // The media card's covers and their blurred backdrops, by track key. A cover is blurred once,
 // the first time its backdrop is drawn, and kept with the last few covers; the views name
-// them by a number, never by the key itself. Read by the image provider on the scene graph's
-// thread, hence the lock.
+// them by a number, never by the key itself. Read by the image provider on the image loading
+// threads, hence the lock (not held while a picture is made).
 class MediaCoverCache {
 public:
     static constexpr const char* kProviderName = "rightpanelcover";

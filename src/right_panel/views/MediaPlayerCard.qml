@@ -39,7 +39,9 @@ Item {
         fillMode: Image.PreserveAspectCrop
         opacity: 0.8
         cache: false
-        asynchronous: false
+        // Blurred on the image loading thread the first time a cover shows: the card draws at
+        // once and its backdrop joins it when ready.
+        asynchronous: true
     }
     Image {
         objectName: "assetBackdrop"

@@ -20,8 +20,11 @@ Item {
 
         readonly property rect windowFrame: Qt.rect(root.rowWindowFrame.x, root.rowWindowFrame.y + ringRow.y, root.width,
                                                     ringRow.height)
-        onWindowFrameChanged: root.viewData.reportUsageRow(windowFrame)
-        Component.onCompleted: root.viewData.reportUsageRow(windowFrame)
+        // Once the current event is done, so that the places the row passes through while the
+        // panel is being laid out reach the model as the one it ends at.
+        function report() { root.viewData.reportUsageRow(windowFrame) }
+        onWindowFrameChanged: Qt.callLater(report)
+        Component.onCompleted: Qt.callLater(report)
 
         Repeater {
             model: root.viewData.ringCount

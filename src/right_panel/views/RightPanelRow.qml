@@ -82,6 +82,7 @@ Item {
         radius: row.radius
         color: Theme.colors["color/surface/base"]
         opacity: row.raised ? 1 : 0
+        visible: opacity > 0
         Accessible.ignored: true
     }
 
@@ -182,26 +183,32 @@ Item {
     }
     Component {
         id: musicComponent
+        // The playing card or the empty one, each made only while it shows or fades; the
+        // playing card stays through every update of the track.
         Item {
+            id: music
             readonly property bool playing: row.viewData.music.present === true
-            MediaPlayerCard {
+            Loader {
                 width: parent.width
-                viewData: row.viewData
-                opacity: parent.playing ? 1 : 0
+                opacity: music.playing ? 1 : 0
                 visible: opacity > 0
+                active: opacity > 0
                 Behavior on opacity {
                     enabled: row.viewData.animates
                     NumberAnimation { duration: row.viewData.springDuration; easing: row.viewData.springEasing }
                 }
+                sourceComponent: MediaPlayerCard { viewData: row.viewData }
             }
-            MediaPlayerEmptyCard {
+            Loader {
                 width: parent.width
-                opacity: parent.playing ? 0 : 1
+                opacity: music.playing ? 0 : 1
                 visible: opacity > 0
+                active: opacity > 0
                 Behavior on opacity {
                     enabled: row.viewData.animates
                     NumberAnimation { duration: row.viewData.springDuration; easing: row.viewData.springEasing }
                 }
+                sourceComponent: MediaPlayerEmptyCard {}
             }
         }
     }

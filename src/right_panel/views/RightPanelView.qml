@@ -69,24 +69,29 @@ Item {
                         }
                     }
 
-                    Column {
-                        objectName: "rightPanelEmptyState"
+                    // The empty state, made only while no section shows (and while it fades).
+                    Loader {
                         anchors.centerIn: parent
                         width: parent.width
-                        spacing: 18
                         opacity: viewData.hasSections ? 0 : 1
                         visible: opacity > 0
-                        clip: true
+                        active: opacity > 0
                         Behavior on opacity {
                             enabled: viewData.animates
                             NumberAnimation { duration: viewData.springDuration; easing: viewData.springEasing }
                         }
 
-                        RightPanelTitle { width: parent.width }
-                        PanelEmptyState {
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            title: qsTr("Nothing here yet")
-                            message: qsTr("Your widgets will appear here once you add them.")
+                        sourceComponent: Column {
+                            objectName: "rightPanelEmptyState"
+                            spacing: 18
+                            clip: true
+
+                            RightPanelTitle { width: parent.width }
+                            PanelEmptyState {
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                title: qsTr("Nothing here yet")
+                                message: qsTr("Your widgets will appear here once you add them.")
+                            }
                         }
                     }
                 }
@@ -103,15 +108,14 @@ Item {
                 }
             }
 
-            // The popover over the bottom-trailing corner, above the footer.
-            RightPanelCustomizePopover {
+            // The popover over the bottom-trailing corner, above the footer: made the first time
+            // the user customizes, then kept for its fades.
+            Loader {
                 id: popover
-                objectName: "rightPanelPopover"
-                model: root.rightPanelModel
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
                 anchors.bottomMargin: 46
-                height: implicitHeight
+                active: viewData.isCustomizing || item !== null
                 opacity: viewData.isCustomizing ? 1 : 0
                 visible: opacity > 0
                 enabled: viewData.isCustomizing
@@ -120,11 +124,17 @@ Item {
                     NumberAnimation { duration: viewData.springDuration; easing: viewData.springEasing }
                 }
 
-                PanelOutsideClickDismissal {
-                    anchors.fill: parent
-                    enabled: viewData.isCustomizing
-                    visible: viewData.isCustomizing
-                    onOutsideClick: viewData.endCustomizing()
+                sourceComponent: RightPanelCustomizePopover {
+                    objectName: "rightPanelPopover"
+                    model: root.rightPanelModel
+                    height: implicitHeight
+
+                    PanelOutsideClickDismissal {
+                        anchors.fill: parent
+                        enabled: viewData.isCustomizing
+                        visible: viewData.isCustomizing
+                        onOutsideClick: viewData.endCustomizing()
+                    }
                 }
             }
         }

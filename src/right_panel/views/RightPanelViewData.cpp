@@ -70,14 +70,22 @@ QVariantList RightPanelViewData::scalars() const
             canCustomize(), reduceMotion(), calendarOpensOnClick(), calendarScreenOpen(), animates(), springDuration(), animationKind(), animationDuration()};
 }
 
+namespace {
+
+// Stores `value` and tells `signal` when it differs from what is stored.
+template <typename T, typename Signal>
+void update(T& stored, T value, Signal signal)
+{
+    if (stored != value) {
+        stored = std::move(value);
+        signal();
+    }
+}
+
+} // namespace
+
 void RightPanelViewData::refresh()
 {
-    const auto update = [](auto& stored, auto value, auto signal) {
-        if (stored != value) {
-            stored = std::move(value);
-            signal();
-        }
-    };
     // The plain values first: a row's animation reads them when its place changes.
     update(m_scalars, scalars(), [this] { emit changed(); });
     update(m_rows, computeRows(), [this] { emit rowsChanged(); });
@@ -685,7 +693,13 @@ void RightPanelViewData::reportContainer(const QRectF& frame)
     m_model->sectionsContainerFrame = frame;
     m_model->updateActivityDayFrame(false);
     m_model->updateCalendarWidgetFrame(false);
-    refresh();
+    // Only the day host's place follows the frames; the model publishes what else changes.
+    refreshDayHost();
+}
+
+void RightPanelViewData::refreshDayHost()
+{
+    update(m_dayHost, computeDayHost(), [this] { emit dayHostChanged(); });
 }
 
 void RightPanelViewData::reportUsageRow(const QRectF& frame)
@@ -720,7 +734,7 @@ void RightPanelViewData::reportGridInset(double inset)
     }
     m_model->setActivityGridInsetDrawn(inset);
     m_model->updateActivityDayFrame(true);
-    refresh();
+    refreshDayHost();
 }
 
 } // namespace brenlux

@@ -137,6 +137,7 @@ signals:
 
 private:
     void refresh();
+    void refreshDayHost();
     QVariantMap computeRows() const;
     QVariantMap computeDropMark() const;
     QVariantList computeRings() const;
