@@ -41,12 +41,12 @@ Item {
         }
 
         Repeater {
-            model: root.model.shownWidgetNames
+            model: root.model ? root.model.shownWidgetNames : []
 
             Item {
                 id: shownRow
                 required property string modelData
-                readonly property string title: root.model.widgetTitle(modelData)
+                readonly property string title: root.model ? root.model.widgetTitle(modelData) : ""
                 width: column.width
                 height: 18
 
@@ -92,12 +92,12 @@ Item {
         }
 
         Repeater {
-            model: root.model.inactiveWidgetNames
+            model: root.model ? root.model.inactiveWidgetNames : []
 
             FirstClickButton {
                 id: addButton
                 required property string modelData
-                readonly property string title: root.model.widgetTitle(modelData)
+                readonly property string title: root.model ? root.model.widgetTitle(modelData) : ""
                 objectName: "add-" + modelData
                 accessibilityLabel: qsTr("Add %1").arg(title)
                 onActivated: root.model.addWidgetNamed(modelData)
@@ -128,12 +128,12 @@ Item {
         }
 
         Repeater {
-            model: root.model.comingSoonWidgetNames
+            model: root.model ? root.model.comingSoonWidgetNames : []
 
             Item {
                 id: comingRow
                 required property string modelData
-                readonly property string title: root.model.widgetTitle(modelData)
+                readonly property string title: root.model ? root.model.widgetTitle(modelData) : ""
                 objectName: "coming-" + modelData
                 width: column.width
                 height: 14
