@@ -34,12 +34,28 @@ target_include_directories(brenlux_qt_test SYSTEM INTERFACE
   $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
 target_compile_definitions(brenlux_qt_test INTERFACE QT_TESTLIB_LIB)
 
-# brenlux_test(<name> SOURCES ... [DEPENDS ...] [X11] [LABELS ...])
+# brenlux_test(<name> SOURCES ... [DEPENDS ...] [X11] [LABELS ...] [STARTS_APP] [STARTS_X11_CLIENT]
+#              [TRAY])
 # A GoogleTest executable. Plain tests run on the offscreen platform; X11 tests get their own
-# Xvfb display with openbox for the whole executable and carry the label "x11".
+# Xvfb display with openbox for the whole executable and carry the label "x11". A test that starts
+# the real executable or the tests' X client has it built first and reads its path from
+# BRENLUX_EXECUTABLE or BRENLUX_X11_TEST_CLIENT; TRAY gives it the window manager set-up with a
+# tray (BRENLUX_TRAY_OPENBOX_CONFIG).
 function(brenlux_test name)
-  cmake_parse_arguments(ARG "X11" "TIMEOUT" "SOURCES;DEPENDS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "X11;STARTS_APP;STARTS_X11_CLIENT;TRAY" "TIMEOUT" "SOURCES;DEPENDS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  if(ARG_STARTS_APP)
+    add_dependencies(${name} brenlux)
+    target_compile_definitions(${name} PRIVATE BRENLUX_EXECUTABLE="$<TARGET_FILE:brenlux>")
+  endif()
+  if(ARG_STARTS_X11_CLIENT)
+    add_dependencies(${name} brenlux_x11_test_client)
+    target_compile_definitions(${name} PRIVATE BRENLUX_X11_TEST_CLIENT="$<TARGET_FILE:brenlux_x11_test_client>")
+  endif()
+  if(ARG_TRAY)
+    target_compile_definitions(${name} PRIVATE
+      BRENLUX_TRAY_OPENBOX_CONFIG="${PROJECT_SOURCE_DIR}/tests/app/openbox-tray.xml")
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock brenlux_qt_test)
   if(ARG_X11)
     target_link_libraries(${name} PRIVATE brenlux_test_x11_main)
