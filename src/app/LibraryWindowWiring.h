@@ -27,7 +27,7 @@ public:
     ~LibraryWindowWiring();
 
     LibraryWindowPresenter& presenter() const { return *m_presenter; }
-    // Shows the library view in the presenter's library window once it is made.
+    // Shows the library view in the presenter's library window while it is open.
     void hostIn(AppWindowPresenter& windows);
     // Puts the view into `window` (the library window).
     void host(QQuickWindow& window);
