@@ -387,6 +387,7 @@ void AppDelegate::applicationDidFinishLaunching()
     m_frontTabConsent = m_browserTabs->sharedExtension();
     m_libraryWiring->makeFrontTabWatcher(*m_frontTabs, *m_frontTabConsent, nullptr, *m_store);
     m_leftPanelWiring->showViews(*m_leftPanel, *m_qmlEngine, *m_desktopEntries);
+    m_leftPanelWiring->prepareFirstShow(*m_leftPanel, QtScheduler::shared());
     m_rightPanelWiring->showViews(*m_rightPanel, *m_qmlEngine);
     // The left panel's apps are what a new workspace can be made of.
     m_libraryWiring->followWorkspaceCandidates(*m_leftPanelWiring->model());
