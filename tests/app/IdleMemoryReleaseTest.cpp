@@ -10,16 +10,23 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using namespace brenlux;
 using namespace std::chrono_literals;
 
-TEST(IdleMemoryRelease, ReleasesOnceAQuietTimeAfterTheLastRequest)
-{
+class IdleMemoryReleaseTest : public testing::Test {
+protected:
     ManualScheduler scheduler;
     int releases = 0;
-    IdleMemoryRelease release(scheduler, [&] { ++releases; }, 1500ms);
+    std::function<void()> count = [this] { ++releases; };
+};
+
+TEST_F(IdleMemoryReleaseTest, ReleasesOnceAQuietTimeAfterTheLastRequest)
+{
+    IdleMemoryRelease release(scheduler, count, 1500ms);
     EXPECT_FALSE(release.isPending());
 
     release.request();
@@ -39,23 +46,19 @@ TEST(IdleMemoryRelease, ReleasesOnceAQuietTimeAfterTheLastRequest)
     EXPECT_EQ(releases, 2);
 }
 
-TEST(IdleMemoryRelease, NothingRunsAfterItGoes)
+TEST_F(IdleMemoryReleaseTest, NothingRunsAfterItGoes)
 {
-    ManualScheduler scheduler;
-    int releases = 0;
     {
-        IdleMemoryRelease release(scheduler, [&] { ++releases; });
+        IdleMemoryRelease release(scheduler, count);
         release.request();
     }
     scheduler.advance(10s);
     EXPECT_EQ(releases, 0);
 }
 
-TEST(IdleMemoryRelease, FollowsPanelsHidingAndClosedWindowsLettingGoOfTheirViews)
+TEST_F(IdleMemoryReleaseTest, FollowsPanelsHidingAndClosedWindowsLettingGoOfTheirViews)
 {
-    ManualScheduler scheduler;
-    int releases = 0;
-    IdleMemoryRelease release(scheduler, [&] { ++releases; });
+    IdleMemoryRelease release(scheduler, count);
 
     SidePanelController panel(PanelSide::left, true, nullptr, nullptr, QUrl(), SidePanelController::kLeftSize);
     release.followPanel(panel);
