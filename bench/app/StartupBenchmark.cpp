@@ -1,12 +1,22 @@
-// Cold start of the brenlux executable to its tray icon being embedded, and its resident
+// Cold start of the brenlux executable to its tray icon being embedded; Alt+Space to the left
+// panel's window mapped, the first time after the start and the times after; and its resident
 // memory once both panels, the Settings window and the Library window have been opened and
 // closed again, with each Qt Quick scene graph: the software one (the app's default) and
 // OpenGL. Runs on a private Xvfb display with openbox and trayer, with a fresh temporary home
 // for every run (a user past the first-run onboarding); the runs of the two scene graphs take
-// turns. The machine's load average is printed with the results.
+// turns. The machine's load average is printed with the results, and so are, for the last run
+// of the software scene graph, the memory each step added and where the resident memory at
+// rest lies.
 //
 //   build/bench/app/startup_benchmark [runs] [executable]
 //       (default 5 runs of each, the build's executable; name an installed one to time that)
+//
+// With STARTUP_BENCHMARK_KILL_AT_REST set, the app is ended with SIGKILL once measured at rest
+// rather than asked to quit, so that a heap profiler preloaded into it keeps what it held at
+// rest as never freed: name a script as the executable that sets LD_PRELOAD to heaptrack's
+// libheaptrack_preload.so and DUMP_HEAPTRACK_OUTPUT to a file, then execs the app.
+#include "KeyToMapTimer.h"
+#include "ResidentMemory.h"
 #include "app/TrayProbe.h"
 #include "support/TestEnvironment.h"
 #include "support/X11Probe.h"
@@ -25,17 +35,35 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace {
 
+using brenlux::bench::KeyToMapTimer;
+using brenlux::bench::ResidentShare;
 using brenlux::test::X11Probe;
 
 // The goals for the software scene graph.
 constexpr double kTrayGoalMs = 150;
 constexpr double kResidentGoalMiB = 60;
+constexpr double kMapGoalMs = 5;
+// Alt+Space after the first one, each timed.
+constexpr int kLaterOpenings = 5;
+constexpr std::uint32_t kSpaceKeysym = 0x20;
+
+// The resident memory at each step of a run, in MiB.
+struct Steps {
+    double started = 0;    // half a second after the tray icon
+    double panels = 0;     // both panels opened and closed
+    double settings = 0;   // the Settings window opened and closed
+    double library = 0;    // the Library window opened and closed
+    double atRest = 0;     // a second later
+};
 
 struct SceneGraph {
     const char* name;
@@ -45,23 +73,10 @@ struct SceneGraph {
     std::vector<double> startMs;
     std::vector<double> processorMs;
     std::vector<double> residentMiB;
+    std::vector<double> firstMapMs;
+    std::vector<double> laterMapMs;
+    std::vector<Steps> steps;
 };
-
-qint64 residentKilobytes(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    // procfs files report no size, so read them whole rather than testing for their end.
-    const QList<QByteArray> lines = status.readAll().split('\n');
-    for (const QByteArray& line : lines) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-        }
-    }
-    return -1;
-}
 
 // Processor time the process has used so far (all its threads, user and system), in ms. On a
 // busy machine it says more about start-up cost than the wall clock does.
@@ -101,15 +116,40 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs)
     return done();
 }
 
-// Opens a panel with its shortcut, lets the morph settle, and closes it the same way.
-bool openAndClose(const X11Probe& probe, const QString& title, const QString& keys)
+// The root window's child titled `title`, mapped or not (the panels' windows exist from the
+// start), or 0.
+std::uint32_t topLevelWindow(const X11Probe& probe, const QString& title)
+{
+    xcb_connection_t* c = probe.connection();
+    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+        xcb_query_tree_reply(c, xcb_query_tree(c, probe.root()), nullptr), &std::free);
+    if (!tree) {
+        return 0;
+    }
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        if (probe.windowTitle(children[i]) == title) {
+            return children[i];
+        }
+    }
+    return 0;
+}
+
+// Opens a panel with its shortcut, lets the morph settle, and closes it the same way. With a
+// timer, `mapMs` gets the time from the press of Space to the panel's window mapped.
+bool openAndClose(const X11Probe& probe, const QString& title, const QString& keys, KeyToMapTimer* timer = nullptr,
+                  std::optional<double>* mapMs = nullptr, int settleMs = 800)
 {
     const auto viewable = [&] { return brenlux::test::viewableWindowFrame(probe, title).has_value(); };
-    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), keys});
+    if (timer != nullptr && mapMs != nullptr) {
+        *mapMs = timer->time(keys, kSpaceKeysym, topLevelWindow(probe, title), 5000);
+    } else {
+        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), keys});
+    }
     if (!waitFor(viewable, 5000)) {
         return false;
     }
-    QThread::msleep(800);
+    QThread::msleep(settleMs);
     QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), keys});
     return waitFor([&] { return !viewable(); }, 5000);
 }
@@ -185,12 +225,21 @@ int main(int argc, char** argv)
         return 1;
     }
     X11Probe probe(session.display());
+    KeyToMapTimer timer(session.display());
+    if (!timer.isReady()) {
+        std::fprintf(stderr, "the X server has no XInput 2.1 raw key events\n");
+        return 1;
+    }
     QThread::msleep(800);
 
+    const bool killAtRest = qEnvironmentVariableIsSet("STARTUP_BENCHMARK_KILL_AT_REST");
     SceneGraph sceneGraphs[] = {
-        {"software", nullptr, nullptr, {}, {}},
-        {"opengl", "QSG_RHI_BACKEND", "opengl", {}, {}},
+        {"software", nullptr, nullptr, {}, {}, {}, {}, {}, {}},
+        {"opengl", "QSG_RHI_BACKEND", "opengl", {}, {}, {}, {}, {}, {}},
     };
+    // Where the memory at rest lies, from the last run of the software scene graph.
+    std::vector<ResidentShare> restingKinds;
+    std::vector<ResidentShare> restingFiles;
     for (int run = 0; run < runs; ++run) {
         for (SceneGraph& sceneGraph : sceneGraphs) {
             QTemporaryDir home;
@@ -232,17 +281,42 @@ int main(int argc, char** argv)
             bool panels = false;
             bool windows = false;
             qint64 resident = -1;
+            std::optional<double> firstMap;
+            std::vector<double> laterMaps;
+            Steps steps;
+            const auto residentMiB = [&] {
+                return static_cast<double>(brenlux::bench::residentKilobytes(brenlux.processId())) / 1024.0;
+            };
             if (ready) {
                 QThread::msleep(500);
-                panels = openAndClose(probe, QStringLiteral("Brenlux left panel"), QStringLiteral("alt+space"))
+                steps.started = residentMiB();
+                const QString left = QStringLiteral("Brenlux left panel");
+                const QString altSpace = QStringLiteral("alt+space");
+                panels = openAndClose(probe, left, altSpace, &timer, &firstMap);
+                for (int i = 0; panels && i < kLaterOpenings; ++i) {
+                    std::optional<double> later;
+                    panels = openAndClose(probe, left, altSpace, &timer, &later, 300);
+                    if (later) {
+                        laterMaps.push_back(*later);
+                    }
+                }
+                panels = panels
                          && openAndClose(probe, QStringLiteral("Brenlux right panel"), QStringLiteral("alt+shift+space"));
+                steps.panels = residentMiB();
                 const auto icon = brenlux::test::trayIconCenter(probe, tray.processId(), brenlux.processId());
-                windows = icon && openAndCloseFromTray(probe, *icon, 3, QStringLiteral("Settings"))
-                          && openAndCloseFromTray(probe, *icon, 4, QStringLiteral("Library"));
+                windows = icon && openAndCloseFromTray(probe, *icon, 3, QStringLiteral("Settings"));
+                steps.settings = residentMiB();
+                windows = windows && openAndCloseFromTray(probe, *icon, 4, QStringLiteral("Library"));
+                steps.library = residentMiB();
                 QThread::msleep(1000);
-                resident = residentKilobytes(brenlux.processId());
+                resident = brenlux::bench::residentKilobytes(brenlux.processId());
+                steps.atRest = static_cast<double>(resident) / 1024.0;
+                if (sceneGraph.variable == nullptr) {
+                    restingKinds = brenlux::bench::residentByKind(brenlux.processId());
+                    restingFiles = brenlux::bench::residentFiles(brenlux.processId(), 8);
+                }
             }
-            ::kill(static_cast<pid_t>(brenlux.processId()), SIGTERM);
+            ::kill(static_cast<pid_t>(brenlux.processId()), killAtRest ? SIGKILL : SIGTERM);
             brenlux.waitForFinished(5000);
             if (!ready || !panels || !windows) {
                 std::fprintf(stderr, "run %d (%s): %s\n%s", run + 1, sceneGraph.name,
@@ -255,10 +329,16 @@ int main(int argc, char** argv)
             sceneGraph.startMs.push_back(elapsed);
             sceneGraph.processorMs.push_back(processor);
             sceneGraph.residentMiB.push_back(static_cast<double>(resident) / 1024.0);
-            std::printf("run %d, %-8s: tray icon after %6.1f ms (%5.0f ms processor time), idle resident %5.1f MiB\n",
-                        run + 1, sceneGraph.name, elapsed, processor, sceneGraph.residentMiB.back());
+            sceneGraph.firstMapMs.push_back(firstMap.value_or(-1));
+            sceneGraph.laterMapMs.push_back(median(laterMaps));
+            sceneGraph.steps.push_back(steps);
+            std::printf("run %d, %-8s: tray icon after %6.1f ms (%5.0f ms processor time), Alt+Space to mapped %5.2f ms "
+                        "first, %5.2f ms later, idle resident %5.1f MiB\n",
+                        run + 1, sceneGraph.name, elapsed, processor, sceneGraph.firstMapMs.back(),
+                        sceneGraph.laterMapMs.back(), sceneGraph.residentMiB.back());
         }
     }
+    const auto verdict = [](double value, double goal) { return value >= 0 && value <= goal ? "met" : "MISSED"; };
     std::printf("\nmedians of %d runs   start to tray icon (processor time)   idle resident (both panels, Settings "
                 "and Library opened once)\n",
                 runs);
@@ -268,12 +348,57 @@ int main(int argc, char** argv)
         const double residentMiB = median(sceneGraph.residentMiB);
         if (sceneGraph.variable == nullptr) {
             std::printf("%-20s %7.1f ms (%5.0f ms) goal <= %.0f: %-6s   %6.1f MiB  goal <= %.0f: %s\n", sceneGraph.name,
-                        startMs, cpuMs, kTrayGoalMs, startMs <= kTrayGoalMs ? "met" : "MISSED", residentMiB,
-                        kResidentGoalMiB, residentMiB <= kResidentGoalMiB ? "met" : "MISSED");
+                        startMs, cpuMs, kTrayGoalMs, verdict(startMs, kTrayGoalMs), residentMiB, kResidentGoalMiB,
+                        verdict(residentMiB, kResidentGoalMiB));
         } else {
             std::printf("%-20s %7.1f ms (%5.0f ms)                      %6.1f MiB\n", sceneGraph.name, startMs, cpuMs,
                         residentMiB);
         }
+    }
+    std::printf("\nAlt+Space to the left panel's window mapped (press of Space to MapNotify), medians of %d runs\n", runs);
+    for (const SceneGraph& sceneGraph : sceneGraphs) {
+        const double first = median(sceneGraph.firstMapMs);
+        const double later = median(sceneGraph.laterMapMs);
+        if (sceneGraph.variable == nullptr) {
+            std::printf("%-20s first after start %6.2f ms goal <= %.0f: %-6s   later ones %6.2f ms goal <= %.0f: %s\n",
+                        sceneGraph.name, first, kMapGoalMs, verdict(first, kMapGoalMs), later, kMapGoalMs,
+                        verdict(later, kMapGoalMs));
+        } else {
+            std::printf("%-20s first after start %6.2f ms                      later ones %6.2f ms\n", sceneGraph.name,
+                        first, later);
+        }
+    }
+
+    // The memory each step added, software scene graph.
+    const std::vector<Steps>& steps = sceneGraphs[0].steps;
+    const auto stepMedian = [&](double Steps::*field) {
+        std::vector<double> values;
+        for (const Steps& run : steps) {
+            values.push_back(run.*field);
+        }
+        return median(values);
+    };
+    const double startedMiB = stepMedian(&Steps::started);
+    const double panelsMiB = stepMedian(&Steps::panels);
+    const double settingsMiB = stepMedian(&Steps::settings);
+    const double libraryMiB = stepMedian(&Steps::library);
+    const double atRestMiB = stepMedian(&Steps::atRest);
+    std::printf("\nresident by step, software scene graph (medians, MiB)\n"
+                "  after start %6.1f\n  both panels %6.1f (%+.1f)\n  Settings    %6.1f (%+.1f)\n"
+                "  Library     %6.1f (%+.1f)\n  at rest     %6.1f (%+.1f)\n",
+                startedMiB, panelsMiB, panelsMiB - startedMiB, settingsMiB, settingsMiB - panelsMiB, libraryMiB,
+                libraryMiB - settingsMiB, atRestMiB, atRestMiB - libraryMiB);
+    std::printf("\nwhere the resident memory at rest lies (last software run)\n");
+    for (const ResidentShare& share : restingKinds) {
+        std::printf("  %7.1f MiB  %s\n", static_cast<double>(share.kilobytes) / 1024.0, qPrintable(share.what));
+    }
+    std::printf("the files that hold most of it\n");
+    for (const ResidentShare& share : restingFiles) {
+        std::printf("  %7.1f MiB  %s\n", static_cast<double>(share.kilobytes) / 1024.0, qPrintable(share.what));
+    }
+    if (atRestMiB > kResidentGoalMiB && !restingKinds.empty()) {
+        std::printf("costs most at rest: %s (%.1f MiB)\n", qPrintable(restingKinds.front().what),
+                    static_cast<double>(restingKinds.front().kilobytes) / 1024.0);
     }
     std::printf("load average after: %s\n", qPrintable(loadAverage()));
     tray.terminate();

@@ -10,6 +10,7 @@
 // The offscreen platform and the window are bench/support's (OffscreenViews.h).
 // Run: build/bench/left_panel/left_panel_views_benchmark [benchmark options]
 #include "ui/QmlHarness.h"
+#include "support/LeftPanelBenchModel.h"
 #include "left_panel/LeftPanelRows.h"
 
 #include "core/Scheduler.h"
@@ -43,34 +44,14 @@ constexpr int kApps = 50;
 // The model with 50 running apps, each with an icon, motion reduced.
 struct Panel {
     ManualScheduler scheduler;
-    std::unique_ptr<LeftPanelModel> model;
     test::KitEngine engine;
+    std::unique_ptr<LeftPanelModel> model;
 
     // `browserFirst`: the first app is a browser with 8 tabs, which opens into its tabs with the
     // strip of the other apps under them.
     explicit Panel(bool browserFirst = false)
+        : model(bench::makeLeftPanelModel(engine, scheduler, kApps, browserFirst))
     {
-        AppIconCache::shared().setLookup([](const QString& path) {
-            QPixmap pixmap(48, 48);
-            pixmap.fill(QColor::fromHsv(int(qHash(path) % 360), 190, 235));
-            return QIcon(pixmap);
-        });
-        prepareLeftPanelViews(engine);
-        model = std::make_unique<LeftPanelModel>(LeftPanelContent::empty(), QList<LeftPanelSearchItem> {}, nullptr,
-                                                 nullptr, nullptr, scheduler);
-        model->reduceMotion = [] { return true; };
-        QList<AppListItem> rows;
-        QList<LeftPanelSearchItem> corpus;
-        for (int i = 1; i <= kApps; ++i) {
-            AppListItem row = browserFirst && i == 1
-                ? test::browserRow(i, QStringLiteral("Browser"), QStringLiteral("browser"), 8)
-                : test::runningRow(i, QStringLiteral("Application %1").arg(i), QStringLiteral("app%1").arg(i));
-            row.icon = AppListIcon {QString(), 1, QStringLiteral("/apps/app%1.desktop").arg(i), std::nullopt};
-            rows.append(row);
-            corpus.append(test::corpusItem(row));
-        }
-        model->setRunningAppSearch(corpus);
-        model->updateDiscoveredApps(rows);
     }
 };
 

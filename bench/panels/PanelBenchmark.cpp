@@ -5,6 +5,11 @@
 //   BM_MorphFrame        one frame of a running morph up to drawing: the spring step, the
 //                        surface's update, the render report and the input shape
 //   BM_MorphFrameDrawn   the same frame until it is drawn on screen (goal: 2 ms)
+//   BM_LeftMorphFrameDrawn  the same with the left panel's own views over a model of 50
+//                        running apps with icons (goal: 8 ms); it also reports how long each
+//                        part of the frame took (polish, synchronising the scene graph, drawing,
+//                        showing the drawn frame), and where it misses its goal the summary
+//                        names the part that costs most
 //   BM_SpringStep        the spring step alone, without a view
 // Run: build/bench/panels/panel_benchmark [benchmark options]
 // The scene graph is fixed per process, so the program runs itself once per scene graph and
@@ -15,6 +20,8 @@
 #include "platform/x11/X11WindowShaper.h"
 
 #include "app/SceneGraphChoice.h"
+#include "left_panel/views/LeftPanelViews.h"
+#include "support/LeftPanelBenchModel.h"
 
 #include "support/TestEnvironment.h"
 #include "support/XvfbSession.h"
@@ -22,6 +29,7 @@
 #include "support/FrameTiming.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -34,8 +42,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -82,9 +92,26 @@ void BM_OpenToFirstFrame(benchmark::State& state)
 }
 BENCHMARK(BM_OpenToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
-// A panel on screen whose morph the benchmark steps by hand.
+// The left panel's model with 50 running apps, each with an icon, the first a browser with tabs.
+struct LeftPanelData {
+    ManualScheduler scheduler;
+    std::unique_ptr<LeftPanelModel> model;
+
+    explicit LeftPanelData(QQmlEngine& engine)
+        : model(bench::makeLeftPanelModel(engine, scheduler, 50, true))
+    {
+    }
+    PanelContent content() const
+    {
+        return PanelContent(leftPanelViewUrl(), {{QStringLiteral("leftPanelModel"), model.get()}});
+    }
+};
+
+// A panel on screen whose morph the benchmark steps by hand, empty or with the left panel's
+// views.
 struct SteppedPanel {
     test::KitEngine engine;
+    std::unique_ptr<LeftPanelData> data;
     double now = 0;
     SteppedDriver* driver = nullptr;
     PanelPresentation presentation {[this] { return now; }, [this](PanelPresentation&) {
@@ -97,10 +124,14 @@ struct SteppedPanel {
     double low;
     double target;
 
-    explicit SteppedPanel(double lowProgress)
+    explicit SteppedPanel(double lowProgress, bool withContent = false)
         : low(lowProgress)
         , target(lowProgress)
     {
+        if (withContent) {
+            data = std::make_unique<LeftPanelData>(engine);
+            left.setContent(data->content());
+        }
         left.setWindowShaping(std::make_shared<X11WindowShaper>());
         left.showImmediately();
         test::waitUntil([&] { return left.panel()->isExposed(); }, 2000);
@@ -120,6 +151,46 @@ struct SteppedPanel {
         now += 1.0 / 60.0;
         auto tick = driver->onTick;
         tick();
+    }
+};
+
+// When each part of a frame ended, from the window's signals (the software scene graph draws
+// on the main thread; with a render thread the parts after polishing are stamped there).
+struct FrameParts {
+    QElapsedTimer clock;
+    std::atomic<qint64> polished {-1};
+    std::atomic<qint64> synchronised {-1};
+    std::atomic<qint64> drawn {-1};
+    std::atomic<qint64> shown {-1};
+    std::vector<QMetaObject::Connection> connections;
+
+    explicit FrameParts(QQuickWindow& window)
+    {
+        const auto stamp = [this](std::atomic<qint64>& part) {
+            return [this, &part] {
+                if (part.load() < 0) {
+                    part = clock.nsecsElapsed();
+                }
+            };
+        };
+        connections = {
+            QObject::connect(&window, &QQuickWindow::afterAnimating, &window, stamp(polished), Qt::DirectConnection),
+            QObject::connect(&window, &QQuickWindow::afterSynchronizing, &window, stamp(synchronised),
+                             Qt::DirectConnection),
+            QObject::connect(&window, &QQuickWindow::afterRendering, &window, stamp(drawn), Qt::DirectConnection),
+            QObject::connect(&window, &QQuickWindow::frameSwapped, &window, stamp(shown), Qt::DirectConnection),
+        };
+    }
+    ~FrameParts()
+    {
+        for (const auto& connection : connections) {
+            QObject::disconnect(connection);
+        }
+    }
+    void start()
+    {
+        polished = synchronised = drawn = shown = -1;
+        clock.start();
     }
 };
 
@@ -157,6 +228,52 @@ void BM_MorphFrameDrawn(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MorphFrameDrawn)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+double medianOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+void BM_LeftMorphFrameDrawn(benchmark::State& state)
+{
+    SteppedPanel panel(0.5, true);
+    if (!panel.left.contentError().isEmpty()) {
+        state.SkipWithError(qPrintable(panel.left.contentError()));
+        return;
+    }
+    FrameParts parts(*panel.left.panel());
+    // Milliseconds of each part: from the step to the end of polishing (the spring step, the
+    // views' bindings and layouts), then to the synchronised scene graph, then drawing, then
+    // putting the drawn frame on screen.
+    std::vector<double> polish, sync, draw, show;
+    for (auto _ : state) {
+        if (panel.needsTurn() || std::abs(panel.presentation.progress() - panel.target) < 0.02) {
+            panel.turn();
+        }
+        const auto seconds = bench::secondsToFrame(*panel.left.panel(), [&] {
+            parts.start();
+            panel.step();
+        }, {}, 1000);
+        if (!seconds) {
+            state.SkipWithError("no frame was drawn");
+            break;
+        }
+        state.SetIterationTime(*seconds);
+        if (parts.polished >= 0 && parts.synchronised >= parts.polished && parts.drawn >= parts.synchronised
+            && parts.shown >= parts.drawn) {
+            polish.push_back(double(parts.polished) / 1e6);
+            sync.push_back(double(parts.synchronised - parts.polished) / 1e6);
+            draw.push_back(double(parts.drawn - parts.synchronised) / 1e6);
+            show.push_back(double(parts.shown - parts.drawn) / 1e6);
+        }
+    }
+    state.counters["polish_ms"] = medianOf(polish);
+    state.counters["sync_ms"] = medianOf(sync);
+    state.counters["draw_ms"] = medianOf(draw);
+    state.counters["show_ms"] = medianOf(show);
+}
+BENCHMARK(BM_LeftMorphFrameDrawn)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 void BM_SpringStep(benchmark::State& state)
 {
@@ -204,6 +321,7 @@ const Goal kGoals[] = {
     {"BM_OpenToFirstFrame", "ms", 1e-3, 8.0},
     {"BM_MorphFrame", "us", 1e-6, std::nullopt},
     {"BM_MorphFrameDrawn", "us", 1e-6, 2000.0},
+    {"BM_LeftMorphFrameDrawn", "us", 1e-6, 8000.0},
     {"BM_SpringStep", "ns", 1e-9, std::nullopt},
 };
 
@@ -241,7 +359,11 @@ int runBenchmarks(int argc, char** argv, const QString& jsonOut)
     return result;
 }
 
-// Seconds per iteration of each benchmark in a JSON report, by the benchmark's base name.
+// The parts of a frame a benchmark reports as counters, in milliseconds.
+constexpr const char* kFrameParts[] = {"polish_ms", "sync_ms", "draw_ms", "show_ms"};
+
+// Seconds per iteration of each benchmark in a JSON report, by the benchmark's base name, and
+// its frame parts as "<name>.<part>" in milliseconds.
 std::map<QString, double> readReport(const QString& path)
 {
     std::map<QString, double> seconds;
@@ -257,6 +379,11 @@ std::map<QString, double> readReport(const QString& path)
         const auto unit = units.find(entry.value("time_unit").toString());
         if (unit != units.end() && !entry.contains("error_occurred")) {
             seconds[name] = entry.value("real_time").toDouble() * unit->second;
+            for (const char* part : kFrameParts) {
+                if (entry.contains(QLatin1String(part))) {
+                    seconds[name + QLatin1Char('.') + QLatin1String(part)] = entry.value(QLatin1String(part)).toDouble();
+                }
+            }
         }
     }
     return seconds;
@@ -316,6 +443,37 @@ int main(int argc, char** argv)
                           .toLatin1();
         }
         std::printf("%-22s%s   %s\n", goal.benchmark, cells.constData(), verdict.constData());
+    }
+    // The parts of the frames that report them, and the part that costs most where a goal is missed.
+    for (const Goal& goal : kGoals) {
+        const QString name = QLatin1String(goal.benchmark);
+        for (const SceneGraph& sceneGraph : kSceneGraphs) {
+            const auto& measured = results[QLatin1String(sceneGraph.name)];
+            QByteArray line;
+            QString largest;
+            double largestMs = -1;
+            for (const char* part : kFrameParts) {
+                const auto found = measured.find(name + QLatin1Char('.') + QLatin1String(part));
+                if (found == measured.end()) {
+                    continue;
+                }
+                const QString label = QString::fromLatin1(part).section(QLatin1Char('_'), 0, 0);
+                line += QString::asprintf("  %s %.3f ms", qPrintable(label), found->second).toLatin1();
+                if (found->second > largestMs) {
+                    largestMs = found->second;
+                    largest = label;
+                }
+            }
+            if (line.isEmpty()) {
+                continue;
+            }
+            std::printf("%s, %s, median parts:%s\n", goal.benchmark, sceneGraph.name, line.constData());
+            const auto total = measured.find(name);
+            if (goal.goal && sceneGraph.variable == nullptr && total != measured.end()
+                && total->second / goal.secondsPerUnit > *goal.goal) {
+                std::printf("  goal missed; costs most: %s (%.3f ms)\n", qPrintable(largest), largestMs);
+            }
+        }
     }
     return 0;
 }

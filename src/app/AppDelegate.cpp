@@ -7,6 +7,7 @@
 #include "app/AppearanceMotion.h"
 #include "app/BrowserTabsWiring.h"
 #include "app/DockPresence.h"
+#include "app/IdleMemoryRelease.h"
 #include "app/InstalledAppDefaults.h"
 #include "app/LastSessionWiring.h"
 #include "app/LeftPanelWiring.h"
@@ -34,6 +35,7 @@
 #include "panels/PanelGeometry.h"
 #include "platform/dbus/DesktopPortalSetting.h"
 #include "platform/dbus/PortalReduceMotionSetting.h"
+#include "platform/proc/HeapMemory.h"
 #include "platform/proc/ProcessInfo.h"
 #include "platform/x11/X11ClientWindows.h"
 #include "platform/x11/X11FrontmostApp.h"
@@ -82,6 +84,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QQmlEngine>
@@ -204,6 +207,21 @@ void AppDelegate::applicationDidFinishLaunching()
                                                       *m_windowPresenter);
     m_workspaces->wireCreation(*m_libraryWiring->library(), *m_panelCoordinator, *m_leftPanelWiring->model());
     m_windowCoordinator = std::make_unique<WindowCoordinator>(*m_windowPresenter, m_panelCoordinator.get());
+    // Freed memory goes back to the system once the app is quiet: after start-up, after a panel
+    // has hidden and after a closed window's views were let go of (with the QML types only they
+    // used).
+    m_memoryRelease = std::make_unique<IdleMemoryRelease>(QtScheduler::shared(), [engine = QPointer(m_qmlEngine.get())] {
+        QElapsedTimer took;
+        took.start();
+        if (engine) {
+            engine->trimComponentCache();
+        }
+        HeapMemory::releaseFreePages();
+        qCDebug(lcApp) << "freed memory given back in" << took.nsecsElapsed() / 1000 << "us";
+    });
+    m_memoryRelease->followPanel(*m_leftPanel);
+    m_memoryRelease->followPanel(*m_rightPanel);
+    m_memoryRelease->followWindows(*m_windowPresenter);
 
     // The left panel's keyboard keeper; the hand-over between the panels and the panel models'
     // keyboard actions join it with the panel models.
@@ -369,6 +387,7 @@ void AppDelegate::applicationDidFinishLaunching()
     m_frontTabConsent = m_browserTabs->sharedExtension();
     m_libraryWiring->makeFrontTabWatcher(*m_frontTabs, *m_frontTabConsent, nullptr, *m_store);
     m_leftPanelWiring->showViews(*m_leftPanel, *m_qmlEngine, *m_desktopEntries);
+    m_leftPanelWiring->prepareFirstShow(*m_leftPanel, QtScheduler::shared());
     m_rightPanelWiring->showViews(*m_rightPanel, *m_qmlEngine);
     // The left panel's apps are what a new workspace can be made of.
     m_libraryWiring->followWorkspaceCandidates(*m_leftPanelWiring->model());
@@ -537,6 +556,7 @@ void AppDelegate::applicationDidFinishLaunching()
     }
     m_lastSession->watchDesktopSessionEnd(*qGuiApp);
     m_lastSession->start();
+    m_memoryRelease->request();
     qCInfo(lcApp) << "started";
 }
 

@@ -53,6 +53,7 @@ class UserDefaultsPreferenceStore;
 class WindowCoordinator;
 class WorkspacesWiring;
 class DesktopEntryIndex;
+class IdleMemoryRelease;
 class OnboardingWiring;
 class KeyboardActivityTracker;
 class NativeMenuTracker;
@@ -208,6 +209,8 @@ private:
     // The settings window's pages and their services; ended before the windows.
     std::unique_ptr<SettingsWiring> m_settingsWiring;
     std::unique_ptr<LibraryWindowWiring> m_libraryWindow;
+    // Gives freed memory back once the app is quiet; follows the panels and the windows.
+    std::unique_ptr<IdleMemoryRelease> m_memoryRelease;
 };
 
 } // namespace brenlux

@@ -98,7 +98,7 @@ void AppWindowPresenter::prepare(QQuickWindow& window, AppWindow kind)
             windowDidResignKey(kind);
         }
     });
-    // A closed window is hidden, never destroyed: the next open shows the same window.
+    // A closed window is hidden, never deleted: the next open shows the same window.
     window.installEventFilter(this);
 }
 
@@ -142,9 +142,49 @@ std::unique_ptr<QQuickWindow> AppWindowPresenter::makeLibraryWindow()
     return window;
 }
 
+void AppWindowPresenter::setViews(AppWindow kind, Views views)
+{
+    m_views[kind] = std::move(views);
+    m_viewsMade.erase(kind);
+    QQuickWindow* window = existingWindow(kind);
+    if (window != nullptr && window->isVisible()) {
+        makeViews(kind, *window);
+    }
+}
+
+void AppWindowPresenter::makeViews(AppWindow kind, QQuickWindow& window)
+{
+    const auto views = m_views.find(kind);
+    if (views == m_views.end() || m_viewsMade.count(kind) > 0) {
+        return;
+    }
+    m_viewsMade.insert(kind);
+    if (views->second.make) {
+        views->second.make(window);
+    }
+}
+
+void AppWindowPresenter::dropViewsOfClosed(AppWindow kind)
+{
+    const QQuickWindow* window = existingWindow(kind);
+    const auto views = m_views.find(kind);
+    // Opened again before this ran: the views stay.
+    if (window == nullptr || window->isVisible() || views == m_views.end() || m_viewsMade.count(kind) == 0) {
+        return;
+    }
+    m_viewsMade.erase(kind);
+    if (views->second.drop) {
+        views->second.drop();
+    }
+    if (onViewsDropped) {
+        onViewsDropped(kind);
+    }
+}
+
 void AppWindowPresenter::showWindow(AppWindow kind)
 {
     QQuickWindow* window = makeWindow(kind);
+    makeViews(kind, *window);
     QScreen* screen = window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
     if (screen != nullptr) {
         const QRect area = screen->availableGeometry();
@@ -169,6 +209,7 @@ void AppWindowPresenter::clearInitialFocus(QQuickWindow* window)
 void AppWindowPresenter::focusWindow(AppWindow kind)
 {
     QQuickWindow* window = makeWindow(kind);
+    makeViews(kind, *window);
     if (window->windowStates().testFlag(Qt::WindowMinimized)) {
         window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
     }
@@ -216,6 +257,8 @@ void AppWindowPresenter::windowWillClose(AppWindow kind, QQuickWindow* window)
     if (onClose) {
         onClose(kind);
     }
+    // Once the close has gone through and the window is hidden.
+    QTimer::singleShot(0, this, [this, kind] { dropViewsOfClosed(kind); });
 }
 
 } // namespace brenlux

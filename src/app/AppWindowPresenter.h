@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 
 class QQuickWindow;
 class QScreen;
@@ -23,7 +24,9 @@ class WorkspaceRemovalPrompt;
 class SettingsServices;
 
 // Makes the settings and library windows the first time they are needed and keeps them for
-// the rest of the run: closing only hides a window, and the next open shows the same one.
+// the rest of the run: closing only hides a window, and the next open shows the same one. A
+// window's views are another matter: they are made whenever the window is about to show
+// without them and let go of once it has closed (see setViews).
 class AppWindowPresenter final : public QObject, public AppWindowPresenting {
     Q_OBJECT
 
@@ -47,6 +50,19 @@ public:
     // Called for each window right after it is made (the menu commands use it).
     std::function<void(AppWindow, QQuickWindow*)> onWindowMade;
 
+    // A window's views, kept by their owner. A closed window's views only hold memory, and the
+    // models keep everything they show: `drop` lets go of them once the window has closed, and
+    // `make` puts them into the window whenever it is about to show without them (at once when
+    // it is showing already).
+    struct Views {
+        std::function<void(QQuickWindow&)> make;
+        std::function<void()> drop;
+    };
+    void setViews(AppWindow window, Views views);
+    bool hasViews(AppWindow window) const { return m_viewsMade.count(window) > 0; }
+    // Called after a closed window's views were let go of.
+    std::function<void(AppWindow)> onViewsDropped;
+
     // The library window's size on a screen with that available size (840 × 795 without one).
     static QSize librarySize(std::optional<QSize> availableSize);
     static constexpr QSize kSettingsSize = kSettingsWindowSize;
@@ -61,6 +77,8 @@ private:
     void windowDidResignKey(AppWindow kind);
     void windowWillClose(AppWindow kind, QQuickWindow* window);
     void stopShortcutRecording();
+    void makeViews(AppWindow kind, QQuickWindow& window);
+    void dropViewsOfClosed(AppWindow kind);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::map<AppWindow, std::unique_ptr<QQuickWindow>> m_windows;
@@ -69,6 +87,8 @@ private:
     QPointer<ReduceMotionSource> m_reduceMotionSource;
     QPointer<SettingsServices> m_settingsServices;
     std::unique_ptr<WorkspaceRemovalPrompt> m_libraryRemovalPrompt;
+    std::map<AppWindow, Views> m_views;
+    std::set<AppWindow> m_viewsMade;
 };
 
 } // namespace brenlux

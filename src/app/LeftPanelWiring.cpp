@@ -277,6 +277,16 @@ void LeftPanelWiring::showViews(SidePanelController& left, QQmlEngine& engine, c
     left.setContent(PanelContent(leftPanelViewUrl(), {{QStringLiteral("leftPanelModel"), m_model.get()}}));
 }
 
+void LeftPanelWiring::prepareFirstShow(SidePanelController& left, Scheduler& scheduler)
+{
+    QPointer<SidePanelController> panel(&left);
+    m_firstShowPreparation = scheduler.schedule(kFirstShowPreparationDelay, [panel] {
+        if (panel) {
+            panel->prepareFirstShow();
+        }
+    });
+}
+
 void LeftPanelWiring::wireToast(SidePanelController& left, QQmlEngine& engine, std::shared_ptr<WindowShaping> shaping,
                                 const std::function<bool()>& reduceMotion)
 {

@@ -2,6 +2,7 @@
 
 #include "core/Subscription.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -26,6 +27,7 @@ class PanelErrorPreviewModel;
 class RunningAppsInventory;
 class WindowShaping;
 class SettingsModel;
+class Scheduler;
 class SidePanelController;
 class WindowCoordinator;
 class QuickSwitchKeyboardGrabbing;
@@ -63,6 +65,10 @@ public:
     // The panel's views over the model become the left panel's content; rows draw the icons of
     // the apps `index` lists.
     void showViews(SidePanelController& left, QQmlEngine& engine, const DesktopEntryIndex& index);
+    // Draws the panel's views once off screen shortly after start, so that the first Alt+Space
+    // shows the panel as quickly as every later one.
+    void prepareFirstShow(SidePanelController& left, Scheduler& scheduler);
+    static constexpr std::chrono::milliseconds kFirstShowPreparationDelay {300};
     // The left toast beside the left panel, over the panels' error model; failed launches of
     // pinned apps become its error. Call after attachPanel and wireRunningApps.
     void wireToast(SidePanelController& left, QQmlEngine& engine, std::shared_ptr<WindowShaping> shaping,
@@ -93,6 +99,7 @@ private:
     std::shared_ptr<DesktopEntryAppLauncher> m_launcher;
     std::unique_ptr<PinnedAppOpener> m_pinnedAppOpener;
     Subscription m_defaultSectionSubscription;
+    Subscription m_firstShowPreparation;
     std::unique_ptr<PanelErrorPreviewModel> m_errors;
     std::unique_ptr<LaunchErrorReporter> m_launchErrors;
     std::unique_ptr<LeftPanelToastController> m_toast;

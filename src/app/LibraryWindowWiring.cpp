@@ -58,18 +58,7 @@ void LibraryWindowWiring::hostIn(AppWindowPresenter& windows)
         }
     });
     workspaces.setOptionsFlow(&showWorkspaceOptions);
-    if (QQuickWindow* made = windows.existingWindow(AppWindow::library)) {
-        host(*made);
-    }
-    auto earlier = std::move(windows.onWindowMade);
-    windows.onWindowMade = [this, earlier = std::move(earlier)](AppWindow kind, QQuickWindow* window) {
-        if (earlier) {
-            earlier(kind, window);
-        }
-        if (kind == AppWindow::library && window != nullptr) {
-            host(*window);
-        }
-    };
+    windows.setViews(AppWindow::library, {[this](QQuickWindow& window) { host(window); }, [this] { m_content.reset(); }});
 }
 
 void LibraryWindowWiring::host(QQuickWindow& window)

@@ -27,7 +27,7 @@ public:
     ~LibraryWindowWiring();
 
     LibraryWindowPresenter& presenter() const { return *m_presenter; }
-    // Shows the library view in the presenter's library window once it is made, with the
+    // Shows the library view in the presenter's library window while it is open, with the
     // presenter's workspace removal question as the Workspaces page's.
     void hostIn(AppWindowPresenter& windows);
     // Puts the view into `window` (the library window).

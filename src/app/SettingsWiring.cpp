@@ -183,18 +183,7 @@ void SettingsWiring::wirePermissions(std::shared_ptr<AutomationConsentChecking> 
 
 void SettingsWiring::hostIn(AppWindowPresenter& windows)
 {
-    if (QQuickWindow* made = windows.existingWindow(AppWindow::settings)) {
-        host(*made);
-    }
-    auto earlier = std::move(windows.onWindowMade);
-    windows.onWindowMade = [this, earlier = std::move(earlier)](AppWindow kind, QQuickWindow* window) {
-        if (earlier) {
-            earlier(kind, window);
-        }
-        if (kind == AppWindow::settings && window != nullptr) {
-            host(*window);
-        }
-    };
+    windows.setViews(AppWindow::settings, {[this](QQuickWindow& window) { host(window); }, [this] { m_content.reset(); }});
 }
 
 void SettingsWiring::host(QQuickWindow& window)

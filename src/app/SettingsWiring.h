@@ -66,7 +66,7 @@ public:
     void wirePermissions(std::shared_ptr<AutomationConsentChecking> consent, const DesktopEntryIndex& index,
                          LiveCalendar& calendar, PreferenceStore& store);
     PermissionStatusController* permissions() const { return m_permissions.get(); }
-    // Shows the settings view in the presenter's settings window once it is made.
+    // Shows the settings view in the presenter's settings window while it is open.
     void hostIn(AppWindowPresenter& windows);
     // Puts the view into `window` (the settings window).
     void host(QQuickWindow& window);

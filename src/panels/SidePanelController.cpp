@@ -14,6 +14,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QScreen>
+#include <QSGRendererInterface>
 #include <QSurfaceFormat>
 #include <QTimer>
 
@@ -193,6 +194,16 @@ void SidePanelController::showEmptySurface()
     m_content->load(component, {});
 }
 
+void SidePanelController::prepareFirstShow()
+{
+    // Only the software scene graph draws a window that is not on screen (into its own image).
+    if (m_shownOnce || m_panel->isVisible() || m_content->item() == nullptr
+        || m_panel->rendererInterface()->graphicsApi() != QSGRendererInterface::Software) {
+        return;
+    }
+    m_panel->grabWindow();
+}
+
 bool SidePanelController::isVisible() const
 {
     return m_panel->isVisible();
@@ -268,6 +279,7 @@ void SidePanelController::orderFront()
     }
     m_shaped = m_shaping && m_shaping->isAvailable() && !m_shaping->compositorRunning();
     updateShapes({});
+    m_shownOnce = true;
     m_panel->show();
     m_panel->raise();
 }

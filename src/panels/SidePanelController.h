@@ -116,6 +116,12 @@ public:
     std::optional<QString> setContent(const PanelContent& content);
     const QString& contentError() const { return m_contentError; }
 
+    // Draws the panel once off screen while it has never been shown, so that its first opening
+    // finds its views laid out, their images loaded and their scene graph made, as every later
+    // opening does. Nothing once it has been shown, or while it has no view at all.
+    void prepareFirstShow();
+    bool hasBeenShown() const { return m_shownOnce; }
+
     // Whether a y-up global point lies inside the silhouette as last drawn.
     bool shapeContains(const QPointF& point) const;
 
@@ -186,6 +192,7 @@ private:
     std::optional<PanelDisplay> m_placedDisplay;
     bool m_hiddenBySuspension = false;
     bool m_shaped = false;
+    bool m_shownOnce = false;
     std::shared_ptr<WindowShaping> m_shaping;
 };
 

@@ -16,7 +16,10 @@
 #include "library/LibraryModel.h"
 #include "workspaces/WorkspaceRemovalPrompt.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QQmlEngine>
+#include <QQuickItem>
 
 #include <QQuickWindow>
 
@@ -58,6 +61,70 @@ TEST(AppWindowPresenter, MakesEachWindowOnceAndShowsTheSameOneAfterClose)
     EXPECT_NE(presenter.existingWindow(AppWindow::library), nullptr);
     EXPECT_EQ(presenter.existingWindow(AppWindow::library)->title(), QStringLiteral("Library"));
     EXPECT_EQ(made, 2);
+}
+
+// A closed window keeps no views: they are let go of once it has closed and made again from
+// the models when it opens next; the window itself stays the same.
+TEST(AppWindowPresenter, AClosedWindowsViewsAreLetGoOfAndMadeAgainOnTheNextOpen)
+{
+    SettingsModel settings;
+    AppWindowPresenter presenter(&settings, nullptr, nullptr, [] { return false; });
+    int made = 0;
+    int dropped = 0;
+    QPointer<QQuickItem> view;
+    std::vector<AppWindow> droppedWindows;
+    presenter.onViewsDropped = [&](AppWindow window) { droppedWindows.push_back(window); };
+    presenter.setViews(AppWindow::settings, {[&](QQuickWindow& window) {
+                                                 ++made;
+                                                 view = new QQuickItem(window.contentItem());
+                                             },
+                                             [&] {
+                                                 ++dropped;
+                                                 delete view.data();
+                                             }});
+    EXPECT_EQ(made, 0) << "nothing before the window opens";
+
+    presenter.showWindow(AppWindow::settings);
+    QQuickWindow* window = presenter.existingWindow(AppWindow::settings);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(view);
+    EXPECT_TRUE(presenter.hasViews(AppWindow::settings));
+    presenter.focusWindow(AppWindow::settings);
+    EXPECT_EQ(made, 1) << "an open window keeps its views";
+
+    window->close();
+    EXPECT_EQ(dropped, 0) << "not while the close is going on";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dropped, 1);
+    EXPECT_FALSE(view);
+    EXPECT_FALSE(presenter.hasViews(AppWindow::settings));
+    EXPECT_EQ(droppedWindows, std::vector<AppWindow> {AppWindow::settings});
+
+    presenter.showWindow(AppWindow::settings);
+    EXPECT_EQ(presenter.existingWindow(AppWindow::settings), window);
+    EXPECT_EQ(made, 2);
+    EXPECT_TRUE(view);
+
+    // Closed and opened again before the views went: they stay.
+    window->close();
+    presenter.showWindow(AppWindow::settings);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dropped, 1);
+    EXPECT_EQ(made, 2);
+    EXPECT_TRUE(view);
+
+    // Views given to a window that is showing already are made at once; the other window's
+    // views are its own.
+    presenter.showWindow(AppWindow::library);
+    int libraryMade = 0;
+    presenter.setViews(AppWindow::library, {[&](QQuickWindow&) { ++libraryMade; }, {}});
+    EXPECT_EQ(libraryMade, 1);
+    presenter.existingWindow(AppWindow::library)->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dropped, 1);
+    EXPECT_FALSE(presenter.hasViews(AppWindow::library));
+    EXPECT_TRUE(presenter.hasViews(AppWindow::settings));
 }
 
 TEST(AppWindowPresenter, ClosingTheSettingsWindowStopsShortcutRecording)

@@ -134,6 +134,34 @@ TEST_F(PanelContentTest, ContentMadeWhenFirstShownWaitsForTheFirstShow)
     EXPECT_EQ(panel->contentItem(), made.data()) << "made once, kept across hiding";
 }
 
+// The first opening would otherwise lay out, load and draw every view for the first time: it is
+// done once off screen beforehand, while the panel has never been shown.
+TEST_F(PanelContentTest, TheFirstShowIsPreparedOffScreenOnlyBeforeIt)
+{
+    auto panel = makePanel({modelContent(), {{QStringLiteral("greeting"), &greeting}}});
+    int frames = 0;
+    QObject::connect(panel->panel(), &QQuickWindow::afterRendering, panel->panel(), [&] { ++frames; });
+    ASSERT_EQ(frames, 0);
+
+    panel->prepareFirstShow();
+    EXPECT_EQ(frames, 1) << "drawn once";
+    EXPECT_FALSE(panel->isVisible()) << "off screen";
+    EXPECT_FALSE(panel->hasBeenShown());
+
+    panel->showImmediately();
+    EXPECT_TRUE(panel->hasBeenShown());
+    panel->hideImmediately();
+    const int afterShowing = frames;
+    panel->prepareFirstShow();
+    EXPECT_EQ(frames, afterShowing) << "nothing to prepare once it has been shown";
+
+    auto empty = makePanel(QUrl());
+    int emptyFrames = 0;
+    QObject::connect(empty->panel(), &QQuickWindow::afterRendering, empty->panel(), [&] { ++emptyFrames; });
+    empty->prepareFirstShow();
+    EXPECT_EQ(emptyFrames, 1) << "the bare surface is drawn too";
+}
+
 TEST(PanelMorphEnvironment, ViewsFollowAPresentationGivenToTheirWindowLater)
 {
     test::KitEngine engine;
