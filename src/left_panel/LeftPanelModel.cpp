@@ -1094,27 +1094,34 @@ void LeftPanelModel::visitKeyboardRows(const LeftPanelDisplay& shown, const QStr
         // unless the index is that of the current lists).
         const bool indexIsCurrent = index == m_searchIndex.get() && !m_searchIndexDropped;
         for (qsizetype i = 0; i < shown.items.size(); ++i) {
-            const LeftPanelSearchItem& item = shown.items[i];
-            if (!judged(item.id)) {
-                continue;
-            }
             const LeftPanelSearchItem* tab = nullptr;
+            bool tabHasOrigin = false;
             bool mayBeApp = true;
+            const QString* id = nullptr;
             if (index != nullptr) {
+                // Read from the index's own arrays, so that a row touches its item only when a tab
+                // is asked for its action.
                 const qsizetype at = shown.items.positions()[i];
+                id = &index->id(at);
+                if (!judged(*id)) {
+                    continue;
+                }
                 // The index's own tab: one of searchTabs unless a newer index is being built.
                 const qsizetype first = index->firstTabWithID(at);
-                const qsizetype tabAt = index->corpusSize() + first;
-                // The row's own item when it is that tab (equal, and already at hand).
-                tab = first < 0 ? nullptr : tabAt == at ? &item : &index->item(tabAt);
+                tab = first < 0 ? nullptr : &index->item(index->corpusSize() + first);
+                tabHasOrigin = first >= 0 && index->firstTabHasOrigin(at);
                 mayBeApp = !indexIsCurrent || index->hasAppWithID(at);
             } else {
-                tab = firstSearchTab(item.id);
+                id = &shown.items[i].id;
+                if (!judged(*id)) {
+                    continue;
+                }
+                tab = firstSearchTab(*id);
+                tabHasOrigin = tab != nullptr && tab->tabOrigin;
             }
-            const bool opens = (appResults && mayBeApp && runningAppRow(item.id) != nullptr)
-                || (pinOrTabRows && opensAsPinOrTab(item.id))
-                || (tabActions && tab != nullptr && tab->tabOrigin && searchTabAction(*tab));
-            if (opens && !visit(Row::Kind::result, item.id)) {
+            const bool opens = (appResults && mayBeApp && runningAppRow(*id) != nullptr)
+                || (pinOrTabRows && opensAsPinOrTab(*id)) || (tabActions && tabHasOrigin && searchTabAction(*tab));
+            if (opens && !visit(Row::Kind::result, *id)) {
                 return;
             }
         }

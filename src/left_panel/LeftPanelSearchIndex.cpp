@@ -38,11 +38,18 @@ LeftPanelSearchIndex::LeftPanelSearchIndex(QList<LeftPanelSearchItem> corpus, QL
             appIDs.insert(entry.id);
         }
     }
+    m_ids.reserve(count);
     m_firstTabs.reserve(count);
+    m_firstTabOrigins.reserve(count);
     m_appIDs.reserve(count);
     for (qsizetype position = 0; position < count; ++position) {
         const QString& id = item(position).id;
-        m_firstTabs.append(m_tabPositions.value(id, -1));
+        const qsizetype firstTab = m_tabPositions.value(id, -1);
+        // A copy of the text of its own: made one after the other, the ids lie together in
+        // memory, so a pass over many results reads them in order instead of one here and there.
+        m_ids.append(QString(id.constData(), id.size()));
+        m_firstTabs.append(firstTab);
+        m_firstTabOrigins.append(firstTab >= 0 && m_tabs[firstTab].tabOrigin.has_value());
         m_appIDs.append(appIDs.contains(id));
     }
 }

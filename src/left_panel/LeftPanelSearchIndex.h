@@ -43,6 +43,10 @@ public:
     qsizetype firstTabWithID(qsizetype position) const { return m_firstTabs[position]; }
     // The position among the tabs of the first tab with the id; -1 when there is none.
     qsizetype firstTabOf(const QString& id) const { return m_tabPositions.value(id, -1); }
+    // The id of the item at `position`, from the index's own copies (the items stay untouched).
+    const QString& id(qsizetype position) const { return m_ids[position]; }
+    // Whether the first tab with the id of the item at `position` has a tab origin.
+    bool firstTabHasOrigin(qsizetype position) const { return m_firstTabOrigins[position]; }
     // Whether an app item of the corpus has the id of the item at `position`.
     bool hasAppWithID(qsizetype position) const { return m_appIDs[position]; }
     // Whether the index was made from a corpus, or from tabs, equal to these (element by element).
@@ -60,7 +64,9 @@ private:
     QList<LeftPanelSearchItem> m_tabs;
     QString m_texts;            // every folded text, one after the other
     QList<qsizetype> m_starts;  // where each text starts in m_texts; one more entry for the end
+    QList<QString> m_ids;
     QList<qsizetype> m_firstTabs;
+    QList<bool> m_firstTabOrigins;
     QHash<QString, qsizetype> m_tabPositions; // the first tab of each id
     QList<bool> m_appIDs;
 };

@@ -635,7 +635,7 @@ TEST(LeftPanelModel, KeyboardRowIsJudgedAsTheListOfRows)
     ModelFixture f;
     auto& m = *f.model;
     m.searchTabAction = [](const LeftPanelSearchItem& item) -> std::function<void()> {
-        return item.id.endsWith("1") ? std::function<void()>([] {}) : std::function<void()> {};
+        return item.id.endsWith("2") ? std::function<void()> {} : std::function<void()>([] {});
     };
     AppListItem notRunning = runningRow(3, "Edit Later");
     notRunning.isRunningInstance = false;
@@ -664,6 +664,11 @@ TEST(LeftPanelModel, KeyboardRowIsJudgedAsTheListOfRows)
         m.setQuery(c.query);
         const QList<LeftPanelKeyboardRow> rows = m.keyboardRows();
         EXPECT_FALSE(rows.isEmpty());
+        if (c.query == "editorial") {
+            // A tab opens as a row when it has an action and came from a tab read (the third has
+            // an action but no origin).
+            EXPECT_EQ(rows, (QList<LeftPanelKeyboardRow> {{Kind::result, "browser.b.1.1"}}));
+        }
         QStringList candidates {"running.1", "running.2", "running.3", "browser.b.1.1", "browser.b.1.2",
                                 "browser.b.1.3", "pinned:app:org.example.Editor", "pinned:app:org.example.Edge",
                                 "recent-app.1", "recent-app.2", "recent-tab.3", "nothing"};

@@ -135,6 +135,8 @@ TEST(LeftPanelSearchIndex, FindsWithinTextsOnlyAndAmongGivenPositions)
     EXPECT_EQ(index.firstTabWithID(2), 0);
     EXPECT_EQ(index.firstTabWithID(3), 0);
     EXPECT_TRUE(index.hasAppWithID(0));
+    EXPECT_EQ(index.id(3), "c");
+    EXPECT_FALSE(index.firstTabHasOrigin(3)); // the first "c" tab came from no tab read
     EXPECT_FALSE(index.hasAppWithID(2));
     EXPECT_FALSE(LeftPanelSearchIndex({c}, {}).hasAppWithID(0)); // a tab of the corpus is no app
     EXPECT_EQ(index.itemsAt({3, 0}), (QList<LeftPanelSearchItem> {again, a}));
