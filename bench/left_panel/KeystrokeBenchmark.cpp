@@ -43,20 +43,6 @@ namespace {
 const QString kShorter = QStringLiteral("planni");
 const QString kLonger = QStringLiteral("plannin");
 
-std::unique_ptr<LeftPanelModel> makeModel(ManualScheduler& scheduler)
-{
-    const Corpus& c = corpus();
-    auto model = std::make_unique<LeftPanelModel>(LeftPanelContent::empty(), QList<LeftPanelSearchItem> {}, c.library,
-                                                  c.library, c.library, scheduler);
-    model->searchTabAction = [](const LeftPanelSearchItem&) { return std::function<void()>([] {}); };
-    model->openPinnedApp = [](const QString&) {};
-    model->openRecentTab = [](const QString&, const QString&) {};
-    model->setRunningAppSearch(c.apps);
-    model->updateDiscoveredApps(c.rows);
-    model->setSearchTabs(c.tabs);
-    return model;
-}
-
 void keystrokes(benchmark::State& state, LeftPanelSection section)
 {
     ManualScheduler scheduler;

@@ -2,12 +2,15 @@
 // 49,000 live browser tabs, 30,000 recents and 20,000 pins (100,000 items), made once.
 #pragma once
 
+#include "core/Scheduler.h"
 #include "fakes/FakeLibrary.h"
+#include "left_panel/LeftPanelModel.h"
 #include "left_panel/LeftPanelTypes.h"
 
 #include <QIODevice>
 #include <QTextStream>
 
+#include <functional>
 #include <memory>
 
 namespace brenlux::bench {
@@ -108,6 +111,26 @@ inline const Corpus& corpus()
 {
     static const Corpus made;
     return made;
+}
+
+// A model over the items, with the library as its pins, recents and workspaces and an action for
+// every tab, pin and recent tab; `prepare` sets it up further before the lists are handed to it.
+inline std::unique_ptr<LeftPanelModel> makeModel(ManualScheduler& scheduler,
+                                                 const std::function<void(LeftPanelModel&)>& prepare = {})
+{
+    const Corpus& c = corpus();
+    auto model = std::make_unique<LeftPanelModel>(LeftPanelContent::empty(), QList<LeftPanelSearchItem> {}, c.library,
+                                                  c.library, c.library, scheduler);
+    model->searchTabAction = [](const LeftPanelSearchItem&) { return std::function<void()>([] {}); };
+    model->openPinnedApp = [](const QString&) {};
+    model->openRecentTab = [](const QString&, const QString&) {};
+    if (prepare) {
+        prepare(*model);
+    }
+    model->setRunningAppSearch(c.apps);
+    model->updateDiscoveredApps(c.rows);
+    model->setSearchTabs(c.tabs);
+    return model;
 }
 
 } // namespace brenlux::bench
