@@ -263,14 +263,15 @@ void LeftPanelModel::startSearchIndexBuild()
     const qint64 ticket = ++*m_searchIndexTicket;
     const auto run = [](QPointer<LeftPanelModel> self, SerialQueue* queue,
                         std::shared_ptr<std::atomic<qint64>> latest, qint64 ticket, SharedSearchIndex current,
-                        QList<LeftPanelSearchItem> corpus, QList<LeftPanelSearchItem> tabs) -> QCoro::Task<> {
+                        QList<LeftPanelSearchItem> corpus, QList<LeftPanelSearchItem> tabs,
+                        QString needle) -> QCoro::Task<> {
         // The lists are shared, not copied: the model's own lists detach if they change. Only the
         // newest build is applied, and the index at hand stays until then, so it is the one the
         // lists are compared with.
         // The answer comes in a box that the main thread empties, so that an index it does not
         // take is freed on the worker, never with the finished task on the main thread.
-        auto build = [latest, ticket, current = std::move(current), corpus = std::move(corpus),
-                      tabs = std::move(tabs)]() -> std::shared_ptr<BuiltSearchIndex> {
+        auto build = [latest, ticket, current = std::move(current), corpus = std::move(corpus), tabs = std::move(tabs),
+                      needle = std::move(needle)]() -> std::shared_ptr<BuiltSearchIndex> {
             auto built = std::make_shared<BuiltSearchIndex>();
             if (latest->load() != ticket) {
                 return built; // a newer build is queued behind this one
@@ -282,6 +283,10 @@ void LeftPanelModel::startSearchIndexBuild()
             }
             built->index = std::make_shared<const LeftPanelSearchIndex>(corpus, tabs);
             built->meaningTabs = meaningTabsOf(corpus, tabs);
+            // The query typed when the build started is searched here too: its results are
+            // there when the index is swapped in, unless the query moved on meanwhile.
+            built->needle = needle;
+            built->textMatches = built->index->find(needle);
             return built;
         };
         auto task = queue->run(std::move(build));
@@ -295,7 +300,7 @@ void LeftPanelModel::startSearchIndexBuild()
         }
     };
     run(QPointer<LeftPanelModel>(this), m_searchIndexQueue, m_searchIndexTicket, ticket, m_searchIndex, m_searchCorpus,
-        m_searchTabs);
+        m_searchTabs, LeftPanelQuery(m_query).folded());
 }
 
 void LeftPanelModel::swapInSearchIndex(BuiltSearchIndex built)
@@ -315,6 +320,12 @@ void LeftPanelModel::swapInSearchIndex(BuiltSearchIndex built)
     // The meaning search is given the candidates of the lists the index was made from, made on
     // the worker with it.
     std::get<3>(*old) = std::exchange(m_meaningTabs, std::move(built.meaningTabs));
+    // The results the worker found for the query, when it is still the query and no tabs found
+    // by meaning join them.
+    SearchResultsKey key = currentResultsKey();
+    if (built.textMatches && built.needle == LeftPanelQuery(m_query).folded() && key.meaningTabIDs.isEmpty()) {
+        m_resultsCache.prepend({std::move(key), built.needle, std::move(*built.textMatches), {}});
+    }
     publish();
     m_searchIndexQueue->post([old = std::move(old)]() mutable { old.reset(); });
     if (built.tabsChanged) {
@@ -854,16 +865,21 @@ const LeftPanelSearchIndex& LeftPanelModel::buildSearchIndex() const
     return *m_searchIndex;
 }
 
+LeftPanelModel::SearchResultsKey LeftPanelModel::currentResultsKey() const
+{
+    // Only an answer for the query as it stands now takes part.
+    const bool answerIsCurrent = m_meaningQuery == m_query;
+    return {m_query, m_searchIndexVersion, answerIsCurrent ? m_meaningQuery : QString(),
+            answerIsCurrent ? m_meaningTabIDs : QSet<QString>()};
+}
+
 LeftPanelSearchItems LeftPanelModel::searchResults() const
 {
     const LeftPanelSearchIndex& index = buildSearchIndex();
     if (!m_searchIndex) {
         return {}; // until the first index is built
     }
-    // Only an answer for the query as it stands now takes part.
-    const bool answerIsCurrent = m_meaningQuery == m_query;
-    SearchResultsKey key {m_query, m_searchIndexVersion, answerIsCurrent ? m_meaningQuery : QString(),
-                          answerIsCurrent ? m_meaningTabIDs : QSet<QString>()};
+    SearchResultsKey key = currentResultsKey();
     if (m_lastResults && m_lastResults->first == key) {
         return m_lastResults->second;
     }

@@ -332,6 +332,9 @@ private:
         SharedSearchIndex index;
         bool tabsChanged = false;
         std::optional<QList<MeaningSearchTab>> meaningTabs; // of a new index
+        // The folded query of when the build started, and the positions of its text matches.
+        QString needle;
+        std::optional<QList<qsizetype>> textMatches;
     };
     void swapInSearchIndex(BuiltSearchIndex built);
     struct SearchResultsKey {
@@ -341,6 +344,8 @@ private:
         QSet<QString> meaningTabIDs;
         bool operator==(const SearchResultsKey&) const = default;
     };
+    // The key of the results for the query, the index and the meaning answer as they are now.
+    SearchResultsKey currentResultsKey() const;
     void publish() { emit changed(); }
 
     LeftPanelContent m_content;

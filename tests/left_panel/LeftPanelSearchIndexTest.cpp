@@ -195,7 +195,7 @@ TEST(LeftPanelSearchIndex, BuiltOnAWorkerAndSwappedInWhole)
 // With a worker, a new tab list is compared there, with the tabs of the index at hand: a list
 // equal to them (made anew, so not the same storage) changes nothing once the worker answers, not
 // even when it comes back between a change and that change's build; a changed list is published
-// and handed to the meaning search once, with its index.
+// and handed to the meaning search once, with its index and the query's results found with it.
 TEST(LeftPanelSearchIndex, WorkerComparesNewTabListsWithTheIndexAtHand)
 {
     SerialQueue queue("brenlux.test.search-index");
@@ -244,7 +244,9 @@ TEST(LeftPanelSearchIndex, WorkerComparesNewTabListsWithTheIndexAtHand)
         EXPECT_EQ(m.searchIndexVersion(), version + builds);
         EXPECT_EQ(changes.size(), c.builds);
         EXPECT_EQ(meaning->passes.size(), passesBefore + c.builds);
+        const qint64 computations = m.searchResultsComputations();
         EXPECT_EQ(ids(m.searchResults()), c.results);
+        EXPECT_EQ(m.searchResultsComputations(), computations) << "the worker searched the query with the new index";
     }
     EXPECT_EQ(meaning->passes.last().tabs.size(), 2); // the pass of the changed list
 }
