@@ -16,7 +16,12 @@ class KeyedListModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
+    // The roles: "row" (the row's map) and "rowID".
+    QHash<int, QByteArray> roleNames() const override { return {{RowRole, "row"}, {IDRole, "rowID"}}; }
+
 protected:
+    enum Role { RowRole = Qt::UserRole + 1, IDRole };
+
     // Brings the model's rows to a new list as removals, moves, inserts and changes of single
     // rows. `rows` gives the model's rows (size(), idAt(i), removeAt(i), moveRow(from, to)) and
     // the new list (wantedSize(), wantedIDAt(i)); insertWanted(i) puts the new list's row i in

@@ -82,9 +82,4 @@ QVariant KeyedRowList::data(const QModelIndex& index, int role) const
     }
 }
 
-QHash<int, QByteArray> KeyedRowList::roleNames() const
-{
-    return {{RowRole, "row"}, {IDRole, "rowID"}};
-}
-
 } // namespace brenlux

@@ -29,13 +29,11 @@ public:
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
 
 Q_SIGNALS:
     void rowsChanged();
 
 private:
-    enum Role { RowRole = Qt::UserRole + 1, IDRole };
     static QString idOf(const QVariant& row) { return row.toMap().value(QStringLiteral("id")).toString(); }
 
     QVariantList m_rows;

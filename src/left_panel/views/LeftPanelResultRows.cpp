@@ -147,9 +147,4 @@ QVariant LeftPanelResultRows::data(const QModelIndex& index, int role) const
     }
 }
 
-QHash<int, QByteArray> LeftPanelResultRows::roleNames() const
-{
-    return {{RowRole, "row"}, {IDRole, "rowID"}};
-}
-
 } // namespace brenlux

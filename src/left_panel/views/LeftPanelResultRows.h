@@ -47,13 +47,11 @@ public:
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
 
 Q_SIGNALS:
     void countChanged();
 
 private:
-    enum Role { RowRole = Qt::UserRole + 1, IDRole };
     // Makes the row at `row` again if it was made, and tells the view when it changed.
     void remake(qsizetype row);
 
