@@ -12,8 +12,9 @@
 // for the same query over the same 100,000 items written one per line to a text file, as a
 // comparison (skipped when fzf is missing; scripts/setup installs it).
 // Run: build/bench/left_panel/left_panel_benchmark --benchmark_filter=Keystroke|Typing|IndexBuild|TabList|Fzf
+#include "ScaleCorpus.h"
+
 #include "core/SerialQueue.h"
-#include "fakes/FakeLibrary.h"
 #include "left_panel/LeftPanelModel.h"
 
 #include <QCoreApplication>
@@ -34,123 +35,13 @@
 #include <time.h>
 
 using namespace brenlux;
+using namespace brenlux::bench;
 
 namespace {
-
-constexpr int kApps = 1000;
-constexpr int kTabs = 49000;
-constexpr int kRecents = 30000;
-constexpr int kPins = 20000;
 
 // Two queries typed one after the other: a keystroke adds or removes their last letter.
 const QString kShorter = QStringLiteral("planni");
 const QString kLonger = QStringLiteral("plannin");
-
-const char* const kWords[] = {"Résumé", "planning", "weekly", "Tutorial", "reference", "Über", "café", "release",
-                              "notes", "Budget", "design", "review", "Kitchen", "garden", "invoice", "Straße"};
-const char* const kHosts[] = {"docs.example.org", "mail.example.com", "news.example.net", "wiki.example.org",
-                              "shop.example.com", "video.example.tv", "code.example.dev", "maps.example.org"};
-
-// A title of three words and a number: every 16th word is "planning".
-QString title(int i)
-{
-    constexpr int words = sizeof(kWords) / sizeof(kWords[0]);
-    return QStringLiteral("%1 %2 %3, part %4")
-        .arg(QString::fromUtf8(kWords[i % words]), QString::fromUtf8(kWords[(i / 3 + 5) % words]),
-             QString::fromUtf8(kWords[(i / 7 + 11) % words]))
-        .arg(i);
-}
-
-QString host(int i)
-{
-    return QString::fromLatin1(kHosts[i % (sizeof(kHosts) / sizeof(kHosts[0]))]);
-}
-
-struct Corpus {
-    QList<AppListItem> rows;
-    QList<LeftPanelSearchItem> apps;
-    QList<LeftPanelSearchItem> tabs;
-    std::shared_ptr<test::FakeLibrary> library = std::make_shared<test::FakeLibrary>();
-
-    Corpus()
-    {
-        for (int i = 0; i < kApps; ++i) {
-            AppListItem row;
-            row.id = QStringLiteral("running.%1").arg(i + 1);
-            row.name = QStringLiteral("Application %1 ").arg(i) + title(i);
-            row.pinID = QStringLiteral("app:org.example.App%1").arg(i);
-            row.isRunningInstance = true;
-            rows.append(row);
-            apps.append({row.id, row.name, std::nullopt, std::nullopt, LeftPanelResultKind::app, std::nullopt, row.pinID});
-        }
-        for (int i = 0; i < kTabs; ++i) {
-            LeftPanelSearchItem tab {QStringLiteral("browser.org.example.Browser.1.%1").arg(i + 1), title(i + 7),
-                                     host(i), std::nullopt, LeftPanelResultKind::tab};
-            tab.tabOrigin = SearchTabOrigin {1};
-            tabs.append(tab);
-        }
-        for (int i = 0; i < kRecents; ++i) {
-            LeftPanelRecentEntry entry;
-            entry.id = QStringLiteral("recent.%1").arg(i);
-            entry.title = title(i + 13);
-            entry.source = host(i + 3);
-            entry.timeAgo = QStringLiteral("%1 min ago").arg(i % 60);
-            entry.day = i < 200 ? LeftPanelRecentEntry::Day::today
-                                : (i < 1000 ? LeftPanelRecentEntry::Day::yesterday : LeftPanelRecentEntry::Day::earlier);
-            entry.kind = LeftPanelResultKind::tab;
-            entry.url = QStringLiteral("https://%1/page/%2").arg(entry.source).arg(i);
-            entry.browserBundle = QStringLiteral("org.example.Browser");
-            library->recents.append(entry);
-        }
-        for (int i = 0; i < kPins; ++i) {
-            LeftPanelSearchItem pin;
-            pin.pinID = QStringLiteral("tab:https://%1/page/%2").arg(host(i + 5)).arg(i);
-            pin.id = QStringLiteral("pinned:") + *pin.pinID;
-            pin.title = title(i + 29);
-            pin.subtitle = host(i + 5);
-            pin.kind = LeftPanelResultKind::tab;
-            library->pinned.append(pin);
-        }
-    }
-
-    // Every item as one line: the title, then the subtitle or source when it has one.
-    void writeLines(QIODevice& file) const
-    {
-        QTextStream out(&file);
-        for (const AppListItem& row : rows) {
-            out << row.name << '\n';
-        }
-        for (const LeftPanelSearchItem& tab : tabs) {
-            out << tab.title << ' ' << *tab.subtitle << '\n';
-        }
-        for (const LeftPanelRecentEntry& entry : library->recents) {
-            out << entry.title << ' ' << entry.source << '\n';
-        }
-        for (const LeftPanelSearchItem& pin : library->pinned) {
-            out << pin.title << ' ' << *pin.subtitle << '\n';
-        }
-    }
-};
-
-const Corpus& corpus()
-{
-    static const Corpus made;
-    return made;
-}
-
-std::unique_ptr<LeftPanelModel> makeModel(ManualScheduler& scheduler)
-{
-    const Corpus& c = corpus();
-    auto model = std::make_unique<LeftPanelModel>(LeftPanelContent::empty(), QList<LeftPanelSearchItem> {}, c.library,
-                                                  c.library, c.library, scheduler);
-    model->searchTabAction = [](const LeftPanelSearchItem&) { return std::function<void()>([] {}); };
-    model->openPinnedApp = [](const QString&) {};
-    model->openRecentTab = [](const QString&, const QString&) {};
-    model->setRunningAppSearch(c.apps);
-    model->updateDiscoveredApps(c.rows);
-    model->setSearchTabs(c.tabs);
-    return model;
-}
 
 void keystrokes(benchmark::State& state, LeftPanelSection section)
 {
@@ -182,6 +73,7 @@ void BM_TypingInAll(benchmark::State& state)
     ManualScheduler scheduler;
     const auto model = makeModel(scheduler);
     model->showSection(LeftPanelSection::all);
+    benchmark::DoNotOptimize(model->searchResults().size()); // the index, built before the first keystroke
     const QString word = QStringLiteral("planning part");
     qsizetype typed = 0;
     qsizetype shown = 0;
@@ -193,6 +85,7 @@ void BM_TypingInAll(benchmark::State& state)
         benchmark::DoNotOptimize(model->keyboardRows().size());
     }
     state.counters["shown"] = static_cast<double>(shown);
+    state.counters["goal_ms"] = 4;
 }
 BENCHMARK(BM_TypingInAll)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -204,6 +97,7 @@ void BM_TypingInAllWithAppActivation(benchmark::State& state)
     const auto model = makeModel(scheduler);
     model->activateApp = [](const QString&) {};
     model->showSection(LeftPanelSection::all);
+    benchmark::DoNotOptimize(model->searchResults().size()); // the index, built before the first keystroke
     const QString word = QStringLiteral("planning part");
     qsizetype typed = 0;
     for (auto _ : state) {
@@ -222,6 +116,7 @@ void BM_TypingInAllResultsOnly(benchmark::State& state)
     ManualScheduler scheduler;
     const auto model = makeModel(scheduler);
     model->showSection(LeftPanelSection::all);
+    benchmark::DoNotOptimize(model->searchResults().size()); // the index, built before the first keystroke
     const QString word = QStringLiteral("planning part");
     qsizetype typed = 0;
     for (auto _ : state) {
@@ -336,6 +231,7 @@ void BM_TabListChangeOffMainThread(benchmark::State& state)
     state.counters["event_pass_max_ms"] = static_cast<double>(swaps) / 1e6;
     state.counters["read_after_swap_max_ms"] = static_cast<double>(reads) / 1e6;
     state.counters["build_ms"] = built / static_cast<double>(state.iterations());
+    state.counters["goal_ms"] = 4;
 }
 BENCHMARK(BM_TabListChangeOffMainThread)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30)
     ->Repetitions(5)->ReportAggregatesOnly(true);
@@ -378,6 +274,7 @@ void BM_TypingAtScale(benchmark::State& state)
     const ScaledIndex index(state.range(0));
     const auto model = makeScaledModel(scheduler, index);
     model->showSection(LeftPanelSection::all);
+    benchmark::DoNotOptimize(model->searchResults().size()); // the index, built before the first keystroke
     const QString word = QStringLiteral("planning part");
     qsizetype typed = 0;
     for (auto _ : state) {

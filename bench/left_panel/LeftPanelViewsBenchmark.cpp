@@ -7,13 +7,20 @@
 //                              final one)
 //   BM_StripScrollFrame        one touchpad step over the strip of other apps under an opened
 //                              browser (49 icons) to the redrawn frame (goal: 4 ms)
+//   BM_TypingToRedrawnPanelAtScale  over 100,000 items (1,000 running apps, 49,000 live tabs,
+//                              30,000 recents, 20,000 pins, as in KeystrokeBenchmark), a word typed
+//                              into the search field one letter at a time, each letter to the
+//                              first frame that shows its results (goal: 16 ms median; the first
+//                              letters match every app and tab)
 // The offscreen platform and the window are bench/support's (OffscreenViews.h).
 // Run: build/bench/left_panel/left_panel_views_benchmark [benchmark options]
+#include "ScaleCorpus.h"
 #include "ui/QmlHarness.h"
 #include "support/LeftPanelBenchModel.h"
 #include "left_panel/LeftPanelRows.h"
 
 #include "core/Scheduler.h"
+#include "core/SerialQueue.h"
 #include "left_panel/LeftPanelModel.h"
 #include "left_panel/views/AppIconCache.h"
 #include "left_panel/views/LeftPanelViews.h"
@@ -21,6 +28,7 @@
 #include "support/KitEngine.h"
 #include "support/OffscreenViews.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
@@ -29,6 +37,7 @@
 #include <QPainter>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -52,6 +61,30 @@ struct Panel {
     explicit Panel(bool browserFirst = false)
         : model(bench::makeLeftPanelModel(engine, scheduler, kApps, browserFirst))
     {
+    }
+};
+
+// The model over the 100,000 items, with the library as its pins, recents and workspaces and
+// the search index built on a worker, as the app has it; motion reduced.
+struct PanelAtScale {
+    ManualScheduler scheduler;
+    SerialQueue queue {QStringLiteral("bench.left-panel-search")};
+    std::unique_ptr<LeftPanelModel> model;
+    test::KitEngine engine;
+
+    PanelAtScale()
+    {
+        bench::useDrawnIcons();
+        prepareLeftPanelViews(engine);
+        model = bench::makeModel(scheduler, [this](LeftPanelModel& m) {
+            m.reduceMotion = [] { return true; };
+            m.buildSearchIndexOn(&queue);
+            m.activateApp = [](const QString&) {};
+        });
+        while (!model->hasSearchIndex()) {
+            QCoreApplication::processEvents();
+            QThread::usleep(100);
+        }
     }
 };
 
@@ -139,6 +172,54 @@ void BM_StripScrollFrame(benchmark::State& state)
     }
 }
 BENCHMARK(BM_StripScrollFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_TypingToRedrawnPanelAtScale(benchmark::State& state)
+{
+    PanelAtScale panel;
+    const auto window = std::make_unique<bench::ViewWindow>(
+        panel.engine, PanelContent(leftPanelViewUrl(), {{QStringLiteral("leftPanelModel"), panel.model.get()}}),
+        QSize(317, 832));
+    bench::waitForFrame(window->window);
+    panel.model->requestSearchFocus();
+    bench::waitForFrame(window->window);
+    const QString word = QStringLiteral("planning part");
+    qsizetype typed = 0;
+    // How a letter's time divides: the key delivered (the model and the panel's data updated)
+    // and the frame after it (the views laid out and drawn).
+    double keyMs = 0;
+    double frameMs = 0;
+    QElapsedTimer split;
+    for (auto _ : state) {
+        if (typed == word.size()) {
+            // The word is done: the field is emptied (untimed) and the word typed again.
+            state.PauseTiming();
+            panel.model->setQuery(QString());
+            bench::waitForFrame(window->window);
+            typed = 0;
+            state.ResumeTiming();
+        }
+        const QChar letter = word.at(typed++);
+        const int key = letter == QLatin1Char(' ') ? int(Qt::Key_Space) : int(Qt::Key_A) + (letter.unicode() - 'a');
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(letter));
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(letter));
+        split.start();
+        QGuiApplication::sendEvent(&window->window, &press);
+        QGuiApplication::sendEvent(&window->window, &release);
+        keyMs += static_cast<double>(split.nsecsElapsed()) / 1e6;
+        split.start();
+        bench::waitForFrame(window->window);
+        frameMs += static_cast<double>(split.nsecsElapsed()) / 1e6;
+    }
+    state.counters["key_ms"] = keyMs / static_cast<double>(state.iterations());
+    state.counters["frame_ms"] = frameMs / static_cast<double>(state.iterations());
+    if (panel.model->query() != word.left(typed)) {
+        state.SkipWithError("the keys did not reach the search field");
+    }
+    state.counters["shown"] = static_cast<double>(panel.model->display().items.size());
+    state.counters["goal_ms"] = 16;
+}
+BENCHMARK(BM_TypingToRedrawnPanelAtScale)->Unit(benchmark::kMillisecond)->Iterations(26)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -328,6 +328,7 @@ void BM_LibraryLoadFromStores(benchmark::State& state)
         benchmark::DoNotOptimize(rows);
     }
     state.counters["rows"] = static_cast<double>(rows);
+    state.counters["goal_ms"] = 10;
 }
 BENCHMARK(BM_LibraryLoadFromStores)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -15,6 +15,17 @@
 
 namespace brenlux::bench {
 
+// Stands an icon in for each path (a square of its own colour), so that rows draw without
+// reading icon files.
+inline void useDrawnIcons()
+{
+    AppIconCache::shared().setLookup([](const QString& path) {
+        QPixmap pixmap(48, 48);
+        pixmap.fill(QColor::fromHsv(int(qHash(path) % 360), 190, 235));
+        return QIcon(pixmap);
+    });
+}
+
 // The left panel's model over `apps` running apps, each with an icon (a square of its own
 // colour), motion reduced; with `browserFirst` the first app is a browser with 8 tabs, which
 // opens into its tabs with the strip of the other apps under them. The engine can load the
@@ -22,11 +33,7 @@ namespace brenlux::bench {
 inline std::unique_ptr<LeftPanelModel> makeLeftPanelModel(QQmlEngine& engine, Scheduler& scheduler, int apps,
                                                           bool browserFirst)
 {
-    AppIconCache::shared().setLookup([](const QString& path) {
-        QPixmap pixmap(48, 48);
-        pixmap.fill(QColor::fromHsv(int(qHash(path) % 360), 190, 235));
-        return QIcon(pixmap);
-    });
+    useDrawnIcons();
     prepareLeftPanelViews(engine);
     auto model = std::make_unique<LeftPanelModel>(LeftPanelContent::empty(), QList<LeftPanelSearchItem> {}, nullptr,
                                                   nullptr, nullptr, scheduler);

@@ -25,7 +25,7 @@ LeftPanelDisplay LeftPanelDisplay::appExpanded(LeftPanelAppExpansion expansion)
     return display;
 }
 
-LeftPanelDisplay LeftPanelDisplay::results(QList<LeftPanelSearchItem> items, QList<LeftPanelWorkspace> workspaces)
+LeftPanelDisplay LeftPanelDisplay::results(LeftPanelSearchItems items, QList<LeftPanelWorkspace> workspaces)
 {
     LeftPanelDisplay display {Kind::results};
     display.items = std::move(items);

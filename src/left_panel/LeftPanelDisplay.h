@@ -1,5 +1,6 @@
 #pragma once
 
+#include "left_panel/LeftPanelSearchIndex.h"
 #include "left_panel/LeftPanelTypes.h"
 
 #include <QList>
@@ -23,7 +24,7 @@ struct LeftPanelDisplay {
     Kind kind = Kind::noResults;
     LeftPanelContent content;                          // section
     LeftPanelAppExpansion expansion;                   // appExpanded
-    QList<LeftPanelSearchItem> items;                  // results, pinned
+    LeftPanelSearchItems items;                        // results, pinned
     QList<LeftPanelWorkspace> workspaces;              // results, workspaces
     QList<LeftPanelRecentGroup> recents;               // recents
     LeftPanelWorkspaceDetailsDisplay workspaceDetails; // workspaceDetails
@@ -35,7 +36,7 @@ struct LeftPanelDisplay {
     static LeftPanelDisplay of(Kind kind) { return LeftPanelDisplay {kind}; }
     static LeftPanelDisplay section(LeftPanelContent content);
     static LeftPanelDisplay appExpanded(LeftPanelAppExpansion expansion);
-    static LeftPanelDisplay results(QList<LeftPanelSearchItem> items, QList<LeftPanelWorkspace> workspaces);
+    static LeftPanelDisplay results(LeftPanelSearchItems items, QList<LeftPanelWorkspace> workspaces);
     static LeftPanelDisplay pinned(QList<LeftPanelSearchItem> items);
     static LeftPanelDisplay recentGroups(QList<LeftPanelRecentGroup> groups);
     static LeftPanelDisplay workspaceList(QList<LeftPanelWorkspace> workspaces);

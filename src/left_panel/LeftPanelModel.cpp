@@ -18,6 +18,23 @@ bool isAppListScreen(const LeftPanelScreen& screen)
     return screen.kind == LeftPanelScreen::Kind::all || screen.kind == LeftPanelScreen::Kind::appExpanded;
 }
 
+// What the meaning search is given for the candidates of a corpus and tabs: the corpus's tab
+// items, then the tabs.
+QList<MeaningSearchTab> meaningTabsOf(const QList<LeftPanelSearchItem>& corpus, const QList<LeftPanelSearchItem>& tabs)
+{
+    QList<MeaningSearchTab> meaningTabs;
+    meaningTabs.reserve(tabs.size());
+    for (const LeftPanelSearchItem& item : corpus) {
+        if (item.kind == LeftPanelResultKind::tab) {
+            meaningTabs.append({item.id, item.title, item.subtitle});
+        }
+    }
+    for (const LeftPanelSearchItem& item : tabs) {
+        meaningTabs.append({item.id, item.title, item.subtitle});
+    }
+    return meaningTabs;
+}
+
 } // namespace
 
 LeftPanelModel::LeftPanelModel(LeftPanelContent content, QList<LeftPanelSearchItem> searchCorpus,
@@ -130,6 +147,7 @@ void LeftPanelModel::requestSearchFocus()
 void LeftPanelModel::setContent(LeftPanelContent content)
 {
     m_content = std::move(content);
+    m_contentRowPositions.reset();
     ++m_panelGeneration;
     if (!m_keyboardRevalidationSuspended) {
         ++m_keyboardEpoch;
@@ -191,6 +209,10 @@ void LeftPanelModel::setSearchCorpus(const QList<LeftPanelSearchItem>& corpus)
 {
     const bool differs = corpus != m_searchCorpus;
     m_searchCorpus = corpus;
+    m_corpusAppIDs.reset();
+    if (differs && m_searchIndexQueue == nullptr) {
+        m_meaningTabs.reset();
+    }
     if (!m_replacingRunningAppSearch) {
         m_searchCorpusIsRunningApps = false;
     }
@@ -202,16 +224,24 @@ void LeftPanelModel::setSearchCorpus(const QList<LeftPanelSearchItem>& corpus)
 
 void LeftPanelModel::setSearchTabs(const QList<LeftPanelSearchItem>& tabs)
 {
+    if (m_searchIndexQueue != nullptr) {
+        // A long list is compared with the old one on the worker, against the tabs of the index
+        // at hand: a list that comes back equal changes nothing, and a changed one is published
+        // and handed to the meaning search when its index is swapped in.
+        if (tabs.constData() == m_searchTabs.constData() && tabs.size() == m_searchTabs.size()) {
+            return;
+        }
+        // Freeing a long list is work of its own: the worker does it when this was the last holder.
+        m_searchIndexQueue->post([old = std::exchange(m_searchTabs, tabs)]() mutable { old = {}; });
+        dropSearchIndex();
+        return;
+    }
     if (tabs == m_searchTabs) {
         return;
     }
-    QList<LeftPanelSearchItem> old = std::exchange(m_searchTabs, tabs);
-    m_searchTabPositions.reset();
+    m_searchTabs = tabs;
+    m_meaningTabs.reset();
     dropSearchIndex();
-    if (m_searchIndexQueue != nullptr) {
-        // Freeing a long list is work of its own: the worker does it when this was the last holder.
-        m_searchIndexQueue->post([old = std::move(old)]() mutable { old = {}; });
-    }
     publish();
     runMeaningSearch();
 }
@@ -232,35 +262,75 @@ void LeftPanelModel::startSearchIndexBuild()
 {
     const qint64 ticket = ++*m_searchIndexTicket;
     const auto run = [](QPointer<LeftPanelModel> self, SerialQueue* queue,
-                        std::shared_ptr<std::atomic<qint64>> latest, qint64 ticket,
-                        QList<LeftPanelSearchItem> corpus, QList<LeftPanelSearchItem> tabs) -> QCoro::Task<> {
-        // The lists are shared, not copied: the model's own lists detach if they change.
-        auto build = [latest, ticket, corpus = std::move(corpus), tabs = std::move(tabs)]() -> SharedSearchIndex {
+                        std::shared_ptr<std::atomic<qint64>> latest, qint64 ticket, SharedSearchIndex current,
+                        QList<LeftPanelSearchItem> corpus, QList<LeftPanelSearchItem> tabs,
+                        QString needle) -> QCoro::Task<> {
+        // The lists are shared, not copied: the model's own lists detach if they change. Only the
+        // newest build is applied, and the index at hand stays until then, so it is the one the
+        // lists are compared with.
+        // The answer comes in a box that the main thread empties, so that an index it does not
+        // take is freed on the worker, never with the finished task on the main thread.
+        auto build = [latest, ticket, current = std::move(current), corpus = std::move(corpus), tabs = std::move(tabs),
+                      needle = std::move(needle)]() -> std::shared_ptr<BuiltSearchIndex> {
+            auto built = std::make_shared<BuiltSearchIndex>();
             if (latest->load() != ticket) {
-                return nullptr; // a newer build is queued behind this one
+                return built; // a newer build is queued behind this one
             }
-            return std::make_shared<const LeftPanelSearchIndex>(corpus, tabs);
+            built->tabsChanged = !current || !current->hasTabs(tabs);
+            if (!built->tabsChanged && current->hasCorpus(corpus)) {
+                built->index = current;
+                return built;
+            }
+            built->index = std::make_shared<const LeftPanelSearchIndex>(corpus, tabs);
+            built->meaningTabs = meaningTabsOf(corpus, tabs);
+            // The query typed when the build started is searched here too: its results are
+            // there when the index is swapped in, unless the query moved on meanwhile.
+            built->needle = needle;
+            built->textMatches = built->index->find(needle);
+            return built;
         };
-        auto built = queue->run(std::move(build));
-        SharedSearchIndex index = co_await std::move(built);
-        if (self && index && latest->load() == ticket) {
-            self->swapInSearchIndex(std::move(index));
+        auto task = queue->run(std::move(build));
+        const std::shared_ptr<BuiltSearchIndex> box = co_await std::move(task);
+        BuiltSearchIndex built = std::exchange(*box, {});
+        if (self && built.index && latest->load() == ticket) {
+            self->swapInSearchIndex(std::move(built));
+        } else if (self && built.index) {
+            // The model's queue outlives it; without the model it may be gone too.
+            queue->post([built = std::move(built)]() mutable { built = {}; });
         }
     };
-    run(QPointer<LeftPanelModel>(this), m_searchIndexQueue, m_searchIndexTicket, ticket, m_searchCorpus, m_searchTabs);
+    run(QPointer<LeftPanelModel>(this), m_searchIndexQueue, m_searchIndexTicket, ticket, m_searchIndex, m_searchCorpus,
+        m_searchTabs, LeftPanelQuery(m_query).folded());
 }
 
-void LeftPanelModel::swapInSearchIndex(SharedSearchIndex index)
+void LeftPanelModel::swapInSearchIndex(BuiltSearchIndex built)
 {
-    // The old index and the results made from it are let go on the worker, which frees them
-    // there if they were the last holders.
-    auto old = std::make_shared<std::tuple<SharedSearchIndex, QList<CachedResults>, decltype(m_lastResults)>>(
-        std::exchange(m_searchIndex, std::move(index)), std::exchange(m_resultsCache, {}),
-        std::exchange(m_lastResults, std::nullopt));
-    m_searchIndexQueue->post([old = std::move(old)]() mutable { old.reset(); });
+    if (built.index == m_searchIndex) {
+        m_searchIndexDropped = false; // the lists came back as the index has them
+        return;
+    }
+    // The old index and the results made from it are let go on the worker once the views have
+    // taken the new ones (they do as they are told of the change), so that it frees them there.
+    auto old = std::make_shared<
+        std::tuple<SharedSearchIndex, QList<CachedResults>, decltype(m_lastResults), decltype(m_meaningTabs)>>(
+        std::exchange(m_searchIndex, std::move(built.index)), std::exchange(m_resultsCache, {}),
+        std::exchange(m_lastResults, std::nullopt), std::nullopt);
     m_searchIndexDropped = false;
     ++m_searchIndexVersion;
+    // The meaning search is given the candidates of the lists the index was made from, made on
+    // the worker with it.
+    std::get<3>(*old) = std::exchange(m_meaningTabs, std::move(built.meaningTabs));
+    // The results the worker found for the query, when it is still the query and no tabs found
+    // by meaning join them.
+    SearchResultsKey key = currentResultsKey();
+    if (built.textMatches && built.needle == LeftPanelQuery(m_query).folded() && key.meaningTabIDs.isEmpty()) {
+        m_resultsCache.prepend({std::move(key), built.needle, std::move(*built.textMatches), {}});
+    }
     publish();
+    m_searchIndexQueue->post([old = std::move(old)]() mutable { old.reset(); });
+    if (built.tabsChanged) {
+        runMeaningSearch();
+    }
 }
 
 // MARK: the running-apps inventory
@@ -448,7 +518,7 @@ LeftPanelDisplay LeftPanelModel::display() const
                     workspaces.append(workspace);
                 }
             }
-            QList<LeftPanelSearchItem> results = searchResults();
+            LeftPanelSearchItems results = searchResults();
             if (results.isEmpty() && workspaces.isEmpty()) {
                 return LeftPanelDisplay::of(LeftPanelDisplay::Kind::noResults);
             }
@@ -607,12 +677,16 @@ QList<LeftPanelWorkspace::Tab> LeftPanelModel::hostedTabs(const QString& appID, 
 
 const AppListItem* LeftPanelModel::contentRow(const QString& id) const
 {
-    for (const AppListItem& row : m_content.apps) {
-        if (row.id == id) {
-            return &row;
+    if (!m_contentRowPositions) {
+        QHash<QString, qsizetype> positions;
+        positions.reserve(m_content.apps.size());
+        for (qsizetype i = m_content.apps.size() - 1; i >= 0; --i) {
+            positions.insert(m_content.apps[i].id, i); // backwards, so the first row of an id stays
         }
+        m_contentRowPositions = std::move(positions);
     }
-    return nullptr;
+    const auto found = m_contentRowPositions->constFind(id);
+    return found == m_contentRowPositions->cend() ? nullptr : &m_content.apps[*found];
 }
 
 const AppListItem* LeftPanelModel::expandableContentRow(const QString& id) const
@@ -791,21 +865,29 @@ const LeftPanelSearchIndex& LeftPanelModel::buildSearchIndex() const
     return *m_searchIndex;
 }
 
-QList<LeftPanelSearchItem> LeftPanelModel::searchResults() const
+LeftPanelModel::SearchResultsKey LeftPanelModel::currentResultsKey() const
 {
-    const LeftPanelSearchIndex& index = buildSearchIndex();
     // Only an answer for the query as it stands now takes part.
     const bool answerIsCurrent = m_meaningQuery == m_query;
-    SearchResultsKey key {m_query, m_searchIndexVersion, answerIsCurrent ? m_meaningQuery : QString(),
-                          answerIsCurrent ? m_meaningTabIDs : QSet<QString>()};
+    return {m_query, m_searchIndexVersion, answerIsCurrent ? m_meaningQuery : QString(),
+            answerIsCurrent ? m_meaningTabIDs : QSet<QString>()};
+}
+
+LeftPanelSearchItems LeftPanelModel::searchResults() const
+{
+    const LeftPanelSearchIndex& index = buildSearchIndex();
+    if (!m_searchIndex) {
+        return {}; // until the first index is built
+    }
+    SearchResultsKey key = currentResultsKey();
     if (m_lastResults && m_lastResults->first == key) {
         return m_lastResults->second;
     }
+    // The results are positions in the index, handed on without copying their items.
     const auto materialize = [&](const CachedResults& found) {
-        QList<LeftPanelSearchItem> results = index.itemsAt(found.textMatches);
-        for (const qsizetype position : found.meaningMatches) {
-            results.append(index.item(position));
-        }
+        QList<qsizetype> positions = found.textMatches;
+        positions.append(found.meaningMatches);
+        const LeftPanelSearchItems results(m_searchIndex, std::move(positions));
         m_lastResults = {found.key, results};
         return results;
     };
@@ -853,18 +935,6 @@ QList<LeftPanelSearchItem> LeftPanelModel::searchResults() const
     return materialize(m_resultsCache.front());
 }
 
-const LeftPanelModel::CachedResults* LeftPanelModel::shownSearchResults(const QList<LeftPanelSearchItem>& items) const
-{
-    // The newest results are kept both as items and as positions; a list that shares their
-    // storage is that list, and its positions name the items of the last whole index.
-    if (!m_searchIndex || !m_lastResults || m_resultsCache.isEmpty()
-        || m_resultsCache.front().key != m_lastResults->first || items.isEmpty()
-        || items.constData() != m_lastResults->second.constData() || items.size() != m_lastResults->second.size()) {
-        return nullptr;
-    }
-    return &m_resultsCache.front();
-}
-
 QList<LeftPanelSearchItem> LeftPanelModel::meaningCandidates() const
 {
     QList<LeftPanelSearchItem> candidates;
@@ -882,11 +952,11 @@ void LeftPanelModel::runMeaningSearch()
     if (!meaningSearch) {
         return;
     }
-    QList<MeaningSearchTab> tabs;
-    for (const LeftPanelSearchItem& item : meaningCandidates()) {
-        tabs.append({item.id, item.title, item.subtitle});
+    // The candidates are made once per change of the lists, not per query.
+    if (!m_meaningTabs) {
+        m_meaningTabs = meaningTabsOf(m_searchCorpus, m_searchTabs);
     }
-    meaningSearch->update(m_query, tabs);
+    meaningSearch->update(m_query, *m_meaningTabs);
 }
 
 void LeftPanelModel::connectMeaningSearch()
@@ -913,20 +983,37 @@ void LeftPanelModel::receiveMeaningResult(const QString& query, const QSet<QStri
     publish();
 }
 
+const LeftPanelSearchItem* LeftPanelModel::firstSearchTab(const QString& id) const
+{
+    // The index of the current lists holds their tabs by id; while a newer one is being built,
+    // the list itself is searched.
+    const LeftPanelSearchIndex& index = buildSearchIndex();
+    if (m_searchIndex && !m_searchIndexDropped) {
+        const qsizetype position = index.firstTabOf(id);
+        return position < 0 ? nullptr : &m_searchTabs[position];
+    }
+    const auto found = std::find_if(m_searchTabs.begin(), m_searchTabs.end(),
+                                    [&](const LeftPanelSearchItem& tab) { return tab.id == id; });
+    return found == m_searchTabs.end() ? nullptr : &*found;
+}
+
 bool LeftPanelModel::isLiveTabResult(const LeftPanelSearchItem& item) const
 {
-    return item.tabOrigin && m_section == LeftPanelSection::all && isSearching() && m_searchTabs.contains(item);
+    if (!item.tabOrigin || m_section != LeftPanelSection::all || !isSearching()) {
+        return false;
+    }
+    const LeftPanelSearchItem* tab = firstSearchTab(item.id);
+    if (tab == nullptr || *tab == item) {
+        return tab != nullptr;
+    }
+    // Another tab with the same id may be the equal one.
+    return std::find(m_searchTabs.begin() + (tab - m_searchTabs.constData()) + 1, m_searchTabs.end(), item)
+        != m_searchTabs.end();
 }
 
 bool LeftPanelModel::hasTabAction(const LeftPanelSearchItem& item) const
 {
     return isLiveTabResult(item) && searchTabAction && searchTabAction(item);
-}
-
-bool LeftPanelModel::listedTabHasAction(const LeftPanelSearchItem& tab) const
-{
-    return tab.tabOrigin && m_section == LeftPanelSection::all && isSearching() && searchTabAction
-        && searchTabAction(tab);
 }
 
 std::function<void()> LeftPanelModel::tabOpenAction(const LeftPanelSearchItem& item,
@@ -951,9 +1038,8 @@ std::function<void()> LeftPanelModel::tabOpenAction(const LeftPanelSearchItem& i
 
 bool LeftPanelModel::openTabResult(const QString& id)
 {
-    const auto found = std::find_if(m_searchTabs.begin(), m_searchTabs.end(),
-                                    [&](const LeftPanelSearchItem& item) { return item.id == id; });
-    if (found == m_searchTabs.end()) {
+    const LeftPanelSearchItem* found = firstSearchTab(id);
+    if (found == nullptr) {
         return false;
     }
     const LeftPanelSearchItem item = *found;
@@ -985,66 +1071,74 @@ std::optional<LeftPanelRecentEntry::Day> LeftPanelModel::nextRecentDay() const
 
 // MARK: keyboard rows and focus
 
-QList<LeftPanelKeyboardRow> LeftPanelModel::keyboardRows() const
+void LeftPanelModel::visitKeyboardRows(const LeftPanelDisplay& shown, const QString* only,
+                                       const std::function<bool(LeftPanelKeyboardRow::Kind, const QString&)>& visit) const
 {
     using Row = LeftPanelKeyboardRow;
-    QList<Row> rows;
-    const LeftPanelDisplay shown = display();
+    const auto judged = [only](const QString& id) { return only == nullptr || id == *only; };
     const auto opensAsPinOrTab = [this](const QString& id) {
         return pinnedAppBundleID(id).has_value() || recentTabAddress(id).has_value();
     };
     switch (shown.kind) {
     case LeftPanelDisplay::Kind::section:
         for (const AppListItem& row : shown.content.apps) {
-            if (!row.items.isEmpty() || row.windowSource || row.isRunningInstance) {
-                rows.append({Row::Kind::app, row.id});
+            if (judged(row.id) && (!row.items.isEmpty() || row.windowSource || row.isRunningInstance)
+                && !visit(Row::Kind::app, row.id)) {
+                return;
             }
         }
         break;
     case LeftPanelDisplay::Kind::appExpanded:
         for (const AppListChild& child : shown.expansion.app.items) {
-            rows.append({Row::Kind::child, child.id});
+            if (judged(child.id) && !visit(Row::Kind::child, child.id)) {
+                return;
+            }
         }
         break;
     case LeftPanelDisplay::Kind::results: {
-        // The display is the results list itself, so an app result is a listed running app.
-        const bool appResults = m_isPresented && m_section == LeftPanelSection::all && isSearching();
-        if (!m_searchTabPositions && shownSearchResults(shown.items) == nullptr) {
-            QHash<QString, qsizetype> positions;
-            positions.reserve(m_searchTabs.size());
-            for (qsizetype i = 0; i < m_searchTabs.size(); ++i) {
-                if (!positions.contains(m_searchTabs[i].id)) {
-                    positions.insert(m_searchTabs[i].id, i);
-                }
-            }
-            m_searchTabPositions = std::move(positions);
-        }
-        // Results of the current index carry their positions, which name their tabs at once.
-        const CachedResults* positions = shownSearchResults(shown.items);
+        // The display is the results list itself, so an app result is a listed running app. The
+        // rules that hold for every row are asked once: results show in the `all` section only,
+        // where no row opens as a pin or a recent tab.
+        const bool searching = isSearching();
+        const bool appResults = m_isPresented && m_section == LeftPanelSection::all && searching;
+        const bool tabActions = m_section == LeftPanelSection::all && searching && searchTabAction;
+        const bool pinOrTabRows = m_section != LeftPanelSection::all;
+        // Results are positions in their index, which name their tabs at once; other lists find
+        // their tabs by id.
+        const LeftPanelSearchIndex* index = shown.items.index().get();
+        // Only an id of an app of the corpus can be a running app's (asked of the corpus itself
+        // unless the index is that of the current lists).
+        const bool indexIsCurrent = index == m_searchIndex.get() && !m_searchIndexDropped;
         for (qsizetype i = 0; i < shown.items.size(); ++i) {
-            const LeftPanelSearchItem& item = shown.items[i];
             const LeftPanelSearchItem* tab = nullptr;
+            bool tabHasOrigin = false;
             bool mayBeApp = true;
-            if (positions != nullptr) {
-                const qsizetype at = i < positions->textMatches.size()
-                    ? positions->textMatches[i]
-                    : positions->meaningMatches[i - positions->textMatches.size()];
+            const QString* id = nullptr;
+            if (index != nullptr) {
+                // Read from the index's own arrays, so that a row touches its item only when a tab
+                // is asked for its action.
+                const qsizetype at = shown.items.positions()[i];
+                id = &index->id(at);
+                if (!judged(*id)) {
+                    continue;
+                }
                 // The index's own tab: one of searchTabs unless a newer index is being built.
-                const qsizetype first = m_searchIndex->firstTabWithID(at);
-                const qsizetype tabAt = m_searchIndex->corpusSize() + first;
-                // The row's own item when it is that tab (equal, and already at hand).
-                tab = first < 0 ? nullptr : tabAt == at ? &item : &m_searchIndex->item(tabAt);
-                // Only an id of an app of the corpus can be a running app's (asked of the corpus
-                // itself while a newer index is being built).
-                mayBeApp = m_searchIndexDropped || m_searchIndex->hasAppWithID(at);
-            } else if (const auto position = m_searchTabPositions->constFind(item.id);
-                       position != m_searchTabPositions->cend()) {
-                tab = &m_searchTabs[*position];
+                const qsizetype first = index->firstTabWithID(at);
+                tab = first < 0 ? nullptr : &index->item(index->corpusSize() + first);
+                tabHasOrigin = first >= 0 && index->firstTabHasOrigin(at);
+                mayBeApp = !indexIsCurrent || index->hasAppWithID(at);
+            } else {
+                id = &shown.items[i].id;
+                if (!judged(*id)) {
+                    continue;
+                }
+                tab = firstSearchTab(*id);
+                tabHasOrigin = tab != nullptr && tab->tabOrigin;
             }
-            const bool opens = (appResults && mayBeApp && runningAppItem(item.id)) || opensAsPinOrTab(item.id)
-                || (tab != nullptr && listedTabHasAction(*tab));
-            if (opens) {
-                rows.append({Row::Kind::result, item.id});
+            const bool opens = (appResults && mayBeApp && runningAppRow(*id) != nullptr)
+                || (pinOrTabRows && opensAsPinOrTab(*id)) || (tabActions && tabHasOrigin && searchTabAction(*tab));
+            if (opens && !visit(Row::Kind::result, *id)) {
+                return;
             }
         }
         break;
@@ -1052,16 +1146,19 @@ QList<LeftPanelKeyboardRow> LeftPanelModel::keyboardRows() const
     // The rows of the display at hand, each judged by itself (no search of the display per row).
     case LeftPanelDisplay::Kind::pinned:
         for (const LeftPanelSearchItem& item : shown.items) {
-            if (m_section == LeftPanelSection::pinned && shownPinnedApp(item)) {
-                rows.append({Row::Kind::result, item.id});
+            if (judged(item.id) && m_section == LeftPanelSection::pinned && shownPinnedApp(item)
+                && !visit(Row::Kind::result, item.id)) {
+                return;
             }
         }
         break;
     case LeftPanelDisplay::Kind::recents:
         for (const LeftPanelRecentGroup& group : shown.recents) {
             for (const LeftPanelRecentEntry& entry : group.entries) {
-                if (m_section == LeftPanelSection::recents && (shownRecentPinnedApp(entry) || shownRecentTab(entry))) {
-                    rows.append({Row::Kind::result, entry.id});
+                if (judged(entry.id) && m_section == LeftPanelSection::recents
+                    && (shownRecentPinnedApp(entry) || shownRecentTab(entry))
+                    && !visit(Row::Kind::result, entry.id)) {
+                    return;
                 }
             }
         }
@@ -1069,7 +1166,28 @@ QList<LeftPanelKeyboardRow> LeftPanelModel::keyboardRows() const
     default:
         break;
     }
+}
+
+QList<LeftPanelKeyboardRow> LeftPanelModel::keyboardRows() const
+{
+    const LeftPanelDisplay shown = display();
+    QList<LeftPanelKeyboardRow> rows;
+    rows.reserve(shown.items.size());
+    visitKeyboardRows(shown, nullptr, [&rows](LeftPanelKeyboardRow::Kind kind, const QString& id) {
+        rows.append({kind, id});
+        return true;
+    });
     return rows;
+}
+
+bool LeftPanelModel::isKeyboardRow(const LeftPanelKeyboardRow& row) const
+{
+    bool found = false;
+    visitKeyboardRows(display(), &row.id, [&](LeftPanelKeyboardRow::Kind kind, const QString&) {
+        found = kind == row.kind;
+        return !found;
+    });
+    return found;
 }
 
 bool LeftPanelModel::isKeyboardTargetValid(const LeftPanelKeyboardTarget& target, std::optional<qint64> resultGeneration) const
@@ -1083,7 +1201,7 @@ bool LeftPanelModel::isKeyboardTargetValid(const LeftPanelKeyboardTarget& target
     if (target.binding.session != m_lastSession || target.binding.epoch != m_keyboardEpoch) {
         return false;
     }
-    if (!keyboardRows().contains(target.row)) {
+    if (!isKeyboardRow(target.row)) {
         return false;
     }
     if (target.row.kind == LeftPanelKeyboardRow::Kind::result) {
@@ -1288,21 +1406,33 @@ bool LeftPanelModel::openResultRow(qint64 generation, const std::optional<LeftPa
 
 std::optional<AppListItem> LeftPanelModel::runningAppItem(const QString& id) const
 {
+    const AppListItem* row = runningAppRow(id);
+    return row == nullptr ? std::nullopt : std::optional(*row);
+}
+
+const AppListItem* LeftPanelModel::runningAppRow(const QString& id) const
+{
     if (!m_searchCorpusIsRunningApps || !activateApp) {
-        return std::nullopt;
+        return nullptr;
     }
-    const bool inCorpus = std::any_of(m_searchCorpus.begin(), m_searchCorpus.end(), [&](const LeftPanelSearchItem& item) {
-        return item.id == id && item.kind == LeftPanelResultKind::app;
-    });
-    if (!inCorpus) {
-        return std::nullopt;
+    if (!m_corpusAppIDs) {
+        QSet<QString> ids;
+        for (const LeftPanelSearchItem& item : m_searchCorpus) {
+            if (item.kind == LeftPanelResultKind::app) {
+                ids.insert(item.id);
+            }
+        }
+        m_corpusAppIDs = std::move(ids);
+    }
+    if (!m_corpusAppIDs->contains(id)) {
+        return nullptr;
     }
     const AppListItem* row = contentRow(id);
     if (row == nullptr || row->windowSource || row->openRoute != AppListItem::OpenRoute::activate
         || !row->isRunningInstance) {
-        return std::nullopt;
+        return nullptr;
     }
-    return *row;
+    return row;
 }
 
 bool LeftPanelModel::isAppResult(const QString& id) const
@@ -1314,9 +1444,13 @@ bool LeftPanelModel::isAppResult(const QString& id) const
     if (shown.kind != LeftPanelDisplay::Kind::results) {
         return false;
     }
-    const bool listed = std::any_of(shown.items.begin(), shown.items.end(),
-                                    [&](const LeftPanelSearchItem& item) { return item.id == id; });
-    return listed && runningAppItem(id).has_value();
+    // Asked first, as it answers at once: the apps lead the results, so a listed one is found
+    // early in them.
+    if (runningAppRow(id) == nullptr) {
+        return false;
+    }
+    return std::any_of(shown.items.begin(), shown.items.end(),
+                       [&](const LeftPanelSearchItem& item) { return item.id == id; });
 }
 
 void LeftPanelModel::activateAppResult(const QString& id, const LeftPanelSearchResultBinding& binding)

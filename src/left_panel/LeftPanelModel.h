@@ -102,8 +102,11 @@ public:
     bool hasSearchIndex() const { return m_searchIndex && !m_searchIndexDropped; }
     // Builds the search index on `queue` from then on: a change of the corpus or the tabs starts a
     // build there from a snapshot of both lists, and the new index is swapped in whole when it is
-    // done (results follow it then); until then queries search the last whole index. Without a
-    // queue (the default) the index is built on the main thread when results next need it.
+    // done (results follow it then); until then queries search the last whole index. A new tab
+    // list is compared with the old one there too: one that comes back equal changes nothing, and
+    // a changed one is published, and handed to the meaning search, when its index is swapped in.
+    // The queue outlives the model. Without a queue (the default) the index is built on the main
+    // thread when results next need it.
     void buildSearchIndexOn(SerialQueue* queue) { m_searchIndexQueue = queue; }
     SharedPinState* pins() const { return m_pins.get(); }
     SharedHistory* history() const { return m_history.get(); }
@@ -181,7 +184,7 @@ public:
 
     // Search.
     bool isSearching() const;
-    QList<LeftPanelSearchItem> searchResults() const;
+    LeftPanelSearchItems searchResults() const;
     bool isLiveTabResult(const LeftPanelSearchItem& item) const;
     bool hasTabAction(const LeftPanelSearchItem& item) const;
     std::function<void()> tabOpenAction(const LeftPanelSearchItem& item, const LeftPanelSearchResultBinding& binding);
@@ -200,6 +203,8 @@ public:
 
     // Rows, activation and focus.
     QList<LeftPanelKeyboardRow> keyboardRows() const;
+    // Whether the row is one of keyboardRows(), judging the rows with its id only.
+    bool isKeyboardRow(const LeftPanelKeyboardRow& row) const;
     bool isKeyboardTargetValid(const LeftPanelKeyboardTarget& target, std::optional<qint64> resultGeneration) const;
     void activateAppRow(const QString& id, const std::optional<LeftPanelScreenSession>& session = std::nullopt);
     void expandApp(const QString& id, const std::optional<LeftPanelScreenSession>& session = std::nullopt);
@@ -301,9 +306,16 @@ private:
     void setKeyboardTarget(const std::optional<LeftPanelKeyboardTarget>& target);
     bool sessionPasses(const std::optional<LeftPanelScreenSession>& session);
     LeftPanelKeyboardBinding bindingOrCurrent(const std::optional<LeftPanelKeyboardBinding>& binding);
-    // hasTabAction for an item known to be one of searchTabs.
-    bool listedTabHasAction(const LeftPanelSearchItem& tab) const;
+    // The first row of `content` with the id, found through positions made on first use.
     const AppListItem* contentRow(const QString& id) const;
+    // runningAppItem without a copy: the row, or null.
+    const AppListItem* runningAppRow(const QString& id) const;
+    // Calls `visit` with each of keyboardRows() of the display (its kind and id) in order while it
+    // answers true; with `only`, only the rows with that id are judged.
+    void visitKeyboardRows(const LeftPanelDisplay& shown, const QString* only,
+                           const std::function<bool(LeftPanelKeyboardRow::Kind, const QString&)>& visit) const;
+    // The first of searchTabs with the id, or null.
+    const LeftPanelSearchItem* firstSearchTab(const QString& id) const;
     const AppListItem* expandableContentRow(const QString& id) const;
     QList<LeftPanelSearchItem> pinnedItems() const;
     QList<LeftPanelRecentEntry> recentEntries() const;
@@ -315,7 +327,16 @@ private:
     const LeftPanelSearchIndex& buildSearchIndex() const;
     void dropSearchIndex();
     void startSearchIndexBuild();
-    void swapInSearchIndex(SharedSearchIndex index);
+    // A build's answer: a new index, or the one at hand when the lists came back equal to its own.
+    struct BuiltSearchIndex {
+        SharedSearchIndex index;
+        bool tabsChanged = false;
+        std::optional<QList<MeaningSearchTab>> meaningTabs; // of a new index
+        // The folded query of when the build started, and the positions of its text matches.
+        QString needle;
+        std::optional<QList<qsizetype>> textMatches;
+    };
+    void swapInSearchIndex(BuiltSearchIndex built);
     struct SearchResultsKey {
         QString query;
         qint64 items = 0;
@@ -323,6 +344,8 @@ private:
         QSet<QString> meaningTabIDs;
         bool operator==(const SearchResultsKey&) const = default;
     };
+    // The key of the results for the query, the index and the meaning answer as they are now.
+    SearchResultsKey currentResultsKey() const;
     void publish() { emit changed(); }
 
     LeftPanelContent m_content;
@@ -360,7 +383,7 @@ private:
     std::shared_ptr<std::atomic<qint64>> m_searchIndexTicket = std::make_shared<std::atomic<qint64>>(0);
     // The results of the last few queries as positions in the index: going back a letter finds
     // them again, and a query that extends one of them searches only that one's text matches.
-    // Only the newest results are kept as items.
+    // The newest results are kept as handed out too.
     struct CachedResults {
         SearchResultsKey key;
         QString needle;
@@ -369,12 +392,12 @@ private:
     };
     static constexpr qsizetype kCachedResults = 8;
     mutable QList<CachedResults> m_resultsCache;
-    // The positions of `items` when they are the newest results of the current index.
-    const CachedResults* shownSearchResults(const QList<LeftPanelSearchItem>& items) const;
-    mutable std::optional<std::pair<SearchResultsKey, QList<LeftPanelSearchItem>>> m_lastResults;
+    mutable std::optional<std::pair<SearchResultsKey, LeftPanelSearchItems>> m_lastResults;
     mutable qint64 m_searchResultsComputations = 0;
-    // The first position of each id in m_searchTabs, made when first asked.
-    mutable std::optional<QHash<QString, qsizetype>> m_searchTabPositions;
+    // The first position of each id in the content's rows, and the ids of the corpus's apps,
+    // made when first asked.
+    mutable std::optional<QHash<QString, qsizetype>> m_contentRowPositions;
+    mutable std::optional<QSet<QString>> m_corpusAppIDs;
     // The folds of the recents' titles and sources, and of the pinned items' titles and
     // subtitles, two positions per row.
     mutable LeftPanelFoldCache m_recentFolds;
@@ -398,6 +421,9 @@ private:
     mutable FilteredDisplay<LeftPanelSearchItem> m_pinnedMemo;
     QString m_meaningQuery;
     QSet<QString> m_meaningTabIDs;
+    // What the meaning search is given as candidates, made when first asked after the lists
+    // changed (with a worker: with each new index).
+    std::optional<QList<MeaningSearchTab>> m_meaningTabs;
     std::shared_ptr<SharedPinState> m_pins;
     std::shared_ptr<SharedHistory> m_history;
     std::shared_ptr<SharedWorkspaces> m_workspaces;

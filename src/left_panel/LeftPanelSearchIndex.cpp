@@ -2,7 +2,6 @@
 
 #include "core/FoldForSearch.h"
 
-#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -11,40 +10,58 @@
 namespace brenlux {
 
 LeftPanelSearchIndex::LeftPanelSearchIndex(QList<LeftPanelSearchItem> corpus, QList<LeftPanelSearchItem> tabs)
-    : m_items(std::move(corpus))
-    , m_corpusSize(m_items.size())
+    : m_corpus(std::move(corpus))
+    , m_tabs(std::move(tabs))
 {
-    m_items.append(tabs);
-    m_starts.reserve(m_items.size() + 1);
+    const qsizetype count = size();
+    m_starts.reserve(count + 1);
     QString text;
-    for (const LeftPanelSearchItem& item : std::as_const(m_items)) {
+    for (qsizetype position = 0; position < count; ++position) {
+        const LeftPanelSearchItem& entry = item(position);
         m_starts.append(m_texts.size());
-        text = item.title;
-        if (item.subtitle) {
+        text = entry.title;
+        if (entry.subtitle) {
             text += QLatin1Char('\n');
-            text += *item.subtitle;
+            text += *entry.subtitle;
         }
         m_texts += foldForSearch(text);
     }
     m_starts.append(m_texts.size());
     m_texts.squeeze();
-    QHash<QString, qsizetype> firstTabs;
-    firstTabs.reserve(tabs.size());
-    for (qsizetype i = tabs.size() - 1; i >= 0; --i) {
-        firstTabs.insert(tabs[i].id, i); // backwards, so the first one of an id is inserted last
+    m_tabPositions.reserve(m_tabs.size());
+    for (qsizetype i = m_tabs.size() - 1; i >= 0; --i) {
+        m_tabPositions.insert(m_tabs[i].id, i); // backwards, so the first one of an id is inserted last
     }
     QSet<QString> appIDs;
-    for (qsizetype i = 0; i < m_corpusSize; ++i) {
-        if (m_items[i].kind == LeftPanelResultKind::app) {
-            appIDs.insert(m_items[i].id);
+    for (const LeftPanelSearchItem& entry : std::as_const(m_corpus)) {
+        if (entry.kind == LeftPanelResultKind::app) {
+            appIDs.insert(entry.id);
         }
     }
-    m_firstTabs.reserve(m_items.size());
-    m_appIDs.reserve(m_items.size());
-    for (const LeftPanelSearchItem& item : std::as_const(m_items)) {
-        m_firstTabs.append(firstTabs.value(item.id, -1));
-        m_appIDs.append(appIDs.contains(item.id));
+    m_ids.reserve(count);
+    m_firstTabs.reserve(count);
+    m_firstTabOrigins.reserve(count);
+    m_appIDs.reserve(count);
+    for (qsizetype position = 0; position < count; ++position) {
+        const QString& id = item(position).id;
+        const qsizetype firstTab = m_tabPositions.value(id, -1);
+        // A copy of the text of its own: made one after the other, the ids lie together in
+        // memory, so a pass over many results reads them in order instead of one here and there.
+        m_ids.append(QString(id.constData(), id.size()));
+        m_firstTabs.append(firstTab);
+        m_firstTabOrigins.append(firstTab >= 0 && m_tabs[firstTab].tabOrigin.has_value());
+        m_appIDs.append(appIDs.contains(id));
     }
+}
+
+bool LeftPanelSearchIndex::hasCorpus(const QList<LeftPanelSearchItem>& corpus) const
+{
+    return corpus == m_corpus;
+}
+
+bool LeftPanelSearchIndex::hasTabs(const QList<LeftPanelSearchItem>& tabs) const
+{
+    return tabs == m_tabs;
 }
 
 QStringView LeftPanelSearchIndex::text(qsizetype position) const
@@ -96,15 +113,39 @@ QList<qsizetype> LeftPanelSearchIndex::find(const QString& folded, const QList<q
 
 QList<LeftPanelSearchItem> LeftPanelSearchIndex::itemsAt(const QList<qsizetype>& positions) const
 {
-    if (positions.size() == size()) {
-        return m_items; // positions are distinct and in order, so they are all of them
-    }
     QList<LeftPanelSearchItem> items;
     items.reserve(positions.size());
     for (const qsizetype position : positions) {
-        items.append(m_items[position]);
+        items.append(item(position));
     }
     return items;
+}
+
+QList<LeftPanelSearchItem> LeftPanelSearchItems::toList() const
+{
+    if (!m_index) {
+        return m_items;
+    }
+    return m_index->itemsAt(m_positions);
+}
+
+QList<LeftPanelSearchItem>& LeftPanelSearchItems::ownList()
+{
+    if (m_index) {
+        m_items = toList();
+        m_index.reset();
+        m_positions.clear();
+    }
+    return m_items;
+}
+
+bool LeftPanelSearchItems::isSameAs(const LeftPanelSearchItems& other) const
+{
+    if (m_index || other.m_index) {
+        return m_index == other.m_index && m_positions.constData() == other.m_positions.constData()
+            && m_positions.size() == other.m_positions.size();
+    }
+    return m_items.constData() == other.m_items.constData() && m_items.size() == other.m_items.size();
 }
 
 } // namespace brenlux

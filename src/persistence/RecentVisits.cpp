@@ -10,6 +10,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <iterator>
 
 namespace brenlux {
 
@@ -43,20 +44,35 @@ QString newID(const char* prefix)
     return QString::fromLatin1(prefix) + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
 
-// The day section and time text of a visit.
-std::pair<LibraryRecentDay, QString> dayAndText(const QDateTime& visitedAt, const QDateTime& now, const QTimeZone& zone)
-{
-    const QDateTime local = visitedAt.toTimeZone(zone);
-    const QDate today = now.toTimeZone(zone).date();
-    const QLocale locale;
-    if (local.date() == today) {
-        return {LibraryRecentDay::today, locale.toString(local.time(), hourAndMinuteFormat(locale))};
+// The day section and time text of visits, seen from one moment in one zone; what every visit
+// shares (the day, the locale's time format) is worked out once.
+class VisitDays {
+public:
+    VisitDays(const QDateTime& now, const QTimeZone& zone)
+        : m_zone(zone)
+        , m_today(now.toTimeZone(zone).date())
+        , m_timeFormat(hourAndMinuteFormat(m_locale))
+    {
     }
-    if (local.date() == today.addDays(-1)) {
-        return {LibraryRecentDay::yesterday, locale.toString(local.time(), hourAndMinuteFormat(locale))};
+
+    std::pair<LibraryRecentDay, QString> operator()(const QDateTime& visitedAt) const
+    {
+        const QDateTime local = visitedAt.toTimeZone(m_zone);
+        if (local.date() == m_today) {
+            return {LibraryRecentDay::today, m_locale.toString(local.time(), m_timeFormat)};
+        }
+        if (local.date() == m_today.addDays(-1)) {
+            return {LibraryRecentDay::yesterday, m_locale.toString(local.time(), m_timeFormat)};
+        }
+        return {LibraryRecentDay::earlier, m_locale.toString(local.date(), QLocale::ShortFormat)};
     }
-    return {LibraryRecentDay::earlier, locale.toString(local.date(), QLocale::ShortFormat)};
-}
+
+private:
+    QTimeZone m_zone;
+    QLocale m_locale;
+    QDate m_today;
+    QString m_timeFormat;
+};
 
 QString shownHost(const QString& key)
 {
@@ -121,6 +137,8 @@ QList<LibraryRecentItem> RecentVisits::recentAppRows(const QList<RecentVisitReco
 {
     QList<LibraryRecentItem> rows;
     rows.reserve(visits.size());
+    const VisitDays days(now, zone);
+    const QString source = QCoreApplication::translate("Library", "App");
     for (const auto& visit : visits) {
         LibraryRecentItem row;
         row.id = visit.id;
@@ -128,8 +146,8 @@ QList<LibraryRecentItem> RecentVisits::recentAppRows(const QList<RecentVisitReco
         row.app.id = QStringLiteral("recent-app.") + visit.bundleIdentifier;
         row.app.name = visit.name;
         row.app.icon.bundlePath = bundlePath ? bundlePath(visit.bundleIdentifier) : std::nullopt;
-        row.source = QCoreApplication::translate("Library", "App");
-        std::tie(row.day, row.timeAgo) = dayAndText(visit.visitedAt, now, zone);
+        row.source = source;
+        std::tie(row.day, row.timeAgo) = days(visit.visitedAt);
         row.kind = LibraryPinnedKind::app;
         if (!visit.bundleIdentifier.isEmpty()) {
             row.pinID = kLibraryAppIDPrefix + visit.bundleIdentifier;
@@ -145,6 +163,7 @@ QList<LibraryRecentItem> RecentVisits::recentTabRows(const QList<RecentTabVisitR
 {
     QList<LibraryRecentItem> rows;
     rows.reserve(tabs.size());
+    const VisitDays days(now, zone);
     for (const auto& tab : tabs) {
         const auto key = faviconCacheKey(tab.url);
         const QString host = key ? shownHost(*key) : QString();
@@ -155,7 +174,7 @@ QList<LibraryRecentItem> RecentVisits::recentTabRows(const QList<RecentTabVisitR
         row.app.name = tab.appName;
         row.app.icon.faviconHost = key;
         row.source = host.isEmpty() ? tab.appName : tab.appName + QStringLiteral(" \u00B7 ") + host;
-        std::tie(row.day, row.timeAgo) = dayAndText(tab.visitedAt, now, zone);
+        std::tie(row.day, row.timeAgo) = days(tab.visitedAt);
         row.kind = LibraryPinnedKind::tab;
         row.visitedAt = tab.visitedAt;
         row.url = tab.url;
@@ -278,14 +297,27 @@ void RecentVisits::pruneAndSave()
 void RecentVisits::publishRows()
 {
     const QDateTime now = m_clock.now();
-    auto rows = recentAppRows(m_visits, now, m_zone, m_bundlePath);
-    rows.append(recentTabRows(m_tabs, now, m_zone));
+    QList<LibraryRecentItem> apps = recentAppRows(m_visits, now, m_zone, m_bundlePath);
+    QList<LibraryRecentItem> tabs = recentTabRows(m_tabs, now, m_zone);
     if (!m_library) {
         return;
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const LibraryRecentItem& a, const LibraryRecentItem& b) {
+    // Newest first, apps before tabs at the same moment. Both lists come pruned, so newest first
+    // already, and are merged; sorted as one otherwise.
+    const auto newer = [](const LibraryRecentItem& a, const LibraryRecentItem& b) {
         return a.visitedAt.value_or(QDateTime()) > b.visitedAt.value_or(QDateTime());
-    });
+    };
+    QList<LibraryRecentItem> rows;
+    if (std::is_sorted(apps.begin(), apps.end(), newer) && std::is_sorted(tabs.begin(), tabs.end(), newer)) {
+        rows.reserve(apps.size() + tabs.size());
+        std::merge(std::make_move_iterator(apps.begin()), std::make_move_iterator(apps.end()),
+                   std::make_move_iterator(tabs.begin()), std::make_move_iterator(tabs.end()),
+                   std::back_inserter(rows), newer);
+    } else {
+        rows = std::move(apps);
+        rows.append(std::move(tabs));
+        std::stable_sort(rows.begin(), rows.end(), newer);
+    }
     m_library->setRecents(rows);
 }
 

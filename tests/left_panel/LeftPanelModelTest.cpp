@@ -624,3 +624,59 @@ TEST(LeftPanelModel, LiveTabResultsOpenOnlyUnderTheirQuery)
     EXPECT_EQ(selected, (QStringList {"browser.b.1.1"}));
     EXPECT_TRUE(f.activated.isEmpty());
 }
+
+// A keyboard target is judged by its own row: isKeyboardRow answers as a search of keyboardRows
+// would, for every row of every screen that lists rows (apps, results with running apps and live
+// tabs, pinned items, recents), for rows that are listed, of another kind, or not listed.
+TEST(LeftPanelModel, KeyboardRowIsJudgedAsTheListOfRows)
+{
+    using Day = LeftPanelRecentEntry::Day;
+    using Kind = LeftPanelKeyboardRow::Kind;
+    ModelFixture f;
+    auto& m = *f.model;
+    m.searchTabAction = [](const LeftPanelSearchItem& item) -> std::function<void()> {
+        return item.id.endsWith("2") ? std::function<void()> {} : std::function<void()>([] {});
+    };
+    AppListItem notRunning = runningRow(3, "Edit Later");
+    notRunning.isRunningInstance = false;
+    f.deliver({runningRow(1, "Editor"), runningRow(2, "Edge"), notRunning});
+    QList<LeftPanelSearchItem> tabs;
+    for (int i = 1; i <= 3; ++i) {
+        LeftPanelSearchItem tab {QString("browser.b.1.%1").arg(i), QString("Editorial %1").arg(i), QString("news.example"),
+                                 std::nullopt, LeftPanelResultKind::tab};
+        tab.tabOrigin = i == 3 ? std::nullopt : std::optional(SearchTabOrigin {7});
+        tabs.append(tab);
+    }
+    m.setSearchTabs(tabs);
+    f.library->pinned = {pinnedApp("org.example.Editor", "Editor"), pinnedApp("org.example.Edge", "Edge")};
+    f.library->recents = {recentApp("1", "Editor", Day::today, QString("app:org.example.Editor")),
+                          recentApp("2", "Edge", Day::today),
+                          recentTab("3", "Edit page", Day::today, "https://docs.example", "org.example.Browser")};
+    struct Case {
+        LeftPanelSection section;
+        QString query;
+    };
+    for (const Case& c : {Case {LeftPanelSection::all, ""}, Case {LeftPanelSection::all, "ed"},
+                          Case {LeftPanelSection::all, "editorial"}, Case {LeftPanelSection::pinned, ""},
+                          Case {LeftPanelSection::recents, "ed"}}) {
+        SCOPED_TRACE((QString::number(int(c.section)) + " " + c.query).toStdString());
+        m.showSection(c.section);
+        m.setQuery(c.query);
+        const QList<LeftPanelKeyboardRow> rows = m.keyboardRows();
+        EXPECT_FALSE(rows.isEmpty());
+        if (c.query == "editorial") {
+            // A tab opens as a row when it has an action and came from a tab read (the third has
+            // an action but no origin).
+            EXPECT_EQ(rows, (QList<LeftPanelKeyboardRow> {{Kind::result, "browser.b.1.1"}}));
+        }
+        QStringList candidates {"running.1", "running.2", "running.3", "browser.b.1.1", "browser.b.1.2",
+                                "browser.b.1.3", "pinned:app:org.example.Editor", "pinned:app:org.example.Edge",
+                                "recent-app.1", "recent-app.2", "recent-tab.3", "nothing"};
+        for (const QString& id : candidates) {
+            for (const Kind kind : {Kind::app, Kind::child, Kind::result}) {
+                const LeftPanelKeyboardRow row {kind, id};
+                EXPECT_EQ(m.isKeyboardRow(row), rows.contains(row)) << id.toStdString() << " " << int(kind);
+            }
+        }
+    }
+}

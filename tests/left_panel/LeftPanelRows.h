@@ -7,7 +7,9 @@
 
 namespace brenlux::test {
 
-inline QStringList ids(const QList<LeftPanelSearchItem>& items)
+// The ids of a list of search items (of its own, or positions in an index).
+template <typename Items>
+QStringList ids(const Items& items)
 {
     QStringList out;
     for (const auto& item : items) {

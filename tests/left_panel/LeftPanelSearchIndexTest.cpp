@@ -2,6 +2,7 @@
 
 #include "core/FoldForSearch.h"
 #include "core/SerialQueue.h"
+#include "fakes/FakeTabMeaningSearch.h"
 #include "left_panel/LeftPanelSearchIndex.h"
 #include "support/TestEnvironment.h"
 
@@ -134,10 +135,15 @@ TEST(LeftPanelSearchIndex, FindsWithinTextsOnlyAndAmongGivenPositions)
     EXPECT_EQ(index.firstTabWithID(2), 0);
     EXPECT_EQ(index.firstTabWithID(3), 0);
     EXPECT_TRUE(index.hasAppWithID(0));
+    EXPECT_EQ(index.id(3), "c");
+    EXPECT_FALSE(index.firstTabHasOrigin(3)); // the first "c" tab came from no tab read
     EXPECT_FALSE(index.hasAppWithID(2));
     EXPECT_FALSE(LeftPanelSearchIndex({c}, {}).hasAppWithID(0)); // a tab of the corpus is no app
-    // Every position gives the index's own list.
-    EXPECT_EQ(index.itemsAt({0, 1, 2, 3}).constData(), index.items().constData());
+    EXPECT_EQ(index.itemsAt({3, 0}), (QList<LeftPanelSearchItem> {again, a}));
+    // The index keeps the lists it is given, without a copy of their items.
+    const QList<LeftPanelSearchItem> corpus {a, empty};
+    const LeftPanelSearchIndex sharing(corpus, {c});
+    EXPECT_EQ(&sharing.item(1), &corpus[1]);
 }
 
 // Built on a worker: a query typed while the new index is being built searches the last whole
@@ -184,6 +190,65 @@ TEST(LeftPanelSearchIndex, BuiltOnAWorkerAndSwappedInWhole)
     queue.post([&] { gate.release(); });
     gate.acquire();
     QCoreApplication::processEvents();
+}
+
+// With a worker, a new tab list is compared there, with the tabs of the index at hand: a list
+// equal to them (made anew, so not the same storage) changes nothing once the worker answers, not
+// even when it comes back between a change and that change's build; a changed list is published
+// and handed to the meaning search once, with its index and the query's results found with it.
+TEST(LeftPanelSearchIndex, WorkerComparesNewTabListsWithTheIndexAtHand)
+{
+    SerialQueue queue("brenlux.test.search-index");
+    ModelFixture f;
+    auto& m = *f.model;
+    auto meaning = std::make_shared<FakeTabMeaningSearch>();
+    m.meaningSearch = meaning;
+    m.connectMeaningSearch();
+    m.buildSearchIndexOn(&queue);
+    const auto tab = [](const QString& id, const QString& title) {
+        LeftPanelSearchItem item {id, title, QString("news.example"), std::nullopt, LeftPanelResultKind::tab};
+        item.tabOrigin = SearchTabOrigin {1};
+        return item;
+    };
+    m.setQuery("page");
+    m.setSearchTabs({tab("tab.1", "Front page")});
+    ASSERT_TRUE(waitUntil([&] { return m.hasSearchIndex(); }));
+    const qint64 version = m.searchIndexVersion();
+    EXPECT_EQ(ids(m.searchResults()), QStringList {"tab.1"});
+
+    struct Case {
+        const char* name;
+        QList<QList<LeftPanelSearchItem>> lists; // set one after the other
+        qint64 builds;                           // new indexes swapped in
+        QStringList results;
+    };
+    const QList<Case> cases {
+        {"an equal list", {{tab("tab.1", "Front page")}}, 0, {"tab.1"}},
+        {"a change undone before its build", {{tab("tab.2", "Other page")}, {tab("tab.1", "Front page")}}, 0, {"tab.1"}},
+        {"a changed list", {{tab("tab.1", "Front page"), tab("tab.2", "Other page")}}, 1, {"tab.1", "tab.2"}},
+    };
+    qint64 builds = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QSignalSpy changes(&m, &LeftPanelModel::changed);
+        const qsizetype passesBefore = meaning->passes.size();
+        std::binary_semaphore gate(0);
+        queue.post([&] { gate.acquire(); }); // the lists are all set before the worker looks
+        for (const QList<LeftPanelSearchItem>& list : c.lists) {
+            m.setSearchTabs(list);
+        }
+        EXPECT_FALSE(m.hasSearchIndex());
+        gate.release();
+        ASSERT_TRUE(waitUntil([&] { return m.hasSearchIndex(); }));
+        builds += c.builds;
+        EXPECT_EQ(m.searchIndexVersion(), version + builds);
+        EXPECT_EQ(changes.size(), c.builds);
+        EXPECT_EQ(meaning->passes.size(), passesBefore + c.builds);
+        const qint64 computations = m.searchResultsComputations();
+        EXPECT_EQ(ids(m.searchResults()), c.results);
+        EXPECT_EQ(m.searchResultsComputations(), computations) << "the worker searched the query with the new index";
+    }
+    EXPECT_EQ(meaning->passes.last().tabs.size(), 2); // the pass of the changed list
 }
 
 } // namespace

@@ -1,13 +1,11 @@
 #include "left_panel/views/KeyedRowList.h"
 
-#include <QSet>
-
 #include <algorithm>
 
 namespace brenlux {
 
 KeyedRowList::KeyedRowList(QObject* parent)
-    : QAbstractListModel(parent)
+    : KeyedListModel(parent)
 {
 }
 
@@ -32,48 +30,25 @@ void KeyedRowList::setRows(const QVariantList& rows)
         emit rowsChanged();
         return;
     }
-    QSet<QString> wanted;
-    for (const QVariant& row : rows) {
-        wanted.insert(idOf(row));
-    }
-    // Rows whose id is gone, or that repeat an id, leave first.
-    QSet<QString> kept;
-    for (int i = int(m_rows.size()) - 1; i >= 0; --i) {
-        const QString id = idOf(m_rows.at(i));
-        if (!wanted.contains(id) || kept.contains(id)) {
-            beginRemoveRows({}, i, i);
-            m_rows.removeAt(i);
-            endRemoveRows();
-        } else {
-            kept.insert(id);
-        }
-    }
-    // Then each place is filled in order: by moving the row up from further down, or by a new row.
-    for (int target = 0; target < rows.size(); ++target) {
-        const QString id = idOf(rows.at(target));
-        int from = -1;
-        for (int i = target; i < m_rows.size(); ++i) {
-            if (idOf(m_rows.at(i)) == id) {
-                from = i;
-                break;
+    struct Rows {
+        KeyedRowList& list;
+        const QVariantList& wanted;
+        qsizetype size() const { return list.m_rows.size(); }
+        QString idAt(qsizetype i) const { return idOf(list.m_rows.at(i)); }
+        qsizetype wantedSize() const { return wanted.size(); }
+        QString wantedIDAt(qsizetype i) const { return idOf(wanted.at(i)); }
+        void removeAt(qsizetype i) { list.m_rows.removeAt(i); }
+        void moveRow(qsizetype from, qsizetype to) { list.m_rows.move(from, to); }
+        void insertWanted(qsizetype i) { list.m_rows.insert(i, wanted.at(i)); }
+        void updateFromWanted(qsizetype i)
+        {
+            if (list.m_rows.at(i) != wanted.at(i)) {
+                list.m_rows[i] = wanted.at(i);
+                emit list.dataChanged(list.index(int(i)), list.index(int(i)), {RowRole});
             }
         }
-        if (from < 0) {
-            beginInsertRows({}, target, target);
-            m_rows.insert(target, rows.at(target));
-            endInsertRows();
-            continue;
-        }
-        if (from != target) {
-            beginMoveRows({}, from, from, {}, target);
-            m_rows.move(from, target);
-            endMoveRows();
-        }
-        if (m_rows.at(target) != rows.at(target)) {
-            m_rows[target] = rows.at(target);
-            emit dataChanged(index(target), index(target), {RowRole});
-        }
-    }
+    } keyed {*this, rows};
+    applyKeyed(keyed);
     emit rowsChanged();
 }
 
@@ -105,11 +80,6 @@ QVariant KeyedRowList::data(const QModelIndex& index, int role) const
     case IDRole: return idOf(m_rows.at(index.row()));
     default: return {};
     }
-}
-
-QHash<int, QByteArray> KeyedRowList::roleNames() const
-{
-    return {{RowRole, "row"}, {IDRole, "rowID"}};
 }
 
 } // namespace brenlux

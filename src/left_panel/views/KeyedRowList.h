@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractListModel>
+#include "left_panel/views/KeyedListModel.h"
+
 #include <QHash>
 #include <QVariantList>
 #include <QVariantMap>
@@ -11,7 +12,7 @@ namespace brenlux {
 // A list model over rows (maps with an "id"), for the panel's ListViews. A new list of rows is
 // applied as removals, moves, inserts and changes of single rows, so that a row whose id stays
 // keeps its delegate and the delegate's state. Roles: "row" (the whole map) and "rowID".
-class KeyedRowList : public QAbstractListModel {
+class KeyedRowList : public KeyedListModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariantList rows READ rows WRITE setRows NOTIFY rowsChanged)
@@ -28,13 +29,11 @@ public:
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
 
 Q_SIGNALS:
     void rowsChanged();
 
 private:
-    enum Role { RowRole = Qt::UserRole + 1, IDRole };
     static QString idOf(const QVariant& row) { return row.toMap().value(QStringLiteral("id")).toString(); }
 
     QVariantList m_rows;

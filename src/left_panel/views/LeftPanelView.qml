@@ -300,7 +300,7 @@ Item {
 
         SearchResultList {
             property var frozen
-            function freeze() { frozen = viewData.results }
+            function freeze() { frozen = viewData.frozenResults() }
             viewData: root.viewData
             rows: frozen !== undefined ? frozen : viewData.results
             selectedRowID: root.leftPanelModel ? root.leftPanelModel.selectedRowID : ""

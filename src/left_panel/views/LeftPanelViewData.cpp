@@ -12,6 +12,7 @@
 
 #include <QLocale>
 #include <QMenu>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QTimer>
 
@@ -54,6 +55,11 @@ QString firstLetter(const QString& name)
 
 LeftPanelViewData::LeftPanelViewData(QObject* parent)
     : QObject(parent)
+    , m_results(new LeftPanelResultRows(
+          [self = QPointer<LeftPanelViewData>(this)](const LeftPanelSearchItem& item) {
+              return self ? self->makeResultRow(item) : resultRow(item);
+          },
+          this))
 {
     // Rows name a site icon once the store has it.
     connect(&AppIconCache::shared().faviconStore(), &FaviconStore::iconsChanged, this, &LeftPanelViewData::refresh);
@@ -295,13 +301,13 @@ void LeftPanelViewData::refresh()
     m_expandedApp.clear();
     m_others.clear();
     m_children.clear();
-    m_results.clear();
     m_recents.clear();
     m_rowItems.clear();
     if (!m_model) {
         m_display = {};
         m_session.reset();
         m_screen.clear();
+        m_results->setItems({});
         emit displayChanged();
         return;
     }
@@ -316,10 +322,8 @@ void LeftPanelViewData::refresh()
 
     using K = LeftPanelDisplay::Kind;
     const auto addResult = [this](const LeftPanelSearchItem& item) {
-        QVariantMap row = resultRow(item);
-        row.insert(QStringLiteral("hasAction"), bool(resultAction(item)));
-        addPinnable(row, {item, true, std::nullopt});
-        return row;
+        m_rowItems.insert(item.id, {item, true, std::nullopt});
+        return makeResultRow(item);
     };
     const LeftPanelKeyboardBinding binding {*m_session, m_model->keyboardEpoch()};
     // The list's rows open the menu of the running app behind them while it is still that row.
@@ -362,10 +366,7 @@ void LeftPanelViewData::refresh()
     }
     case K::results:
     case K::pinned:
-        for (const LeftPanelSearchItem& item : m_display.items) {
-            m_results << addResult(item);
-        }
-        break;
+        break; // made when the list asks for them
     case K::recents:
         for (const LeftPanelRecentGroup& group : m_display.recents) {
             QVariantList rows;
@@ -379,7 +380,38 @@ void LeftPanelViewData::refresh()
         break;
     default: break;
     }
+    const bool listsResults = m_display.kind == K::results || m_display.kind == K::pinned;
+    m_results->setItems(listsResults ? m_display.items : LeftPanelSearchItems {});
     emit displayChanged();
+}
+
+QVariantMap LeftPanelViewData::makeResultRow(const LeftPanelSearchItem& item) const
+{
+    QVariantMap row = resultRow(item);
+    row.insert(QStringLiteral("hasAction"), bool(resultAction(item)));
+    if (m_model) {
+        row.insert(QStringLiteral("marker"), pinMarkerName(m_model->pinMarker(item)));
+        row.insert(QStringLiteral("pinActionLabel"), m_model->pinActionLabel(item));
+    }
+    return row;
+}
+
+std::optional<LeftPanelViewData::PinnableRow> LeftPanelViewData::pinnableRow(const QString& id) const
+{
+    if (const auto found = m_rowItems.constFind(id); found != m_rowItems.cend()) {
+        return *found;
+    }
+    if (const LeftPanelSearchItem* item = m_results->item(id)) {
+        return PinnableRow {*item, true, std::nullopt};
+    }
+    return std::nullopt;
+}
+
+QObject* LeftPanelViewData::frozenResults() const
+{
+    QObject* frozen = m_results->frozenCopy(nullptr);
+    QQmlEngine::setObjectOwnership(frozen, QQmlEngine::JavaScriptOwnership);
+    return frozen;
 }
 
 void LeftPanelViewData::selectSection(int section)
@@ -426,8 +458,8 @@ std::optional<LeftPanelKeyboardBinding> LeftPanelViewData::keyboardBinding() con
 
 void LeftPanelViewData::activateResult(const QString& id)
 {
-    const auto item = m_rowItems.constFind(id);
-    if (item == m_rowItems.constEnd() || !item->isResult) {
+    const auto item = pinnableRow(id);
+    if (!item || !item->isResult) {
         return;
     }
     if (const auto action = resultAction(item->item)) {
@@ -609,8 +641,8 @@ void LeftPanelViewData::openLibrary()
 
 std::optional<LeftPanelSearchItem> LeftPanelViewData::rowItem(const QString& id) const
 {
-    const auto it = m_rowItems.constFind(id);
-    return it == m_rowItems.cend() ? std::nullopt : std::optional(it->item);
+    const auto row = pinnableRow(id);
+    return row ? std::optional(row->item) : std::nullopt;
 }
 
 QString LeftPanelViewData::menuTargetID() const
@@ -678,8 +710,8 @@ void LeftPanelViewData::openResultMenu(QQuickItem* row, const QString& id)
     // The menu runs its own event loop: it opens once the click that asked for it has been
     // delivered, so that a choice that removes the row cannot pull it from under that delivery.
     QTimer::singleShot(0, this, [this, row = QPointer<QQuickItem>(row), id] {
-        const auto entry = m_rowItems.constFind(id);
-        if (!row || entry == m_rowItems.cend() || !m_model || !m_session) {
+        const auto entry = pinnableRow(id);
+        if (!row || !entry || !m_model || !m_session) {
             return;
         }
         const PinnableRow pinnable = *entry;

@@ -3,6 +3,7 @@
 #include "left_panel/LeftPanelDisplay.h"
 #include "left_panel/LeftPanelModel.h"
 #include "left_panel/views/LeftPanelResultMenu.h"
+#include "left_panel/views/LeftPanelResultRows.h"
 
 #include <QEasingCurve>
 #include <QHash>
@@ -40,7 +41,8 @@ class LeftPanelViewData : public QObject {
     Q_PROPERTY(QVariantList children READ children NOTIFY displayChanged)
     Q_PROPERTY(QString expandedMessage READ expandedMessage NOTIFY displayChanged)
     Q_PROPERTY(int childGap READ childGap NOTIFY displayChanged)
-    Q_PROPERTY(QVariantList results READ results NOTIFY displayChanged)
+    // The rows of the search results or the pinned items (a LeftPanelResultRows).
+    Q_PROPERTY(QObject* results READ resultsObject CONSTANT)
     Q_PROPERTY(QVariantList recents READ recents NOTIFY displayChanged)
     Q_PROPERTY(QString nextRecentDayTitle READ nextRecentDayTitle NOTIFY displayChanged)
     Q_PROPERTY(bool isSearching READ isSearching NOTIFY displayChanged)
@@ -79,7 +81,9 @@ public:
     const QVariantList& children() const { return m_children; }
     QString expandedMessage() const;
     int childGap() const;
-    const QVariantList& results() const { return m_results; }
+    LeftPanelResultRows& results() const { return *m_results; }
+    // The result rows as they are now, for a list that fades out; the caller's to keep.
+    Q_INVOKABLE QObject* frozenResults() const;
     const QVariantList& recents() const { return m_recents; }
     // The title of the next day the recents can reveal, empty when none is left.
     QString nextRecentDayTitle() const;
@@ -180,6 +184,11 @@ private:
         std::optional<LeftPanelAppMenuOrigin> menuOrigin;
     };
     void addPinnable(QVariantMap& row, PinnableRow pinnable);
+    // A result row's QML values, with its pin state.
+    QVariantMap makeResultRow(const LeftPanelSearchItem& item) const;
+    // The pinnable row with the id among the rows shown: the result rows, or the others.
+    std::optional<PinnableRow> pinnableRow(const QString& id) const;
+    QObject* resultsObject() const { return m_results; }
 
     QPointer<LeftPanelModel> m_model;
     QMetaObject::Connection m_connection;
@@ -192,7 +201,7 @@ private:
     QVariantMap m_expandedApp;
     QVariantList m_others;
     QVariantList m_children;
-    QVariantList m_results;
+    LeftPanelResultRows* m_results;
     QVariantList m_recents;
     QHash<QString, PinnableRow> m_rowItems;
     LeftPanelSearchResultBinding m_resultBinding;

@@ -8,8 +8,9 @@ ListView {
     id: root
 
     required property LeftPanelViewData viewData
-    // The rows shown; the list leaves them to its caller so that a fading screen keeps its own.
-    property var rows: []
+    // The rows shown (the view data's result rows); the list leaves them to its caller so that a
+    // fading screen keeps its own.
+    property var rows: null
     required property string selectedRowID
     property string accessibilityTitle
     // The panel surface in window coordinates, for drags to pin.
@@ -22,7 +23,7 @@ ListView {
     boundsBehavior: Flickable.StopAtBounds
     keyNavigationEnabled: false
     Accessible.name: accessibilityTitle
-    model: KeyedRowList { rows: root.rows }
+    model: root.rows
 
     delegate: SearchResultRow {
         id: resultRow
@@ -84,7 +85,7 @@ ListView {
 
     // The keyboard selection's row scrolls into view with the panel's layout animation.
     onSelectedRowIDChanged: {
-        const index = model.indexOf(selectedRowID)
+        const index = model ? model.indexOf(selectedRowID) : -1
         if (index < 0)
             return
         const row = itemAtIndex(index)

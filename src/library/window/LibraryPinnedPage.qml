@@ -37,13 +37,6 @@ Column {
         })
     }
 
-    // Escape belongs to the drag only while one runs; otherwise it reaches the window.
-    Shortcut {
-        sequence: "Escape"
-        enabled: root.stack.isDragging
-        onActivated: root.stack.escape()
-    }
-
     LibraryPageEmptyMessage {
         objectName: "pinnedEmpty"
         visible: !root.library.hasPins
@@ -112,6 +105,14 @@ Column {
         visible: root.library.pinnedRows.length > 0
         width: root.width
         height: rows.implicitHeight
+
+        // Escape belongs to the drag only while one runs (taken before any control of the window
+        // sees it); otherwise it reaches the window.
+        WindowEventMonitor {
+            objectName: "pinnedDragEscape"
+            enabled: root.stack.isDragging
+            onEscapePressed: root.stack.escape()
+        }
 
         Column {
             id: rows
