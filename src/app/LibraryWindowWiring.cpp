@@ -9,6 +9,7 @@
 #include "library/LibraryModel.h"
 #include "library/window/LibraryWindowActions.h"
 #include "library/window/LibraryWindowPresenter.h"
+#include "library/window/LibraryWindowViews.h"
 #include "library/window/LibraryWorkspacesPresenter.h"
 #include "panels/PanelContent.h"
 #include "preferences/SettingsModel.h"
@@ -65,9 +66,9 @@ void LibraryWindowWiring::host(QQuickWindow& window)
 {
     prepareLeftPanelViews(m_engine);
     prepareSettingsViews(m_engine);
+    prepareLibraryWindowViews(m_engine);
     m_content = std::make_unique<PanelContentHost>(&window);
-    m_content->load(m_engine, PanelContent(QUrl(QStringLiteral("qrc:/library/window/LibraryWindowView.qml")),
-                                           {{QStringLiteral("library"), m_presenter.get()}}));
+    m_content->load(m_engine, PanelContent(libraryWindowViewUrl(), {{QStringLiteral("library"), m_presenter.get()}}));
     if (!m_content->errorText().isEmpty()) {
         qCWarning(lcLibraryWindow) << "the library view could not be made:" << m_content->errorText();
     }

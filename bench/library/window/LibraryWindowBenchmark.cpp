@@ -11,6 +11,7 @@
 #include "left_panel/views/LeftPanelViews.h"
 #include "library/LibraryModel.h"
 #include "library/window/LibraryWindowPresenter.h"
+#include "library/window/LibraryWindowViews.h"
 #include "panels/PanelContent.h"
 #include "preferences/SettingsModel.h"
 #include "settings/SettingsViews.h"
@@ -58,6 +59,7 @@ struct Library {
         window.resize(840, 795);
         prepareLeftPanelViews(engine);
         prepareSettingsViews(engine);
+        prepareLibraryWindowViews(engine);
         QQmlComponent component(&engine);
         component.setData("import QtQuick\nimport Brenlux.Ui\nColumn { Text { text: 'Brenlux'; font: Theme.fonts.body } }",
                           QUrl(QStringLiteral("qrc:/warm.qml")));
@@ -67,8 +69,7 @@ struct Library {
     void show()
     {
         content = std::make_unique<PanelContentHost>(&window);
-        content->load(engine, PanelContent(QUrl(QStringLiteral("qrc:/library/window/LibraryWindowView.qml")),
-                                           {{QStringLiteral("library"), &presenter}}));
+        content->load(engine, PanelContent(libraryWindowViewUrl(), {{QStringLiteral("library"), &presenter}}));
         window.show();
     }
 

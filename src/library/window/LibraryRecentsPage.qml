@@ -16,7 +16,9 @@ Column {
     // Whether the dialog was opened from the keyboard.
     property bool clearPanelFromKeyboard: false
     readonly property bool hasItems: library.hasRecents
-    readonly property var sections: library.recentSections
+    // The sections as a script array, made once a change: reading an entry of the presenter's
+    // list remakes it, with every row under it, each time.
+    readonly property var sections: Array.from(library.recentSections)
     readonly property alias clearPanel: panelLoader
     // Where each section starts on the page: below the chips, each earlier section's heading and
     // rows, 16 apart.

@@ -13,7 +13,7 @@ namespace {
 
 constexpr char kOneCard[] = R"(
 import QtQuick
-import "qrc:/library/window"
+import Brenlux.LibraryWindow
 LibraryUndoToast { undoToast: toasts[0] }
 )";
 

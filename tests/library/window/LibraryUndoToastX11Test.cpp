@@ -25,7 +25,7 @@ namespace {
 constexpr char kCards[] = R"(
 import QtQuick
 import Brenlux.Ui
-import "qrc:/library/window"
+import Brenlux.LibraryWindow
 Rectangle {
     width: 380; height: 200
     color: Theme.colors["Window Background"]

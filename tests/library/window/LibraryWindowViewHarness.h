@@ -6,6 +6,7 @@
 #include "left_panel/views/LeftPanelViews.h"
 #include "library/LibraryRows.h"
 #include "library/window/LibraryWindowPresenter.h"
+#include "library/window/LibraryWindowViews.h"
 #include "preferences/SettingsModel.h"
 #include "settings/SettingsViews.h"
 #include "ui/ForcedAppearance.h"
@@ -23,7 +24,7 @@ namespace brenlux::test {
 struct LibraryWindowViewHarness {
     static constexpr char kView[] = R"(
 import QtQuick
-import "qrc:/library/window"
+import Brenlux.LibraryWindow
 FocusScope {
     id: outer
     property int escapes: 0
@@ -45,6 +46,7 @@ FocusScope {
     {
         prepareLeftPanelViews(harness.engine());
         prepareSettingsViews(harness.engine());
+        prepareLibraryWindowViews(harness.engine());
         harness.engine().rootContext()->setContextProperty(QStringLiteral("libraryPresenter"), &presenter);
     }
 

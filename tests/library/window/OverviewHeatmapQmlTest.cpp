@@ -14,7 +14,7 @@ namespace {
 
 constexpr char kBlock[] = R"(
 import QtQuick
-import "qrc:/library/window"
+import Brenlux.LibraryWindow
 OverviewActivityHeatmap { width: 300; heatmap: overviewHeatmap }
 )";
 
