@@ -25,6 +25,34 @@ namespace brenlux {
 
 namespace {
 
+// Shows a row's menu entries (none for a separator) below `anchor`, or at the pointer without
+// one, through `run`, and answers the action of the entry chosen, if any.
+template <typename Action, typename Entries, typename Enabled>
+std::optional<Action> chooseFromMenu(const Entries& items, QQuickItem* anchor, Enabled isEnabled,
+                                     const std::function<void(QMenu&, QPoint)>& run)
+{
+    std::optional<Action> chosen;
+    QList<std::optional<ItemContextMenu::Entry>> entries;
+    for (const auto& item : items) {
+        if (!item) {
+            entries.append(std::nullopt);
+            continue;
+        }
+        ItemContextMenu::Entry menuEntry {item->title, isEnabled(*item), {}, {}};
+        if (item->action) {
+            const auto action = *item->action;
+            menuEntry.action = [&chosen, action] { chosen = action; };
+        }
+        entries.append(menuEntry);
+    }
+    std::unique_ptr<QMenu> menu = ItemContextMenu::makeMenu(entries);
+    const QPoint at = anchor != nullptr ? ItemContextMenu::pointBelow(*anchor, menu->sizeHint().width()) : QCursor::pos();
+    if (run) {
+        run(*menu, at);
+    }
+    return chosen;
+}
+
 QString tr(const char* text)
 {
     return QCoreApplication::translate("LibraryWindow", text);
@@ -433,25 +461,8 @@ QString LibraryWindowPresenter::showPinnedMenu(const QString& id, QQuickItem* an
     if (!menuEntries) {
         return {};
     }
-    std::optional<PinnedItemMenuEntry::Action> chosen;
-    QList<std::optional<ItemContextMenu::Entry>> entries;
-    for (const auto& item : *menuEntries) {
-        if (!item) {
-            entries.append(std::nullopt);
-            continue;
-        }
-        ItemContextMenu::Entry menuEntry {item->title, item->isEnabled, {}, {}};
-        if (item->action) {
-            const auto action = *item->action;
-            menuEntry.action = [&chosen, action] { chosen = action; };
-        }
-        entries.append(menuEntry);
-    }
-    std::unique_ptr<QMenu> menu = ItemContextMenu::makeMenu(entries);
-    const QPoint at = anchor != nullptr ? ItemContextMenu::pointBelow(*anchor, menu->sizeHint().width()) : QCursor::pos();
-    if (runMenu) {
-        runMenu(*menu, at);
-    }
+    const std::optional<PinnedItemMenuEntry::Action> chosen =
+        chooseFromMenu<PinnedItemMenuEntry::Action>(*menuEntries, anchor, [](const auto& item) { return item.isEnabled; }, runMenu);
     if (!chosen || !m_model) {
         return {};
     }
@@ -814,26 +825,9 @@ QString LibraryWindowPresenter::showRecentMenu(const QString& id, QQuickItem* an
     const LibraryRecentItem entry = *found;
     const std::optional<LeftPanelPinMarker> marker =
         entry.pinID ? std::optional(m_model->pinMarker(*entry.pinID)) : std::nullopt;
-    std::optional<RecentItemMenuEntry::Action> chosen;
-    QList<std::optional<ItemContextMenu::Entry>> entries;
-    for (const auto& item : RecentItemMenuEntry::entries(entry.kind, marker, true, m_model->canOpenRecent(entry),
-                                                         entry.url.has_value())) {
-        if (!item) {
-            entries.append(std::nullopt);
-            continue;
-        }
-        ItemContextMenu::Entry menuEntry {item->title, item->isEnabled(), {}, {}};
-        if (item->action) {
-            const auto action = *item->action;
-            menuEntry.action = [&chosen, action] { chosen = action; };
-        }
-        entries.append(menuEntry);
-    }
-    std::unique_ptr<QMenu> menu = ItemContextMenu::makeMenu(entries);
-    const QPoint at = anchor != nullptr ? ItemContextMenu::pointBelow(*anchor, menu->sizeHint().width()) : QCursor::pos();
-    if (runMenu) {
-        runMenu(*menu, at);
-    }
+    const std::optional<RecentItemMenuEntry::Action> chosen = chooseFromMenu<RecentItemMenuEntry::Action>(
+        RecentItemMenuEntry::entries(entry.kind, marker, true, m_model->canOpenRecent(entry), entry.url.has_value()),
+        anchor, [](const auto& item) { return item.isEnabled(); }, runMenu);
     if (!chosen || !m_model) {
         return {};
     }
