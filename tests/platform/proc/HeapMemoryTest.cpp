@@ -23,6 +23,10 @@ long residentKilobytes()
 
 TEST(HeapMemory, FreedPagesGoBackToTheSystemWhenReleased)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's allocator serves malloc here, and the C library's trim has "
+                    "no heap of its own to give back";
+#endif
     // 32 MiB of small blocks, all freed but the last, which keeps the heap's top in use: free
     // alone gives none of it back.
     constexpr int kBlocks = 32 * 1024 * 1024 / 256;
