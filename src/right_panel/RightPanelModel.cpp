@@ -34,6 +34,7 @@ RightPanelModel::~RightPanelModel() = default;
 
 void RightPanelModel::publish(RightPanelAnimation animation)
 {
+    m_sections.reset();
     m_animation = m_transaction.value_or(animation);
     emit changed();
 }
@@ -421,7 +422,15 @@ void RightPanelModel::setHeatmapDisplay(const ActivityHeatmapDisplay& display)
 
 // --- sections and heights ---
 
-std::optional<std::vector<RightPanelSection>> RightPanelModel::sections() const
+const std::optional<std::vector<RightPanelSection>>& RightPanelModel::sections() const
+{
+    if (!m_sections) {
+        m_sections = buildSections();
+    }
+    return *m_sections;
+}
+
+std::optional<std::vector<RightPanelSection>> RightPanelModel::buildSections() const
 {
     // The music value: absent until the live source has spoken, then the live value (maybe none).
     const bool musicSpoke = m_liveMusicActive;
@@ -531,7 +540,7 @@ double RightPanelModel::estimatedPanelHeight(const std::optional<std::vector<Rig
 RightPanelModel::SectionMetrics RightPanelModel::sectionMetrics() const
 {
     SectionMetrics metrics;
-    if (auto list = sections()) {
+    if (const auto& list = sections()) {
         for (const auto& section : *list) {
             metrics.heights.push_back(sectionHeight(section));
         }
@@ -599,7 +608,7 @@ std::optional<double> RightPanelModel::dropLineOffset(int from, int to, const st
 
 double RightPanelModel::sectionTop(SettingsWidget widget, bool settled) const
 {
-    const auto list = sections();
+    const auto& list = sections();
     std::vector<double> heights;
     if (list) {
         for (const auto& section : *list) {

@@ -101,8 +101,9 @@ public:
     void setHeatmapDisplay(const ActivityHeatmapDisplay& display);
     void setUpdateCard(const std::optional<UpdateCardState>& card);
 
-    // Sections and heights.
-    std::optional<std::vector<RightPanelSection>> sections() const;
+    // Sections and heights. The sections are built once per published change and kept until the
+    // next one; the reference stays valid until then.
+    const std::optional<std::vector<RightPanelSection>>& sections() const;
     static double sectionHeight(const RightPanelSection& section);
     static double estimatedPanelHeight(const std::optional<std::vector<RightPanelSection>>& sections);
     double estimatedHeight() const { return estimatedPanelHeight(sections()); }
@@ -372,6 +373,7 @@ signals:
 private:
     bool motionReduced() const { return reduceMotion && reduceMotion(); }
     void publish(RightPanelAnimation animation);
+    std::optional<std::vector<RightPanelSection>> buildSections() const;
     // Publishes every change `change` makes (also through the settings) with `animation`.
     void withAnimation(RightPanelAnimation animation, const std::function<void()>& change);
     void schedule(std::chrono::milliseconds delay, std::function<void()> action);
@@ -404,6 +406,9 @@ private:
     std::optional<UpdateCardState> m_updateCard;
     RightPanelAnimation m_animation;
     std::optional<RightPanelAnimation> m_transaction;
+    // The sections as last built; cleared by every published change (which every change of
+    // what they are built from is).
+    mutable std::optional<std::optional<std::vector<RightPanelSection>>> m_sections;
     double m_ringFill = 0;
     bool m_isPresented = false;
     bool m_isPanelDrawn = false;

@@ -21,7 +21,7 @@ int indexOf(const std::vector<SettingsWidget>& widgets, SettingsWidget widget)
 
 bool RightPanelModel::canReorder() const
 {
-    const auto list = sections();
+    const auto& list = sections();
     return moveWidget && m_widgets.size() >= 2 && list && list->size() == m_widgets.size();
 }
 
@@ -236,7 +236,7 @@ void RightPanelModel::cancelPress()
 
 bool RightPanelModel::canMoveSelectedWidget(SettingsWidget widget, int offset) const
 {
-    const auto list = sections();
+    const auto& list = sections();
     const int count = static_cast<int>(m_widgets.size());
     const int index = indexOf(m_widgets, widget);
     return moveWidget && count > 1 && list && static_cast<int>(list->size()) == count && index >= 0

@@ -117,6 +117,15 @@ std::optional<SettingsWidget> RightPanelViewData::widgetNamed(const QString& nam
     return fromText<SettingsWidget>(name);
 }
 
+const std::vector<RightPanelSection>& RightPanelViewData::shownSections() const
+{
+    static const std::vector<RightPanelSection> none;
+    if (!m_model || !m_model->sections()) {
+        return none;
+    }
+    return *m_model->sections();
+}
+
 const RightPanelSection* RightPanelViewData::sectionOf(SettingsWidget widget, const std::vector<RightPanelSection>& sections) const
 {
     const auto found = std::find_if(sections.begin(), sections.end(), [widget](const RightPanelSection& s) { return s.id() == widget; });
@@ -125,11 +134,7 @@ const RightPanelSection* RightPanelViewData::sectionOf(SettingsWidget widget, co
 
 bool RightPanelViewData::hasSections() const
 {
-    if (!m_model) {
-        return false;
-    }
-    const auto sections = m_model->sections();
-    return sections && !sections->empty();
+    return !shownSections().empty();
 }
 
 double RightPanelViewData::panelHeight() const
@@ -152,7 +157,7 @@ QVariantMap RightPanelViewData::computeRows() const
     if (!m_model) {
         return rows;
     }
-    const auto sections = m_model->sections().value_or(std::vector<RightPanelSection> {});
+    const auto& sections = shownSections();
     const auto& press = m_model->press();
     const bool reduce = m_model->reduceMotion && m_model->reduceMotion();
     const bool canReorder = m_model->canReorder();
@@ -334,7 +339,7 @@ QVariantMap RightPanelViewData::computeCalendar() const
     if (!m_model) {
         return map;
     }
-    const auto sections = m_model->sections().value_or(std::vector<RightPanelSection> {});
+    const auto& sections = shownSections();
     const RightPanelSection* section = sectionOf(W::calendar, sections);
     const auto* content = section ? std::get_if<RightPanelSection::Calendar>(&section->content) : nullptr;
     if (!content) {
@@ -371,7 +376,7 @@ QVariantMap RightPanelViewData::computeMusic() const
     if (!m_model) {
         return map;
     }
-    const auto sections = m_model->sections().value_or(std::vector<RightPanelSection> {});
+    const auto& sections = shownSections();
     const RightPanelSection* section = sectionOf(W::music, sections);
     const auto* content = section ? std::get_if<RightPanelSection::Music>(&section->content) : nullptr;
     if (!content || !content->nowPlaying) {
@@ -406,7 +411,7 @@ QVariantMap RightPanelViewData::computeSetups() const
     if (!m_model) {
         return map;
     }
-    for (const auto& section : m_model->sections().value_or(std::vector<RightPanelSection> {})) {
+    for (const auto& section : shownSections()) {
         if (const auto* setup = std::get_if<RightPanelSection::Setup>(&section.content)) {
             map[toText(section.id())] = QVariantMap {
                 {QStringLiteral("title"), setup->setup.title()},

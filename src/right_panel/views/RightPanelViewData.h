@@ -149,6 +149,8 @@ private:
     QVariantList scalars() const;
 
     std::optional<SettingsWidget> widgetNamed(const QString& name) const;
+    // The model's sections, none as an empty list.
+    const std::vector<RightPanelSection>& shownSections() const;
     const RightPanelSection* sectionOf(SettingsWidget widget, const std::vector<RightPanelSection>& sections) const;
 
     QPointer<RightPanelModel> m_model;
