@@ -351,6 +351,9 @@ public:
     std::optional<QRectF> calendarWidgetFrame() const { return m_calendarWidgetFrame; }
     std::optional<double> activityGridInsetDrawn() const { return m_activityGridInsetDrawn; }
     void setActivityGridInsetDrawn(std::optional<double> inset) { m_activityGridInsetDrawn = inset; }
+    // Told the heatmap grid's leading inset each time a different one is drawn (every frame of
+    // its slide), with the activity day's frame laid out for it; never set by the model.
+    std::function<void(double, std::optional<QRectF>)> activityGridInsetObserver;
     const std::optional<QString>& detailsHoverSource() const { return m_detailsHoverSource; }
     const std::optional<QString>& detailsFocusSource() const { return m_detailsFocusSource; }
     int detailsShowToken() const { return m_detailsShowToken; }

@@ -10,6 +10,7 @@
 #include "ui/DesignTokens.h"
 #include "ui/Kit.h"
 #include "ui/QmlHarness.h"
+#include "support/SteppedAnimations.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -566,6 +567,52 @@ TEST(RightPanelView, GeometryReachesTheModel)
     EXPECT_DOUBLE_EQ(placed[W::music], 12 + 67 + 18 + 108 + 18 + 120 + 18);
     ASSERT_TRUE(rig.model->activityGridInsetDrawn());
     EXPECT_DOUBLE_EQ(*rig.model->activityGridInsetDrawn(), 20);
+}
+
+// Turning the weekday letters off slides the grid from 20 to 0: every drawn inset reaches the
+// model's observer with the day's frame laid out for it, and an unchanged inset is not told again.
+TEST(RightPanelView, GridInsetSlideReachesTheModelFrameByFrame)
+{
+    SteppedAnimations animations;
+    SettingsRig rig;
+    std::vector<std::pair<double, std::optional<QRectF>>> told;
+    rig.model->activityGridInsetObserver = [&told](double inset, std::optional<QRectF> dayFrame) {
+        told.emplace_back(inset, dayFrame);
+    };
+    ViewRig view(rig);
+    ASSERT_NE(view.root, nullptr) << view.harness.lastError().toStdString();
+    ASSERT_EQ(told.size(), 1u) << "the first drawn inset";
+    EXPECT_DOUBLE_EQ(told.front().first, 20);
+    EXPECT_TRUE(told.front().second);
+    told.clear();
+    rig.model->setRingFillWithoutAnimation(1); // a change that leaves the inset where it is
+    view.settle();
+    EXPECT_TRUE(told.empty());
+    ASSERT_TRUE(rig.model->activityDayFrame());
+    const QRectF start = *rig.model->activityDayFrame();
+
+    ActivityHeatmapDisplay display = rig.model->heatmapDisplay();
+    display.showsWeekdayLabels = false;
+    rig.model->setHeatmapDisplay(display);
+    view.settle();
+    for (int frame = 0; frame < 120 && (told.empty() || told.back().first > 0); ++frame) {
+        animations.step(16);
+        view.settle();
+    }
+    ASSERT_GE(told.size(), 3u) << "the slide is told frame by frame";
+    EXPECT_DOUBLE_EQ(told.back().first, 0);
+    for (std::size_t i = 0; i < told.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& [inset, frame] = told[i];
+        EXPECT_TRUE(i == 0 ? inset < 20 : inset < told[i - 1].first);
+        ASSERT_TRUE(frame);
+        EXPECT_NEAR(frame->x(), start.x() - 20 + inset, 1e-9) << "the day's cell moves with the grid";
+        EXPECT_DOUBLE_EQ(frame->y(), start.y());
+    }
+    ASSERT_TRUE(rig.model->activityGridInsetDrawn());
+    EXPECT_DOUBLE_EQ(*rig.model->activityGridInsetDrawn(), 0);
+    ASSERT_TRUE(rig.model->activityDayFrame());
+    EXPECT_EQ(*rig.model->activityDayFrame(), *told.back().second);
 }
 
 } // namespace

@@ -739,6 +739,9 @@ void RightPanelViewData::reportGridInset(double inset)
     }
     m_model->setActivityGridInsetDrawn(inset);
     m_model->updateActivityDayFrame(true);
+    if (m_model->activityGridInsetObserver) {
+        m_model->activityGridInsetObserver(inset, m_model->activityDayFrame());
+    }
     refreshDayHost();
 }
 
