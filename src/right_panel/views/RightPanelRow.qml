@@ -73,17 +73,25 @@ Item {
             }
         }
     }
-    Rectangle {
+    // The plate and the selection ring are drawn only while they show (a hidden rounded
+    // rectangle would still be prepared for drawing at every open).
+    Item {
         objectName: "liftPlate"
         x: -4
         y: -4
         width: row.width + 8
         height: row.height + 8
-        radius: row.radius
-        color: Theme.colors["color/surface/base"]
         opacity: row.raised ? 1 : 0
         visible: opacity > 0
         Accessible.ignored: true
+        Loader {
+            anchors.fill: parent
+            active: parent.visible
+            sourceComponent: Rectangle {
+                radius: row.radius
+                color: Theme.colors["color/surface/base"]
+            }
+        }
     }
 
     // The press surface of the cards that place their controls themselves, behind the card.
@@ -121,18 +129,24 @@ Item {
         widget: row.modelData
     }
 
-    Rectangle {
+    Item {
         objectName: "selectionRing"
         visible: row.info.selected === true
         x: -4
         y: -4
         width: row.width + 8
         height: row.height + 8
-        radius: row.radius
-        color: "transparent"
-        border.width: 1.5
-        border.color: Theme.colors["color/border/subtle-6"]
         Accessible.ignored: true
+        Loader {
+            anchors.fill: parent
+            active: parent.visible
+            sourceComponent: Rectangle {
+                radius: row.radius
+                color: "transparent"
+                border.width: 1.5
+                border.color: Theme.colors["color/border/subtle-6"]
+            }
+        }
     }
 
     Component {
