@@ -12,7 +12,6 @@ Item {
     anchors.fill: target
     anchors.margins: -3
     visible: target !== null && target.visualFocus === true
-    Accessible.ignored: true
 
     Loader {
         anchors.fill: parent

@@ -15,7 +15,6 @@ Item {
     visible: shown
     y: shown ? mark.y : 0
     height: shown ? mark.height : 0
-    Accessible.ignored: true
 
     function roundedRect(x, y, w, h, r) {
         r = Math.max(0, Math.min(r, w / 2, h / 2))
@@ -25,29 +24,36 @@ Item {
             + " V" + (y + r) + " A" + r + "," + r + " 0 0 1 " + (x + r) + "," + y + " Z"
     }
 
-    Rectangle {
-        objectName: "dropLine"
-        visible: root.line
+    // Its line and outline are made only while a widget is lifted.
+    Loader {
         anchors.fill: parent
-        radius: height / 2
-        color: Theme.colors["color/border/subtle-6"]
-    }
+        active: root.shown
+        sourceComponent: Item {
+            Rectangle {
+                objectName: "dropLine"
+                visible: root.line
+                anchors.fill: parent
+                radius: height / 2
+                color: Theme.colors["color/border/subtle-6"]
+            }
 
-    Shape {
-        objectName: "dropOutline"
-        visible: !root.line
-        x: -4
-        width: root.width + 8
-        height: root.height
-        ShapePath {
-            strokeColor: Theme.colors["color/border/subtle-6"]
-            strokeWidth: 1
-            fillColor: "transparent"
-            strokeStyle: ShapePath.DashLine
-            dashPattern: [3, 2]
-            capStyle: ShapePath.FlatCap
-            joinStyle: ShapePath.MiterJoin
-            PathSvg { path: root.roundedRect(0.5, 0.5, Math.max(0, root.width + 7), Math.max(0, root.height - 1), 16) }
+            Shape {
+                objectName: "dropOutline"
+                visible: !root.line
+                x: -4
+                width: root.width + 8
+                height: root.height
+                ShapePath {
+                    strokeColor: Theme.colors["color/border/subtle-6"]
+                    strokeWidth: 1
+                    fillColor: "transparent"
+                    strokeStyle: ShapePath.DashLine
+                    dashPattern: [3, 2]
+                    capStyle: ShapePath.FlatCap
+                    joinStyle: ShapePath.MiterJoin
+                    PathSvg { path: root.roundedRect(0.5, 0.5, Math.max(0, root.width + 7), Math.max(0, root.height - 1), 16) }
+                }
+            }
         }
     }
 }

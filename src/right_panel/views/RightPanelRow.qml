@@ -83,7 +83,6 @@ Item {
         height: row.height + 8
         opacity: row.raised ? 1 : 0
         visible: opacity > 0
-        Accessible.ignored: true
         Loader {
             anchors.fill: parent
             active: parent.visible
@@ -136,7 +135,6 @@ Item {
         y: -4
         width: row.width + 8
         height: row.height + 8
-        Accessible.ignored: true
         Loader {
             anchors.fill: parent
             active: parent.visible
