@@ -2,10 +2,12 @@
 // services: the calendar wiring over a vdir folder (five of today's events, one across midnight
 // and one with a meeting link; an all-day event that never shows) and the media wiring with the
 // now-playing helper over a private session bus, where two MPRIS players serve (one playing over
-// a light cover, one paused over a dark one). Six usage rings (the last one unknown) and twelve
-// weeks of activity go to the model. Drawn dark on a light and on a dark desktop, with the
+// a light cover, one paused over a dark one), and the activity wiring over an activity store
+// file holding twelve weeks of days. Six usage rings (the last one unknown) go to the model. Drawn dark on a light and on a dark desktop, with the
 // sections' heights, gaps and the panel's height as laid out. Screenshots go to
 // <build>/screenshots/.
+#include "../services/ActivityFakes.h"
+#include "app/ActivityWiring.h"
 #include "app/CalendarWiring.h"
 #include "app/MediaWiring.h"
 #include "app/RecordingPresenter.h"
@@ -17,6 +19,7 @@
 #include "panels/PanelMorph.h"
 #include "panels/PanelPresentation.h"
 #include "panels/SidePanelController.h"
+#include "persistence/ActivityStore.h"
 #include "platform/x11/X11WindowShaper.h"
 #include "platform/xdg/DesktopEntryIndex.h"
 #include "preferences/SettingsModel.h"
@@ -93,11 +96,31 @@ protected:
         darkCover = covers.filePath(QStringLiteral("dark.png"));
         ASSERT_TRUE(coverImage(QColor(250, 230, 200), QColor(240, 190, 150)).save(lightCover));
         ASSERT_TRUE(coverImage(QColor(30, 40, 90), QColor(10, 10, 30)).save(darkCover));
+
+        // Twelve weeks of days up to today, a few idle ones among them: one to three apps a day
+        // for 10 minutes to over four hours in all, so that every level shows.
+        ActivityStore store(StoreLocation::file(activityFolder.filePath(QLatin1String(ActivityStore::fileName))));
+        ActivityDays days;
+        for (int back = 0; back < 84; ++back) {
+            if (back % 9 == 4) {
+                continue;
+            }
+            QMap<QString, AppDayUsage> apps;
+            for (int a = 0; a <= back % 3; ++a) {
+                const double minutes = 10 + (back * 53 + a * 29) % 110;
+                apps.insert(QStringLiteral("app%1").arg(a), {QStringLiteral("App %1").arg(a), 60 * minutes});
+            }
+            days.insert(activityDayKey(kNow.date().addDays(-back)), apps);
+        }
+        ASSERT_TRUE(store.save(days));
+        recordedDays = days;
     }
 
     QTemporaryDir calendars;
     QTemporaryDir covers;
     QTemporaryDir applications;
+    QTemporaryDir activityFolder;
+    ActivityDays recordedDays;
     QString lightCover;
     QString darkCover;
 };
@@ -154,8 +177,30 @@ TEST_P(RightPanelFilledX11, DrawnDarkWithItsSectionsLaidOut)
                       MediaRemoteAdapterFiles {QStringLiteral(BRENLUX_NOW_PLAYING_HELPER)});
     media.start();
 
+    // The activity recorder over the store file (nothing in front: it records nothing more),
+    // counted with the usual activity settings.
+    settings.setActivity(ActivitySettings::standard());
+    auto machine = std::make_unique<FakeActivitySystem>();
+    machine->front.reset();
+    ActivityWiring activity(std::make_unique<ActivityStore>(StoreLocation::file(
+                                activityFolder.filePath(QLatin1String(ActivityStore::fileName)))),
+                            std::move(machine), clock, scheduler, QStringLiteral("brenlux"), &utcCalendar);
+    activity.connect(settings, &model, nullptr);
+    activity.start();
+    ASSERT_TRUE(model.liveActivity());
+    ASSERT_TRUE(model.activityDayForDate);
+    for (const int back : {1, 30, 60}) {
+        const QString key = activityDayKey(kNow.date().addDays(-back));
+        double seconds = 0;
+        for (const AppDayUsage& app : recordedDays.value(key)) {
+            seconds += app.seconds;
+        }
+        const auto recorded = model.activityDayForDate(key);
+        ASSERT_TRUE(recorded) << key.toStdString();
+        EXPECT_EQ(recorded->detail.activeMinutes, int(seconds / 60)) << key.toStdString();
+    }
+
     fillRings(model);
-    fillActivity(model);
     model.setRingDisplay({UsagePercentageMode::used, true}); // the percentage under each ring
     model.setRingFillWithoutAnimation(1);
     const auto playingTitle = [&model] { return model.liveMusic() ? model.liveMusic()->title : QString(); };
@@ -233,6 +278,7 @@ TEST_P(RightPanelFilledX11, DrawnDarkWithItsSectionsLaidOut)
     picture(QStringLiteral("right-panel-filled-paused"));
 
     media.stop();
+    activity.stop();
     panel.hideImmediately();
     Theme::instance().followSystem();
 }
