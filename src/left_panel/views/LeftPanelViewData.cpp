@@ -297,7 +297,14 @@ std::function<void()> LeftPanelViewData::resultAction(const LeftPanelSearchItem&
 
 void LeftPanelViewData::refresh()
 {
-    m_apps.clear();
+    const QVariantList apps = std::exchange(m_apps, {});
+    // Sends the changes, the app rows' own first when they changed.
+    const auto changed = [this, &apps] {
+        if (m_apps != apps) {
+            emit appsChanged();
+        }
+        emit displayChanged();
+    };
     m_expandedApp.clear();
     m_others.clear();
     m_children.clear();
@@ -308,7 +315,7 @@ void LeftPanelViewData::refresh()
         m_session.reset();
         m_screen.clear();
         m_results->setItems({});
-        emit displayChanged();
+        changed();
         return;
     }
     m_display = m_model->display();
@@ -382,7 +389,7 @@ void LeftPanelViewData::refresh()
     }
     const bool listsResults = m_display.kind == K::results || m_display.kind == K::pinned;
     m_results->setItems(listsResults ? m_display.items : LeftPanelSearchItems {});
-    emit displayChanged();
+    changed();
 }
 
 QVariantMap LeftPanelViewData::makeResultRow(const LeftPanelSearchItem& item) const

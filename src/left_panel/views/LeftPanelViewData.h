@@ -35,7 +35,8 @@ class LeftPanelViewData : public QObject {
     Q_PROPERTY(bool hasHoverPlates READ hasHoverPlates NOTIFY displayChanged)
     Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY displayChanged)
     Q_PROPERTY(QString emptyMessage READ emptyMessage NOTIFY displayChanged)
-    Q_PROPERTY(QVariantList apps READ apps NOTIFY displayChanged)
+    // Told apart from the rest of the display: the list of every running app is long.
+    Q_PROPERTY(QVariantList apps READ apps NOTIFY appsChanged)
     Q_PROPERTY(QVariantMap expandedApp READ expandedApp NOTIFY displayChanged)
     Q_PROPERTY(QVariantList others READ others NOTIFY displayChanged)
     Q_PROPERTY(QVariantList children READ children NOTIFY displayChanged)
@@ -169,6 +170,8 @@ Q_SIGNALS:
     // The shown screen is about to be replaced (sent before the data changes).
     void screenLeaving();
     void displayChanged();
+    // The app rows changed (sent before displayChanged).
+    void appsChanged();
 
 private:
     QObject* modelObject() const;
