@@ -303,6 +303,9 @@ void LeftPanelViewData::refresh()
         if (m_apps != apps) {
             emit appsChanged();
         }
+        if (std::exchange(m_resultsReplaced, false)) {
+            emit resultsReplaced();
+        }
         emit displayChanged();
     };
     m_expandedApp.clear();
@@ -414,10 +417,12 @@ std::optional<LeftPanelViewData::PinnableRow> LeftPanelViewData::pinnableRow(con
     return std::nullopt;
 }
 
-QObject* LeftPanelViewData::frozenResults() const
+QObject* LeftPanelViewData::frozenResults()
 {
-    QObject* frozen = m_results->frozenCopy(nullptr);
+    LeftPanelResultRows* frozen = std::exchange(m_results, m_results->frozenCopy(this));
+    frozen->setParent(nullptr);
     QQmlEngine::setObjectOwnership(frozen, QQmlEngine::JavaScriptOwnership);
+    m_resultsReplaced = true;
     return frozen;
 }
 

@@ -43,7 +43,7 @@ class LeftPanelViewData : public QObject {
     Q_PROPERTY(QString expandedMessage READ expandedMessage NOTIFY displayChanged)
     Q_PROPERTY(int childGap READ childGap NOTIFY displayChanged)
     // The rows of the search results or the pinned items (a LeftPanelResultRows).
-    Q_PROPERTY(QObject* results READ resultsObject CONSTANT)
+    Q_PROPERTY(QObject* results READ resultsObject NOTIFY resultsReplaced)
     Q_PROPERTY(QVariantList recents READ recents NOTIFY displayChanged)
     Q_PROPERTY(QString nextRecentDayTitle READ nextRecentDayTitle NOTIFY displayChanged)
     Q_PROPERTY(bool isSearching READ isSearching NOTIFY displayChanged)
@@ -83,8 +83,9 @@ public:
     QString expandedMessage() const;
     int childGap() const;
     LeftPanelResultRows& results() const { return *m_results; }
-    // The result rows as they are now, for a list that fades out; the caller's to keep.
-    Q_INVOKABLE QObject* frozenResults() const;
+    // The result rows as they are now, for a list that leaves: handed to the caller to keep (so
+    // its view keeps its rows and their delegates), while the view data goes on with a copy.
+    Q_INVOKABLE QObject* frozenResults();
     const QVariantList& recents() const { return m_recents; }
     // The title of the next day the recents can reveal, empty when none is left.
     QString nextRecentDayTitle() const;
@@ -172,6 +173,8 @@ Q_SIGNALS:
     void displayChanged();
     // The app rows changed (sent before displayChanged).
     void appsChanged();
+    // The result rows are another object (after frozenResults(); sent before displayChanged).
+    void resultsReplaced();
 
 private:
     QObject* modelObject() const;
@@ -205,6 +208,7 @@ private:
     QVariantList m_others;
     QVariantList m_children;
     LeftPanelResultRows* m_results;
+    bool m_resultsReplaced = false;
     QVariantList m_recents;
     QHash<QString, PinnableRow> m_rowItems;
     LeftPanelSearchResultBinding m_resultBinding;
