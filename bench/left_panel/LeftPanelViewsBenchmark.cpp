@@ -8,7 +8,8 @@
 //   BM_StripScrollFrame        one touchpad step over the strip of other apps under an opened
 //                              browser (49 icons) to the redrawn frame (goal: 4 ms)
 //   BM_TypingToRedrawnPanelAtScale  over 100,000 items (1,000 running apps, 49,000 live tabs,
-//                              30,000 recents, 20,000 pins, as in KeystrokeBenchmark), a word typed
+//                              30,000 recents, 20,000 pins, as in KeystrokeBenchmark; the pins and
+//                              recents held by the library model, as the app has them), a word typed
 //                              into the search field one letter at a time, each letter to the
 //                              first frame that shows its results (goal: 16 ms median; the first
 //                              letters match every app and tab)
@@ -19,11 +20,13 @@
 #include "support/LeftPanelBenchModel.h"
 #include "left_panel/LeftPanelRows.h"
 
+#include "core/Clock.h"
 #include "core/Scheduler.h"
 #include "core/SerialQueue.h"
 #include "left_panel/LeftPanelModel.h"
 #include "left_panel/views/AppIconCache.h"
 #include "left_panel/views/LeftPanelViews.h"
+#include "library/LibraryModel.h"
 #include "panels/PanelContent.h"
 #include "support/KitEngine.h"
 #include "support/OffscreenViews.h"
@@ -64,19 +67,44 @@ struct Panel {
     }
 };
 
-// The model over the 100,000 items, with the library as its pins, recents and workspaces and
-// the search index built on a worker, as the app has it; motion reduced.
+// The library model holding the corpus's pins and recents.
+LibraryOverviewContent libraryContent(const test::FakeLibrary& items)
+{
+    const LibraryApp browser {QStringLiteral("org.example.Browser"), QStringLiteral("Browser"), AppListIcon {}};
+    LibraryOverviewContent content;
+    content.pinned.reserve(items.pinned.size());
+    for (const LeftPanelSearchItem& pin : items.pinned) {
+        content.pinned.append({*pin.pinID, pin.title, pin.subtitle, browser, LibraryPinnedKind::tab,
+                               QStringLiteral("Pinned today"), std::nullopt});
+    }
+    content.recents.reserve(items.recents.size());
+    for (const LeftPanelRecentEntry& entry : items.recents) {
+        LibraryRecentItem recent {entry.id, entry.title, browser, entry.source, entry.timeAgo, LibraryPinnedKind::tab};
+        recent.day = LibraryRecentDay(int(entry.day));
+        recent.url = entry.url;
+        recent.browserBundle = entry.browserBundle;
+        content.recents.append(recent);
+    }
+    return content;
+}
+
+// The model over the 100,000 items, with the library model as its pins, recents and workspaces
+// and the search index built on a worker, as the app has it; motion reduced.
 struct PanelAtScale {
     ManualScheduler scheduler;
+    ManualClock clock;
     SerialQueue queue {QStringLiteral("bench.left-panel-search")};
+    std::shared_ptr<LibraryModel> library;
     std::unique_ptr<LeftPanelModel> model;
     test::KitEngine engine;
 
     PanelAtScale()
+        : library(std::make_shared<LibraryModel>(libraryContent(*bench::corpus().library), LibraryWorkspaceCandidates {},
+                                                 clock, scheduler))
     {
         bench::useDrawnIcons();
         prepareLeftPanelViews(engine);
-        model = bench::makeModel(scheduler, [this](LeftPanelModel& m) {
+        model = bench::makeModelOver(library, scheduler, [this](LeftPanelModel& m) {
             m.reduceMotion = [] { return true; };
             m.buildSearchIndexOn(&queue);
             m.activateApp = [](const QString&) {};
@@ -173,6 +201,24 @@ void BM_StripScrollFrame(benchmark::State& state)
 }
 BENCHMARK(BM_StripScrollFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// One letter typed into the search field of the panel's window (key press and release), and the
+// wait for the frame after it: functions of their own, so that a profiler can count each letter's
+// work apart from the set-up (valgrind --tool=callgrind --toggle-collect='*typeLetter*'
+// --toggle-collect='*awaitRedraw*').
+[[gnu::noinline]] void typeLetter(QQuickWindow& window, QChar letter)
+{
+    const int key = letter == QLatin1Char(' ') ? int(Qt::Key_Space) : int(Qt::Key_A) + (letter.unicode() - 'a');
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(letter));
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(letter));
+    QGuiApplication::sendEvent(&window, &press);
+    QGuiApplication::sendEvent(&window, &release);
+}
+
+[[gnu::noinline]] void awaitRedraw(QQuickWindow& window)
+{
+    bench::waitForFrame(window);
+}
+
 void BM_TypingToRedrawnPanelAtScale(benchmark::State& state)
 {
     PanelAtScale panel;
@@ -198,16 +244,11 @@ void BM_TypingToRedrawnPanelAtScale(benchmark::State& state)
             typed = 0;
             state.ResumeTiming();
         }
-        const QChar letter = word.at(typed++);
-        const int key = letter == QLatin1Char(' ') ? int(Qt::Key_Space) : int(Qt::Key_A) + (letter.unicode() - 'a');
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(letter));
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(letter));
         split.start();
-        QGuiApplication::sendEvent(&window->window, &press);
-        QGuiApplication::sendEvent(&window->window, &release);
+        typeLetter(window->window, word.at(typed++));
         keyMs += static_cast<double>(split.nsecsElapsed()) / 1e6;
         split.start();
-        bench::waitForFrame(window->window);
+        awaitRedraw(window->window);
         frameMs += static_cast<double>(split.nsecsElapsed()) / 1e6;
     }
     state.counters["key_ms"] = keyMs / static_cast<double>(state.iterations());

@@ -113,14 +113,15 @@ inline const Corpus& corpus()
     return made;
 }
 
-// A model over the items, with the library as its pins, recents and workspaces and an action for
+// A model over the items, with `library` as its pins, recents and workspaces and an action for
 // every tab, pin and recent tab; `prepare` sets it up further before the lists are handed to it.
-inline std::unique_ptr<LeftPanelModel> makeModel(ManualScheduler& scheduler,
-                                                 const std::function<void(LeftPanelModel&)>& prepare = {})
+template <typename Library>
+std::unique_ptr<LeftPanelModel> makeModelOver(const std::shared_ptr<Library>& library, ManualScheduler& scheduler,
+                                              const std::function<void(LeftPanelModel&)>& prepare = {})
 {
     const Corpus& c = corpus();
-    auto model = std::make_unique<LeftPanelModel>(LeftPanelContent::empty(), QList<LeftPanelSearchItem> {}, c.library,
-                                                  c.library, c.library, scheduler);
+    auto model = std::make_unique<LeftPanelModel>(LeftPanelContent::empty(), QList<LeftPanelSearchItem> {}, library,
+                                                  library, library, scheduler);
     model->searchTabAction = [](const LeftPanelSearchItem&) { return std::function<void()>([] {}); };
     model->openPinnedApp = [](const QString&) {};
     model->openRecentTab = [](const QString&, const QString&) {};
@@ -131,6 +132,13 @@ inline std::unique_ptr<LeftPanelModel> makeModel(ManualScheduler& scheduler,
     model->updateDiscoveredApps(c.rows);
     model->setSearchTabs(c.tabs);
     return model;
+}
+
+// The same over the corpus's own library (the test double that holds the pins and recents).
+inline std::unique_ptr<LeftPanelModel> makeModel(ManualScheduler& scheduler,
+                                                 const std::function<void(LeftPanelModel&)>& prepare = {})
+{
+    return makeModelOver(corpus().library, scheduler, prepare);
 }
 
 } // namespace brenlux::bench

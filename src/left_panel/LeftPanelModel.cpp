@@ -90,6 +90,28 @@ LeftPanelModel::~LeftPanelModel() = default;
 
 // MARK: published setters and their change rules
 
+void LeftPanelModel::publish()
+{
+    if (m_publishHolds > 0) {
+        m_publishHeldBack = true;
+        return;
+    }
+    emit changed();
+}
+
+LeftPanelModel::HeldPublish::HeldPublish(LeftPanelModel& model)
+    : m_model(model)
+{
+    ++m_model.m_publishHolds;
+}
+
+LeftPanelModel::HeldPublish::~HeldPublish()
+{
+    if (--m_model.m_publishHolds == 0 && std::exchange(m_model.m_publishHeldBack, false)) {
+        emit m_model.changed();
+    }
+}
+
 void LeftPanelModel::setRecentsShownDays(qint64 days)
 {
     m_recentsShownDays = days;
@@ -147,7 +169,6 @@ void LeftPanelModel::requestSearchFocus()
 void LeftPanelModel::setContent(LeftPanelContent content)
 {
     m_content = std::move(content);
-    m_contentRowPositions.reset();
     ++m_panelGeneration;
     if (!m_keyboardRevalidationSuspended) {
         ++m_keyboardEpoch;
@@ -189,6 +210,8 @@ void LeftPanelModel::setQuery(const QString& query)
     if (query == m_query) {
         return;
     }
+    // The views hear of the new query once, after its rules ran.
+    const HeldPublish held(*this);
     const QString old = m_query;
     m_query = query;
     ++m_panelGeneration;
@@ -677,16 +700,7 @@ QList<LeftPanelWorkspace::Tab> LeftPanelModel::hostedTabs(const QString& appID, 
 
 const AppListItem* LeftPanelModel::contentRow(const QString& id) const
 {
-    if (!m_contentRowPositions) {
-        QHash<QString, qsizetype> positions;
-        positions.reserve(m_content.apps.size());
-        for (qsizetype i = m_content.apps.size() - 1; i >= 0; --i) {
-            positions.insert(m_content.apps[i].id, i); // backwards, so the first row of an id stays
-        }
-        m_contentRowPositions = std::move(positions);
-    }
-    const auto found = m_contentRowPositions->constFind(id);
-    return found == m_contentRowPositions->cend() ? nullptr : &m_content.apps[*found];
+    return m_contentRows.find(m_content.apps, id);
 }
 
 const AppListItem* LeftPanelModel::expandableContentRow(const QString& id) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ListLookup.h"
 #include "core/Scheduler.h"
 #include "core/SerialQueue.h"
 #include "core/Subscription.h"
@@ -346,7 +347,21 @@ private:
     };
     // The key of the results for the query, the index and the meaning answer as they are now.
     SearchResultsKey currentResultsKey() const;
-    void publish() { emit changed(); }
+    // Sends the change notice, or, while it is held, sends it once when the last holder lets go.
+    void publish();
+    // Holds the change notice for the steps of one change, so that the views hear of it once.
+    class HeldPublish {
+    public:
+        explicit HeldPublish(LeftPanelModel& model);
+        ~HeldPublish();
+        HeldPublish(const HeldPublish&) = delete;
+        HeldPublish& operator=(const HeldPublish&) = delete;
+
+    private:
+        LeftPanelModel& m_model;
+    };
+    int m_publishHolds = 0;
+    bool m_publishHeldBack = false;
 
     LeftPanelContent m_content;
     qint64 m_recentsShownDays = 1;
@@ -394,9 +409,8 @@ private:
     mutable QList<CachedResults> m_resultsCache;
     mutable std::optional<std::pair<SearchResultsKey, LeftPanelSearchItems>> m_lastResults;
     mutable qint64 m_searchResultsComputations = 0;
-    // The first position of each id in the content's rows, and the ids of the corpus's apps,
-    // made when first asked.
-    mutable std::optional<QHash<QString, qsizetype>> m_contentRowPositions;
+    // The content's rows by id, and the ids of the corpus's apps, made when first asked.
+    ListLookup<AppListItem, &AppListItem::id> m_contentRows;
     mutable std::optional<QSet<QString>> m_corpusAppIDs;
     // The folds of the recents' titles and sources, and of the pinned items' titles and
     // subtitles, two positions per row.

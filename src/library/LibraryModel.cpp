@@ -691,9 +691,7 @@ void LibraryModel::selectPinnedFilter(LibraryPinnedFilter filter)
 
 const LibraryPinnedItem* LibraryModel::pinnedItem(const QString& itemID) const
 {
-    const auto it = std::find_if(m_content.pinned.begin(), m_content.pinned.end(),
-                                 [&](const LibraryPinnedItem& item) { return item.id == itemID; });
-    return it == m_content.pinned.end() ? nullptr : &*it;
+    return m_pinLookup.find(m_content.pinned, itemID);
 }
 
 bool LibraryModel::isUnpinPending(const QString& itemID) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ListLookup.h"
 #include "core/Subscription.h"
 #include "left_panel/LeftPanelSources.h"
 #include "library/LibraryTypes.h"
@@ -241,6 +242,8 @@ private:
     std::optional<LibraryPendingRemoval> m_pendingRemoval;
     bool m_confirmsWorkspaceItemRemoval = true;
     ActivityHistoryRange m_activityHistory = ActivityHistoryRange::sixMonths;
+    // The pins by id, for the pinned list of the content (made again when the pins change).
+    ListLookup<LibraryPinnedItem, &LibraryPinnedItem::id> m_pinLookup;
     // Each deadline's timer, kept until it fires; dropping the model cancels them all.
     std::map<quint64, Subscription> m_deadlines;
     quint64 m_nextDeadline = 1;

@@ -149,6 +149,28 @@ TEST(LeftPanelModel, PinOrderWithPendingUnpin)
               "running.2");
 }
 
+// A new query runs several rules (the expanded app closes, the tabs are refreshed when a search
+// starts); the views hear of it once, when all of them ran.
+TEST(LeftPanelModel, ANewQueryIsPublishedOnceAfterItsRules)
+{
+    ModelFixture f;
+    auto& m = *f.model;
+    const AppListItem browser = browserRow(1, "Browser", "b", 2);
+    f.deliver({browser, runningRow(2, "Editor")});
+    m.searchStarted = [&] { m.setSearchTabs({corpusItem(runningRow(3, "Terminal"))}); };
+    m.expandApp(browser.id);
+    QList<std::pair<QString, bool>> heard; // the query and whether an app was expanded, at each notice
+    QObject::connect(&m, &LeftPanelModel::changed,
+                     [&] { heard.append({m.query(), m.expandedAppID().has_value()}); });
+    for (const QString query : {"f", "fr", "", "e"}) {
+        SCOPED_TRACE(query.toStdString());
+        heard.clear();
+        m.setQuery(query);
+        EXPECT_EQ(heard, (QList<std::pair<QString, bool>> {{query, false}}));
+    }
+    EXPECT_EQ(m.searchTabs().size(), 1);
+}
+
 TEST(LeftPanelModel, UpdateDiscoveredAppsKeepsTheExpandedApp)
 {
     ModelFixture f;

@@ -196,6 +196,63 @@ TEST(LibraryPins, UnpinWaitsTenSecondsThenCommits)
     EXPECT_EQ(f.scheduler.pendingCount(), 0u);
 }
 
+// Pins are found by id; each step starts from [A, B, C] with every pin looked up once, and after
+// it the pins are looked up again: the lookup follows every change of the pinned list.
+TEST(LibraryPins, LookupByIDFollowsEveryChangeOfThePins)
+{
+    const auto renamed = [](LibraryOverviewContent content, const QString& id, const QString& title) {
+        for (auto& item : content.pinned) {
+            if (item.id == id) {
+                item.title = title;
+            }
+        }
+        return content;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(LibraryFixture&)> step;
+        QStringList pinned;
+        QString titled;
+        QString title;
+    };
+    const Case cases[] = {
+        {"own pin of a new item", [](LibraryFixture& f) { f.model->pin(request("D")); }, {"A", "B", "C", "D"}, "D",
+         "D title"},
+        {"committed unpin", [](LibraryFixture& f) {
+             f.model->unpin("A");
+             f.scheduler.advance(10s);
+         }, {"B", "C"}, "B", "B title"},
+        {"move", [](LibraryFixture& f) { f.model->movePinned("C", 0); }, {"A", "B", "C"}, "C", "C title"},
+        {"outside replacement that renames",
+         [&](LibraryFixture& f) { f.model->setContent(renamed(f.model->content(), "B", "Renamed")); }, {"A", "B", "C"},
+         "B", "Renamed"},
+        {"outside replacement with other pins", [](LibraryFixture& f) { f.model->setContent(withPins({"C", "E"})); },
+         {"C", "E"}, "E", "E title"},
+        {"a pin listed twice is its first row",
+         [&](LibraryFixture& f) {
+             LibraryOverviewContent content = withPins({"A", "B"});
+             content.pinned.append(renamed(withPins({"B"}), "B", "Second").pinned);
+             f.model->setContent(content);
+         },
+         {"A", "B"}, "B", "B title"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LibraryFixture f(withPins({"A", "B", "C"}));
+        for (const QString id : {"A", "B", "C"}) {
+            ASSERT_EQ(f.model->pinMarker(id), LeftPanelPinMarker::pinned);
+        }
+        c.step(f);
+        for (const QString id : {"A", "B", "C", "D", "E"}) {
+            EXPECT_EQ(f.model->pinMarker(id), c.pinned.contains(id) ? LeftPanelPinMarker::pinned : LeftPanelPinMarker::none)
+                << id.toStdString();
+        }
+        f.model->unpin(c.titled);
+        ASSERT_EQ(f.model->pendingUnpins().size(), 1);
+        EXPECT_EQ(f.model->pendingUnpins().first().fullTitle, c.title);
+    }
+}
+
 TEST(LibraryPins, EarlyTimerReschedulesForTheTimeLeft)
 {
     LibraryFixture f(withPins({"A"}), /*linked*/ false);

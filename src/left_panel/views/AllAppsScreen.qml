@@ -10,8 +10,14 @@ Item {
 
     required property LeftPanelViewData viewData
     property string selectedRowID
-    // What the screen shows; frozen while the screen fades out.
-    property var apps: viewData.apps
+    // What the screen shows: the view data's app rows until the screen is frozen, when it keeps
+    // the rows it has (without being handed them again).
+    property var apps
+    Binding on apps {
+        value: root.viewData.apps
+        when: !root.frozen
+        restoreMode: Binding.RestoreNone
+    }
     property real session: viewData.sessionNumber
     property bool frozen: false
     // The expansion the screen shows now: the expanded app's id, empty for the list.
@@ -26,7 +32,6 @@ Item {
 
     function freeze() {
         frozen = true
-        apps = apps
         session = session
         if (expandedView)
             expandedView.freeze()

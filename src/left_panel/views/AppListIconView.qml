@@ -36,7 +36,9 @@ Item {
         height: side
         visible: root.hasImage
         source: root.drawn ? root.source : ""
-        sourceSize: Qt.size(Math.ceil(side * Screen.devicePixelRatio), Math.ceil(side * Screen.devicePixelRatio))
+        // An icon not drawn yet does not follow the screen (many never are: rows far out of view).
+        sourceSize: root.drawn ? Qt.size(Math.ceil(side * Screen.devicePixelRatio), Math.ceil(side * Screen.devicePixelRatio))
+                               : undefined
         fillMode: Image.PreserveAspectFit
         smooth: true
         mipmap: true

@@ -297,7 +297,17 @@ std::function<void()> LeftPanelViewData::resultAction(const LeftPanelSearchItem&
 
 void LeftPanelViewData::refresh()
 {
-    m_apps.clear();
+    const QVariantList apps = std::exchange(m_apps, {});
+    // Sends the changes, the app rows' own first when they changed.
+    const auto changed = [this, &apps] {
+        if (m_apps != apps) {
+            emit appsChanged();
+        }
+        if (std::exchange(m_resultsReplaced, false)) {
+            emit resultsReplaced();
+        }
+        emit displayChanged();
+    };
     m_expandedApp.clear();
     m_others.clear();
     m_children.clear();
@@ -308,7 +318,7 @@ void LeftPanelViewData::refresh()
         m_session.reset();
         m_screen.clear();
         m_results->setItems({});
-        emit displayChanged();
+        changed();
         return;
     }
     m_display = m_model->display();
@@ -382,7 +392,7 @@ void LeftPanelViewData::refresh()
     }
     const bool listsResults = m_display.kind == K::results || m_display.kind == K::pinned;
     m_results->setItems(listsResults ? m_display.items : LeftPanelSearchItems {});
-    emit displayChanged();
+    changed();
 }
 
 QVariantMap LeftPanelViewData::makeResultRow(const LeftPanelSearchItem& item) const
@@ -407,10 +417,12 @@ std::optional<LeftPanelViewData::PinnableRow> LeftPanelViewData::pinnableRow(con
     return std::nullopt;
 }
 
-QObject* LeftPanelViewData::frozenResults() const
+QObject* LeftPanelViewData::frozenResults()
 {
-    QObject* frozen = m_results->frozenCopy(nullptr);
+    LeftPanelResultRows* frozen = std::exchange(m_results, m_results->frozenCopy(this));
+    frozen->setParent(nullptr);
     QQmlEngine::setObjectOwnership(frozen, QQmlEngine::JavaScriptOwnership);
+    m_resultsReplaced = true;
     return frozen;
 }
 

@@ -35,14 +35,15 @@ class LeftPanelViewData : public QObject {
     Q_PROPERTY(bool hasHoverPlates READ hasHoverPlates NOTIFY displayChanged)
     Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY displayChanged)
     Q_PROPERTY(QString emptyMessage READ emptyMessage NOTIFY displayChanged)
-    Q_PROPERTY(QVariantList apps READ apps NOTIFY displayChanged)
+    // Told apart from the rest of the display: the list of every running app is long.
+    Q_PROPERTY(QVariantList apps READ apps NOTIFY appsChanged)
     Q_PROPERTY(QVariantMap expandedApp READ expandedApp NOTIFY displayChanged)
     Q_PROPERTY(QVariantList others READ others NOTIFY displayChanged)
     Q_PROPERTY(QVariantList children READ children NOTIFY displayChanged)
     Q_PROPERTY(QString expandedMessage READ expandedMessage NOTIFY displayChanged)
     Q_PROPERTY(int childGap READ childGap NOTIFY displayChanged)
     // The rows of the search results or the pinned items (a LeftPanelResultRows).
-    Q_PROPERTY(QObject* results READ resultsObject CONSTANT)
+    Q_PROPERTY(QObject* results READ resultsObject NOTIFY resultsReplaced)
     Q_PROPERTY(QVariantList recents READ recents NOTIFY displayChanged)
     Q_PROPERTY(QString nextRecentDayTitle READ nextRecentDayTitle NOTIFY displayChanged)
     Q_PROPERTY(bool isSearching READ isSearching NOTIFY displayChanged)
@@ -82,8 +83,9 @@ public:
     QString expandedMessage() const;
     int childGap() const;
     LeftPanelResultRows& results() const { return *m_results; }
-    // The result rows as they are now, for a list that fades out; the caller's to keep.
-    Q_INVOKABLE QObject* frozenResults() const;
+    // The result rows as they are now, for a list that leaves: handed to the caller to keep (so
+    // its view keeps its rows and their delegates), while the view data goes on with a copy.
+    Q_INVOKABLE QObject* frozenResults();
     const QVariantList& recents() const { return m_recents; }
     // The title of the next day the recents can reveal, empty when none is left.
     QString nextRecentDayTitle() const;
@@ -169,6 +171,10 @@ Q_SIGNALS:
     // The shown screen is about to be replaced (sent before the data changes).
     void screenLeaving();
     void displayChanged();
+    // The app rows changed (sent before displayChanged).
+    void appsChanged();
+    // The result rows are another object (after frozenResults(); sent before displayChanged).
+    void resultsReplaced();
 
 private:
     QObject* modelObject() const;
@@ -202,6 +208,7 @@ private:
     QVariantList m_others;
     QVariantList m_children;
     LeftPanelResultRows* m_results;
+    bool m_resultsReplaced = false;
     QVariantList m_recents;
     QHash<QString, PinnableRow> m_rowItems;
     LeftPanelSearchResultBinding m_resultBinding;
