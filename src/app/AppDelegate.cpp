@@ -600,13 +600,17 @@ void AppDelegate::buildSidePanels(const std::function<bool()>& reduceMotionQuery
     m_qmlEngine = std::make_unique<QQmlEngine>();
     ui::prepareEngine(*m_qmlEngine);
     // The panel views over the left and right panel models become the panels' content when
-    // the models exist; until then each panel shows its bare surface.
+    // the models exist, later in the start-up; until then nothing is made for them (a panel
+    // shown before would show its bare surface), so that no views are built only to be
+    // replaced before the tray icon shows.
+    PanelContent viewsComeLater;
+    viewsComeLater.madeWhenFirstShown = true;
     m_leftPresentation = std::make_unique<PanelPresentation>();
     m_leftPanel = std::make_unique<SidePanelController>(PanelSide::left, true, m_leftPresentation.get(),
-                                                        m_qmlEngine.get(), QUrl(), SidePanelController::kLeftSize);
+                                                        m_qmlEngine.get(), viewsComeLater, SidePanelController::kLeftSize);
     m_rightPresentation = std::make_unique<PanelPresentation>();
     m_rightPanel = std::make_unique<SidePanelController>(PanelSide::right, true, m_rightPresentation.get(),
-                                                         m_qmlEngine.get(), QUrl(), SidePanelController::kRightSize);
+                                                         m_qmlEngine.get(), viewsComeLater, SidePanelController::kRightSize);
     const auto shaping = std::make_shared<X11WindowShaper>();
     m_onboarding = std::make_unique<OnboardingWiring>(*m_qmlEngine, reduceMotionQuery, shaping);
     m_panelCoordinator = std::make_unique<PanelCoordinator>(m_leftPanel.get(), m_rightPanel.get(),

@@ -95,8 +95,9 @@ void RightPanelDetailsWiring::wireCalendar(SidePanelController& right, QQmlEngin
     window->setWindowShaping(std::move(shaping));
     KeyWindowSystem::markAsPanelWindow(window.get());
     m_calendar = std::make_unique<RightPanelCalendarController>(&m_model, std::move(window), system);
-    m_calendar->window()->content().load(engine, {RightPanelCalendarController::viewUrl(),
-                                                  {{QStringLiteral("calendar"), m_calendar.get()}}});
+    // Its views (with the controls they use) are made when the card first shows.
+    m_calendar->window()->makeContentWhenFirstShown(
+        engine, {RightPanelCalendarController::viewUrl(), {{QStringLiteral("calendar"), m_calendar.get()}}});
     m_calendar->attach(&right);
     QPointer<RightPanelCalendarController> calendar(m_calendar.get());
     guards.addCompanion(PanelSide::right, [calendar](const QPointF& point) {

@@ -37,9 +37,20 @@ bool LeftPanelToastWindow::cardContains(const QPointF& point) const
     return m_shape->contains(QPointF(point.x() - minX(frame), maxY(frame) - point.y()));
 }
 
+void LeftPanelToastWindow::makeContentWhenFirstShown(QQmlEngine& engine, PanelContent content)
+{
+    m_contentEngine = &engine;
+    m_contentForFirstShow = std::move(content);
+}
+
 void LeftPanelToastWindow::orderFrontAbove(QWindow* panel)
 {
     if (!isVisible()) {
+        if (m_contentForFirstShow && m_contentEngine) {
+            const PanelContent content = std::move(*m_contentForFirstShow);
+            m_contentForFirstShow.reset();
+            m_content->load(*m_contentEngine, content);
+        }
         m_shape->update();
         show();
     }

@@ -1,18 +1,21 @@
 #pragma once
 
+#include "panels/PanelContent.h"
 #include "ui/ForcedAppearance.h"
 
+#include <QPointer>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSize>
 
 #include <memory>
+#include <optional>
 
 class QPointF;
 
 namespace brenlux {
 
 class CompanionInputShape;
-class PanelContentHost;
 class WindowShaping;
 
 // The one window class of the panels' companions: the toasts of both panels, the details card
@@ -40,6 +43,9 @@ public:
 
     // The window's content: a QML file with the models its root requires.
     PanelContentHost& content() const { return *m_content; }
+    // Loads `content` into the window right before it is first put on screen, for a card most
+    // runs never show: start-up then neither compiles nor builds its views.
+    void makeContentWhenFirstShown(QQmlEngine& engine, PanelContent content);
     // Where its cards are, the pointer input shape.
     CompanionInputShape& inputShape() const { return *m_shape; }
     // Whether a y-up global point lies on one of its cards; false while the window is hidden.
@@ -62,6 +68,8 @@ private:
     PanelContentHost* m_content;   // child of the window
     CompanionInputShape* m_shape;  // child of the window
     std::shared_ptr<WindowShaping> m_shaping;
+    QPointer<QQmlEngine> m_contentEngine;
+    std::optional<PanelContent> m_contentForFirstShow;
 };
 
 } // namespace brenlux

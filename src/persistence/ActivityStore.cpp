@@ -43,15 +43,17 @@ std::unique_ptr<ActivityStore> ActivityStore::makeDefault(const SingleInstanceLo
 ActivityDays ActivityStore::loadAll() const
 {
     ActivityDays days;
-    const auto rows = m_database.fetch(kEntity);
+    enum Column { day, bundleIdentifier, name, seconds };
+    const auto rows = m_database.fetch(
+        kEntity, {kDay, QStringLiteral("bundleIdentifier"), QStringLiteral("name"), QStringLiteral("seconds")});
     if (!rows) {
         return days;
     }
-    for (const QVariantMap& row : *rows) {
-        const auto day = rows::key(row, kDay);
-        const auto bundleIdentifier = rows::key(row, QStringLiteral("bundleIdentifier"));
-        const auto name = rows::text(row, QStringLiteral("name"));
-        const auto seconds = rows::real(row, QStringLiteral("seconds"));
+    for (const QVariantList& row : *rows) {
+        const auto day = rows::key(row, Column::day);
+        const auto bundleIdentifier = rows::key(row, Column::bundleIdentifier);
+        const auto name = rows::text(row, Column::name);
+        const auto seconds = rows::real(row, Column::seconds);
         if (!day || !bundleIdentifier || !name || !seconds || !std::isfinite(*seconds) || *seconds < 0) {
             continue;
         }

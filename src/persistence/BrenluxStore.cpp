@@ -37,14 +37,18 @@ std::unique_ptr<BrenluxStore> BrenluxStore::makeDefault(const SingleInstanceLock
 QList<PinnedAppRecord> BrenluxStore::loadAll() const
 {
     QList<PinnedAppRecord> pins;
-    const auto rows = m_database.fetch(kEntity, StoreFilter::all(), rows::kPosition);
+    enum Column { bundleIdentifier, name, pinnedAt };
+    const auto rows = m_database.fetch(
+        kEntity, {QStringLiteral("bundleIdentifier"), QStringLiteral("name"), QStringLiteral("pinnedAt")},
+        StoreFilter::all(), rows::kPosition);
     if (!rows) {
         return pins;
     }
-    for (const QVariantMap& row : *rows) {
-        const auto bundleIdentifier = rows::key(row, QStringLiteral("bundleIdentifier"));
-        const auto name = rows::text(row, QStringLiteral("name"));
-        const auto pinnedAt = rows::date(row, QStringLiteral("pinnedAt"));
+    pins.reserve(rows->size());
+    for (const QVariantList& row : *rows) {
+        const auto bundleIdentifier = rows::key(row, Column::bundleIdentifier);
+        const auto name = rows::text(row, Column::name);
+        const auto pinnedAt = rows::date(row, Column::pinnedAt);
         if (!bundleIdentifier || !name || !pinnedAt) {
             continue;
         }

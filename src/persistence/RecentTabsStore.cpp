@@ -38,18 +38,22 @@ std::unique_ptr<RecentTabsStore> RecentTabsStore::makeDefault(const SingleInstan
 QList<RecentTabVisitRecord> RecentTabsStore::loadAll() const
 {
     QList<RecentTabVisitRecord> tabs;
-    const auto rows = m_database.fetch(kEntity, StoreFilter::all(), rows::kPosition);
+    enum Column { id, bundleIdentifier, appName, title, url, visitedAt };
+    const auto rows = m_database.fetch(kEntity,
+                                       {QStringLiteral("id"), QStringLiteral("bundleIdentifier"), QStringLiteral("appName"),
+                                        QStringLiteral("title"), QStringLiteral("url"), QStringLiteral("visitedAt")},
+                                       StoreFilter::all(), rows::kPosition);
     if (!rows) {
         return tabs;
     }
     tabs.reserve(rows->size());
-    for (const QVariantMap& row : *rows) {
-        const auto id = rows::key(row, QStringLiteral("id"));
-        const auto bundleIdentifier = rows::key(row, QStringLiteral("bundleIdentifier"));
-        const auto appName = rows::text(row, QStringLiteral("appName"));
-        const auto title = rows::text(row, QStringLiteral("title"));
-        const auto url = rows::key(row, QStringLiteral("url"));
-        const auto visitedAt = rows::date(row, QStringLiteral("visitedAt"));
+    for (const QVariantList& row : *rows) {
+        const auto id = rows::key(row, Column::id);
+        const auto bundleIdentifier = rows::key(row, Column::bundleIdentifier);
+        const auto appName = rows::text(row, Column::appName);
+        const auto title = rows::text(row, Column::title);
+        const auto url = rows::key(row, Column::url);
+        const auto visitedAt = rows::date(row, Column::visitedAt);
         if (!id || !bundleIdentifier || !appName || !title || !url || !visitedAt) {
             continue;
         }

@@ -21,10 +21,15 @@ QList<Record> pruned(QList<Record> list, const QDateTime& now, int limit, KeyOf 
 {
     const QDateTime cutoff = now.addSecs(-RecentVisits::kMaxAgeSeconds);
     list.removeIf([&](const Record& record) { return record.visitedAt < cutoff; });
-    std::stable_sort(list.begin(), list.end(),
-                     [](const Record& a, const Record& b) { return a.visitedAt > b.visitedAt; });
+    const auto newer = [](const Record& a, const Record& b) { return a.visitedAt > b.visitedAt; };
+    // Lists are kept newest first, so a sort is seldom needed.
+    if (!std::is_sorted(list.cbegin(), list.cend(), newer)) {
+        std::stable_sort(list.begin(), list.end(), newer);
+    }
     QSet<QString> seen;
+    seen.reserve(std::min<qsizetype>(list.size(), limit));
     QList<Record> result;
+    result.reserve(std::min<qsizetype>(list.size(), limit));
     for (const auto& record : list) {
         const QString key = keyOf(record);
         if (seen.contains(key)) {
@@ -45,99 +50,61 @@ QString newID(const char* prefix)
 }
 
 // The day section and time text of visits, seen from one moment in one zone; what every visit
-// shares (the day, the locale's time format) is worked out once.
+// shares (the day, the locale's time format) is worked out once, and each text once per minute
+// or day it names.
 class VisitDays {
 public:
     VisitDays(const QDateTime& now, const QTimeZone& zone)
         : m_zone(zone)
         , m_today(now.toTimeZone(zone).date())
+        , m_yesterday(m_today.addDays(-1))
         , m_timeFormat(hourAndMinuteFormat(m_locale))
+        // A format that shows seconds, fractions or the zone is not one text per minute.
+        , m_sameTextPerMinute(!m_timeFormat.contains(QLatin1Char('s')) && !m_timeFormat.contains(QLatin1Char('z'))
+                              && !m_timeFormat.contains(QLatin1Char('t')))
     {
     }
 
-    std::pair<LibraryRecentDay, QString> operator()(const QDateTime& visitedAt) const
+    std::pair<LibraryRecentDay, QString> operator()(const QDateTime& visitedAt)
     {
         const QDateTime local = visitedAt.toTimeZone(m_zone);
-        if (local.date() == m_today) {
-            return {LibraryRecentDay::today, m_locale.toString(local.time(), m_timeFormat)};
+        const QDate date = local.date();
+        if (date == m_today || date == m_yesterday) {
+            const LibraryRecentDay day = date == m_today ? LibraryRecentDay::today : LibraryRecentDay::yesterday;
+            const QTime time = local.time();
+            if (!m_sameTextPerMinute) {
+                return {day, m_locale.toString(time, m_timeFormat)};
+            }
+            const int minute = time.hour() * 60 + time.minute();
+            auto text = m_minuteTexts.constFind(minute);
+            if (text == m_minuteTexts.cend()) {
+                text = m_minuteTexts.insert(minute, m_locale.toString(time, m_timeFormat));
+            }
+            return {day, *text};
         }
-        if (local.date() == m_today.addDays(-1)) {
-            return {LibraryRecentDay::yesterday, m_locale.toString(local.time(), m_timeFormat)};
+        auto text = m_dayTexts.constFind(date.toJulianDay());
+        if (text == m_dayTexts.cend()) {
+            text = m_dayTexts.insert(date.toJulianDay(), m_locale.toString(date, QLocale::ShortFormat));
         }
-        return {LibraryRecentDay::earlier, m_locale.toString(local.date(), QLocale::ShortFormat)};
+        return {LibraryRecentDay::earlier, *text};
     }
 
 private:
     QTimeZone m_zone;
     QLocale m_locale;
     QDate m_today;
+    QDate m_yesterday;
     QString m_timeFormat;
+    bool m_sameTextPerMinute;
+    QHash<int, QString> m_minuteTexts;
+    QHash<qint64, QString> m_dayTexts;
 };
 
-QString shownHost(const QString& key)
-{
-    return key.startsWith(QStringLiteral("www.")) ? key.mid(4) : key;
-}
-
-} // namespace
-
-std::optional<QString> faviconCacheKey(const QString& url)
-{
-    const QUrl parsed(url, QUrl::StrictMode);
-    const QString scheme = parsed.scheme().toLower();
-    if (!parsed.isValid() || (scheme != QStringLiteral("http") && scheme != QStringLiteral("https"))
-        || parsed.host().isEmpty()) {
-        return std::nullopt;
-    }
-    return parsed.host().toLower();
-}
-
-RecentVisits::RecentVisits(RecentVisitsStoring& store, RecentTabsStoring* tabStore, AppActivationSource& source,
-                           const Clock& clock, QTimeZone zone, BundlePathLookup bundlePath)
-    : m_store(store)
-    , m_tabStore(tabStore)
-    , m_source(source)
-    , m_clock(clock)
-    , m_zone(std::move(zone))
-    , m_bundlePath(std::move(bundlePath))
-{
-}
-
-QList<RecentVisitRecord> RecentVisits::prunedVisits(QList<RecentVisitRecord> visits, const QDateTime& now)
-{
-    return pruned(std::move(visits), now, kMaxApps, [](const RecentVisitRecord& r) { return r.bundleIdentifier; });
-}
-
-QList<RecentTabVisitRecord> RecentVisits::prunedTabVisits(QList<RecentTabVisitRecord> tabs, const QDateTime& now)
-{
-    // Ids are unique too: the tab store refuses a list that repeats one.
-    QSet<QString> ids;
-    tabs.removeIf([&](const RecentTabVisitRecord& r) {
-        const bool repeated = ids.contains(r.id);
-        ids.insert(r.id);
-        return repeated;
-    });
-    return pruned(std::move(tabs), now, kMaxTabs,
-                  [](const RecentTabVisitRecord& r) { return normalizedVisitURL(r.url).value_or(r.url); });
-}
-
-std::optional<QString> RecentVisits::normalizedVisitURL(const QString& url)
-{
-    QUrl parsed(url, QUrl::StrictMode);
-    const QString scheme = parsed.scheme().toLower();
-    if (!parsed.isValid() || (scheme != QStringLiteral("http") && scheme != QStringLiteral("https"))
-        || parsed.host().isEmpty()) {
-        return std::nullopt;
-    }
-    return parsed.toString(QUrl::RemoveFragment);
-}
-
-QList<LibraryRecentItem> RecentVisits::recentAppRows(const QList<RecentVisitRecord>& visits, const QDateTime& now,
-                                                     const QTimeZone& zone, const BundlePathLookup& bundlePath)
+QList<LibraryRecentItem> recentAppRows(const QList<RecentVisitRecord>& visits, VisitDays& days,
+                                       const BundlePathLookup& bundlePath)
 {
     QList<LibraryRecentItem> rows;
     rows.reserve(visits.size());
-    const VisitDays days(now, zone);
     const QString source = QCoreApplication::translate("Library", "App");
     for (const auto& visit : visits) {
         LibraryRecentItem row;
@@ -158,30 +125,91 @@ QList<LibraryRecentItem> RecentVisits::recentAppRows(const QList<RecentVisitReco
     return rows;
 }
 
-QList<LibraryRecentItem> RecentVisits::recentTabRows(const QList<RecentTabVisitRecord>& tabs, const QDateTime& now,
-                                                     const QTimeZone& zone)
+QString shownHost(const QString& key)
 {
-    QList<LibraryRecentItem> rows;
-    rows.reserve(tabs.size());
-    const VisitDays days(now, zone);
-    for (const auto& tab : tabs) {
-        const auto key = faviconCacheKey(tab.url);
-        const QString host = key ? shownHost(*key) : QString();
-        LibraryRecentItem row;
-        row.id = tab.id;
-        row.title = !tab.title.isEmpty() ? tab.title : (!host.isEmpty() ? host : tab.url);
-        row.app.id = QStringLiteral("recent-tab.") + tab.id;
-        row.app.name = tab.appName;
-        row.app.icon.faviconHost = key;
-        row.source = host.isEmpty() ? tab.appName : tab.appName + QStringLiteral(" \u00B7 ") + host;
-        std::tie(row.day, row.timeAgo) = days(tab.visitedAt);
-        row.kind = LibraryPinnedKind::tab;
-        row.visitedAt = tab.visitedAt;
-        row.url = tab.url;
-        row.browserBundle = tab.bundleIdentifier;
-        rows.append(std::move(row));
+    return key.startsWith(QStringLiteral("www.")) ? key.mid(4) : key;
+}
+
+} // namespace
+
+namespace {
+
+// An address parsed as the recents read it: none unless it is http or https with a host.
+std::optional<QUrl> webAddress(const QString& url)
+{
+    QUrl parsed(url, QUrl::StrictMode);
+    const QString scheme = parsed.scheme().toLower();
+    if (!parsed.isValid() || (scheme != QStringLiteral("http") && scheme != QStringLiteral("https"))
+        || parsed.host().isEmpty()) {
+        return std::nullopt;
     }
-    return rows;
+    return parsed;
+}
+
+} // namespace
+
+std::optional<QString> faviconCacheKey(const QString& url)
+{
+    const auto parsed = webAddress(url);
+    return parsed ? std::optional<QString>(parsed->host().toLower()) : std::nullopt;
+}
+
+RecentVisits::RecentVisits(RecentVisitsStoring& store, RecentTabsStoring* tabStore, AppActivationSource& source,
+                           const Clock& clock, QTimeZone zone, BundlePathLookup bundlePath)
+    : m_store(store)
+    , m_tabStore(tabStore)
+    , m_source(source)
+    , m_clock(clock)
+    , m_zone(std::move(zone))
+    , m_bundlePath(std::move(bundlePath))
+{
+}
+
+QList<RecentVisitRecord> RecentVisits::prunedVisits(QList<RecentVisitRecord> visits, const QDateTime& now)
+{
+    return pruned(std::move(visits), now, kMaxApps, [](const RecentVisitRecord& r) { return r.bundleIdentifier; });
+}
+
+RecentVisits::TabAddress RecentVisits::tabAddress(const QString& url)
+{
+    auto known = m_tabAddresses.constFind(url);
+    if (known == m_tabAddresses.cend()) {
+        // Addresses of tabs no longer listed go once there are twice as many as listed tabs.
+        if (m_tabAddresses.size() >= 2 * kMaxTabs) {
+            QHash<QString, TabAddress> listed;
+            for (const RecentTabVisitRecord& tab : std::as_const(m_tabs)) {
+                if (const auto kept = m_tabAddresses.constFind(tab.url); kept != m_tabAddresses.cend()) {
+                    listed.insert(tab.url, *kept);
+                }
+            }
+            m_tabAddresses = std::move(listed);
+        }
+        TabAddress address;
+        if (const auto parsed = webAddress(url)) {
+            address = {parsed->toString(QUrl::RemoveFragment), parsed->host().toLower()};
+        }
+        known = m_tabAddresses.insert(url, std::move(address));
+    }
+    return *known;
+}
+
+QList<RecentTabVisitRecord> RecentVisits::prunedTabVisits(QList<RecentTabVisitRecord> tabs, const QDateTime& now)
+{
+    // Ids are unique too: the tab store refuses a list that repeats one.
+    QSet<QString> ids;
+    tabs.removeIf([&](const RecentTabVisitRecord& r) {
+        const bool repeated = ids.contains(r.id);
+        ids.insert(r.id);
+        return repeated;
+    });
+    return pruned(std::move(tabs), now, kMaxTabs,
+                  [this](const RecentTabVisitRecord& r) { return tabAddress(r.url).comparable.value_or(r.url); });
+}
+
+std::optional<QString> RecentVisits::normalizedVisitURL(const QString& url)
+{
+    const auto parsed = webAddress(url);
+    return parsed ? std::optional<QString>(parsed->toString(QUrl::RemoveFragment)) : std::nullopt;
 }
 
 void RecentVisits::start(LibraryModel& library)
@@ -253,13 +281,13 @@ void RecentVisits::recordTab(const QString& bundleIdentifier, const QString& app
     if (m_tabStore == nullptr) {
         return;
     }
-    const auto normal = normalizedVisitURL(url);
+    const auto normal = tabAddress(url).comparable;
     if (!normal) {
         return;
     }
     const QDateTime now = m_clock.now();
     const auto at = std::find_if(m_tabs.begin(), m_tabs.end(),
-                                 [&](const RecentTabVisitRecord& t) { return normalizedVisitURL(t.url) == normal; });
+                                 [&](const RecentTabVisitRecord& t) { return tabAddress(t.url).comparable == normal; });
     RecentTabVisitRecord tab;
     if (at != m_tabs.end()) {
         tab = *at;
@@ -296,11 +324,29 @@ void RecentVisits::pruneAndSave()
 
 void RecentVisits::publishRows()
 {
-    const QDateTime now = m_clock.now();
-    QList<LibraryRecentItem> apps = recentAppRows(m_visits, now, m_zone, m_bundlePath);
-    QList<LibraryRecentItem> tabs = recentTabRows(m_tabs, now, m_zone);
     if (!m_library) {
         return;
+    }
+    VisitDays days(m_clock.now(), m_zone);
+    QList<LibraryRecentItem> apps = recentAppRows(m_visits, days, m_bundlePath);
+    QList<LibraryRecentItem> tabs;
+    tabs.reserve(m_tabs.size());
+    for (const auto& tab : std::as_const(m_tabs)) {
+        const auto key = tabAddress(tab.url).faviconKey;
+        const QString host = key ? shownHost(*key) : QString();
+        LibraryRecentItem row;
+        row.id = tab.id;
+        row.title = !tab.title.isEmpty() ? tab.title : (!host.isEmpty() ? host : tab.url);
+        row.app.id = QStringLiteral("recent-tab.") + tab.id;
+        row.app.name = tab.appName;
+        row.app.icon.faviconHost = key;
+        row.source = host.isEmpty() ? tab.appName : tab.appName + QStringLiteral(" \u00B7 ") + host;
+        std::tie(row.day, row.timeAgo) = days(tab.visitedAt);
+        row.kind = LibraryPinnedKind::tab;
+        row.visitedAt = tab.visitedAt;
+        row.url = tab.url;
+        row.browserBundle = tab.bundleIdentifier;
+        tabs.append(std::move(row));
     }
     // Newest first, apps before tabs at the same moment. Both lists come pruned, so newest first
     // already, and are merged; sorted as one otherwise.

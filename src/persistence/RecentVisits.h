@@ -59,17 +59,22 @@ public:
     bool hasUnsavedTabs() const { return m_tabsUnsaved; }
 
     static QList<RecentVisitRecord> prunedVisits(QList<RecentVisitRecord> visits, const QDateTime& now);
-    static QList<RecentTabVisitRecord> prunedTabVisits(QList<RecentTabVisitRecord> tabs, const QDateTime& now);
     // The comparison form of a tab address: http or https with a host, without the fragment.
     static std::optional<QString> normalizedVisitURL(const QString& url);
-    static QList<LibraryRecentItem> recentAppRows(const QList<RecentVisitRecord>& visits, const QDateTime& now,
-                                                  const QTimeZone& zone, const BundlePathLookup& bundlePath);
-    static QList<LibraryRecentItem> recentTabRows(const QList<RecentTabVisitRecord>& tabs, const QDateTime& now,
-                                                  const QTimeZone& zone);
 
 private:
+    // What a tab's address gives once parsed: its comparison form and its favicon cache key
+    // (both none for an address that is not http or https with a host).
+    struct TabAddress {
+        std::optional<QString> comparable;
+        std::optional<QString> faviconKey;
+    };
+
     void saveVisits();
     void saveTabs();
+    // The parse of an address, made once per address and kept while a listed tab has it.
+    TabAddress tabAddress(const QString& url);
+    QList<RecentTabVisitRecord> prunedTabVisits(QList<RecentTabVisitRecord> tabs, const QDateTime& now);
 
     RecentVisitsStoring& m_store;
     RecentTabsStoring* m_tabStore;
@@ -82,6 +87,7 @@ private:
     std::optional<QStringList> m_lastIDs;
     QList<RecentVisitRecord> m_visits;
     QList<RecentTabVisitRecord> m_tabs;
+    QHash<QString, TabAddress> m_tabAddresses;
     bool m_visitsUnsaved = false;
     bool m_tabsUnsaved = false;
 };

@@ -38,16 +38,20 @@ std::unique_ptr<RecentsStore> RecentsStore::makeDefault(const SingleInstanceLock
 QList<RecentVisitRecord> RecentsStore::loadAll() const
 {
     QList<RecentVisitRecord> visits;
-    const auto rows = m_database.fetch(kEntity, StoreFilter::all(), rows::kPosition);
+    enum Column { id, bundleIdentifier, name, visitedAt };
+    const auto rows = m_database.fetch(kEntity,
+                                       {QStringLiteral("id"), QStringLiteral("bundleIdentifier"), QStringLiteral("name"),
+                                        QStringLiteral("visitedAt")},
+                                       StoreFilter::all(), rows::kPosition);
     if (!rows) {
         return visits;
     }
     visits.reserve(rows->size());
-    for (const QVariantMap& row : *rows) {
-        const auto id = rows::key(row, QStringLiteral("id"));
-        const auto bundleIdentifier = rows::key(row, QStringLiteral("bundleIdentifier"));
-        const auto name = rows::text(row, QStringLiteral("name"));
-        const auto visitedAt = rows::date(row, QStringLiteral("visitedAt"));
+    for (const QVariantList& row : *rows) {
+        const auto id = rows::key(row, Column::id);
+        const auto bundleIdentifier = rows::key(row, Column::bundleIdentifier);
+        const auto name = rows::text(row, Column::name);
+        const auto visitedAt = rows::date(row, Column::visitedAt);
         if (!id || !bundleIdentifier || !name || !visitedAt) {
             continue;
         }

@@ -2,19 +2,20 @@
 
 #include <QDateTime>
 #include <QString>
-#include <QVariantMap>
+#include <QVariantList>
 
 #include <cmath>
 #include <optional>
 
-// Typed reads of one fetched row; each answers none when the value is absent or of another kind.
+// Typed reads of one fetched row, by the place of the attribute in the fetch's list; each
+// answers none when the value is absent or of another kind.
 namespace brenlux::rows {
 
 inline const QString kPosition = QStringLiteral("position");
 
-inline std::optional<QString> text(const QVariantMap& row, const QString& name)
+inline std::optional<QString> text(const QVariantList& row, qsizetype column)
 {
-    const QVariant value = row.value(name);
+    const QVariant& value = row.at(column);
     if (value.typeId() != QMetaType::QString || value.isNull()) {
         return std::nullopt;
     }
@@ -22,27 +23,31 @@ inline std::optional<QString> text(const QVariantMap& row, const QString& name)
 }
 
 // A text that must not be empty (a key).
-inline std::optional<QString> key(const QVariantMap& row, const QString& name)
+inline std::optional<QString> key(const QVariantList& row, qsizetype column)
 {
-    auto value = text(row, name);
+    auto value = text(row, column);
     if (value && value->isEmpty()) {
         return std::nullopt;
     }
     return value;
 }
 
-inline std::optional<QDateTime> date(const QVariantMap& row, const QString& name)
+inline std::optional<QDateTime> date(const QVariantList& row, qsizetype column)
 {
-    const QVariant value = row.value(name);
-    if (value.typeId() != QMetaType::QDateTime || !value.toDateTime().isValid()) {
+    const QVariant& value = row.at(column);
+    if (value.typeId() != QMetaType::QDateTime) {
         return std::nullopt;
     }
-    return value.toDateTime();
+    QDateTime date = value.toDateTime();
+    if (!date.isValid()) {
+        return std::nullopt;
+    }
+    return date;
 }
 
-inline std::optional<double> real(const QVariantMap& row, const QString& name)
+inline std::optional<double> real(const QVariantList& row, qsizetype column)
 {
-    const QVariant value = row.value(name);
+    const QVariant& value = row.at(column);
     if (value.typeId() != QMetaType::Double) {
         return std::nullopt;
     }

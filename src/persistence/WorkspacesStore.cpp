@@ -44,30 +44,37 @@ std::unique_ptr<WorkspacesStore> WorkspacesStore::makeDefault(const SingleInstan
 
 QList<SavedWorkspaceRecord> WorkspacesStore::loadAll() const
 {
-    const auto workspaceRows = m_database.fetch(kWorkspace, StoreFilter::all(), rows::kPosition);
-    const auto appRows = m_database.fetch(kApp, StoreFilter::all(), rows::kPosition);
+    enum WorkspaceColumn { id, name, lastOpenedAt };
+    enum AppColumn { workspaceID, bundleIdentifier, appName };
+    const auto workspaceRows = m_database.fetch(
+        kWorkspace, {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("lastOpenedAt")}, StoreFilter::all(),
+        rows::kPosition);
+    const auto appRows = m_database.fetch(
+        kApp, {QStringLiteral("workspaceID"), QStringLiteral("bundleIdentifier"), QStringLiteral("name")},
+        StoreFilter::all(), rows::kPosition);
     if (!workspaceRows || !appRows) {
         return {};
     }
     // App rows come sorted by their own positions, so each group keeps its workspace's order.
     QHash<QString, QList<SavedWorkspaceAppRecord>> appsByWorkspace;
-    for (const QVariantMap& row : *appRows) {
-        const auto workspaceID = rows::text(row, QStringLiteral("workspaceID"));
-        const auto bundleIdentifier = rows::key(row, QStringLiteral("bundleIdentifier"));
-        const auto name = rows::text(row, QStringLiteral("name"));
-        if (!workspaceID || !bundleIdentifier || !name) {
+    for (const QVariantList& row : *appRows) {
+        const auto workspace = rows::text(row, AppColumn::workspaceID);
+        const auto bundle = rows::key(row, AppColumn::bundleIdentifier);
+        const auto name = rows::text(row, AppColumn::appName);
+        if (!workspace || !bundle || !name) {
             continue;
         }
-        appsByWorkspace[*workspaceID].append({*bundleIdentifier, *name});
+        appsByWorkspace[*workspace].append({*bundle, *name});
     }
     QList<SavedWorkspaceRecord> workspaces;
-    for (const QVariantMap& row : *workspaceRows) {
-        const auto id = rows::key(row, QStringLiteral("id"));
-        const auto name = rows::text(row, QStringLiteral("name"));
-        if (!id || !name) {
+    workspaces.reserve(workspaceRows->size());
+    for (const QVariantList& row : *workspaceRows) {
+        const auto workspace = rows::key(row, WorkspaceColumn::id);
+        const auto name = rows::text(row, WorkspaceColumn::name);
+        if (!workspace || !name) {
             continue;
         }
-        workspaces.append({*id, *name, appsByWorkspace.value(*id), rows::date(row, QStringLiteral("lastOpenedAt"))});
+        workspaces.append({*workspace, *name, appsByWorkspace.value(*workspace), rows::date(row, WorkspaceColumn::lastOpenedAt)});
     }
     return workspaces;
 }

@@ -23,6 +23,16 @@ QColor color(const QString& name, Appearance appearance)
     return {};
 }
 
+QVariantHash colors(Appearance appearance)
+{
+    const AssetCatalog& catalog = AssetCatalog::shared();
+    QVariantHash values;
+    for (const QString& name : catalog.colorNames()) {
+        values.insert(name, catalog.color(name)->resolve(appearance));
+    }
+    return values;
+}
+
 QFont::Weight qtWeight(FontWeight weight)
 {
     switch (weight) {

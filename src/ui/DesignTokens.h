@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QImage>
 #include <QSize>
+#include <QVariantHash>
 
 #include <optional>
 
@@ -12,6 +13,9 @@ namespace brenlux::tokens {
 
 // The colour of a token in one appearance; an invalid colour (and a warning) for an unknown name.
 QColor color(const QString& name, Appearance appearance);
+// Every colour token of the catalog in one appearance, by name (to fill a QML property map in
+// one insert: a map given its names one by one builds its properties again for each new one).
+QVariantHash colors(Appearance appearance);
 
 // The font of a text style token at a text scale (1 = the standard sizes); the application's
 // font family, sized in logical pixels, with the style's weight applied.

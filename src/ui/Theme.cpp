@@ -136,17 +136,17 @@ bool Theme::eventFilter(QObject* watched, QEvent* event)
 
 void Theme::fillColors()
 {
-    const AssetCatalog& catalog = AssetCatalog::shared();
-    for (const QString& name : catalog.colorNames()) {
-        m_colors->insert(name, catalog.color(name)->resolve(m_appearance));
-    }
+    m_colors->insert(tokens::colors(m_appearance));
 }
 
 void Theme::fillFonts()
 {
+    // All at once: the map builds its properties in one go, not again for each new one.
+    QVariantHash fonts;
     for (const QString& name : AssetCatalog::shared().textStyleNames()) {
-        m_fonts->insert(name, tokens::font(name, m_textScale));
+        fonts.insert(name, tokens::font(name, m_textScale));
     }
+    m_fonts->insert(fonts);
 }
 
 QColor Theme::color(const QString& name) const

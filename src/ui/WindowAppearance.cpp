@@ -39,10 +39,7 @@ QQmlPropertyMap* WindowAppearance::colorsIn(Appearance appearance)
     if (map == nullptr) {
         map = new QQmlPropertyMap();
         QJSEngine::setObjectOwnership(map, QJSEngine::CppOwnership);
-        const AssetCatalog& catalog = AssetCatalog::shared();
-        for (const QString& name : catalog.colorNames()) {
-            map->insert(name, catalog.color(name)->resolve(appearance));
-        }
+        map->insert(tokens::colors(appearance));
         map->freeze();
     }
     return map;

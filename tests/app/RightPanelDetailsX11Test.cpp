@@ -296,7 +296,7 @@ TEST(RightPanelDetailsX11, CalendarCardTakesTheKeyboardAndGivesItBack)
     details.followSettings();
     details.wireCalendar(panel, right.engine, right.shaping, guards, &X11KeyWindowSystem::shared());
     RightPanelCalendarController& calendar = *details.calendar();
-    ASSERT_NE(calendar.window()->content().item(), nullptr) << calendar.window()->content().errorText().toStdString();
+    EXPECT_EQ(calendar.window()->content().item(), nullptr) << "the card's views wait for its first show";
     const auto windowID = static_cast<std::uint32_t>(calendar.window()->winId());
 
     OtherClientWindow client(probe, QRect(0, 0, 1920, 1080), "client-beneath");
@@ -315,6 +315,7 @@ TEST(RightPanelDetailsX11, CalendarCardTakesTheKeyboardAndGivesItBack)
     ASSERT_EQ(calendar.kind(), "agenda");
     ASSERT_TRUE(waitUntil([&] { return probe.isViewable(windowID) && calendar.window()->isActive(); }, 5000))
         << "on screen with the keyboard";
+    ASSERT_NE(calendar.window()->content().item(), nullptr) << calendar.window()->content().errorText().toStdString();
     const QRect panelRect = probe.rootGeometry(static_cast<std::uint32_t>(panel.panel()->winId()));
     const double agendaHeight = 24 + 16 + 2 * 47;
     ASSERT_TRUE(waitUntil([&] {
@@ -435,7 +436,6 @@ TEST(RightPanelDetailsX11, NewEventSheetTypedAndAddedWritesOneFile)
     details.followSettings();
     details.wireCalendar(panel, right.engine, right.shaping, guards, &X11KeyWindowSystem::shared());
     RightPanelCalendarController& calendar = *details.calendar();
-    ASSERT_NE(calendar.window()->content().item(), nullptr) << calendar.window()->content().errorText().toStdString();
 
     model.setLiveCalendar(agenda());
     panel.showImmediately();
@@ -448,6 +448,7 @@ TEST(RightPanelDetailsX11, NewEventSheetTypedAndAddedWritesOneFile)
     model.openCalendarNewEvent(model.calendarSession());
     ASSERT_EQ(calendar.kind(), "newEvent");
     ASSERT_TRUE(waitUntil([&] { return calendar.window()->isActive(); }, 5000));
+    ASSERT_NE(calendar.window()->content().item(), nullptr) << calendar.window()->content().errorText().toStdString();
     auto* add = findItem(calendar.window()->content().item(), QStringLiteral("addButton"));
     ASSERT_NE(add, nullptr);
     EXPECT_FALSE(add->isEnabled()) << "no title yet";

@@ -423,16 +423,23 @@ void SqliteStore::moveDamagedFileAside()
     }
 }
 
-std::optional<QList<QVariantMap>> SqliteStore::fetch(const QString& entityName, const StoreFilter& filter,
-                                                     const QString& orderBy) const
+std::optional<QList<QVariantList>> SqliteStore::fetch(const QString& entityName, const QStringList& attributeNames,
+                                                      const StoreFilter& filter, const QString& orderBy) const
 {
     const StoreEntity* entity = m_model.entity(entityName);
-    if (!isUsable() || !entity) {
+    if (!isUsable() || !entity || attributeNames.isEmpty()) {
         return std::nullopt;
     }
+    QList<AttributeType> types;
+    types.reserve(attributeNames.size());
     QStringList columns;
-    for (const StoreAttribute& attribute : entity->attributes) {
-        columns << quoted(attribute.name);
+    for (const QString& name : attributeNames) {
+        const StoreAttribute* attribute = entity->attribute(name);
+        if (!attribute) {
+            return std::nullopt;
+        }
+        types.append(attribute->type);
+        columns << quoted(attribute->name);
     }
     QVariantList binds;
     bool valid = true;
@@ -458,12 +465,12 @@ std::optional<QList<QVariantMap>> SqliteStore::fetch(const QString& entityName, 
     if (!query.exec()) {
         return std::nullopt;
     }
-    QList<QVariantMap> rows;
+    QList<QVariantList> rows;
     while (query.next()) {
-        QVariantMap row;
-        for (int i = 0; i < entity->attributes.size(); ++i) {
-            const StoreAttribute& attribute = entity->attributes.at(i);
-            row.insert(attribute.name, readValue(query.value(i), attribute.type));
+        QVariantList row;
+        row.reserve(types.size());
+        for (qsizetype i = 0; i < types.size(); ++i) {
+            row.append(readValue(query.value(int(i)), types.at(i)));
         }
         rows.append(std::move(row));
     }

@@ -58,13 +58,14 @@ public:
     const std::optional<QString>& loadError() const { return m_loadError; }
     bool isUsable() const;
 
-    // The rows of an entity that pass the filter, each as attribute name -> value, sorted by
-    // `orderBy` ascending when given. Values come back typed by the model: text as QString,
-    // 64-bit integers as qint64, reals as double, dates as QDateTime (UTC). A stored value of
-    // another kind, or none, comes back as an invalid QVariant; readers skip such rows.
-    // None when the store is unusable or the query fails.
-    std::optional<QList<QVariantMap>> fetch(const QString& entity, const StoreFilter& filter = {},
-                                            const QString& orderBy = {}) const;
+    // The named attributes of the rows of an entity that pass the filter, sorted by `orderBy`
+    // ascending when given: one list per row, its values in the order of `attributes`. Values
+    // come back typed by the model: text as QString, 64-bit integers as qint64, reals as double,
+    // dates as QDateTime (UTC). A stored value of another kind, or none, comes back as an invalid
+    // QVariant; readers skip such rows. None when the store is unusable, a name is not one of
+    // the entity's attributes or the query fails.
+    std::optional<QList<QVariantList>> fetch(const QString& entity, const QStringList& attributes,
+                                             const StoreFilter& filter = {}, const QString& orderBy = {}) const;
 
     // The steps of one write; each answers false on failure, after which the body should stop.
     class Transaction {
