@@ -1,7 +1,10 @@
 // The Recents page drawn offscreen over a real library model: the page follows the pointer for
 // its rows (the row under it shows its More button, the gap between rows none) and draws one
-// focus ring on the focused part of a row.
+// focus ring on the focused part of a row; a row stays the same item, hovered or focused, while
+// other entries and other lists change.
 #include "library/window/LibraryWindowViewHarness.h"
+
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -45,4 +48,35 @@ TEST(LibraryRecentsView, ThePointerAndTheFocusRingFollowTheRows)
     EXPECT_EQ(view.focusedName(), "recentMore-c");
     EXPECT_EQ(ring->parentItem(), view.find("recentMore-c"));
     EXPECT_TRUE(moreShown("c")) << "the focused row shows its More button";
+}
+
+TEST(LibraryRecentsView, RowsKeepTheirItemsHoverAndFocusWhileOtherEntriesChange)
+{
+    LibraryOverviewContent content;
+    content.recents = {test::recentRow(QStringLiteral("a")), test::recentRow(QStringLiteral("b")),
+                       test::recentRow(QStringLiteral("c")), test::recentRow(QStringLiteral("d"))};
+    content.pinned = {test::pinnedRow(QStringLiteral("p"))};
+    LibraryWindowViewHarness view(content);
+    view.library.model->selectPage(LibraryPage::recents);
+    ASSERT_NE(view.load(), nullptr) << view.harness.lastError().toStdString();
+    const QPointer<QQuickItem> a = view.find("recentRow-a");
+    const QPointer<QQuickItem> b = view.find("recentRow-b");
+    ASSERT_TRUE(a && b);
+    QTest::mouseMove(view.harness.window(), test::QmlHarness::centreOf(b));
+    view.find("recentInfo-a")->forceActiveFocus(Qt::TabFocusReason);
+    ASSERT_EQ(view.focusedName(), "recentInfo-a");
+    ASSERT_TRUE(b->property("active").toBool());
+
+    // An entry below them leaves, then a pin (another list) changes.
+    view.library.model->removeRecent(QStringLiteral("d"));
+    LibraryWindowViewHarness::nextTurns();
+    EXPECT_EQ(view.find("recentRow-d"), nullptr);
+    view.library.model->unpin(QStringLiteral("p"));
+    LibraryWindowViewHarness::nextTurns();
+
+    EXPECT_EQ(view.find("recentRow-a"), a.data()) << "the same row";
+    EXPECT_EQ(view.find("recentRow-b"), b.data());
+    EXPECT_EQ(view.focusedName(), "recentInfo-a") << "the focus stays on the row";
+    EXPECT_TRUE(b->property("hovered").toBool()) << "the hover stays on the row";
+    EXPECT_EQ(view.find("recentMore-b")->opacity(), 1);
 }
