@@ -127,8 +127,17 @@ Item {
                 y: 72
                 width: scroller.width - 40
                 property string shownPage: root.library.selectedPage
-                onShownPageChanged: show()
-                Component.onCompleted: show()
+                // Set once the view is complete: the first page is made then, once, with the
+                // loader's size known (the page's first value arrives earlier, as the view is made).
+                property bool ready: false
+                onShownPageChanged: {
+                    if (ready)
+                        show()
+                }
+                Component.onCompleted: {
+                    ready = true
+                    show()
+                }
 
                 // A new page replaces the old one and starts at the top.
                 function show() {
