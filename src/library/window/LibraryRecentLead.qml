@@ -53,7 +53,6 @@ Item {
         height: 4
         radius: 2
         color: Theme.colors["color/surface/raised-8"]
-        Accessible.ignored: true
     }
     Text {
         id: ago

@@ -216,14 +216,16 @@ Column {
             // Only the rows in the visible part of the page are made, with a block of five
             // below (rows come and go in blocks, so that scrolling remakes them seldom); each
             // stands at its place among all of them. None is made before the page area has its
-            // height. The pointer and right clicks are followed here for all the rows.
+            // height and the chips their row (which sets where the rows start), so that none is
+            // made and dropped again as the page lays out. The pointer and right clicks are
+            // followed here for all the rows.
             Item {
                 id: rowArea
                 readonly property real step: root.rowHeight + 10
                 readonly property int count: section.row.count
                 readonly property real firstRowY: (root.sectionTops[section.index] || 0) + heading.height + 10
                 readonly property Item scroller: root.window ? root.window.scroller : null
-                readonly property bool measured: scroller === null || scroller.height > 0
+                readonly property bool measured: chipsRow.height > 0 && (scroller === null || scroller.height > 0)
                 readonly property real viewTop: scroller ? scroller.contentY - 72 - firstRowY : 0
                 readonly property real viewBottom: scroller ? viewTop + scroller.height : height
                 readonly property int first: Math.max(0, Math.floor(viewTop / step / 5) * 5)
