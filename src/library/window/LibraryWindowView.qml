@@ -127,17 +127,9 @@ Item {
                 y: 72
                 width: scroller.width - 40
                 property string shownPage: root.library.selectedPage
-                // Set once the view is complete: the first page is made then, once, with the
-                // loader's size known (the page's first value arrives earlier, as the view is made).
-                property bool ready: false
-                onShownPageChanged: {
-                    if (ready)
-                        show()
-                }
-                Component.onCompleted: {
-                    ready = true
-                    show()
-                }
+                // Also called with the page's first value as the view is made: the loader makes
+                // that page once, as it completes.
+                onShownPageChanged: show()
 
                 // A new page replaces the old one and starts at the top.
                 function show() {
@@ -198,9 +190,13 @@ Item {
                         maximumLineCount: 1
                     }
                 }
-                KitToolTip {
-                    visible: search.hovered
-                    text: qsTr("Search")
+                // Made only while the pointer is on the button.
+                Loader {
+                    active: search.hovered
+                    sourceComponent: KitToolTip {
+                        visible: true
+                        text: qsTr("Search")
+                    }
                 }
                 KitFocusRing {
                     target: search
