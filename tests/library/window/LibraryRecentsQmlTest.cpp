@@ -1,7 +1,7 @@
 // The Recents page drawn offscreen over a real library model: the page follows the pointer for
 // its rows (the row under it shows its More button, the gap between rows none) and draws one
 // focus ring on the focused part of a row; a row stays the same item, hovered or focused, while
-// other entries and other lists change.
+// other entries and other lists change; rows stand 10 apart at their laid-out height.
 #include "library/window/LibraryWindowViewHarness.h"
 
 #include <QPointer>
@@ -79,4 +79,22 @@ TEST(LibraryRecentsView, RowsKeepTheirItemsHoverAndFocusWhileOtherEntriesChange)
     EXPECT_EQ(view.focusedName(), "recentInfo-a") << "the focus stays on the row";
     EXPECT_TRUE(b->property("hovered").toBool()) << "the hover stays on the row";
     EXPECT_EQ(view.find("recentMore-b")->opacity(), 1);
+}
+
+TEST(LibraryRecentsView, RowsStandTenApartAtTheirLaidOutHeight)
+{
+    LibraryOverviewContent content;
+    content.recents = {test::recentRow(QStringLiteral("a")), test::recentRow(QStringLiteral("b")),
+                       test::recentRow(QStringLiteral("c"))};
+    LibraryWindowViewHarness view(content);
+    view.library.model->selectPage(LibraryPage::recents);
+    ASSERT_NE(view.load(), nullptr) << view.harness.lastError().toStdString();
+    QQuickItem* a = view.find("recentRow-a");
+    QQuickItem* b = view.find("recentRow-b");
+    QQuickItem* c = view.find("recentRow-c");
+    ASSERT_TRUE(a && b && c);
+    // A row is as high as its two lines of text (taller than the 24-point icon).
+    EXPECT_GT(a->height(), 24);
+    EXPECT_DOUBLE_EQ(b->y() - a->y(), a->height() + 10);
+    EXPECT_DOUBLE_EQ(c->y() - b->y(), b->height() + 10);
 }
