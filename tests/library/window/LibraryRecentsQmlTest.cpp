@@ -11,6 +11,20 @@
 using namespace brenlux;
 using test::LibraryWindowViewHarness;
 
+namespace {
+
+// A library whose recents are entries of today with these ids.
+LibraryOverviewContent recentsWithIDs(const QStringList& ids)
+{
+    LibraryOverviewContent content;
+    for (const QString& id : ids) {
+        content.recents.append(test::recentRow(id));
+    }
+    return content;
+}
+
+} // namespace
+
 TEST(LibraryRecentsView, ThePointerAndTheFocusRingFollowTheRows)
 {
     LibraryOverviewContent content;
@@ -52,9 +66,7 @@ TEST(LibraryRecentsView, ThePointerAndTheFocusRingFollowTheRows)
 
 TEST(LibraryRecentsView, RowsKeepTheirItemsHoverAndFocusWhileOtherEntriesChange)
 {
-    LibraryOverviewContent content;
-    content.recents = {test::recentRow(QStringLiteral("a")), test::recentRow(QStringLiteral("b")),
-                       test::recentRow(QStringLiteral("c")), test::recentRow(QStringLiteral("d"))};
+    LibraryOverviewContent content = recentsWithIDs({"a", "b", "c", "d"});
     content.pinned = {test::pinnedRow(QStringLiteral("p"))};
     LibraryWindowViewHarness view(content);
     view.library.model->selectPage(LibraryPage::recents);
@@ -83,10 +95,7 @@ TEST(LibraryRecentsView, RowsKeepTheirItemsHoverAndFocusWhileOtherEntriesChange)
 
 TEST(LibraryRecentsView, RowsStandTenApartAtTheirLaidOutHeight)
 {
-    LibraryOverviewContent content;
-    content.recents = {test::recentRow(QStringLiteral("a")), test::recentRow(QStringLiteral("b")),
-                       test::recentRow(QStringLiteral("c"))};
-    LibraryWindowViewHarness view(content);
+    LibraryWindowViewHarness view(recentsWithIDs({"a", "b", "c"}));
     view.library.model->selectPage(LibraryPage::recents);
     ASSERT_NE(view.load(), nullptr) << view.harness.lastError().toStdString();
     QQuickItem* a = view.find("recentRow-a");
