@@ -51,9 +51,13 @@ Rectangle {
                 Accessible.name: root.accessibilityMessage.length > 0 ? root.accessibilityMessage : root.message
 
                 HoverHandler { id: noticeHover }
-                KitToolTip {
-                    visible: noticeHover.hovered
-                    text: notice.Accessible.name
+                // Made only while the pointer is on the message.
+                Loader {
+                    active: noticeHover.hovered
+                    sourceComponent: KitToolTip {
+                        visible: true
+                        text: notice.Accessible.name
+                    }
                 }
             }
 

@@ -36,9 +36,13 @@ T.AbstractButton {
         border.width: 1
         border.color: Theme.colors["color/border/subtle-6"]
     }
-    KitToolTip {
-        visible: root.hovered && root.helpText.length > 0
-        text: root.helpText
+    // Made only while the pointer is on a button that has a help text.
+    Loader {
+        active: root.hovered && root.helpText.length > 0
+        sourceComponent: KitToolTip {
+            visible: true
+            text: root.helpText
+        }
     }
     KitFocusRing {
         target: root

@@ -6,7 +6,8 @@ import Brenlux.LeftPanel
 
 // The Overview: a greeting, a line of explanation, three action pills and six summary cards,
 // in rows of two when the page is at least 548 wide, else in one column. It reads the
-// presenter's `overview` values and calls its actions; it changes nothing by itself.
+// presenter's `overview` values and calls its actions; it changes nothing by itself. The cards'
+// rows follow their items by id, so a row that stays keeps its item across changes.
 Column {
     id: root
 
@@ -153,14 +154,15 @@ Column {
                 message: qsTr("Create your first workspace to organize related apps, windows, and tabs.")
             }
             Repeater {
-                model: workspacesCard.rows
+                model: KeyedRowList { rows: workspacesCard.rows }
                 delegate: Column {
-                    required property var modelData
+                    required property var row
+                    objectName: "overviewWorkspace-" + row.id
                     width: parent.width
                     spacing: 12
                     Accessible.role: Accessible.StaticText
-                    Accessible.name: modelData.name + ", " + modelData.countText
-                    Accessible.description: modelData.isActive ? qsTr("Active (simulated)") : ""
+                    Accessible.name: row.name + ", " + row.countText
+                    Accessible.description: row.isActive ? qsTr("Active (simulated)") : ""
                     Row {
                         spacing: 4
                         width: parent.width
@@ -168,7 +170,7 @@ Column {
                             anchors.verticalCenter: parent.verticalCenter
                             width: Math.min(implicitWidth, parent.width - countText.implicitWidth - 8
                                             - (activeLabel.visible ? activeLabel.implicitWidth + 4 : 0))
-                            text: modelData.name
+                            text: row.name
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             maximumLineCount: 1
@@ -185,23 +187,23 @@ Column {
                         Text {
                             id: countText
                             anchors.verticalCenter: parent.verticalCenter
-                            text: modelData.countText
+                            text: row.countText
                             font: Theme.fonts.subheadline
                             color: Theme.colors["color/text/secondary-7"]
                         }
                         ActiveWorkspaceLabel {
                             id: activeLabel
                             anchors.verticalCenter: parent.verticalCenter
-                            visible: modelData.isActive
+                            visible: row.isActive
                             font: Theme.fonts.subheadline
                             dotColor: Theme.colors["color/surface/muted-2"]
                         }
                     }
                     Row {
-                        visible: modelData.apps.length > 0
+                        visible: row.apps.length > 0
                         spacing: 8
                         Repeater {
-                            model: modelData.apps
+                            model: row.apps
                             delegate: AppListIconView {
                                 required property var modelData
                                 name: modelData.name
@@ -211,8 +213,8 @@ Column {
                         }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
-                            visible: modelData.more > 0
-                            text: "+" + modelData.more
+                            visible: row.more > 0
+                            text: "+" + row.more
                             font: Theme.fonts.caption
                             color: Theme.colors["color/text/secondary-7"]
                         }
@@ -249,27 +251,28 @@ Column {
                 width: parent.width
                 spacing: 8
                 Repeater {
-                    model: pinnedCard.rows
+                    model: KeyedRowList { rows: pinnedCard.rows }
                     delegate: Item {
-                        required property var modelData
+                        required property var row
+                        objectName: "overviewPinned-" + row.id
                         width: parent.width
                         height: Math.max(24, pinText.implicitHeight)
                         Accessible.role: Accessible.StaticText
-                        Accessible.name: modelData.title
+                        Accessible.name: row.title
                         AppListIconView {
-                            y: modelData.subtitle.length > 0 ? 0 : (parent.height - height) / 2
-                            name: modelData.name
-                            source: modelData.iconSource
+                            y: row.subtitle.length > 0 ? 0 : (parent.height - height) / 2
+                            name: row.name
+                            source: row.iconSource
                             size: 20
                         }
                         Column {
                             id: pinText
                             x: 28
                             width: parent.width - 28 - 8 - 24
-                            anchors.verticalCenter: modelData.subtitle.length > 0 ? undefined : parent.verticalCenter
+                            anchors.verticalCenter: row.subtitle.length > 0 ? undefined : parent.verticalCenter
                             Text {
                                 width: parent.width
-                                text: modelData.title
+                                text: row.title
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
                                 maximumLineCount: 1
@@ -277,9 +280,9 @@ Column {
                                 color: Theme.colors["color/text/primary-2"]
                             }
                             Text {
-                                visible: modelData.subtitle.length > 0
+                                visible: row.subtitle.length > 0
                                 width: parent.width
-                                text: modelData.subtitle
+                                text: row.subtitle
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
                                 maximumLineCount: 1
@@ -328,11 +331,12 @@ Column {
                 width: parent.width
                 spacing: 12
                 Repeater {
-                    model: recentsCard.rows
+                    model: KeyedRowList { rows: recentsCard.rows }
                     delegate: LibraryRecentLead {
-                        required property var modelData
+                        required property var row
+                        objectName: "overviewRecent-" + row.id
                         width: parent.width
-                        entry: modelData
+                        entry: row
                     }
                 }
             }
@@ -437,22 +441,22 @@ Column {
                 visible: !widgetsCard.isEmpty
                 spacing: 12
                 Repeater {
-                    model: widgetsCard.rows
+                    model: KeyedRowList { rows: widgetsCard.rows }
                     delegate: Row {
-                        required property var modelData
+                        required property var row
                         spacing: 10
                         Accessible.role: Accessible.StaticText
-                        Accessible.name: modelData.title
+                        Accessible.name: row.title
                         KitIcon {
                             anchors.verticalCenter: parent.verticalCenter
                             width: 14
                             height: 14
-                            name: "symbol:" + modelData.symbol
+                            name: "symbol:" + row.symbol
                             tint: Theme.colors["color/text/primary-2"]
                         }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
-                            text: modelData.title
+                            text: row.title
                             font: Theme.fonts.caption
                             color: Theme.colors["color/text/primary-2"]
                         }
@@ -489,18 +493,18 @@ Column {
                 width: parent.width
                 spacing: 12
                 Repeater {
-                    model: integrationsCard.rows
+                    model: KeyedRowList { rows: integrationsCard.rows }
                     delegate: Item {
-                        required property var modelData
+                        required property var row
                         width: parent.width
                         height: Math.max(nameText.implicitHeight, state.implicitHeight)
                         Accessible.role: Accessible.StaticText
-                        Accessible.name: modelData.name + ", " + state.text
+                        Accessible.name: row.name + ", " + state.text
                         Text {
                             id: nameText
                             anchors.verticalCenter: parent.verticalCenter
                             width: parent.width - state.implicitWidth - 8
-                            text: modelData.name
+                            text: row.name
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             maximumLineCount: 1
@@ -511,9 +515,9 @@ Column {
                             id: state
                             anchors.right: parent.right
                             anchors.verticalCenter: parent.verticalCenter
-                            text: modelData.isConnected ? qsTr("Connected") : qsTr("Not Connected")
+                            text: row.isConnected ? qsTr("Connected") : qsTr("Not Connected")
                             font: Theme.fonts.callout
-                            color: modelData.isConnected ? Theme.colors["color/status/success-2"]
+                            color: row.isConnected ? Theme.colors["color/status/success-2"]
                                                          : Theme.colors["color/status/error"]
                         }
                     }

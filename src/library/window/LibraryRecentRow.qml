@@ -19,7 +19,7 @@ Item {
     readonly property bool active: hovered || isMenuOpen || hasFocus
     objectName: "recentRow-" + entry.id
     width: parent ? parent.width : 300
-    height: lead.implicitHeight
+    height: info.implicitHeight
 
     function openMenu(anchor) {
         const hadFocus = row.hasFocus
@@ -30,7 +30,8 @@ Item {
             row.page.removeEntry(row.entry.id, hadFocus)
     }
 
-    Item {
+    // The text part, which takes the keyboard focus.
+    LibraryRecentLead {
         id: info
         objectName: "recentInfo-" + row.entry.id
         readonly property bool showsFocusRing: activeFocus
@@ -38,11 +39,7 @@ Item {
         width: parent.width - (row.active ? 39 : 0)
         height: parent.height
         activeFocusOnTab: true
-        LibraryRecentLead {
-            id: lead
-            width: parent.width
-            entry: row.entry
-        }
+        entry: row.entry
     }
     T.AbstractButton {
         id: more

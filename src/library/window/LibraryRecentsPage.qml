@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Templates as T
 import Brenlux.Ui
+import Brenlux.LeftPanel
 
 // The Recents page: the filter chips and the Time pill, the entries of the chosen kind under
 // the headings Today, Yesterday and Earlier, and "Clear Data" with the Clear Recents dialog.
@@ -16,9 +17,9 @@ Column {
     // Whether the dialog was opened from the keyboard.
     property bool clearPanelFromKeyboard: false
     readonly property bool hasItems: library.hasRecents
-    // The sections as a script array, made once a change: reading an entry of the presenter's
-    // list remakes it, with every row under it, each time.
-    readonly property var sections: Array.from(library.recentSections)
+    // The day sections, [{ id, title, count }]; the rows of each come from the presenter a
+    // block at a time, only those in view.
+    readonly property var sections: library.recentSections
     readonly property alias clearPanel: panelLoader
     // Where each section starts on the page: below the chips, each earlier section's heading and
     // rows, 16 apart.
@@ -27,7 +28,7 @@ Column {
         let top = chipsRow.height + 16
         for (let i = 0; i < sections.length; ++i) {
             tops.push(top)
-            top += rowProbeHeading.implicitHeight + 10 + sections[i].rows.length * (rowHeight + 10) - 10 + 16
+            top += rowProbeHeading.implicitHeight + 10 + sections[i].count * (rowHeight + 10) - 10 + 16
         }
         return tops
     }
@@ -191,19 +192,22 @@ Column {
         message: qsTr("Choose another category to see your recent items.")
     }
 
+    // Sections and rows follow their day and entry by id: a row that stays keeps its item (and
+    // with it its hover, menu and focus) while the entries change around it.
     Repeater {
-        model: root.hasItems ? root.sections : []
+        model: KeyedRowList {
+            rows: root.hasItems ? root.sections : []
+        }
         delegate: Column {
             id: section
-            required property var modelData
+            required property var row
             required property int index
-            readonly property var rowList: modelData.rows
             width: root.width
             spacing: 10
 
             Text {
                 id: heading
-                text: modelData.title
+                text: section.row.title
                 font: Theme.fonts.title3
                 color: Theme.colors["color/text/primary-2"]
                 Accessible.role: Accessible.Heading
@@ -211,18 +215,21 @@ Column {
             }
             // Only the rows in the visible part of the page are made, with a block of five
             // below (rows come and go in blocks, so that scrolling remakes them seldom); each
-            // stands at its place among all of them. The pointer and right clicks are followed
-            // here for all the rows.
+            // stands at its place among all of them. None is made before the page area has its
+            // height and the chips their row (which sets where the rows start), so that none is
+            // made and dropped again as the page lays out. The pointer and right clicks are
+            // followed here for all the rows.
             Item {
-                id: rows
+                id: rowArea
                 readonly property real step: root.rowHeight + 10
-                readonly property int count: section.rowList.length
-                readonly property real firstRowY: root.sectionTops[section.index] + heading.height + 10
+                readonly property int count: section.row.count
+                readonly property real firstRowY: (root.sectionTops[section.index] || 0) + heading.height + 10
                 readonly property Item scroller: root.window ? root.window.scroller : null
+                readonly property bool measured: chipsRow.height > 0 && (scroller === null || scroller.height > 0)
                 readonly property real viewTop: scroller ? scroller.contentY - 72 - firstRowY : 0
                 readonly property real viewBottom: scroller ? viewTop + scroller.height : height
                 readonly property int first: Math.max(0, Math.floor(viewTop / step / 5) * 5)
-                readonly property int last: Math.min(count, (Math.floor(viewBottom / step / 5) + 1) * 5)
+                readonly property int last: measured ? Math.min(count, (Math.floor(viewBottom / step / 5) + 1) * 5) : 0
                 // The row under the pointer (-1 for none; the gap between rows is no row).
                 readonly property int hoveredIndex: hover.hovered ? indexAt(hover.point.position.y) : -1
                 function indexAt(y) {
@@ -238,22 +245,29 @@ Column {
                 TapHandler {
                     acceptedButtons: Qt.RightButton
                     onTapped: eventPoint => {
-                        const row = shownRows.itemAt(rows.indexAt(eventPoint.position.y) - rows.first)
+                        const row = shownRows.itemAt(rowArea.indexAt(eventPoint.position.y) - rowArea.first)
                         if (row)
                             row.openMenu(null)
                     }
                 }
                 Repeater {
                     id: shownRows
-                    model: rows.last > rows.first ? section.rowList.slice(rows.first, rows.last) : []
+                    model: KeyedRowList {
+                        // Read again at each change of the recents (the sections' signal).
+                        rows: {
+                            root.library.recentSections
+                            return rowArea.last > rowArea.first
+                                    ? root.library.recentRows(section.row.id, rowArea.first, rowArea.last) : []
+                        }
+                    }
                     delegate: LibraryRecentRow {
-                        required property var modelData
+                        required property var row
                         required property int index
                         page: root
-                        entry: modelData
-                        hovered: rows.hoveredIndex === rows.first + index
-                        y: (rows.first + index) * rows.step
-                        width: rows.width
+                        entry: row
+                        hovered: rowArea.hoveredIndex === rowArea.first + index
+                        y: (rowArea.first + index) * rowArea.step
+                        width: rowArea.width
                     }
                 }
             }

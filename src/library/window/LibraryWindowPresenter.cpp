@@ -21,6 +21,8 @@
 #include <QMenu>
 #include <QQuickItem>
 
+#include <algorithm>
+
 namespace brenlux {
 
 namespace {
@@ -114,6 +116,20 @@ QString dayTitle(LibraryRecentDay day)
     return {};
 }
 
+// The id of a day section of the Recents page.
+QString dayID(LibraryRecentDay day)
+{
+    switch (day) {
+    case LibraryRecentDay::today:
+        return QStringLiteral("today");
+    case LibraryRecentDay::yesterday:
+        return QStringLiteral("yesterday");
+    case LibraryRecentDay::earlier:
+        return QStringLiteral("earlier");
+    }
+    return {};
+}
+
 } // namespace
 
 LibraryWindowPresenter::LibraryWindowPresenter(LibraryModel& model, SettingsModel& settings,
@@ -176,35 +192,70 @@ void LibraryWindowPresenter::update()
     m_toast->setShown(m_placement.content.has_value());
     m_heatmap->setSummary(m_model->content().activity);
     m_activityHeatmap->setSummary(m_model->content().activity);
-    const QList<LibraryRecentItem> visible = m_model->visibleRecents();
-    m_recentsCount = int(visible.size());
-    const QList<LibraryRecentItem> ordered = recentsDisplayOrder(visible, m_model->recentsFilter());
-    m_displayedRecentIDs.clear();
-    m_recentSections.clear();
-    for (const LibraryRecentDay day : {LibraryRecentDay::today, LibraryRecentDay::yesterday, LibraryRecentDay::earlier}) {
-        QVariantList rows;
-        for (const LibraryRecentItem& item : ordered) {
-            if (item.day == day) {
-                rows.append(recentRow(item));
-                m_displayedRecentIDs.append(item.id);
-            }
-        }
-        if (!rows.isEmpty()) {
-            m_recentSections.append(QVariantMap {{QStringLiteral("title"), dayTitle(day)}, {QStringLiteral("rows"), rows}});
-        }
-    }
+    updateRecents();
     // The order mode cannot stay on with fewer than two active widgets.
     if (m_settings && LibraryWidgets::mustEndCustomizing(m_model->isCustomizingWidgetOrder(), canUpdateWidgets(),
                                                          m_settings->widgets())) {
         m_model->setCustomizingWidgetOrder(false);
         return;
     }
-    m_pinnedRows.clear();
+    updatePinned();
+    if (QVariantMap values = overview(); values != m_overview) {
+        m_overview = std::move(values);
+        emit overviewChanged();
+    }
+    emit changed();
+}
+
+void LibraryWindowPresenter::updateRecents()
+{
+    const QList<LibraryRecentItem> visible = m_model->visibleRecents();
+    const QList<LibraryRecentItem> ordered = recentsDisplayOrder(visible, m_model->recentsFilter());
+    QStringList displayed;
+    QVariantList sections;
+    QHash<QString, QVariantList> sectionRows;
+    for (const LibraryRecentDay day : {LibraryRecentDay::today, LibraryRecentDay::yesterday, LibraryRecentDay::earlier}) {
+        QVariantList rows;
+        for (const LibraryRecentItem& item : ordered) {
+            if (item.day == day) {
+                rows.append(recentRow(item));
+                displayed.append(item.id);
+            }
+        }
+        if (!rows.isEmpty()) {
+            const QString id = dayID(day);
+            sections.append(QVariantMap {{QStringLiteral("id"), id},
+                                         {QStringLiteral("title"), dayTitle(day)},
+                                         {QStringLiteral("count"), int(rows.size())}});
+            sectionRows.insert(id, rows);
+        }
+    }
+    const QString filter = recentsFilter();
+    const QString selection = clearSelection();
+    const bool clearable = canClear();
+    if (int(visible.size()) == m_recentsCount && displayed == m_displayedRecentIDs && sections == m_recentSections
+        && sectionRows == m_recentSectionRows && filter == m_recentsFilter && selection == m_clearSelection
+        && clearable == m_canClear) {
+        return;
+    }
+    m_recentsCount = int(visible.size());
+    m_displayedRecentIDs = std::move(displayed);
+    m_recentSections = std::move(sections);
+    m_recentSectionRows = std::move(sectionRows);
+    m_recentsFilter = filter;
+    m_clearSelection = selection;
+    m_canClear = clearable;
+    emit recentsChanged();
+}
+
+void LibraryWindowPresenter::updatePinned()
+{
+    QVariantList pinnedRows;
     const QStringList reorderable = m_model->reorderablePinnedIDs();
     for (const LibraryPinnedItem& item : pinnedPageItems(m_model->content().pinned, m_model->pinnedFilter())) {
         const PinnedRowState state = pinnedRowState(*m_model, item);
         const qsizetype index = reorderable.indexOf(item.id);
-        m_pinnedRows.append(QVariantMap {
+        pinnedRows.append(QVariantMap {
             {QStringLiteral("id"), item.id},
             {QStringLiteral("title"), item.title},
             {QStringLiteral("subtitle"), item.subtitle.value_or(QString())},
@@ -218,7 +269,15 @@ void LibraryWindowPresenter::update()
             {QStringLiteral("canMoveUp"), index > 0},
             {QStringLiteral("canMoveDown"), index >= 0 && index < reorderable.size() - 1}});
     }
-    emit changed();
+    const QString filter = pinnedFilter();
+    const bool any = hasPins();
+    if (pinnedRows == m_pinnedRows && filter == m_pinnedFilter && any == m_hasPins) {
+        return;
+    }
+    m_pinnedRows = std::move(pinnedRows);
+    m_pinnedFilter = filter;
+    m_hasPins = any;
+    emit pinnedChanged();
 }
 
 bool LibraryWindowPresenter::canUpdateWidgets() const
@@ -563,7 +622,8 @@ QVariantMap LibraryWindowPresenter::overview() const
     }
     QVariantList pinned;
     for (const LibraryPinnedItem& item : content.pinned.mid(0, 3)) {
-        pinned.append(QVariantMap {{QStringLiteral("title"), item.title},
+        pinned.append(QVariantMap {{QStringLiteral("id"), item.id},
+                                   {QStringLiteral("title"), item.title},
                                    {QStringLiteral("subtitle"), item.subtitle.value_or(QString())},
                                    {QStringLiteral("name"), item.app.name},
                                    {QStringLiteral("iconSource"), iconSource ? iconSource(item.app.icon) : QString()}});
@@ -574,13 +634,16 @@ QVariantMap LibraryWindowPresenter::overview() const
     }
     QVariantList widgets;
     for (const LibraryWidgetRow& row : content.widgets) {
-        widgets.append(QVariantMap {{QStringLiteral("title"), row.title}, {QStringLiteral("symbol"), row.symbol}});
+        widgets.append(QVariantMap {{QStringLiteral("id"), row.id},
+                                    {QStringLiteral("title"), row.title},
+                                    {QStringLiteral("symbol"), row.symbol}});
     }
     QVariantList integrations;
     qsizetype connected = 0;
     for (const LibraryIntegration& integration : content.integrations) {
         connected += integration.isConnected ? 1 : 0;
-        integrations.append(QVariantMap {{QStringLiteral("name"), integration.name},
+        integrations.append(QVariantMap {{QStringLiteral("id"), integration.id},
+                                         {QStringLiteral("name"), integration.name},
                                          {QStringLiteral("isConnected"), integration.isConnected}});
     }
     QVariantMap activity;
@@ -698,6 +761,16 @@ QString LibraryWindowPresenter::recentsFilter() const
 QVariantList LibraryWindowPresenter::recentSections() const
 {
     return m_recentSections;
+}
+
+QVariantList LibraryWindowPresenter::recentRows(const QString& section, int first, int last) const
+{
+    const auto found = m_recentSectionRows.constFind(section);
+    if (found == m_recentSectionRows.constEnd()) {
+        return {};
+    }
+    const int from = std::clamp(first, 0, int(found->size()));
+    return found->mid(from, std::clamp(last, from, int(found->size())) - from);
 }
 
 QStringList LibraryWindowPresenter::displayedRecentIDs() const

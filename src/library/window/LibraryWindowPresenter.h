@@ -4,6 +4,7 @@
 #include "library/LibraryTypes.h"
 #include "library/window/LibraryWindowActions.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -31,8 +32,10 @@ class Scheduler;
 // What the library window's view reads: the selected page with its title, the sidebar rows,
 // the Search button, the Overview and Recents pages' values, the undo toast of the newest
 // pending removal and the room the page leaves below for it, all built from the library model
-// and the settings and published again at each change of either. The view's buttons call the
-// actions here, which go to the model.
+// and the settings at each change of either. The Overview's values, the Recents page's and the
+// Pinned page's each have their own change signal, sent only when they changed, so that a
+// change of one list leaves the views of the others alone. The view's buttons call the actions
+// here, which go to the model.
 class LibraryWindowPresenter final : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString selectedPage READ selectedPage NOTIFY changed)
@@ -44,21 +47,21 @@ class LibraryWindowPresenter final : public QObject {
     Q_PROPERTY(bool toastShown READ toastShown NOTIFY changed)
     Q_PROPERTY(double toastLeftShift READ toastLeftShift NOTIFY changed)
     Q_PROPERTY(double toastPaddingBelow READ toastPaddingBelow NOTIFY changed)
-    Q_PROPERTY(QVariantMap overview READ overview NOTIFY changed)
+    Q_PROPERTY(QVariantMap overview READ overview NOTIFY overviewChanged)
     Q_PROPERTY(QObject* heatmap READ heatmapObject CONSTANT)
-    Q_PROPERTY(bool hasRecents READ hasRecents NOTIFY changed)
-    Q_PROPERTY(int recentsCount READ recentsCount NOTIFY changed)
-    Q_PROPERTY(QString recentsFilter READ recentsFilter NOTIFY changed)
-    Q_PROPERTY(QVariantList recentSections READ recentSections NOTIFY changed)
-    Q_PROPERTY(QStringList displayedRecentIDs READ displayedRecentIDs NOTIFY changed)
-    Q_PROPERTY(QString clearSelection READ clearSelection NOTIFY changed)
-    Q_PROPERTY(bool canClear READ canClear NOTIFY changed)
+    Q_PROPERTY(bool hasRecents READ hasRecents NOTIFY recentsChanged)
+    Q_PROPERTY(int recentsCount READ recentsCount NOTIFY recentsChanged)
+    Q_PROPERTY(QString recentsFilter READ recentsFilter NOTIFY recentsChanged)
+    Q_PROPERTY(QVariantList recentSections READ recentSections NOTIFY recentsChanged)
+    Q_PROPERTY(QStringList displayedRecentIDs READ displayedRecentIDs NOTIFY recentsChanged)
+    Q_PROPERTY(QString clearSelection READ clearSelection NOTIFY recentsChanged)
+    Q_PROPERTY(bool canClear READ canClear NOTIFY recentsChanged)
     Q_PROPERTY(QVariantList filters READ filters CONSTANT)
     Q_PROPERTY(QVariantList clearRanges READ clearRanges CONSTANT)
     Q_PROPERTY(QObject* animation READ animationObject CONSTANT)
-    Q_PROPERTY(bool hasPins READ hasPins NOTIFY changed)
-    Q_PROPERTY(QString pinnedFilter READ pinnedFilter NOTIFY changed)
-    Q_PROPERTY(QVariantList pinnedRows READ pinnedRows NOTIFY changed)
+    Q_PROPERTY(bool hasPins READ hasPins NOTIFY pinnedChanged)
+    Q_PROPERTY(QString pinnedFilter READ pinnedFilter NOTIFY pinnedChanged)
+    Q_PROPERTY(QVariantList pinnedRows READ pinnedRows NOTIFY pinnedChanged)
     Q_PROPERTY(QObject* pinnedStack READ pinnedStackObject CONSTANT)
     Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY changed)
     Q_PROPERTY(QVariantMap widgetsPage READ widgetsPage NOTIFY changed)
@@ -84,12 +87,19 @@ public:
     bool toastShown() const { return m_placement.content.has_value(); }
     double toastLeftShift() const { return m_placement.leftShift; }
     double toastPaddingBelow() const { return m_placement.paddingBelow; }
+    // The Overview's cards: { workspaces, pinned, recents, widgets, integrations (lists of rows,
+    // each with an "id"), their counts, activity, ... }, made at each read (the model's actions
+    // that it tells of may be set at any time).
     QVariantMap overview() const;
     QObject* heatmapObject() const;
     bool hasRecents() const;
     int recentsCount() const;
     QString recentsFilter() const;
+    // The day sections with entries of the chosen kind, in display order: [{ id, title, count }].
     QVariantList recentSections() const;
+    // The rows [first, last) of a day section (its "id"), each { id, title, name, source,
+    // timeAgo, iconSource }; the page asks only for the rows it shows.
+    Q_INVOKABLE QVariantList recentRows(const QString& section, int first, int last) const;
     QStringList displayedRecentIDs() const;
     QString clearSelection() const;
     bool canClear() const;
@@ -173,17 +183,31 @@ public:
 
 signals:
     void changed();
+    void overviewChanged();
+    void recentsChanged();
+    void pinnedChanged();
 
 private:
     void update();
     bool canUpdateWidgets() const;
     void changeWidgets(bool animated, const std::function<bool(WidgetSettings&)>& change);
     QVariantMap recentRow(const LibraryRecentItem& item) const;
+    void updateRecents();
+    void updatePinned();
     const LibraryRecentItem* visibleRecent(const QString& id) const;
 
     // The page values, made once per change of the model or the settings.
+    // The Overview's values at the last change, to tell whether they changed.
+    QVariantMap m_overview;
     QVariantList m_recentSections;
+    // The rows of each section of m_recentSections, by section id.
+    QHash<QString, QVariantList> m_recentSectionRows;
+    QString m_recentsFilter;
+    QString m_clearSelection;
+    bool m_canClear = false;
     QVariantList m_pinnedRows;
+    QString m_pinnedFilter;
+    bool m_hasPins = false;
     QStringList m_displayedRecentIDs;
     int m_recentsCount = 0;
 

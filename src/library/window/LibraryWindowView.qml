@@ -127,8 +127,9 @@ Item {
                 y: 72
                 width: scroller.width - 40
                 property string shownPage: root.library.selectedPage
+                // Also called with the page's first value as the view is made: the loader makes
+                // that page once, as it completes.
                 onShownPageChanged: show()
-                Component.onCompleted: show()
 
                 // A new page replaces the old one and starts at the top.
                 function show() {
@@ -189,9 +190,13 @@ Item {
                         maximumLineCount: 1
                     }
                 }
-                KitToolTip {
-                    visible: search.hovered
-                    text: qsTr("Search")
+                // Made only while the pointer is on the button.
+                Loader {
+                    active: search.hovered
+                    sourceComponent: KitToolTip {
+                        visible: true
+                        text: qsTr("Search")
+                    }
                 }
                 KitFocusRing {
                     target: search

@@ -198,12 +198,16 @@ Rectangle {
                 height: parent.height
                 implicitHeight: controlLine.height + collapseArea.height
 
-                // The control line: "Edit" and "Open Workspace" while expanded, and More.
-                Row {
+                // The control line: "Edit" and "Open Workspace" while expanded, and More. Its
+                // width and More's place follow the card's state at once (not at the next
+                // layout pass), so the buttons stand in place as soon as the card expands.
+                Item {
                     id: controlLine
                     anchors.right: parent.right
-                    spacing: 0
+                    width: (card.expanded ? actions.width : 0) + more.width
+                    height: Math.max(card.expanded ? actions.height : 0, more.height)
                     Row {
+                        id: actions
                         visible: card.expanded
                         anchors.verticalCenter: parent.verticalCenter
                         rightPadding: 10
@@ -248,6 +252,7 @@ Rectangle {
                     WorkspaceIconButton {
                         id: more
                         objectName: "workspaceMore-" + card.entry.id
+                        x: card.expanded ? actions.width : 0
                         enabled: !card.editing
                         symbol: "icon/ellipsis"
                         Accessible.name: qsTr("More for %1").arg(card.entry.name || "")

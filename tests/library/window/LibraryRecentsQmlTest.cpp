@@ -1,12 +1,29 @@
 // The Recents page drawn offscreen over a real library model: the page follows the pointer for
 // its rows (the row under it shows its More button, the gap between rows none) and draws one
-// focus ring on the focused part of a row.
+// focus ring on the focused part of a row; a row stays the same item, hovered or focused, while
+// other entries and other lists change; rows stand 10 apart at their laid-out height.
 #include "library/window/LibraryWindowViewHarness.h"
+
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
 using namespace brenlux;
 using test::LibraryWindowViewHarness;
+
+namespace {
+
+// A library whose recents are entries of today with these ids.
+LibraryOverviewContent recentsWithIDs(const QStringList& ids)
+{
+    LibraryOverviewContent content;
+    for (const QString& id : ids) {
+        content.recents.append(test::recentRow(id));
+    }
+    return content;
+}
+
+} // namespace
 
 TEST(LibraryRecentsView, ThePointerAndTheFocusRingFollowTheRows)
 {
@@ -45,4 +62,48 @@ TEST(LibraryRecentsView, ThePointerAndTheFocusRingFollowTheRows)
     EXPECT_EQ(view.focusedName(), "recentMore-c");
     EXPECT_EQ(ring->parentItem(), view.find("recentMore-c"));
     EXPECT_TRUE(moreShown("c")) << "the focused row shows its More button";
+}
+
+TEST(LibraryRecentsView, RowsKeepTheirItemsHoverAndFocusWhileOtherEntriesChange)
+{
+    LibraryOverviewContent content = recentsWithIDs({"a", "b", "c", "d"});
+    content.pinned = {test::pinnedRow(QStringLiteral("p"))};
+    LibraryWindowViewHarness view(content);
+    view.library.model->selectPage(LibraryPage::recents);
+    ASSERT_NE(view.load(), nullptr) << view.harness.lastError().toStdString();
+    const QPointer<QQuickItem> a = view.find("recentRow-a");
+    const QPointer<QQuickItem> b = view.find("recentRow-b");
+    ASSERT_TRUE(a && b);
+    QTest::mouseMove(view.harness.window(), test::QmlHarness::centreOf(b));
+    view.find("recentInfo-a")->forceActiveFocus(Qt::TabFocusReason);
+    ASSERT_EQ(view.focusedName(), "recentInfo-a");
+    ASSERT_TRUE(b->property("active").toBool());
+
+    // An entry below them leaves, then a pin (another list) changes.
+    view.library.model->removeRecent(QStringLiteral("d"));
+    LibraryWindowViewHarness::nextTurns();
+    EXPECT_EQ(view.find("recentRow-d"), nullptr);
+    view.library.model->unpin(QStringLiteral("p"));
+    LibraryWindowViewHarness::nextTurns();
+
+    EXPECT_EQ(view.find("recentRow-a"), a.data()) << "the same row";
+    EXPECT_EQ(view.find("recentRow-b"), b.data());
+    EXPECT_EQ(view.focusedName(), "recentInfo-a") << "the focus stays on the row";
+    EXPECT_TRUE(b->property("hovered").toBool()) << "the hover stays on the row";
+    EXPECT_EQ(view.find("recentMore-b")->opacity(), 1);
+}
+
+TEST(LibraryRecentsView, RowsStandTenApartAtTheirLaidOutHeight)
+{
+    LibraryWindowViewHarness view(recentsWithIDs({"a", "b", "c"}));
+    view.library.model->selectPage(LibraryPage::recents);
+    ASSERT_NE(view.load(), nullptr) << view.harness.lastError().toStdString();
+    QQuickItem* a = view.find("recentRow-a");
+    QQuickItem* b = view.find("recentRow-b");
+    QQuickItem* c = view.find("recentRow-c");
+    ASSERT_TRUE(a && b && c);
+    // A row is as high as its two lines of text (taller than the 24-point icon).
+    EXPECT_GT(a->height(), 24);
+    EXPECT_DOUBLE_EQ(b->y() - a->y(), a->height() + 10);
+    EXPECT_DOUBLE_EQ(c->y() - b->y(), b->height() + 10);
 }

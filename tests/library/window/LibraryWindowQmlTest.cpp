@@ -561,3 +561,23 @@ TEST(LibraryWindowView, ActivityPageEmptyAndTiles)
     QDir().mkpath(folder);
     view.harness.grab().save(folder + QStringLiteral("/library-activity-offscreen.png"));
 }
+
+TEST(LibraryWindowView, OverviewRowsStayTheSameItemsWhileOtherRowsChange)
+{
+    LibraryOverviewContent content = recents(threeDays());
+    content.pinned = {test::pinnedRow(QStringLiteral("p1")), test::pinnedRow(QStringLiteral("p2"))};
+    View view(content);
+    ASSERT_NE(view.load(), nullptr) << view.harness.lastError().toStdString();
+    const QPointer<QQuickItem> recent = view.find("overviewRecent-a");
+    const QPointer<QQuickItem> pin = view.find("overviewPinned-p1");
+    ASSERT_TRUE(recent && pin);
+
+    view.library.model->unpin(QStringLiteral("p2"));
+    view.library.model->removeRecent(QStringLiteral("c"));
+    View::nextTurns();
+
+    EXPECT_EQ(view.find("overviewPinned-p2"), nullptr);
+    EXPECT_EQ(view.find("overviewRecent-c"), nullptr);
+    EXPECT_EQ(view.find("overviewRecent-a"), recent.data()) << "the same row";
+    EXPECT_EQ(view.find("overviewPinned-p1"), pin.data());
+}

@@ -7,6 +7,8 @@
 #include "library/window/LibraryWindowPresenter.h"
 #include "preferences/SettingsModel.h"
 
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 using namespace brenlux;
@@ -432,4 +434,68 @@ TEST(LibraryWindow, ActivityPageTextsAndTiles)
     EXPECT_EQ(hidden.presenter.activityPage()["stats"].toList().size(), 2);
     Window none;
     EXPECT_FALSE(none.presenter.activityPage()["hasActivity"].toBool());
+}
+
+TEST(LibraryWindow, RecentsSectionsGiveTheirRowsABlockAtATime)
+{
+    Window window(contentWith({}, {recentRow(QStringLiteral("t1")), recentRow(QStringLiteral("t2")),
+                                   recentRow(QStringLiteral("t3")),
+                                   recentRow(QStringLiteral("e1"), LibraryRecentDay::earlier)}));
+    const QVariantList sections = window.presenter.recentSections();
+    ASSERT_EQ(sections.size(), 2) << "no Yesterday section without entries";
+    EXPECT_EQ(sections[0].toMap().value("id").toString(), "today");
+    EXPECT_EQ(sections[0].toMap().value("count").toInt(), 3);
+    EXPECT_EQ(sections[1].toMap().value("id").toString(), "earlier");
+    EXPECT_EQ(sections[1].toMap().value("title").toString(), "Earlier");
+
+    const auto ids = [&](const char* section, int first, int last) {
+        QStringList found;
+        for (const QVariant& row : window.presenter.recentRows(QString::fromLatin1(section), first, last)) {
+            found << row.toMap().value("id").toString();
+        }
+        return found;
+    };
+    struct Case {
+        const char* section;
+        int first;
+        int last;
+        QStringList expected;
+    };
+    const Case cases[] {
+        {"today", 0, 5, {"t1", "t2", "t3"}}, // cut at the end of the section
+        {"today", 1, 2, {"t2"}},
+        {"today", 3, 8, {}},
+        {"today", -4, 1, {"t1"}},
+        {"today", 2, 1, {}},
+        {"earlier", 0, 5, {"e1"}},
+        {"yesterday", 0, 5, {}}, // no such section
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ids(c.section, c.first, c.last), c.expected) << c.section << " " << c.first << " " << c.last;
+    }
+}
+
+TEST(LibraryWindow, EachListTellsOnlyOfItsOwnChanges)
+{
+    Window window(contentWith({pinnedRow(QStringLiteral("p1")), pinnedRow(QStringLiteral("p2"))},
+                              {recentRow(QStringLiteral("r1")), recentRow(QStringLiteral("r2"))}));
+    QSignalSpy recents(&window.presenter, &LibraryWindowPresenter::recentsChanged);
+    QSignalSpy pinned(&window.presenter, &LibraryWindowPresenter::pinnedChanged);
+    QSignalSpy overview(&window.presenter, &LibraryWindowPresenter::overviewChanged);
+
+    window.library.model->setPinnedFilter(LibraryPinnedFilter::tabs);
+    EXPECT_EQ(pinned.count(), 1);
+    EXPECT_EQ(recents.count(), 0);
+    EXPECT_EQ(overview.count(), 0) << "the Overview shows every pin";
+
+    window.library.model->setRecentsFilter(LibraryPinnedFilter::tabs);
+    EXPECT_EQ(recents.count(), 1);
+    EXPECT_EQ(pinned.count(), 1);
+    EXPECT_EQ(overview.count(), 0);
+
+    window.library.model->removeRecent(QStringLiteral("r1"));
+    EXPECT_EQ(recents.count(), 2);
+    EXPECT_EQ(overview.count(), 1) << "the Recents card lost a row";
+    EXPECT_EQ(pinned.count(), 1);
+    EXPECT_EQ(window.presenter.overview().value("recents").toList().size(), 1);
 }
