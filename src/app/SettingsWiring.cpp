@@ -5,7 +5,7 @@
 #include "core/Log.h"
 #include "panels/PanelContent.h"
 #include "platform/dbus/AtSpiAccessibility.h"
-#include "platform/xdg/DesktopEntryIndex.h"
+#include "io/xdg/DesktopEntryIndex.h"
 #include "preferences/PreferenceStore.h"
 #include "preferences/SettingsModel.h"
 #include "preferences/StoredValues.h"

@@ -9,7 +9,7 @@
 #include "app/login/LoginItemService.h"
 #include "platform/atspi/AtSpiAccessibleTree.h"
 #include "platform/dbus/AtSpiAccessibility.h"
-#include "platform/proc/ProcessInfo.h"
+#include "io/proc/ProcessInfo.h"
 #include "services/MediaRemoteAdapterFiles.h"
 #include "support/PrivateBus.h"
 #include "support/TestEnvironment.h"

@@ -6,8 +6,8 @@
 
 #include "app/SettingsWiring.h"
 #include "app/login/LaunchAtLoginController.h"
-#include "platform/calendar/VdirCalendarSource.h"
-#include "platform/xdg/DesktopEntryIndex.h"
+#include "io/calendar/VdirCalendarSource.h"
+#include "io/xdg/DesktopEntryIndex.h"
 #include "preferences/AppPreferences.h"
 #include "preferences/SettingsModel.h"
 #include "preferences/SettingsServices.h"

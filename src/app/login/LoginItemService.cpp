@@ -1,7 +1,7 @@
 #include "app/login/LoginItemService.h"
 
 #include "core/AppPaths.h"
-#include "platform/xdg/DesktopEntry.h"
+#include "io/xdg/DesktopEntry.h"
 
 #include <QCoreApplication>
 #include <QDir>
