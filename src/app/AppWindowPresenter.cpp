@@ -5,7 +5,7 @@
 #include "preferences/SettingsModel.h"
 #include "preferences/SettingsServices.h"
 #include "settings/SettingsViews.h"
-#include "ui/ForcedAppearance.h"
+#include "panels/ForcedAppearance.h"
 #include "ui/WindowAppearance.h"
 #include "workspaces/WorkspaceRemovalPrompt.h"
 

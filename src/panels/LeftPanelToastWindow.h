@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ForcedAppearance.h"
+#include "panels/ForcedAppearance.h"
 
 #include <QQuickWindow>
 #include <QSize>

@@ -10,7 +10,7 @@
 #include "io/instance/SingleInstanceLock.h"
 #include "io/xdg/DesktopEntryIndex.h"
 #include "preferences/UserDefaultsPreferenceStore.h"
-#include "ui/PanelErrors.h"
+#include "panels/PanelErrors.h"
 #include "support/TestEnvironment.h"
 
 #include "persistence/StoreTestSupport.h"

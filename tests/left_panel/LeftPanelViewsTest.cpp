@@ -13,7 +13,7 @@
 #include "left_panel/views/LeftPanelViewData.h"
 #include "left_panel/views/LeftPanelViews.h"
 #include "panels/ShortcutValidation.h"
-#include "ui/ForcedAppearance.h"
+#include "panels/ForcedAppearance.h"
 #include "ui/Theme.h"
 #include "system/FaviconStore.h"
 #include "panels/PanelContent.h"

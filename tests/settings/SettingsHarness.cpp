@@ -12,7 +12,7 @@
 #include "settings/SettingsPresenter.h"
 #include "settings/SettingsViews.h"
 #include "support/TestEnvironment.h"
-#include "ui/ForcedAppearance.h"
+#include "panels/ForcedAppearance.h"
 
 #include <QDir>
 #include <QFile>

@@ -9,7 +9,7 @@
 #include "library/window/LibraryWindowViews.h"
 #include "preferences/SettingsModel.h"
 #include "settings/SettingsViews.h"
-#include "ui/ForcedAppearance.h"
+#include "panels/ForcedAppearance.h"
 #include "ui/QmlHarness.h"
 
 #include <QCoreApplication>

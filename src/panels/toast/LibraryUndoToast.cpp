@@ -1,4 +1,4 @@
-#include "library/window/LibraryUndoToast.h"
+#include "panels/toast/LibraryUndoToast.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "ui/PanelErrors.h"
+#include "panels/PanelErrors.h"
 
 #include <QAccessible>
 #include <QCoreApplication>

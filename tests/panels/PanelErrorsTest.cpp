@@ -1,5 +1,5 @@
 // Panel error contents, their announcements and the accessibility events that carry them.
-#include "ui/PanelErrors.h"
+#include "panels/PanelErrors.h"
 
 #include <QSignalSpy>
 
