@@ -1,6 +1,6 @@
 #include "app/AppWindowPresenter.h"
 
-#include "app/login/LaunchAtLoginController.h"
+#include "services/login/LaunchAtLoginController.h"
 #include "panels/ReduceMotionSource.h"
 #include "preferences/SettingsModel.h"
 #include "preferences/SettingsServices.h"

@@ -1,7 +1,7 @@
 #include "app/SettingsWiring.h"
 
 #include "app/AppWindowPresenter.h"
-#include "app/updates/UpdateCenter.h"
+#include "services/updates/UpdateCenter.h"
 #include "core/Log.h"
 #include "panels/PanelContent.h"
 #include "platform/dbus/AtSpiAccessibility.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/updates/UpdateCenter.h"
+#include "services/updates/UpdateCenter.h"
 #include "core/Clock.h"
 #include "core/Scheduler.h"
 #include "core/Subscription.h"

@@ -6,7 +6,7 @@
 // without linking it, and its tree.
 #include "app/BrenluxProcess.h"
 #include "app/InstalledPrefix.h"
-#include "app/login/LoginItemService.h"
+#include "services/login/LoginItemService.h"
 #include "platform/atspi/AtSpiAccessibleTree.h"
 #include "platform/dbus/AtSpiAccessibility.h"
 #include "io/proc/ProcessInfo.h"

@@ -5,7 +5,7 @@
 #include "settings/SettingsHarness.h"
 
 #include "app/SettingsWiring.h"
-#include "app/login/LaunchAtLoginController.h"
+#include "services/login/LaunchAtLoginController.h"
 #include "io/calendar/VdirCalendarSource.h"
 #include "io/xdg/DesktopEntryIndex.h"
 #include "preferences/AppPreferences.h"

@@ -1,4 +1,4 @@
-#include "app/login/LoginItemService.h"
+#include "services/login/LoginItemService.h"
 
 #include "core/AppPaths.h"
 #include "io/xdg/DesktopEntry.h"

@@ -1,4 +1,4 @@
-#include "app/login/LaunchAtLoginController.h"
+#include "services/login/LaunchAtLoginController.h"
 
 #include <cerrno>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Scheduler.h"
-#include "app/login/LoginItemService.h"
+#include "services/login/LoginItemService.h"
 
 #include <QObject>
 

@@ -1,4 +1,4 @@
-#include "app/updates/UpdateCenter.h"
+#include "services/updates/UpdateCenter.h"
 
 #include <QCoreApplication>
 

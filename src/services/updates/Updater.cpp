@@ -1,6 +1,6 @@
-#include "app/updates/Updater.h"
+#include "services/updates/Updater.h"
 
-#include "app/updates/UpdateCenter.h"
+#include "services/updates/UpdateCenter.h"
 
 #include <QCoreApplication>
 
