@@ -3,8 +3,8 @@
 #include "ai_usage/UsageRing.h"
 #include "library/LibraryActivitySummary.h"
 #include "preferences/SettingsEnums.h"
-#include "right_panel/details/CalendarSummary.h"
-#include "right_panel/details/RightPanelActivityDay.h"
+#include "services/CalendarSummary.h"
+#include "services/RightPanelActivityDay.h"
 #include "services/ArtworkImage.h"
 
 #include <QDateTime>

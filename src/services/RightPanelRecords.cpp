@@ -1,4 +1,4 @@
-#include "right_panel/RightPanelRecords.h"
+#include "services/RightPanelRecords.h"
 
 #include <QCoreApplication>
 

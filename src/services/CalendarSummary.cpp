@@ -1,4 +1,4 @@
-#include "right_panel/details/CalendarSummary.h"
+#include "services/CalendarSummary.h"
 
 #include <QCoreApplication>
 #include <QLocale>
