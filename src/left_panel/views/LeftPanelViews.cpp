@@ -1,7 +1,7 @@
 #include "left_panel/views/LeftPanelViews.h"
 
 #include "left_panel/views/AppIconCache.h"
-#include "library/menus/ContextClickCatcher.h"
+#include "ui/ContextClickCatcher.h"
 #include "panels/PanelMorph.h"
 #include "ui/UiModule.h"
 #include "workspaces/WorkspaceViewData.h"

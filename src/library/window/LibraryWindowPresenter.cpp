@@ -2,7 +2,7 @@
 
 #include "library/LibraryModel.h"
 #include "library/LibraryText.h"
-#include "library/menus/ItemContextMenu.h"
+#include "ui/ItemContextMenu.h"
 #include "library/menus/ItemMenuEntries.h"
 #include "library/window/LibraryActivityHeatmap.h"
 #include "library/window/LibraryOverviewHeatmap.h"

@@ -1,4 +1,4 @@
-#include "library/menus/ContextClickCatcher.h"
+#include "ui/ContextClickCatcher.h"
 
 #include <QMouseEvent>
 #include <QtQml/qqml.h>

@@ -1,4 +1,4 @@
-#include "library/menus/ItemContextMenu.h"
+#include "ui/ItemContextMenu.h"
 
 #include "ui/DesignTokens.h"
 
