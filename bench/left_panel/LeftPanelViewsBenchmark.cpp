@@ -24,6 +24,7 @@
 #include "left_panel/LeftPanelModel.h"
 #include "left_panel/views/AppIconCache.h"
 #include "left_panel/views/LeftPanelViews.h"
+#include "workspaces/WorkspaceViews.h"
 #include "panels/PanelContent.h"
 #include "support/KitEngine.h"
 #include "support/OffscreenViews.h"
@@ -75,6 +76,7 @@ struct PanelAtScale {
     PanelAtScale()
     {
         bench::useDrawnIcons();
+        setLeftPanelViewsExtension(registerWorkspaceViews);
         prepareLeftPanelViews(engine);
         model = bench::makeModel(scheduler, [this](LeftPanelModel& m) {
             m.reduceMotion = [] { return true; };
