@@ -6,6 +6,7 @@
 #include "fakes/FakeLibrary.h"
 #include "left_panel/LeftPanelModel.h"
 #include "left_panel/views/LeftPanelViews.h"
+#include "workspaces/WorkspaceViews.h"
 #include "panels/PanelContent.h"
 #include "support/OffscreenViews.h"
 
@@ -35,6 +36,7 @@ void BM_PointerMoveToRedrawnPlate(benchmark::State& state)
     model.openPinnedApp = [](const QString&) {};
     model.reduceMotion = [] { return true; };
     QQmlEngine engine;
+    setLeftPanelViewsExtension(registerWorkspaceViews);
     prepareLeftPanelViews(engine);
     QQuickWindow window;
     window.resize(317, 832);

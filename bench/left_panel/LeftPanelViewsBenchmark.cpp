@@ -27,6 +27,7 @@
 #include "left_panel/views/AppIconCache.h"
 #include "left_panel/views/LeftPanelViews.h"
 #include "library/LibraryModel.h"
+#include "workspaces/WorkspaceViews.h"
 #include "panels/PanelContent.h"
 #include "support/KitEngine.h"
 #include "support/OffscreenViews.h"
@@ -103,6 +104,7 @@ struct PanelAtScale {
                                                  clock, scheduler))
     {
         bench::useDrawnIcons();
+        setLeftPanelViewsExtension(registerWorkspaceViews);
         prepareLeftPanelViews(engine);
         model = bench::makeModelOver(library, scheduler, [this](LeftPanelModel& m) {
             m.reduceMotion = [] { return true; };

@@ -5,6 +5,7 @@
 #include "left_panel/LeftPanelRows.h"
 #include "left_panel/views/AppIconCache.h"
 #include "left_panel/views/LeftPanelViews.h"
+#include "workspaces/WorkspaceViews.h"
 
 #include <QColor>
 #include <QIcon>
@@ -34,6 +35,7 @@ inline std::unique_ptr<LeftPanelModel> makeLeftPanelModel(QQmlEngine& engine, Sc
                                                           bool browserFirst)
 {
     useDrawnIcons();
+    setLeftPanelViewsExtension(registerWorkspaceViews);
     prepareLeftPanelViews(engine);
     auto model = std::make_unique<LeftPanelModel>(LeftPanelContent::empty(), QList<LeftPanelSearchItem> {}, nullptr,
                                                   nullptr, nullptr, scheduler);

@@ -2,7 +2,7 @@
 
 #include "panels/PanelContent.h"
 #include "support/FrameTiming.h"
-#include "ui/ForcedAppearance.h"
+#include "panels/ForcedAppearance.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

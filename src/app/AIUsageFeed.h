@@ -7,8 +7,8 @@
 #include "core/Scheduler.h"
 #include "core/Subscription.h"
 #include "preferences/SettingsEnums.h"
-#include "right_panel/RightPanelRecords.h"
-#include "platform/calendar/CalendarAuthorization.h"
+#include "services/RightPanelRecords.h"
+#include "io/calendar/CalendarAuthorization.h"
 
 #include <QDateTime>
 #include <QVariant>

@@ -1,6 +1,6 @@
 #include "app/AppIconLookup.h"
 
-#include "platform/xdg/DesktopEntryIndex.h"
+#include "io/xdg/DesktopEntryIndex.h"
 
 #include <QFileInfo>
 

@@ -1,11 +1,11 @@
 #include "app/AppWindowPresenter.h"
 
-#include "app/login/LaunchAtLoginController.h"
+#include "services/login/LaunchAtLoginController.h"
 #include "panels/ReduceMotionSource.h"
 #include "preferences/SettingsModel.h"
 #include "preferences/SettingsServices.h"
 #include "settings/SettingsViews.h"
-#include "ui/ForcedAppearance.h"
+#include "panels/ForcedAppearance.h"
 #include "ui/WindowAppearance.h"
 #include "workspaces/WorkspaceRemovalPrompt.h"
 

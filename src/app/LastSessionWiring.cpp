@@ -9,7 +9,7 @@
 #include "persistence/LastSession.h"
 #include "persistence/PinnedAppsPersistence.h"
 #include "platform/dbus/SessionEndWatcher.h"
-#include "platform/xdg/DesktopEntryIndex.h"
+#include "io/xdg/DesktopEntryIndex.h"
 #include "platform/xsmp/QtSessionManagerEndWatcher.h"
 #include "system/RunningAppsInventory.h"
 #include "tabs/BrowserTabsController.h"

@@ -15,6 +15,7 @@
 #include "left_panel/LeftPanelQuickSwitch.h"
 #include "left_panel/views/AppIconCache.h"
 #include "left_panel/views/LeftPanelViews.h"
+#include "workspaces/WorkspaceViews.h"
 #include "panels/PanelCoordinator.h"
 #include "panels/PanelKeyboardHandoff.h"
 #include "panels/PanelShortcutController.h"
@@ -273,6 +274,7 @@ void LeftPanelWiring::wireRecentTabs(LibraryModel& library, PanelCoordinator& co
 void LeftPanelWiring::showViews(SidePanelController& left, QQmlEngine& engine, const DesktopEntryIndex& index)
 {
     AppIconCache::shared().setLookup(appIconLookup(index));
+    setLeftPanelViewsExtension(registerWorkspaceViews);
     prepareLeftPanelViews(engine);
     left.setContent(PanelContent(leftPanelViewUrl(), {{QStringLiteral("leftPanelModel"), m_model.get()}}));
 }

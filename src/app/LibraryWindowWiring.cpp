@@ -6,6 +6,7 @@
 #include "left_panel/LeftPanelModel.h"
 #include "left_panel/views/AppIconCache.h"
 #include "left_panel/views/LeftPanelViews.h"
+#include "workspaces/WorkspaceViews.h"
 #include "library/LibraryModel.h"
 #include "library/window/LibraryWindowActions.h"
 #include "library/window/LibraryWindowPresenter.h"
@@ -64,6 +65,7 @@ void LibraryWindowWiring::hostIn(AppWindowPresenter& windows)
 
 void LibraryWindowWiring::host(QQuickWindow& window)
 {
+    setLeftPanelViewsExtension(registerWorkspaceViews);
     prepareLeftPanelViews(m_engine);
     prepareSettingsViews(m_engine);
     prepareLibraryWindowViews(m_engine);

@@ -21,7 +21,8 @@
 #include "persistence/WorkspacesPersistence.h"
 #include "persistence/WorkspacesStore.h"
 #include "platform/xdg/DesktopEntryAppLauncher.h"
-#include "platform/xdg/DesktopEntryIndex.h"
+#include "platform/xdg/DesktopEntrySessionTabOpener.h"
+#include "io/xdg/DesktopEntryIndex.h"
 #include "system/RunningAppsInventory.h"
 
 #include <QPointer>

@@ -7,7 +7,7 @@
 #include "platform/audio/PulseAudioOutputs.h"
 #include "platform/dbus/MprisPlayerControl.h"
 #include "platform/dbus/MprisSpotifyWatcher.h"
-#include "platform/xdg/DesktopEntryIndex.h"
+#include "io/xdg/DesktopEntryIndex.h"
 #include "preferences/SettingsModel.h"
 #include "right_panel/RightPanelModel.h"
 #include "services/AudioOutputMenu.h"

@@ -2,7 +2,7 @@
 
 #include "app/AppWindow.h"
 #include "app/WindowCoordinator.h"
-#include "platform/xdg/DesktopEntryIndex.h"
+#include "io/xdg/DesktopEntryIndex.h"
 #include "onboarding/OnboardingController.h"
 #include "onboarding/OnboardingKeyMonitor.h"
 #include "onboarding/OnboardingModel.h"

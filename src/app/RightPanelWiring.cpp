@@ -8,7 +8,7 @@
 #include "ai_usage/UsageFolders.h"
 #include "app/AppearanceMotion.h"
 #include "app/WindowCoordinator.h"
-#include "app/updates/UpdateCenter.h"
+#include "services/updates/UpdateCenter.h"
 #include "core/Observe.h"
 #include "panels/LeftPanelToastWindow.h"
 #include "panels/PanelContent.h"

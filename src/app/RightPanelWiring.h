@@ -4,7 +4,7 @@
 #include "core/Clock.h"
 #include "core/Scheduler.h"
 #include "core/Subscription.h"
-#include "platform/calendar/CalendarAuthorization.h"
+#include "io/calendar/CalendarAuthorization.h"
 #include "settings/AIUsagePresenter.h"
 
 #include <QObject>

@@ -1,11 +1,11 @@
 #include "app/SettingsWiring.h"
 
 #include "app/AppWindowPresenter.h"
-#include "app/updates/UpdateCenter.h"
+#include "services/updates/UpdateCenter.h"
 #include "core/Log.h"
 #include "panels/PanelContent.h"
 #include "platform/dbus/AtSpiAccessibility.h"
-#include "platform/xdg/DesktopEntryIndex.h"
+#include "io/xdg/DesktopEntryIndex.h"
 #include "preferences/PreferenceStore.h"
 #include "preferences/SettingsModel.h"
 #include "preferences/StoredValues.h"

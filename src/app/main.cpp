@@ -2,7 +2,7 @@
 #include "app/SceneGraphChoice.h"
 #include "app/StartupChecks.h"
 #include "app/UnixSignalQuitter.h"
-#include "platform/instance/SingleInstance.h"
+#include "io/instance/SingleInstance.h"
 
 #include <QApplication>
 

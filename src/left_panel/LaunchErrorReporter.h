@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/PanelErrors.h"
+#include "panels/PanelErrors.h"
 
 #include <QPointer>
 

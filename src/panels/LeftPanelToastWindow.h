@@ -1,7 +1,7 @@
 #pragma once
 
+#include "panels/ForcedAppearance.h"
 #include "panels/PanelContent.h"
-#include "ui/ForcedAppearance.h"
 
 #include <QPointer>
 #include <QQmlEngine>

@@ -4,7 +4,7 @@
 #include "panels/PanelMorph.h"
 #include "panels/PanelSilhouette.h"
 #include "panels/WindowShaping.h"
-#include "ui/ForcedAppearance.h"
+#include "panels/ForcedAppearance.h"
 
 #include <QCursor>
 #include <QKeyEvent>

@@ -5,9 +5,8 @@
 #include "core/RelativeTime.h"
 #include "core/SessionEndNotifying.h"
 #include "library/LibraryTypes.h"
-#include "platform/xdg/DesktopEntry.h"
+#include "io/xdg/DesktopEntry.h"
 #include "preferences/PreferenceStore.h"
-#include "platform/xdg/DesktopEntryAppLauncher.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -177,14 +176,6 @@ LibraryWorkspace libraryWorkspace(const LastSessionWorkspace& workspace)
     }
     row.details = details;
     return row;
-}
-
-void DesktopEntrySessionTabOpener::open(const QList<QUrl>& urls, const QString& bundleIdentifier)
-{
-    if (urls.isEmpty()) {
-        return;
-    }
-    m_launcher.launch(bundleIdentifier, urls);
 }
 
 namespace {

@@ -14,7 +14,6 @@
 namespace brenlux {
 
 class Clock;
-class DesktopEntryAppLauncher;
 class PreferenceStore;
 class SessionEndNotifying;
 struct LibraryWorkspace;
@@ -91,16 +90,6 @@ class SessionTabOpening {
 public:
     virtual ~SessionTabOpening() = default;
     virtual void open(const QList<QUrl>& urls, const QString& bundleIdentifier) = 0;
-};
-
-// Opens the addresses with the app's desktop entry (its Exec with the addresses as arguments).
-class DesktopEntrySessionTabOpener final : public SessionTabOpening {
-public:
-    explicit DesktopEntrySessionTabOpener(DesktopEntryAppLauncher& launcher) : m_launcher(launcher) {}
-    void open(const QList<QUrl>& urls, const QString& bundleIdentifier) override;
-
-private:
-    DesktopEntryAppLauncher& m_launcher;
 };
 
 // Opens every saved tab of a session in its app, one request per app. Apps whose id is not a

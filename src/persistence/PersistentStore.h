@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/store/SqliteStore.h"
+#include "io/store/SqliteStore.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 #include "core/Clock.h"
 #include "core/RelativeTime.h"
 #include "library/LibraryModel.h"
-#include "platform/xdg/DesktopEntryIndex.h"
+#include "io/xdg/DesktopEntryIndex.h"
 
 #include <QCoreApplication>
 

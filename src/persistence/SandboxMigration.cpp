@@ -5,7 +5,7 @@
 #include "persistence/StoreFolder.h"
 #include "preferences/PreferenceStore.h"
 #include "preferences/UserDefaultsPreferenceStore.h"
-#include "platform/store/StoreModel.h"
+#include "io/store/StoreModel.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "persistence/StoreFolder.h"
 
 #include "core/AppPaths.h"
-#include "platform/instance/SingleInstanceLock.h"
+#include "io/instance/SingleInstanceLock.h"
 
 #include <QDir>
 

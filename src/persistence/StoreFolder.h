@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/store/StoreModel.h"
+#include "io/store/StoreModel.h"
 
 #include <QString>
 

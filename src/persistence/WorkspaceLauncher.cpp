@@ -2,7 +2,7 @@
 
 #include "core/Scheduler.h"
 #include "persistence/LastSession.h"
-#include "platform/xdg/DesktopEntry.h"
+#include "io/xdg/DesktopEntry.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "panels/PanelAppearance.h"
-#include "platform/calendar/CalendarRecords.h"
+#include "io/calendar/CalendarRecords.h"
 #include "preferences/SettingsSections.h"
 
 #include <QObject>

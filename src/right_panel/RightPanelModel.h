@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/updates/UpdateCenter.h"
+#include "services/updates/UpdateCenter.h"
 #include "core/Clock.h"
 #include "core/Scheduler.h"
 #include "core/Subscription.h"
 #include "preferences/SettingsSections.h"
-#include "right_panel/RightPanelRecords.h"
+#include "services/RightPanelRecords.h"
 #include "right_panel/details/CalendarCardContent.h"
 #include "right_panel/details/DetailsCardContent.h"
 #include "right_panel/details/NewCalendarEventDraft.h"

@@ -1,6 +1,6 @@
 #include "right_panel/RightPanelToastController.h"
 
-#include "app/updates/UpdateCenter.h"
+#include "services/updates/UpdateCenter.h"
 #include "panels/LeftPanelToastWindow.h"
 #include "panels/PanelContent.h"
 #include "right_panel/RightPanelModel.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "persistence/ActivityStore.h"
-#include "right_panel/RightPanelRecords.h"
-#include "right_panel/details/RightPanelActivityDay.h"
+#include "services/RightPanelRecords.h"
+#include "services/RightPanelActivityDay.h"
 #include "services/ActivityRules.h"
 #include "services/UserCalendar.h"
 

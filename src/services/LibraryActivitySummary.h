@@ -2,7 +2,7 @@
 
 #include "library/LibraryActivitySummary.h"
 #include "persistence/ActivityStore.h"
-#include "right_panel/RightPanelRecords.h"
+#include "services/RightPanelRecords.h"
 #include "services/ActivityRules.h"
 #include "services/UserCalendar.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/calendar/CalendarRecords.h"
-#include "right_panel/details/CalendarSummary.h"
+#include "io/calendar/CalendarRecords.h"
+#include "services/CalendarSummary.h"
 #include "services/UserCalendar.h"
 
 #include <QObject>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Subscription.h"
-#include "right_panel/RightPanelRecords.h"
+#include "services/RightPanelRecords.h"
 #include "services/ArtworkFetching.h"
 #include "services/PlayerRecords.h"
 

@@ -1,8 +1,8 @@
 #include "settings/SettingsPresenter.h"
 
-#include "app/login/LaunchAtLoginController.h"
-#include "app/login/LoginItemService.h"
-#include "app/updates/UpdateCenter.h"
+#include "services/login/LaunchAtLoginController.h"
+#include "services/login/LoginItemService.h"
+#include "services/updates/UpdateCenter.h"
 #include "panels/PanelShortcutController.h"
 #include "preferences/AppPreferences.h"
 #include "preferences/SettingsModel.h"

@@ -2,7 +2,7 @@
 
 #include "core/Scheduler.h"
 #include "core/Subscription.h"
-#include "platform/calendar/CalendarAuthorization.h"
+#include "io/calendar/CalendarAuthorization.h"
 #include "system/AutomationConsent.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/proc/ProcessInfo.h"
+#include "io/proc/ProcessInfo.h"
 #include "system/RunningAppInstance.h"
 
 #include <QHashFunctions>

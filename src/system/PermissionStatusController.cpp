@@ -1,7 +1,7 @@
 #include "system/PermissionStatusController.h"
 
 #include "core/SerialQueue.h"
-#include "platform/xdg/DesktopEntryIndex.h"
+#include "io/xdg/DesktopEntryIndex.h"
 #include "preferences/SettingsModel.h"
 
 #include <QCoreApplication>

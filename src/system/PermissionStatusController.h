@@ -1,7 +1,7 @@
 #pragma once
 
 #include "preferences/SettingsEnums.h"
-#include "platform/calendar/CalendarAuthorization.h"
+#include "io/calendar/CalendarAuthorization.h"
 #include "system/AutomationConsent.h"
 
 #include <QObject>

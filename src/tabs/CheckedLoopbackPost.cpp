@@ -1,6 +1,6 @@
 #include "tabs/CheckedLoopbackPost.h"
 
-#include "platform/proc/TcpSocketTable.h"
+#include "io/proc/TcpSocketTable.h"
 
 #include <QHostAddress>
 #include <QNetworkProxy>

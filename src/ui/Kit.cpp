@@ -2,7 +2,7 @@
 
 #include "preferences/SettingsEnums.h"
 #include "ui/ControlRules.h"
-#include "ui/PanelErrors.h"
+#include "panels/PanelErrors.h"
 #include "ui/WidgetControl.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "ui/WindowAppearance.h"
 
 #include "ui/DesignTokens.h"
-#include "ui/ForcedAppearance.h"
+#include "panels/ForcedAppearance.h"
 #include "ui/Theme.h"
 
 #include <QDynamicPropertyChangeEvent>

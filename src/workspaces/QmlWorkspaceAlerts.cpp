@@ -1,7 +1,7 @@
 #include "workspaces/QmlWorkspaceAlerts.h"
 
 #include "core/SignalEmission.h"
-#include "ui/ForcedAppearance.h"
+#include "panels/ForcedAppearance.h"
 
 #include <QEvent>
 

@@ -1,6 +1,6 @@
 #include "workspaces/WorkspacePrompts.h"
 
-#include "library/menus/ItemContextMenu.h"
+#include "ui/ItemContextMenu.h"
 #include "workspaces/WorkspaceText.h"
 
 #include <QMenu>

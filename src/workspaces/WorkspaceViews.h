@@ -3,7 +3,9 @@
 namespace brenlux {
 
 // Makes the workspace views importable as "Brenlux.Workspaces" (they use "Brenlux.Ui",
-// "Brenlux.LibraryMenus" and the left panel's "Brenlux.LeftPanel"); once per process.
+// "Brenlux.LibraryMenus" and the left panel's "Brenlux.LeftPanel"), their icons drawn from the
+// left panel's icon cache; once per process. The left panel's views run it through
+// setLeftPanelViewsExtension.
 void registerWorkspaceViews();
 
 } // namespace brenlux

@@ -10,7 +10,7 @@
 #include "right_panel/RightPanelModel.h"
 #include "library/LibraryModel.h"
 #include "persistence/RecentVisits.h"
-#include "platform/instance/SingleInstanceLock.h"
+#include "io/instance/SingleInstanceLock.h"
 #include "platform/x11/X11TestClients.h"
 #include "support/TestEnvironment.h"
 #include "support/X11Probe.h"

@@ -12,7 +12,7 @@
 #include "panels/ShortcutValidation.h"
 #include "persistence/ActivityStore.h"
 #include "platform/atspi/AtSpiAccessibleTree.h"
-#include "platform/proc/ProcessInfo.h"
+#include "io/proc/ProcessInfo.h"
 #include "platform/x11/X11HotKeyRegistrar.h"
 #include "platform/x11/X11TestClients.h"
 #include "preferences/AppPreferences.h"

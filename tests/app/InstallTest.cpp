@@ -6,10 +6,10 @@
 // without linking it, and its tree.
 #include "app/BrenluxProcess.h"
 #include "app/InstalledPrefix.h"
-#include "app/login/LoginItemService.h"
+#include "services/login/LoginItemService.h"
 #include "platform/atspi/AtSpiAccessibleTree.h"
 #include "platform/dbus/AtSpiAccessibility.h"
-#include "platform/proc/ProcessInfo.h"
+#include "io/proc/ProcessInfo.h"
 #include "services/MediaRemoteAdapterFiles.h"
 #include "support/PrivateBus.h"
 #include "support/TestEnvironment.h"

@@ -1,5 +1,5 @@
 #include "app/UnixSignalQuitter.h"
-#include "platform/instance/SingleInstance.h"
+#include "io/instance/SingleInstance.h"
 #include "support/TestEnvironment.h"
 
 #include <QLocalSocket>

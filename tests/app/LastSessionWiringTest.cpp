@@ -8,7 +8,7 @@
 #include "left_panel/LeftPanelModel.h"
 #include "library/LibraryModel.h"
 #include "persistence/LastSession.h"
-#include "platform/xdg/DesktopEntryIndex.h"
+#include "io/xdg/DesktopEntryIndex.h"
 #include "system/SystemFakes.h"
 
 #include <QFile>

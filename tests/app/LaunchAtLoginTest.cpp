@@ -1,5 +1,5 @@
-#include "app/login/LaunchAtLoginController.h"
-#include "app/login/LoginItemService.h"
+#include "services/login/LaunchAtLoginController.h"
+#include "services/login/LoginItemService.h"
 #include "core/Scheduler.h"
 #include "core/SerialQueue.h"
 #include "support/TestEnvironment.h"

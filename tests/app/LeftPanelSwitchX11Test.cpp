@@ -13,7 +13,7 @@
 #include "platform/x11/X11KeyCapture.h"
 #include "platform/x11/X11KeyWindowSystem.h"
 #include "platform/x11/X11TestClients.h"
-#include "platform/xdg/DesktopEntryIndex.h"
+#include "io/xdg/DesktopEntryIndex.h"
 #include "preferences/SettingsModel.h"
 #include "core/Clock.h"
 #include "support/KitEngine.h"

@@ -13,7 +13,7 @@
 #include "panels/SidePanelController.h"
 #include "preferences/SettingsModel.h"
 #include "support/KitEngine.h"
-#include "ui/PanelErrors.h"
+#include "panels/PanelErrors.h"
 #include "RecordingPresenter.h"
 
 #include <QQmlEngine>

@@ -6,7 +6,7 @@
 #include "core/Scheduler.h"
 #include "fakes/LoopbackHttpServer.h"
 #include "platform/dbus/MprisPlayerControl.h"
-#include "platform/xdg/DesktopEntryIndex.h"
+#include "io/xdg/DesktopEntryIndex.h"
 #include "preferences/SettingsModel.h"
 #include "right_panel/RightPanelModel.h"
 #include "services/FakeMprisPlayer.h"

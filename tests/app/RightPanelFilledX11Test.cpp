@@ -21,7 +21,7 @@
 #include "panels/SidePanelController.h"
 #include "persistence/ActivityStore.h"
 #include "platform/x11/X11WindowShaper.h"
-#include "platform/xdg/DesktopEntryIndex.h"
+#include "io/xdg/DesktopEntryIndex.h"
 #include "preferences/SettingsModel.h"
 #include "right_panel/RightPanelFixtures.h"
 #include "right_panel/RightPanelModel.h"

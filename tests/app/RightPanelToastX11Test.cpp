@@ -1,7 +1,7 @@
 #include "RealRightPanel.h"
 
 #include "app/PanelGuards.h"
-#include "app/updates/UpdateCenter.h"
+#include "services/updates/UpdateCenter.h"
 #include "panels/LeftPanelToastWindow.h"
 #include "panels/PanelGeometry.h"
 #include "panels/SidePanelController.h"

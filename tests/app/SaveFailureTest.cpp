@@ -7,10 +7,10 @@
 #include "left_panel/SaveErrorReporter.h"
 #include "library/LibraryModel.h"
 #include "persistence/BrenluxStore.h"
-#include "platform/instance/SingleInstanceLock.h"
-#include "platform/xdg/DesktopEntryIndex.h"
+#include "io/instance/SingleInstanceLock.h"
+#include "io/xdg/DesktopEntryIndex.h"
 #include "preferences/UserDefaultsPreferenceStore.h"
-#include "ui/PanelErrors.h"
+#include "panels/PanelErrors.h"
 #include "support/TestEnvironment.h"
 
 #include "persistence/StoreTestSupport.h"

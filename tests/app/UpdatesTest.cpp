@@ -1,5 +1,5 @@
-#include "app/updates/UpdateCenter.h"
-#include "app/updates/Updater.h"
+#include "services/updates/UpdateCenter.h"
+#include "services/updates/Updater.h"
 #include "core/Clock.h"
 #include "core/Scheduler.h"
 

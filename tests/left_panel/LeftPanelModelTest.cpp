@@ -1,6 +1,6 @@
 #include "LeftPanelTestSupport.h"
 
-#include "platform/xdg/DesktopEntryIndex.h"
+#include "io/xdg/DesktopEntryIndex.h"
 #include "system/AppOpeners.h"
 #include "platform/xdg/DesktopEntryAppLauncher.h"
 

@@ -6,6 +6,7 @@
 #include "../ui/QmlHarness.h"
 #include "left_panel/views/LeftPanelViewData.h"
 #include "left_panel/views/LeftPanelViews.h"
+#include "workspaces/WorkspaceViews.h"
 #include "left_panel/views/RowPinDrag.h"
 #include "panels/PanelContent.h"
 #include "support/KitEngine.h"
@@ -41,6 +42,7 @@ protected:
     void show(LeftPanelSection section)
     {
         fixture.model->reduceMotion = [] { return true; };
+        setLeftPanelViewsExtension(registerWorkspaceViews);
         prepareLeftPanelViews(engine);
         window.resize(317, 832);
         host = new PanelContentHost(&window);

@@ -4,7 +4,7 @@
 #include "left_panel/LeftPanelToastController.h"
 #include "panels/LeftPanelToastWindow.h"
 #include "platform/xdg/DesktopEntryAppLauncher.h"
-#include "platform/xdg/DesktopEntryIndex.h"
+#include "io/xdg/DesktopEntryIndex.h"
 
 #include "panels/PanelContent.h"
 #include "panels/PanelMorph.h"

@@ -12,8 +12,9 @@
 #include "left_panel/views/KeyedRowList.h"
 #include "left_panel/views/LeftPanelViewData.h"
 #include "left_panel/views/LeftPanelViews.h"
+#include "workspaces/WorkspaceViews.h"
 #include "panels/ShortcutValidation.h"
-#include "ui/ForcedAppearance.h"
+#include "panels/ForcedAppearance.h"
 #include "ui/Theme.h"
 #include "system/FaviconStore.h"
 #include "panels/PanelContent.h"
@@ -253,6 +254,7 @@ protected:
         };
         monitor.remove = [this](std::uint64_t token) { keyHandlers.erase(token); };
         LeftPanelNavigationMonitor::setDefaultKeyMonitor(monitor);
+        setLeftPanelViewsExtension(registerWorkspaceViews);
         prepareLeftPanelViews(engine);
         window.resize(317, 832);
         host = new PanelContentHost(&window);

@@ -5,7 +5,7 @@
 #include "core/Scheduler.h"
 #include "panels/PanelKeyboardHandoff.h"
 #include "panels/ShortcutValidation.h"
-#include "platform/calendar/CalendarAuthorization.h"
+#include "io/calendar/CalendarAuthorization.h"
 #include "support/KitEngine.h"
 #include "support/TestEnvironment.h"
 #include "system/AccessSetupModel.h"

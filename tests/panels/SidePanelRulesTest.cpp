@@ -3,7 +3,7 @@
 #include "panels/PanelKeyboardHandoff.h"
 #include "panels/SidePanelController.h"
 #include "ui/DesignTokens.h"
-#include "ui/ForcedAppearance.h"
+#include "panels/ForcedAppearance.h"
 #include "ui/Theme.h"
 #include "support/KitEngine.h"
 #include "ui/WindowAppearance.h"

@@ -4,7 +4,7 @@
 
 #include "core/AppPaths.h"
 #include "persistence/StoreTestSupport.h"
-#include "platform/instance/SingleInstanceLock.h"
+#include "io/instance/SingleInstanceLock.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/calendar/CalendarRecords.h"
+#include "io/calendar/CalendarRecords.h"
 
 #include <optional>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "RightPanelFixtures.h"
 
-#include "platform/calendar/CalendarRecords.h"
+#include "io/calendar/CalendarRecords.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "RightPanelFixtures.h"
 
-#include "platform/calendar/VdirCalendarSource.h"
+#include "io/calendar/VdirCalendarSource.h"
 
 #include <QCoroTask>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "FakeCalendarCreator.h"
 #include "RightPanelFixtures.h"
 
-#include "platform/calendar/CalendarRecords.h"
+#include "io/calendar/CalendarRecords.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "RightPanelFixtures.h"
 
-#include "ui/ForcedAppearance.h"
+#include "panels/ForcedAppearance.h"
 #include "ui/QmlHarness.h"
 #include "ui/Theme.h"
 

@@ -1,6 +1,6 @@
 #include "RightPanelFixtures.h"
 
-#include "app/updates/UpdateCenter.h"
+#include "services/updates/UpdateCenter.h"
 #include "panels/LeftPanelToastWindow.h"
 #include "panels/PanelMorph.h"
 #include "right_panel/RightPanelToastController.h"

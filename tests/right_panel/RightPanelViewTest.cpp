@@ -6,7 +6,7 @@
 #include "right_panel/views/RightPanelViewData.h"
 #include "right_panel/views/RightPanelViews.h"
 #include "right_panel/ActivityHeatmap.h"
-#include "ui/ForcedAppearance.h"
+#include "panels/ForcedAppearance.h"
 #include "ui/DesignTokens.h"
 #include "ui/Kit.h"
 #include "ui/QmlHarness.h"

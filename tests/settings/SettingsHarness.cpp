@@ -1,7 +1,7 @@
 #include "settings/SettingsHarness.h"
 
-#include "app/login/LaunchAtLoginController.h"
-#include "app/login/LoginItemService.h"
+#include "services/login/LaunchAtLoginController.h"
+#include "services/login/LoginItemService.h"
 #include "core/Scheduler.h"
 #include "panels/PanelContent.h"
 #include "preferences/AppPreferences.h"
@@ -12,7 +12,7 @@
 #include "settings/SettingsPresenter.h"
 #include "settings/SettingsViews.h"
 #include "support/TestEnvironment.h"
-#include "ui/ForcedAppearance.h"
+#include "panels/ForcedAppearance.h"
 
 #include <QDir>
 #include <QFile>

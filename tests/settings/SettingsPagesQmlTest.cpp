@@ -5,9 +5,9 @@
 #include "settings/SettingsHarness.h"
 
 #include "app/SettingsWiring.h"
-#include "app/login/LaunchAtLoginController.h"
-#include "platform/calendar/VdirCalendarSource.h"
-#include "platform/xdg/DesktopEntryIndex.h"
+#include "services/login/LaunchAtLoginController.h"
+#include "io/calendar/VdirCalendarSource.h"
+#include "io/xdg/DesktopEntryIndex.h"
 #include "preferences/AppPreferences.h"
 #include "preferences/SettingsModel.h"
 #include "preferences/SettingsServices.h"

@@ -3,8 +3,8 @@
 //   build/tests/system/inventory_benchmark
 #include "SystemFakes.h"
 
-#include "platform/proc/ProcessInfo.h"
-#include "platform/xdg/DesktopEntryIndex.h"
+#include "io/proc/ProcessInfo.h"
+#include "io/xdg/DesktopEntryIndex.h"
 #include "platform/x11/X11RunningApps.h"
 
 #include "support/TestEnvironment.h"

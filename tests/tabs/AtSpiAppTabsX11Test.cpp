@@ -5,7 +5,7 @@
 #include "core/SerialQueue.h"
 #include "platform/atspi/AtSpiAccessibleTree.h"
 #include "platform/dbus/AtSpiAccessibility.h"
-#include "platform/proc/ProcessInfo.h"
+#include "io/proc/ProcessInfo.h"
 #include "support/AwaitTask.h"
 #include "support/ChromiumProcess.h"
 #include "support/PrivateBus.h"

@@ -1,5 +1,5 @@
 #include "core/Scheduler.h"
-#include "platform/proc/ProcessInfo.h"
+#include "io/proc/ProcessInfo.h"
 #include "platform/socket/FramedSocket.h"
 #include "platform/socket/LocalExtensionServer.h"
 #include "support/TestEnvironment.h"

@@ -5,7 +5,7 @@
 
 #include "core/Scheduler.h"
 #include "fakes/LoopbackHttpServer.h"
-#include "platform/proc/ProcessInfo.h"
+#include "io/proc/ProcessInfo.h"
 #include "platform/socket/LocalExtensionServer.h"
 #include "support/AwaitTask.h"
 #include "support/ChromiumProcess.h"

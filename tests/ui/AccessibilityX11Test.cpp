@@ -7,7 +7,7 @@
 #include "support/PrivateBus.h"
 #include "support/TestEnvironment.h"
 #include "support/XvfbSession.h"
-#include "ui/PanelErrors.h"
+#include "panels/PanelErrors.h"
 
 #include <QAccessible>
 #include <QDBusAbstractAdaptor>

@@ -16,7 +16,7 @@
 #include "support/X11Probe.h"
 #include "support/XvfbSession.h"
 #include "ui/DesignTokens.h"
-#include "ui/ForcedAppearance.h"
+#include "panels/ForcedAppearance.h"
 #include "ui/Theme.h"
 #include "ui/UiModule.h"
 

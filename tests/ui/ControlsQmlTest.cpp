@@ -1,7 +1,7 @@
 // Each kit control loads on the offscreen platform and answers a click or key as it should.
 #include "QmlHarness.h"
 
-#include "ui/PanelErrors.h"
+#include "panels/PanelErrors.h"
 #include "ui/Theme.h"
 
 #include <QAccessible>

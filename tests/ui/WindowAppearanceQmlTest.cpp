@@ -3,7 +3,7 @@
 #include "QmlHarness.h"
 
 #include "ui/DesignTokens.h"
-#include "ui/ForcedAppearance.h"
+#include "panels/ForcedAppearance.h"
 #include "ui/Theme.h"
 #include "ui/WindowAppearance.h"
 

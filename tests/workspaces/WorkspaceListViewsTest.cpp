@@ -2,6 +2,7 @@
 // the real library and left panel models: the cards, their accessibility, Return on a focused
 // card, the groups, the more button, and the ways back.
 #include "WorkspacesFixture.h"
+#include "workspaces/WorkspaceViews.h"
 
 #include <QAccessible>
 #include <QQmlContext>
@@ -164,6 +165,7 @@ TEST_F(WorkspaceListViews, ReturnOrKeypadEnterOnAFocusedCardOpensItAndGoesNoFurt
         f.model->setStoredWorkspaceLevel(LeftPanelWorkspaceLevel::list());
         // The list of this showing alone, inside an item that counts the keys that come through.
         QmlHarness h;
+        setLeftPanelViewsExtension(registerWorkspaceViews);
         prepareLeftPanelViews(h.engine());
         h.engine().rootContext()->setContextProperty(QStringLiteral("panelModel"), f.model.get());
         QQuickItem* root = h.load(QStringLiteral(R"(

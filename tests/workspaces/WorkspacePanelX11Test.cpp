@@ -11,7 +11,7 @@
 #include "support/PaintedAppIcon.h"
 #include "support/X11Probe.h"
 #include "support/XvfbSession.h"
-#include "ui/ForcedAppearance.h"
+#include "panels/ForcedAppearance.h"
 #include "ui/Theme.h"
 #include "workspaces/QmlWorkspaceAlerts.h"
 #include "workspaces/WorkspaceRemovalPrompt.h"

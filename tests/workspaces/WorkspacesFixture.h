@@ -5,6 +5,7 @@
 #include "core/Scheduler.h"
 #include "left_panel/LeftPanelModel.h"
 #include "left_panel/views/LeftPanelViews.h"
+#include "workspaces/WorkspaceViews.h"
 #include "library/LibraryModel.h"
 #include "panels/PanelContent.h"
 #include "support/KitEngine.h"
@@ -67,6 +68,7 @@ struct WorkspacesFixture {
         library->startWorkspaceCreation = [this] { model->startWorkspaceCreation(); };
         model->reduceMotion = [] { return true; };
         model->requestKeyboardInput = [this] { ++keyboardRequests; };
+        setLeftPanelViewsExtension(registerWorkspaceViews);
         prepareLeftPanelViews(engine);
         window.resize(317, 832);
         host = new PanelContentHost(&window);

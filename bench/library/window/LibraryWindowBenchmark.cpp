@@ -9,6 +9,7 @@
 #include "core/Clock.h"
 #include "core/Scheduler.h"
 #include "left_panel/views/LeftPanelViews.h"
+#include "workspaces/WorkspaceViews.h"
 #include "library/LibraryModel.h"
 #include "library/window/LibraryWindowPresenter.h"
 #include "library/window/LibraryWindowViews.h"
@@ -57,6 +58,7 @@ struct Library {
     {
         model.selectPage(LibraryPage::recents);
         window.resize(840, 795);
+        setLeftPanelViewsExtension(registerWorkspaceViews);
         prepareLeftPanelViews(engine);
         prepareSettingsViews(engine);
         prepareLibraryWindowViews(engine);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "left_panel/LeftPanelModel.h"
-#include "library/menus/ItemContextMenu.h"
+#include "ui/ItemContextMenu.h"
 
 #include <QPoint>
 #include <QPointer>

@@ -6,7 +6,7 @@
 #include "left_panel/views/AppIconCache.h"
 #include "left_panel/views/AppRowRules.h"
 #include "left_panel/views/PinnableRowDragGate.h"
-#include "library/menus/ItemContextMenu.h"
+#include "ui/ItemContextMenu.h"
 #include "system/FaviconStore.h"
 #include "ui/SpringEasing.h"
 

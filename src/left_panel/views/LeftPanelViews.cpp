@@ -1,11 +1,9 @@
 #include "left_panel/views/LeftPanelViews.h"
 
 #include "left_panel/views/AppIconCache.h"
-#include "library/menus/ContextClickCatcher.h"
 #include "panels/PanelMorph.h"
+#include "ui/ContextClickCatcher.h"
 #include "ui/UiModule.h"
-#include "workspaces/WorkspaceViewData.h"
-#include "workspaces/WorkspaceViews.h"
 
 #include <QQmlEngine>
 
@@ -16,6 +14,21 @@ void qml_register_types_Brenlux_LeftPanel();
 
 namespace brenlux {
 
+namespace {
+
+std::function<void()>& viewsExtension()
+{
+    static std::function<void()> registerViews;
+    return registerViews;
+}
+
+} // namespace
+
+void setLeftPanelViewsExtension(std::function<void()> registerViews)
+{
+    viewsExtension() = std::move(registerViews);
+}
+
 void prepareLeftPanelViews(QQmlEngine& engine)
 {
     static std::once_flag registered;
@@ -23,10 +36,9 @@ void prepareLeftPanelViews(QQmlEngine& engine)
         qml_register_types_Brenlux_LeftPanel();
         registerPanelQmlTypes();
         registerItemMenuQmlTypes();
-        registerWorkspaceViews();
-        WorkspaceViewData::setIconSource([](const std::optional<AppListIcon>& icon) {
-            return AppIconCache::shared().source(icon);
-        });
+        if (viewsExtension()) {
+            viewsExtension()();
+        }
     });
     ui::prepareEngine(engine);
     const QString provider = QLatin1String(AppIconCache::kProviderName);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "library/LibraryTypes.h"
-#include "library/window/LibraryUndoToast.h"
+#include "panels/toast/LibraryUndoToast.h"
 #include "preferences/SettingsEnums.h"
 
 #include <QObject>

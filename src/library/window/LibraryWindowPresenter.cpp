@@ -2,17 +2,17 @@
 
 #include "library/LibraryModel.h"
 #include "library/LibraryText.h"
-#include "library/menus/ItemContextMenu.h"
+#include "ui/ItemContextMenu.h"
 #include "library/menus/ItemMenuEntries.h"
 #include "library/window/LibraryActivityHeatmap.h"
 #include "library/window/LibraryOverviewHeatmap.h"
-#include "library/window/LibraryUndoToast.h"
+#include "panels/toast/LibraryUndoToast.h"
 #include "library/window/LibraryWidgetsPage.h"
 #include "library/window/LibraryWorkspacesPresenter.h"
 #include "library/window/PinnedPageRules.h"
 #include "library/window/PinnedReorderStack.h"
 #include "preferences/SettingsModel.h"
-#include "ui/PanelErrors.h"
+#include "panels/PanelErrors.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -2,7 +2,7 @@
 
 #include "library/LibraryModel.h"
 #include "library/LibraryText.h"
-#include "library/menus/ItemContextMenu.h"
+#include "ui/ItemContextMenu.h"
 #include "library/window/WorkspacePageRules.h"
 
 #include <QMenu>

@@ -2,12 +2,12 @@
 
 #include "core/Scheduler.h"
 #include "core/Subscription.h"
-#include "library/window/LibraryUndoToast.h"
+#include "panels/toast/LibraryUndoToast.h"
 #include "panels/CompanionPlacement.h"
 #include "panels/PanelSide.h"
 #include "panels/PanelToastState.h"
 #include "panels/SidePanelController.h"
-#include "ui/PanelErrors.h"
+#include "panels/PanelErrors.h"
 
 #include <QDateTime>
 #include <QObject>

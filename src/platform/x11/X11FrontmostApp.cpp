@@ -1,8 +1,8 @@
 #include "platform/x11/X11FrontmostApp.h"
 
-#include "platform/proc/ProcessInfo.h"
+#include "io/proc/ProcessInfo.h"
 #include "platform/x11/X11ClientWindows.h"
-#include "platform/xdg/DesktopEntryIndex.h"
+#include "io/xdg/DesktopEntryIndex.h"
 
 #include <unistd.h>
 

@@ -1,7 +1,7 @@
 #include "platform/x11/X11RunningApps.h"
 
 #include "platform/x11/X11ClientWindows.h"
-#include "platform/xdg/DesktopEntryIndex.h"
+#include "io/xdg/DesktopEntryIndex.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

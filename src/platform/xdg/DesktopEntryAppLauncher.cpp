@@ -1,7 +1,7 @@
 #include "platform/xdg/DesktopEntryAppLauncher.h"
 
 #include "core/Log.h"
-#include "platform/xdg/DesktopEntryIndex.h"
+#include "io/xdg/DesktopEntryIndex.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

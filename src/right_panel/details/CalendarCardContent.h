@@ -1,7 +1,7 @@
 #pragma once
 
 #include "preferences/SettingsSections.h"
-#include "right_panel/details/CalendarSummary.h"
+#include "services/CalendarSummary.h"
 #include "right_panel/details/RightPanelDetailsTypes.h"
 
 #include <QString>

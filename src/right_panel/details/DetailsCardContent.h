@@ -2,8 +2,8 @@
 
 #include "ai_usage/UsageRing.h"
 #include "preferences/SettingsSections.h"
-#include "right_panel/RightPanelRecords.h"
-#include "right_panel/details/RightPanelActivityDay.h"
+#include "services/RightPanelRecords.h"
+#include "services/RightPanelActivityDay.h"
 #include "right_panel/details/RightPanelDetailsTypes.h"
 
 #include <QString>

@@ -5,7 +5,7 @@
 #include "panels/PanelGeometry.h"
 #include "panels/PanelKeyboardHandoff.h"
 #include "panels/SidePanelController.h"
-#include "platform/calendar/CalendarRecords.h"
+#include "io/calendar/CalendarRecords.h"
 #include "right_panel/RightPanelModel.h"
 
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 // The right panel model's card contents: what the details card of a ring or the activity
 // day and the calendar card show, and the settings that shape them.
 
-#include "platform/calendar/CalendarRecords.h"
+#include "io/calendar/CalendarRecords.h"
 #include "right_panel/RightPanelModel.h"
 
 #include <algorithm>

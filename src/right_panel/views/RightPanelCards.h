@@ -1,6 +1,6 @@
 #pragma once
 
-#include "right_panel/RightPanelRecords.h"
+#include "services/RightPanelRecords.h"
 
 #include <QColor>
 #include <QString>

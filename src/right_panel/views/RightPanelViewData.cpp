@@ -1,7 +1,7 @@
 #include "right_panel/views/RightPanelViewData.h"
 
 #include "right_panel/ActivityHeatmap.h"
-#include "right_panel/details/CalendarSummary.h"
+#include "services/CalendarSummary.h"
 #include "right_panel/details/DetailsCardContent.h"
 #include "right_panel/views/MediaCoverCache.h"
 #include "right_panel/views/RightPanelCards.h"

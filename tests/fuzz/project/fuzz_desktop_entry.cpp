@@ -1,6 +1,6 @@
 // A desktop file as another package installs it: parsed, then its Exec line split and expanded
 // for opening addresses.
-#include "platform/xdg/DesktopEntry.h"
+#include "io/xdg/DesktopEntry.h"
 
 #include <QUrl>
 

@@ -1,5 +1,5 @@
-#include "library/menus/ContextClickCatcher.h"
-#include "library/menus/ItemContextMenu.h"
+#include "ui/ContextClickCatcher.h"
+#include "ui/ItemContextMenu.h"
 #include "library/menus/ItemMenuEntries.h"
 #include "ui/QmlHarness.h"
 

@@ -13,6 +13,7 @@ namespace {
 
 constexpr char kOneCard[] = R"(
 import QtQuick
+import Brenlux.Ui
 import Brenlux.LibraryWindow
 LibraryUndoToast { undoToast: toasts[0] }
 )";

@@ -1,6 +1,6 @@
 #include "core/Clock.h"
 #include "core/Scheduler.h"
-#include "library/window/LibraryUndoToast.h"
+#include "panels/toast/LibraryUndoToast.h"
 
 #include <gtest/gtest.h>
 

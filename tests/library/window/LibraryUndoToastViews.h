@@ -2,7 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/Scheduler.h"
-#include "library/window/LibraryUndoToast.h"
+#include "panels/toast/LibraryUndoToast.h"
 #include "ui/QmlHarness.h"
 
 #include <QQmlContext>

@@ -5,7 +5,7 @@
 #include "support/TestEnvironment.h"
 #include "support/X11Probe.h"
 #include "support/XvfbSession.h"
-#include "ui/ForcedAppearance.h"
+#include "panels/ForcedAppearance.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -2,7 +2,7 @@
 // the room below the page, the Clear Recents actions, the focus after a removal, the greeting,
 // Search and the change animation.
 #include "library/LibraryRows.h"
-#include "library/window/LibraryUndoToast.h"
+#include "panels/toast/LibraryUndoToast.h"
 #include "library/window/LibraryWindowActions.h"
 #include "library/window/LibraryWindowPresenter.h"
 #include "preferences/SettingsModel.h"

@@ -4,12 +4,13 @@
 // and scheduler and the real settings model, inside an item that counts the Escape presses
 // that reach it.
 #include "left_panel/views/LeftPanelViews.h"
+#include "workspaces/WorkspaceViews.h"
 #include "library/LibraryRows.h"
 #include "library/window/LibraryWindowPresenter.h"
 #include "library/window/LibraryWindowViews.h"
 #include "preferences/SettingsModel.h"
 #include "settings/SettingsViews.h"
-#include "ui/ForcedAppearance.h"
+#include "panels/ForcedAppearance.h"
 #include "ui/QmlHarness.h"
 
 #include <QCoreApplication>
@@ -44,6 +45,7 @@ FocusScope {
         : library(std::move(content))
         , presenter(*library.model, settings, [] { return false; }, library.scheduler)
     {
+        setLeftPanelViewsExtension(registerWorkspaceViews);
         prepareLeftPanelViews(harness.engine());
         prepareSettingsViews(harness.engine());
         prepareLibraryWindowViews(harness.engine());

@@ -1,7 +1,7 @@
 // The overview card's heatmap block drawn offscreen over its model.
 #include "library/window/LibraryOverviewHeatmap.h"
 #include "ui/AssetCatalog.h"
-#include "ui/ForcedAppearance.h"
+#include "panels/ForcedAppearance.h"
 #include "ui/QmlHarness.h"
 
 #include <QQmlContext>

@@ -7,7 +7,7 @@
 #include "core/Scheduler.h"
 #include "platform/x11/X11ClientWindows.h"
 #include "platform/x11/X11FrontmostApp.h"
-#include "platform/xdg/DesktopEntryIndex.h"
+#include "io/xdg/DesktopEntryIndex.h"
 #include "services/ActivityRecorder.h"
 #include "support/PrivateBus.h"
 #include "support/TestEnvironment.h"

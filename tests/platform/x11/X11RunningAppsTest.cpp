@@ -2,7 +2,7 @@
 
 #include "platform/x11/X11ClientWindows.h"
 #include "platform/xdg/DesktopEntryAppLauncher.h"
-#include "platform/xdg/DesktopEntryIndex.h"
+#include "io/xdg/DesktopEntryIndex.h"
 
 #include "platform/x11/X11TestClients.h"
 #include "system/SystemFakes.h"

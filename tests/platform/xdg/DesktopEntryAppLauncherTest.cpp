@@ -1,6 +1,6 @@
 #include "platform/PrivateBus.h"
 
-#include "platform/xdg/DesktopEntryIndex.h"
+#include "io/xdg/DesktopEntryIndex.h"
 #include "platform/xdg/DesktopEntryAppLauncher.h"
 
 #include "support/TestEnvironment.h"
