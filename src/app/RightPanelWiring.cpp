@@ -1,7 +1,6 @@
 #include "app/RightPanelWiring.h"
 
 #include "ai_usage/CLIUsageController.h"
-#include "ai_usage/CLIUsageSetup.h"
 #include "ai_usage/ClaudeUsage.h"
 #include "ai_usage/CodexUsage.h"
 #include "ai_usage/CursorUsage.h"
@@ -215,7 +214,7 @@ void RightPanelWiring::applyAnimationSpeed(double animationSpeed)
 }
 
 void RightPanelWiring::makeUsageControllers(PreferenceStore& store, std::function<void(const QUrl&)> openURL,
-                                            QObject* parent)
+                                            QObject* parent, const AIUsageEndpoints& endpoints)
 {
     // The ring windows come back from the preferences before anything can save them.
     for (const auto& [service, window] : ringWindowsFromStored(store.object(QString::fromLatin1(kRingWindowsKey)))) {
@@ -228,10 +227,11 @@ void RightPanelWiring::makeUsageControllers(PreferenceStore& store, std::functio
 
     m_claude = new ClaudeUsageController(FolderBookmarkStore(store, FolderBookmarkStore::kClaudeKey), m_clock, parent);
     m_codex = new CodexUsageController(FolderBookmarkStore(store, FolderBookmarkStore::kCodexKey),
-                                       std::make_shared<NetworkCodexUsageFetcher>(), m_clock, parent);
+                                       std::make_shared<NetworkCodexUsageFetcher>(endpoints.codexHost), m_clock, parent);
     m_cursor = new CursorUsageController(FolderBookmarkStore(store, FolderBookmarkStore::kCursorKey),
-                                         std::make_shared<NetworkCursorUsageFetcher>(), m_clock, parent);
-    auto cli = makeCLIUsageControllers(store, m_clock, m_scheduler, std::move(openURL), parent);
+                                         std::make_shared<NetworkCursorUsageFetcher>(endpoints.cursorHost), m_clock, parent);
+    auto cli = makeCLIUsageControllers(store, m_clock, m_scheduler, std::move(openURL), parent,
+                                       endpoints.commandLine);
     for (const auto& [service, controller] : cli.controllers) {
         m_cli[service] = controller;
     }

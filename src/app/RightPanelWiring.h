@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai_usage/CLIUsageSetup.h"
 #include "app/AIUsageFeed.h"
 #include "core/Clock.h"
 #include "core/Scheduler.h"
@@ -33,6 +34,15 @@ class SettingsModel;
 class SidePanelController;
 class WindowCoordinator;
 
+// Where the AI usage readers reach outside the app. The app uses the defaults, the vendors'
+// services; tests point them at a local server (an "http://127.0.0.1:<port>" origin).
+struct AIUsageEndpoints {
+    QUrl codexHost = NetworkCodexUsageFetcher::defaultHost();
+    QUrl cursorHost = NetworkCursorUsageFetcher::defaultHost();
+    // Grok, Kimi and Gemini with the Google sign-in, the login shell and the tools' folders.
+    CLIUsageEndpoints commandLine;
+};
+
 // The right panel model at start-up: bound to the widget settings, told the right panel's
 // phases, given its window, panel and settings actions, and fed the AI usage rings and set-up
 // cards from the six usage controllers it makes and refreshes on their timers.
@@ -62,8 +72,9 @@ public:
     void followUpdates(UpdateCenter& updates);
 
     // The Claude, Codex and Cursor controllers and the command-line ones, the stored ring
-    // windows, and the ring and set-up subscriptions.
-    void makeUsageControllers(PreferenceStore& store, std::function<void(const QUrl&)> openURL, QObject* parent);
+    // windows, and the ring and set-up subscriptions; the readers ask the services `endpoints` names.
+    void makeUsageControllers(PreferenceStore& store, std::function<void(const QUrl&)> openURL, QObject* parent,
+                              const AIUsageEndpoints& endpoints = {});
     // The calendar authorization, as the calendar services report it; none until they do.
     void setCalendarAuthorization(std::optional<CalendarAuthorization> authorization);
     // Timers per tool, and every tool at once when the app becomes active again.

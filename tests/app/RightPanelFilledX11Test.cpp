@@ -3,10 +3,15 @@
 // and one with a meeting link; an all-day event that never shows) and the media wiring with the
 // now-playing helper over a private session bus, where two MPRIS players serve (one playing over
 // a light cover, one paused over a dark one), and the activity wiring over an activity store
-// file holding twelve weeks of days. Six usage rings (the last one unknown) go to the model. Drawn dark on a light and on a dark desktop, with the
-// sections' heights, gaps and the panel's height as laid out. Screenshots go to
-// <build>/screenshots/.
+// file holding twelve weeks of days; the six usage rings come from the app's usage readers, each
+// over its tool's sign-in in a home of the test's own (Claude from its report file, the others
+// from a loopback server standing in for their services; Kimi's service fails, so its ring is
+// unknown). Drawn dark on a light and on a dark desktop, with the sections' heights, gaps and the
+// panel's height as laid out. Screenshots go to <build>/screenshots/.
 #include "../services/ActivityFakes.h"
+#include "ai_usage/ClaudeCodeSetup.h"
+#include "ai_usage/CursorFixture.h"
+#include "ai_usage/UsageFolders.h"
 #include "app/ActivityWiring.h"
 #include "app/CalendarWiring.h"
 #include "app/MediaWiring.h"
@@ -27,6 +32,7 @@
 #include "right_panel/RightPanelModel.h"
 #include "services/FakeMprisPlayer.h"
 
+#include "support/FixtureHome.h"
 #include "support/KitEngine.h"
 #include "support/SessionBusSuite.h"
 #include "support/TestEnvironment.h"
@@ -78,6 +84,134 @@ QVariantMap withCover(QVariantMap metadata, const QString& cover)
     metadata.insert(QStringLiteral("mpris:artUrl"), QUrl::fromLocalFile(cover).toString());
     return metadata;
 }
+
+// Every AI tool signed in within a home of the test's own: the Claude, Codex and Cursor folders
+// connected in the preferences, the command-line tools marked connected, and the services of the
+// five that ask the network answered by a loopback server, each only for the credential its
+// tool keeps (anything else is refused as the services refuse it). Kimi's service is down.
+class ConnectedUsageTools {
+public:
+    explicit ConnectedUsageTools(PreferenceStore& store)
+    {
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        const auto connectFolder = [&store](const char* key, const QString& folder) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+            store.setObject(QString::fromLatin1(key), *makeFolderBookmark(folder));
+        };
+        // Claude Code's last status-line report: 42 % of the five hours, 17 % of the week.
+        home.write(QStringLiteral(".claude/") + QLatin1String(ClaudeCodeSetup::kReportFile),
+                   QStringLiteral(R"({"written_at": %1, "rate_limits": {"five_hour": {"used_percentage": 42, )"
+                                  R"("resets_at": %2}, "seven_day": {"used_percentage": 17, "resets_at": %3}}})")
+                       .arg(now)
+                       .arg(now + 3 * 3600)
+                       .arg(now + 4 * 86400)
+                       .toUtf8());
+        connectFolder(FolderBookmarkStore::kClaudeKey, home.path(".claude"));
+        home.write(".codex/auth.json", R"({"tokens": {"access_token": ")" + kCodexToken + R"(", "account_id": "acct-7"}})");
+        connectFolder(FolderBookmarkStore::kCodexKey, home.path(".codex"));
+        const QString cursorFolder = home.path(".config/Cursor/User/globalStorage");
+        writeStateDatabase(cursorFolder, QVariant(cursorToken()));
+        connectFolder(FolderBookmarkStore::kCursorKey, cursorFolder);
+        home.write(".grok/auth.json", R"({"https://auth.x.ai": {"key": ")" + kGrokToken + R"(", "user_id": "u-1"}})");
+        home.write(".gemini/oauth_creds.json", R"({"access_token": ")" + kGeminiToken
+                                                   + R"(", "refresh_token": "gemini-refresh", "expiry_date": )"
+                                                   + QByteArray::number((now + 3600) * 1000) + "}");
+        home.write(".kimi-code/credentials/kimi-code.json",
+                   R"({"access_token": ")" + kKimiToken + R"(", "expires_at": )" + QByteArray::number(now + 3600) + "}");
+        for (const AIService tool : {AIService::grok, AIService::gemini, AIService::kimi}) {
+            store.setBool(CLIConnectedFlag::key(tool), true);
+        }
+        server.setHandler([this, now](const LoopbackHttpServer::Request& request) { return answer(request, now); });
+    }
+
+    // The readers' services on the loopback server; no tool folders are searched.
+    AIUsageEndpoints endpoints() const
+    {
+        AIUsageEndpoints endpoints;
+        endpoints.codexHost = server.origin();
+        endpoints.cursorHost = server.origin();
+        endpoints.commandLine.grokHost = server.origin();
+        endpoints.commandLine.kimiHost = server.origin();
+        endpoints.commandLine.gemini.token = server.url(QStringLiteral("/token"));
+        endpoints.commandLine.gemini.codeAssist = server.origin();
+        endpoints.commandLine.googleAuthorization = server.url(QStringLiteral("/o/oauth2/v2/auth"));
+        endpoints.commandLine.toolFolders = QStringList();
+        return endpoints;
+    }
+
+    // The paths the services were asked for, in order.
+    QList<QByteArray> askedPaths() const
+    {
+        QList<QByteArray> paths;
+        for (const auto& request : server.requests()) {
+            paths.append(request.path());
+        }
+        return paths;
+    }
+
+    FixtureHome home;
+    LoopbackHttpServer server;
+
+private:
+    static inline const QByteArray kCodexToken = "codex-fixture-token";
+    static inline const QByteArray kCursorToken = "cursor-fixture-session";
+    static inline const QByteArray kGrokToken = "grok-fixture-token";
+    static inline const QByteArray kGeminiToken = "gemini-fixture-token";
+    static inline const QByteArray kKimiToken = "kimi-fixture-token";
+
+    // The editor's sign-in: a token whose subject names the user "user_FIXTURE".
+    static QString cursorToken() { return jwt(R"({"sub": "auth0|user_FIXTURE"})"); }
+
+    LoopbackHttpServer::Response answer(const LoopbackHttpServer::Request& request, qint64 now) const
+    {
+        using Response = LoopbackHttpServer::Response;
+        const QByteArray path = request.path();
+        const QByteArray bearer = request.header("Authorization");
+        const auto signedWith = [&bearer](const QByteArray& token) { return bearer == "Bearer " + token; };
+        const QByteArray later = QByteArray::number(now + 2 * 3600);
+        if (path == "/backend-api/wham/usage") {
+            if (!signedWith(kCodexToken) || request.header("ChatGPT-Account-Id") != "acct-7") {
+                return Response::json("{}", 401);
+            }
+            // 18 % of the five hours, 35 % of the week.
+            return Response::json(R"({"plan_type": "plus", "rate_limit": {"primary_window": {"used_percent": 18, )"
+                                  R"("limit_window_seconds": 18000, "reset_at": )" + later + R"(}, "secondary_window": )"
+                                  R"({"used_percent": 35, "limit_window_seconds": 604800, "reset_at": )" + later + "}}}");
+        }
+        if (path == "/api/usage") {
+            const QByteArray cookie = "WorkosCursorSessionToken=user_FIXTURE%3A%3A" + cursorToken().toUtf8();
+            if (request.target != "/api/usage?user=user_FIXTURE" || request.header("Cookie") != cookie) {
+                return Response::json("{}", 401);
+            }
+            // 120 of 500 requests this month.
+            return Response::json(R"({"gpt-4": {"numRequests": 120, "maxRequestUsage": 500}, )"
+                                  R"("startOfMonth": "2026-12-01T00:00:00.000Z"})");
+        }
+        if (path == "/v1/billing") {
+            if (!signedWith(kGrokToken) || request.header("x-userid") != "u-1") {
+                return Response::json("{}", 401);
+            }
+            // 77 % of the week's credits.
+            return Response::json(R"({"creditUsagePercent": 77, "subscriptionTier": "SuperGrok"})");
+        }
+        if (path == "/v1internal:loadCodeAssist" || path == "/v1internal:retrieveUserQuota") {
+            if (!signedWith(kGeminiToken)) {
+                return Response::json("{}", 401);
+            }
+            if (path == "/v1internal:loadCodeAssist") {
+                return Response::json(R"({"cloudaicompanionProject": "fixture-project"})");
+            }
+            // The busiest model has 35 % of its quota left: 65 % used.
+            return Response::json(R"({"buckets": [{"remainingFraction": 0.9, "resetTime": "2026-12-18T00:00:00Z", )"
+                                  R"("modelId": "gemini-2.5-flash"}, {"remainingFraction": 0.35, )"
+                                  R"("resetTime": "2026-12-18T00:00:00Z", "modelId": "gemini-2.5-pro"}]})");
+        }
+        if (path == "/coding/v1/usages") {
+            return Response::json(R"({"error": "temporarily unavailable"})", 503);
+        }
+        return Response::json("{}", 404);
+    }
+};
 
 // The players and the now-playing helper meet on the suite's own session bus.
 class RightPanelFilledX11 : public SessionBusSuite<::testing::TestWithParam<bool>> {
@@ -200,8 +334,23 @@ TEST_P(RightPanelFilledX11, DrawnDarkWithItsSectionsLaidOut)
         EXPECT_EQ(recorded->detail.activeMinutes, int(seconds / 60)) << key.toStdString();
     }
 
-    fillRings(model);
-    model.setRingDisplay({UsagePercentageMode::used, true}); // the percentage under each ring
+    // The usage readers the app makes, over the tools' sign-ins and their services here; the
+    // percentage used shows under each ring.
+    settings.setAIUsage(AIUsageSettings::standard());
+    ASSERT_EQ(model.ringDisplay(), (AIUsageRingDisplay {UsagePercentageMode::used, true}));
+    ConnectedUsageTools tools(store);
+    QObject usageOwner;
+    wiring.makeUsageControllers(store, [](const QUrl&) {}, &usageOwner, tools.endpoints());
+    const AIUsageControllers readers = wiring.usageControllers();
+    const auto cliKind = [&readers](AIService tool) { return readers.cli.at(tool)->reading().kind; };
+    using CLIKind = CLIUsageReading::Kind;
+    ASSERT_TRUE(waitUntil([&] {
+        return readers.claude->reading().kind == ClaudeUsageReading::Kind::reported
+            && readers.codex->reading().kind == CodexUsageReading::Kind::reported
+            && readers.cursor->reading().kind == CursorUsageReading::Kind::reported
+            && cliKind(AIService::grok) == CLIKind::reported && cliKind(AIService::gemini) == CLIKind::reported
+            && cliKind(AIService::kimi) == CLIKind::unavailable;
+    })) << "asked: " << tools.askedPaths().join(' ').toStdString();
     model.setRingFillWithoutAnimation(1);
     const auto playingTitle = [&model] { return model.liveMusic() ? model.liveMusic()->title : QString(); };
     ASSERT_TRUE(waitUntil([&] { return playingTitle() == QStringLiteral("Morning Light") && model.liveMusic()->artwork; }))
@@ -233,6 +382,41 @@ TEST_P(RightPanelFilledX11, DrawnDarkWithItsSectionsLaidOut)
         EXPECT_DOUBLE_EQ(item->height(), row.height);
     }
     EXPECT_NEAR(find("ringHost-1")->x() - find("ringHost-0")->x(), 48.2, 1e-9);
+
+    // One ring per tool in the settings' order, each as its reader read it: the percentage
+    // used of the session window (Grok has only the week's credits), Cursor's requests of its
+    // limit, and Kimi, whose service failed, unknown.
+    struct Ring {
+        const char* id;
+        double fraction;
+        RingAccent accent;
+        const char* label;
+        bool unknown;
+    };
+    const Ring rings[] = {{"live.ring.claude", 0.42, RingAccent::orange, "42%", false},
+                          {"live.ring.grok", 0.77, RingAccent::blue, "77%", false},
+                          {"live.ring.codex", 0.18, RingAccent::yellow, "18%", false},
+                          {"live.ring.cursor", 0.24, RingAccent::violet, "24%", false},
+                          {"live.ring.gemini", 0.65, RingAccent::cyan, "65%", false},
+                          {"live.ring.kimi", 0, RingAccent::violet, "\u2014", true}};
+    ASSERT_TRUE(model.liveUsage());
+    ASSERT_EQ(model.liveUsage()->size(), std::size(rings));
+    for (size_t i = 0; i < std::size(rings); ++i) {
+        const Ring& expected = rings[i];
+        SCOPED_TRACE(expected.id);
+        const UsageRing& read = model.liveUsage()->at(i);
+        EXPECT_EQ(read.id, QLatin1String(expected.id));
+        EXPECT_NEAR(read.fraction, expected.fraction, 1e-9);
+        EXPECT_EQ(read.accent, expected.accent);
+        EXPECT_EQ(read.isUnknown, expected.unknown);
+        QQuickItem* host = find(qPrintable(QStringLiteral("ringHost-%1").arg(i)));
+        ASSERT_NE(host, nullptr);
+        QQuickItem* view = QmlHarness::findIn(host, QStringLiteral("usageRing"));
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->property("ringID").toString(), QLatin1String(expected.id));
+        EXPECT_NEAR(view->property("fraction").toDouble(), expected.fraction, 1e-9);
+        EXPECT_EQ(view->property("label").toString(), QString::fromUtf8(expected.label));
+    }
 
     // Today's five events (the all-day one left out), the first two listed: the meeting, then
     // the one across midnight.
