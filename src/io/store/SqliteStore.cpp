@@ -149,6 +149,18 @@ struct StatementFinalizer {
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
+// Whether Qt's driver runs on the SQLite this build calls: the same version, so the same
+// layout of a connection. Asked once per process, of the first open connection.
+bool driverRunsOnLinkedSqlite(const QSqlDatabase& db)
+{
+    static const bool same = [&db] {
+        QSqlQuery query(db);
+        return query.exec(QStringLiteral("SELECT sqlite_version()")) && query.next()
+            && query.value(0).toString() == QLatin1String(sqlite3_libversion());
+    }();
+    return same;
+}
+
 // The SQLite connection under a QtSql connection of the SQLite driver, when the driver gives it.
 sqlite3* nativeHandle(const QSqlDatabase& db)
 {
@@ -333,8 +345,9 @@ void SqliteStore::open()
     }
     m_open = true;
     sqlite3* handle = nativeHandle(database());
-    if (handle == nullptr) {
-        failOpen(kDomain, kSqliteCantOpen, QStringLiteral("the SQL driver gives no SQLite connection to this build"));
+    if (handle == nullptr || !driverRunsOnLinkedSqlite(database())) {
+        failOpen(kDomain, kSqliteCantOpen,
+                 QStringLiteral("Qt's SQLite driver does not run on the SQLite %1 this build uses").arg(QLatin1String(sqlite3_libversion())));
         return;
     }
 
