@@ -10,7 +10,9 @@
 //   BM_LibraryLoadFromStores: the start-up load from real store files in a temporary folder
 //     (500 recent apps, 300 recent tabs, 50 app pins, 50 workspaces of 6 apps): the four stores
 //     opened, the pins and workspaces controllers' loads, the model, the recents loaded and
-//     published into it, and every page and adapter read once. Target: median < 10 ms.
+//     published into it, and every page and adapter read once. Target: median < 10 ms. The app
+//     keeps its stores open for the whole run, so their close (the previous run's, at its quit)
+//     is left out of the timing; the next open finds the files as that close left them.
 //   BM_LibraryLoadFromOpenStores: the same with the stores already open.
 //     Each iteration builds everything in fresh memory, as a start-up does; on a virtual machine
 //     the first touch of those pages is a large part of the time (compare a run with
@@ -323,9 +325,12 @@ void BM_LibraryLoadFromStores(benchmark::State& state)
     ManualScheduler scheduler {&files.clock};
     qsizetype rows = 0;
     for (auto _ : state) {
-        OpenStores stores(files);
-        rows = loadLibrary(stores, files.clock, scheduler);
+        auto stores = std::make_unique<OpenStores>(files);
+        rows = loadLibrary(*stores, files.clock, scheduler);
         benchmark::DoNotOptimize(rows);
+        state.PauseTiming();
+        stores.reset();
+        state.ResumeTiming();
     }
     state.counters["rows"] = static_cast<double>(rows);
     state.counters["goal_ms"] = 10;

@@ -69,7 +69,7 @@ TEST_F(StoreDamageTest, ADamagedFileIsReportedAndKeptAsideNeverDeleted)
         SCOPED_TRACE(testCase.name);
         QDir(folder()).removeRecursively();
         writeGoodStore();
-        ASSERT_FALSE(QFileInfo::exists(path() + QStringLiteral("-wal")));
+        ASSERT_EQ(QFileInfo(path() + QStringLiteral("-wal")).size(), 0); // every row is in the main file
         ASSERT_TRUE(rewrite(path(), testCase.damage));
         QFile original(path());
         ASSERT_TRUE(original.open(QIODevice::ReadOnly));

@@ -5,13 +5,17 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QTimeZone>
+
+#include <sqlite3.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include <fcntl.h>
@@ -31,6 +35,8 @@ constexpr int kSqliteCantOpen = 14;
 constexpr int kSqliteNotADatabase = 26;
 const QString kDomain = QStringLiteral("SQLite");
 const QString kModelVersionKey = QStringLiteral("modelVersion");
+// The most a store's write-ahead log keeps on disk after a checkpoint, in bytes.
+constexpr int kLogSizeLimit = 1 << 20;
 
 QString quoted(const QString& identifier)
 {
@@ -94,26 +100,76 @@ QString writeRefusal(const QString& path)
     return {};
 }
 
-// A stored value as the model's type says it should be; invalid when it is absent or of
-// another kind. SQLite keeps each value's own kind, so a text in a date column stays text.
-QVariant readValue(const QVariant& stored, AttributeType type)
+// Column `column` of the statement's current row as the model's type says it should be; invalid
+// when it is absent or of another kind. SQLite keeps each value's own kind, so a text in a date
+// column stays text.
+QVariant readValue(sqlite3_stmt* statement, int column, AttributeType type)
 {
-    if (!stored.isValid() || stored.isNull()) {
-        return {};
-    }
-    const int kind = stored.typeId();
-    const bool whole = kind == QMetaType::LongLong || kind == QMetaType::Int || kind == QMetaType::ULongLong;
+    const int kind = sqlite3_column_type(statement, column);
     switch (type) {
-    case AttributeType::string:
-        return kind == QMetaType::QString ? stored : QVariant();
+    case AttributeType::string: {
+        if (kind != SQLITE_TEXT) {
+            return {};
+        }
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+        return QString::fromUtf8(text, sqlite3_column_bytes(statement, column));
+    }
     case AttributeType::integer64:
-        return whole ? QVariant(stored.toLongLong()) : QVariant();
+        return kind == SQLITE_INTEGER ? QVariant(qint64(sqlite3_column_int64(statement, column))) : QVariant();
     case AttributeType::real:
-        return whole || kind == QMetaType::Double ? QVariant(stored.toDouble()) : QVariant();
+        return kind == SQLITE_INTEGER || kind == SQLITE_FLOAT ? QVariant(sqlite3_column_double(statement, column)) : QVariant();
     case AttributeType::date:
-        return whole ? QVariant(QDateTime::fromMSecsSinceEpoch(stored.toLongLong(), Qt::UTC)) : QVariant();
+        return kind == SQLITE_INTEGER
+            ? QVariant(QDateTime::fromMSecsSinceEpoch(sqlite3_column_int64(statement, column), Qt::UTC))
+            : QVariant();
     }
     return {};
+}
+
+// Binds one value made by bindValue: text, whole number, real or no value.
+int bindNative(sqlite3_stmt* statement, int place, const QVariant& value)
+{
+    if (!value.isValid() || value.isNull()) {
+        return sqlite3_bind_null(statement, place);
+    }
+    switch (value.typeId()) {
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(statement, place, value.toLongLong());
+    case QMetaType::Double:
+        return sqlite3_bind_double(statement, place, value.toDouble());
+    default: {
+        const QByteArray text = value.toString().toUtf8();
+        return sqlite3_bind_text(statement, place, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+// Whether Qt's driver runs on the SQLite this build calls: the same version, so the same
+// layout of a connection. Asked once per process, of the first open connection.
+bool driverRunsOnLinkedSqlite(const QSqlDatabase& db)
+{
+    static const bool same = [&db] {
+        QSqlQuery query(db);
+        return query.exec(QStringLiteral("SELECT sqlite_version()")) && query.next()
+            && query.value(0).toString() == QLatin1String(sqlite3_libversion());
+    }();
+    return same;
+}
+
+// The SQLite connection under a QtSql connection of the SQLite driver, when the driver gives it.
+sqlite3* nativeHandle(const QSqlDatabase& db)
+{
+    const QSqlDriver* driver = db.driver();
+    const QVariant handle = driver ? driver->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) {
+        return nullptr;
+    }
+    return *static_cast<sqlite3* const*>(handle.constData());
 }
 
 // A value to bind for an attribute; a null variant writes no value.
@@ -288,10 +344,27 @@ void SqliteStore::open()
         }
     }
     m_open = true;
+    sqlite3* handle = nativeHandle(database());
+    if (handle == nullptr || !driverRunsOnLinkedSqlite(database())) {
+        failOpen(kDomain, kSqliteCantOpen,
+                 QStringLiteral("Qt's SQLite driver does not run on the SQLite %1 this build uses").arg(QLatin1String(sqlite3_libversion())));
+        return;
+    }
 
     QSqlQuery pragma(database());
     if (m_location.isFile()) {
         if (!pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"))) {
+            failOpen(pragma.lastError());
+            return;
+        }
+        pragma.finish();
+        // The -wal and -shm files stay when the last connection closes, emptied, so that the
+        // next start opens them instead of making both again (and a close does not delete
+        // them). They remain ordinary WAL files for any other connection or build; the size
+        // limit is what empties the log at the close and bounds it after each checkpoint.
+        int keep = 1;
+        sqlite3_file_control(handle, "main", SQLITE_FCNTL_PERSIST_WAL, &keep);
+        if (!pragma.exec(QStringLiteral("PRAGMA journal_size_limit=%1").arg(kLogSizeLimit))) {
             failOpen(pragma.lastError());
             return;
         }
@@ -454,27 +527,35 @@ std::optional<QList<QVariantList>> SqliteStore::fetch(const QString& entityName,
         }
         sql += QStringLiteral(" ORDER BY %1 ASC").arg(quoted(orderBy));
     }
-    QSqlQuery query(database());
-    query.setForwardOnly(true);
-    if (!query.prepare(sql)) {
+    // Read straight from SQLite: its UTF-8 text becomes each QString in one conversion, where
+    // the driver would have SQLite make UTF-16 and then copy every value through its row cache.
+    sqlite3* handle = nativeHandle(database());
+    if (handle == nullptr) {
         return std::nullopt;
     }
-    for (const QVariant& bind : binds) {
-        query.addBindValue(bind);
-    }
-    if (!query.exec()) {
+    const QByteArray statementText = sql.toUtf8();
+    sqlite3_stmt* prepared = nullptr;
+    if (sqlite3_prepare_v2(handle, statementText.constData(), int(statementText.size()), &prepared, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(prepared);
         return std::nullopt;
+    }
+    const Statement statement(prepared);
+    for (qsizetype i = 0; i < binds.size(); ++i) {
+        if (bindNative(prepared, int(i) + 1, binds.at(i)) != SQLITE_OK) {
+            return std::nullopt;
+        }
     }
     QList<QVariantList> rows;
-    while (query.next()) {
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(prepared)) == SQLITE_ROW) {
         QVariantList row;
         row.reserve(types.size());
         for (qsizetype i = 0; i < types.size(); ++i) {
-            row.append(readValue(query.value(int(i)), types.at(i)));
+            row.append(readValue(prepared, int(i), types.at(i)));
         }
         rows.append(std::move(row));
     }
-    if (query.lastError().isValid()) {
+    if (step != SQLITE_DONE) {
         return std::nullopt;
     }
     return rows;

@@ -32,7 +32,9 @@ struct StoreFilter {
 // One SQLite database behind a store: opens the file (or memory), builds the schema from the
 // model, records the model version, and runs every change as one transaction that is rolled
 // back whole when any step fails. Every value reaches SQLite as a bound parameter; table and
-// column names come only from the model.
+// column names come only from the model. The connection is QtSql's; reads and the file
+// controls it lacks go to the SQLite connection under it. A file's -wal and -shm companions
+// are kept, emptied, when the store closes, for the next open.
 //
 // The store is opened once: when the open fails, loadError() says why (logged once) and the
 // store stays unusable (reads give nothing, writes fail). A file that SQLite reports as damaged
