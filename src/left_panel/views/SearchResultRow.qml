@@ -75,14 +75,21 @@ StaticRowButton {
         enabled: root.viewData !== null
     }
 
+    // The plates are made while they show (at most one row has each).
     background: Item {
-        KeyboardSelectionPlate {
-            objectName: "selectionPlate"
-            visible: root.isSelected
+        Loader {
+            anchors.fill: parent
+            active: root.isSelected
+            sourceComponent: KeyboardSelectionPlate {
+                objectName: "selectionPlate"
+            }
         }
-        KeyboardSelectionPlate {
-            cornerRadius: 12
-            visible: root.hoverPointer === null && root.hovered && !root.isSelected
+        Loader {
+            anchors.fill: parent
+            active: root.hoverPointer === null && root.hovered && !root.isSelected
+            sourceComponent: KeyboardSelectionPlate {
+                cornerRadius: 12
+            }
         }
     }
 
