@@ -859,9 +859,8 @@ void LibraryModel::movePinned(const QString& itemID, int target)
 
 bool LibraryModel::canMovePinnedToTop(const QString& itemID) const
 {
-    const auto it = std::find_if(m_content.pinned.begin(), m_content.pinned.end(),
-                                 [&](const LibraryPinnedItem& item) { return item.id == itemID; });
-    return it != m_content.pinned.end() && it != m_content.pinned.begin() && !isUnpinPending(itemID);
+    const LibraryPinnedItem* item = pinnedItem(itemID);
+    return item != nullptr && item != m_content.pinned.constData() && !isUnpinPending(itemID);
 }
 
 void LibraryModel::movePinnedToTop(const QString& itemID)

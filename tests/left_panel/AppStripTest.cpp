@@ -57,6 +57,30 @@ TEST(AppStripScroll, IconCentresAreCentredWhenTheyFitAndFollowTheOffsetWhenNot)
     }
 }
 
+TEST(AppStripScroll, IconsNearTheViewAreThoseWhoseCentresLieWithinTheMargin)
+{
+    struct Case {
+        int count;
+        double offset;
+        double margin;
+        std::pair<int, int> expected;
+    };
+    const Case cases[] = {
+        {0, 0, 0, {0, -1}},          // no icons
+        {3, 0, 0, {0, 2}},           // they fit: all
+        {100, 0, 0, {0, 9}},         // the leading ten, the tenth centred on the edge
+        {100, 20, 0, {1, 9}},        // the first one's centre scrolled out
+        {100, 20, 12, {0, 10}},      // but within half an icon (and the eleventh, on the edge)
+        {100, 1000, 0, {31, 40}},
+        {100, 1000, 300, {22, 49}},  // a screen's width either side
+        {100, 5000, 0, {90, 99}},    // the offset clamped to the end
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(AppStripScroll::iconRangeNear(c.count, 300, c.margin, c.offset), c.expected)
+            << c.count << " at " << c.offset << " within " << c.margin;
+    }
+}
+
 class StripScroll : public ::testing::Test {
 protected:
     void SetUp() override

@@ -182,6 +182,52 @@ TEST(KeyedRowList, AppliesNewRowsAsMovesInsertsAndRemovals)
     EXPECT_EQ(b.row(), 2);
 }
 
+TEST(KeyedRowList, ListsOnlyTheShownIDsInTheOrderOfTheRows)
+{
+    KeyedRowList list;
+    list.setFiltersByID(true);
+    list.setRows(rowsOf({"a", "b", "c", "d", "e"}));
+    const auto listed = [&list] {
+        QStringList ids;
+        for (int i = 0; i < list.rowCount(); ++i) {
+            ids << list.data(list.index(i), Qt::UserRole + 2).toString();
+        }
+        return ids;
+    };
+    EXPECT_TRUE(listed().isEmpty()) << "nothing shown yet";
+    EXPECT_EQ(list.rows().size(), 5) << "the rows are kept as given";
+
+    list.setShownIDs({"d", "b", "x"});
+    EXPECT_EQ(listed(), QStringList({"b", "d"})) << "in the rows' order; an unknown id lists nothing";
+    EXPECT_EQ(list.count(), 2);
+    EXPECT_EQ(list.indexOf(QStringLiteral("d")), 1);
+    EXPECT_EQ(list.indexOf(QStringLiteral("c")), -1) << "a row not shown has no index";
+
+    QPersistentModelIndex b(list.index(0));
+    int resets = 0;
+    QObject::connect(&list, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    list.setShownIDs({"b", "c", "d"});
+    EXPECT_EQ(listed(), QStringList({"b", "c", "d"}));
+    EXPECT_EQ(b.row(), 0) << "a row shown before keeps its place";
+
+    // New rows are filtered the same way; a changed row that is shown says so.
+    int changes = 0;
+    QObject::connect(&list, &QAbstractItemModel::dataChanged, [&] { ++changes; });
+    QVariantList renamed = rowsOf({"e", "d", "b", "a"});
+    QVariantMap d = renamed[1].toMap();
+    d[QStringLiteral("name")] = QStringLiteral("Dora");
+    renamed[1] = d;
+    list.setRows(renamed);
+    EXPECT_EQ(listed(), QStringList({"d", "b"}));
+    EXPECT_EQ(changes, 1);
+    ASSERT_TRUE(b.isValid());
+    EXPECT_EQ(b.row(), 1);
+
+    list.setFiltersByID(false);
+    EXPECT_EQ(listed(), QStringList({"e", "d", "b", "a"})) << "without the filter every row";
+    EXPECT_EQ(resets, 0);
+}
+
 // ---- Icons --------------------------------------------------------------------------------
 
 TEST(AppIconCache, LooksEachPathUpOnceAndServesNothingForUnknownPaths)
@@ -314,6 +360,34 @@ protected:
         QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, QmlHarness::centreOf(item));
     }
     double surfaceHeight() const { return find(QStringLiteral("leftPanelSurface"))->height(); }
+    // The apps the icon layer has icons for.
+    QStringList layerIcons() const
+    {
+        QStringList ids;
+        QQuickItem* layer = find(QStringLiteral("appIconLayer"));
+        for (const QQuickItem* child : layer ? layer->childItems() : QList<QQuickItem*>()) {
+            if (child->objectName().startsWith(QStringLiteral("layerIcon:"))) {
+                ids << child->objectName().mid(QStringLiteral("layerIcon:").size());
+            }
+        }
+        return ids;
+    }
+    // A browser with two tabs as running.1 and `count` - 1 other apps.
+    void deliverManyApps(int count)
+    {
+        QList<AppListItem> rows {browserRow(1, QStringLiteral("Browser"), QStringLiteral("browser"), 2)};
+        for (int i = 2; i <= count; ++i) {
+            rows << runningRow(i, QStringLiteral("App %1").arg(i), QStringLiteral("app%1").arg(i));
+        }
+        fixture.deliver(rows);
+    }
+    // Scrolls the expanded app's strip to its end.
+    void scrollStripToTheEnd()
+    {
+        QQuickItem* strip = shown(QStringLiteral("appStrip"));
+        ASSERT_NE(strip, nullptr);
+        strip->setProperty("contentX", strip->property("contentWidth").toDouble() - strip->width());
+    }
 
     void deliverThreeApps()
     {
@@ -534,6 +608,117 @@ TEST_F(LeftPanelViews, RowsScrolledIntoViewGetTheirIcons)
         }, 3000)) << "scrolled to " << offset << "; rows laid out: " << laidOut.join(u' ').toStdString();
         EXPECT_GE(laidOut.size(), 8) << offset;
     }
+}
+
+// A screen of many apps makes icons only where they can be seen: over the rows in view, and
+// while an app is expanded, its own and the strip's within a screen's width; scrolling the list
+// or the strip makes the icons coming near and lets the others go.
+TEST_F(LeftPanelViews, OnlyIconsThatCanBeSeenAreMade)
+{
+    deliverManyApps(60);
+    show();
+    QQuickItem* list = shown(QStringLiteral("appList"));
+    QQuickItem* layer = find(QStringLiteral("appIconLayer"));
+    ASSERT_TRUE(list && layer);
+    const auto iconOverItsRow = [&](const QString& id) {
+        QQuickItem* row = shown(QStringLiteral("appRow:") + id);
+        QQuickItem* icon = find(QStringLiteral("layerIcon:") + id);
+        return row && icon && icon->opacity() == 1 && centreIn(icon, layer).y() == centreIn(row, layer).y();
+    };
+    ASSERT_TRUE(waitUntil([&] { return iconOverItsRow(QStringLiteral("running.1")); }, 3000));
+    EXPECT_LT(layerIcons().size(), 25) << layerIcons().join(u' ').toStdString();
+    EXPECT_FALSE(layerIcons().contains(QStringLiteral("running.60")));
+
+    list->setProperty("contentY", list->property("contentHeight").toDouble() - list->height());
+    EXPECT_TRUE(waitUntil([&] {
+        return iconOverItsRow(QStringLiteral("running.60")) && !layerIcons().contains(QStringLiteral("running.2"));
+    }, 3000)) << layerIcons().join(u' ').toStdString();
+    EXPECT_LT(layerIcons().size(), 25);
+
+    list->setProperty("contentY", 0);
+    click(shown(QStringLiteral("appRow:running.1")));
+    ASSERT_EQ(fixture.model->expandedAppID(), QStringLiteral("running.1"));
+    const auto iconOverItsSlot = [&](const QString& id) {
+        QQuickItem* slot = find(QStringLiteral("stripSlot:") + id);
+        QQuickItem* icon = find(QStringLiteral("layerIcon:") + id);
+        return slot && icon && icon->opacity() == 1 && centreIn(icon, layer) == centreIn(slot, layer);
+    };
+    // Strip icons are 32 points apart: those within two widths of the leading edge.
+    const int near = int(2 * layer->width() / 32);
+    EXPECT_TRUE(waitUntil([&] {
+        return iconOverItsSlot(QStringLiteral("running.2")) && layerIcons().size() < near + 3
+            && !layerIcons().contains(QStringLiteral("running.60"));
+    }, 3000)) << layerIcons().join(u' ').toStdString();
+    EXPECT_TRUE(layerIcons().contains(QStringLiteral("running.1"))) << "the expanded app's";
+
+    scrollStripToTheEnd();
+    EXPECT_TRUE(waitUntil([&] {
+        return iconOverItsSlot(QStringLiteral("running.60")) && !layerIcons().contains(QStringLiteral("running.2"));
+    }, 3000)) << layerIcons().join(u' ').toStdString();
+    EXPECT_TRUE(layerIcons().contains(QStringLiteral("running.1")));
+}
+
+// With icons made only where they can be seen, the glides still start where each icon was drawn:
+// an icon made for a strip place whose app had no row in view fades in there; one whose row is
+// out of view glides away and goes once the glide ends; one made for a row in view starts on the
+// strip line, in the strip's order.
+TEST_F(LeftPanelViews, IconsMadeOrLetGoForAGlideStartWhereTheyWereDrawn)
+{
+    fixture.model->reduceMotion = [] { return false; };
+    deliverManyApps(60);
+    show();
+    QQuickItem* layer = find(QStringLiteral("appIconLayer"));
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("appRow:running.5")) != nullptr; }, 3000));
+    ASSERT_EQ(shown(QStringLiteral("appRow:running.19")), nullptr) << "the 19th row must be out of view";
+    const QPointF fifthAtRow(12, centreIn(shown(QStringLiteral("appRow:running.5")), layer).y());
+    const auto expand = [&] {
+        click(shown(QStringLiteral("appRow:running.1")));
+        ASSERT_EQ(fixture.model->expandedAppID(), QStringLiteral("running.1"));
+    };
+    const auto settled = [&] {
+        QQuickItem* header = find(QStringLiteral("layerIcon:running.1"));
+        return header && centreIn(header, layer) == QPointF(12, 12);
+    };
+
+    expand();
+    QQuickItem* nineteenth = find(QStringLiteral("layerIcon:running.19"));
+    ASSERT_NE(nineteenth, nullptr) << "made for its strip place";
+    // Where a glide starts is what the icon noted at its start (the glide may have moved on).
+    EXPECT_TRUE(nineteenth->property("hasSnapshot").toBool());
+    EXPECT_FALSE(nineteenth->property("fromPlaced").toBool()) << "it had no row in view: it fades in";
+    EXPECT_LT(nineteenth->opacity(), 0.5);
+    ASSERT_TRUE(waitUntil([&] { return settled() && nineteenth->opacity() == 1; }, 3000));
+    QQuickItem* slot = shown(QStringLiteral("stripSlot:running.19"));
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(centreIn(nineteenth, layer), centreIn(slot, layer));
+
+    click(shown(QStringLiteral("expandedHeader")));
+    ASSERT_FALSE(fixture.model->expandedAppID().has_value());
+    EXPECT_TRUE(layerIcons().contains(QStringLiteral("running.19"))) << "kept while it glides away";
+    QQuickItem* fifth = find(QStringLiteral("layerIcon:running.5"));
+    ASSERT_NE(fifth, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return centreIn(fifth, layer) == fifthAtRow; }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return !layerIcons().contains(QStringLiteral("running.19")); }, 3000))
+        << "gone once the glide ended";
+
+    // Far along the strip, the icons of the rows in view are let go; collapsing makes them again
+    // on the strip line, 32 points apart, and glides them to their rows.
+    expand();
+    ASSERT_TRUE(waitUntil(settled, 3000));
+    scrollStripToTheEnd();
+    ASSERT_TRUE(waitUntil([&] {
+        return layerIcons().contains(QStringLiteral("running.60")) && !layerIcons().contains(QStringLiteral("running.5"));
+    }, 3000)) << layerIcons().join(u' ').toStdString();
+    click(shown(QStringLiteral("expandedHeader")));
+    fifth = find(QStringLiteral("layerIcon:running.5"));
+    QQuickItem* sixth = find(QStringLiteral("layerIcon:running.6"));
+    ASSERT_TRUE(fifth && sixth);
+    EXPECT_TRUE(fifth->property("fromPlaced").toBool());
+    EXPECT_DOUBLE_EQ(fifth->property("fromShare").toDouble(), 1) << "the glide starts on the strip";
+    EXPECT_DOUBLE_EQ(sixth->property("fromX").toDouble() - fifth->property("fromX").toDouble(), 32);
+    EXPECT_DOUBLE_EQ(fifth->property("fromOpacity").toDouble(), 1);
+    EXPECT_TRUE(waitUntil([&] { return centreIn(fifth, layer) == fifthAtRow; }, 3000)) << "and ends at the row";
 }
 
 TEST_F(LeftPanelViews, RecentsShowTheirDaysAndRevealTheNextOne)

@@ -1,11 +1,14 @@
 import QtQuick
 import Brenlux.LeftPanel
 
-// Every app icon of the apps screen, drawn in one layer over the list and the expanded view, so
+// The app icons of the apps screen, drawn in one layer over the list and the expanded view, so
 // that expanding an app glides the icons: the expanded app's icon to the header, the others from
 // their rows down to the strip; collapsing runs the other way. Strip icons sit on the bottom
 // edge even while the layer's height changes, and follow the strip's scrolling at once. The
 // layer also draws the strip's name tooltip. It takes no clicks.
+// Only icons that can be seen are made (a screen may list a thousand apps): those of the list's
+// made rows (the rows in view) or, while an app is expanded, that app's and the strip's within a
+// screen's width of the view; and, while a glide runs, every icon there was when it began.
 Item {
     id: iconLayer
 
@@ -24,6 +27,9 @@ Item {
     property var otherIndex: ({})
     // 0 ... 1 from the placements at the last change to the current ones.
     property real glide: 1
+    // The icons there were when the running glide began, and the expansion it began from.
+    property var glideIDs: []
+    property var glideFrom: ({ expandedID: "", otherIndex: ({}), count: 0 })
 
     objectName: "appIconLayer"
     clip: true
@@ -36,6 +42,7 @@ Item {
         otherIndex = index
         others = apps
         expandedID = id
+        updateShown()
     }
 
     // Moves the icons to the places of a new expansion (`id` empty: the list), gliding when
@@ -45,16 +52,65 @@ Item {
             setExpansion(id, apps)
             return
         }
-        for (let i = 0; i < icons.count; ++i)
-            icons.itemAt(i).takeSnapshot()
-        setExpansion(id, apps)
-        glider.stop()
-        if (animates) {
-            glide = 0
-            glider.start()
-        } else {
-            glide = 1
+        const present = []
+        for (let i = 0; i < icons.count; ++i) {
+            const icon = icons.itemAt(i)
+            icon.takeSnapshot()
+            present.push(icon.row.id)
         }
+        glider.stop()
+        glideFrom = { expandedID: expandedID, otherIndex: otherIndex, count: others.length }
+        glideIDs = animates ? present : []
+        glide = animates ? 0 : 1
+        setExpansion(id, apps)
+        if (animates)
+            glider.start()
+    }
+
+    // Makes the icons that can be seen, and lets the others go.
+    function updateShown() {
+        if (!list || !scroll)
+            return
+        const ids = {}
+        if (expandedID.length === 0) {
+            const made = list.madeIDs()
+            for (let i = 0; i < made.length; ++i)
+                ids[made[i]] = true
+        } else {
+            ids[expandedID] = true
+            const near = scroll.iconsNear(others.length, width, width)
+            for (let i = near[0]; i <= near[1]; ++i)
+                ids[others[i].id] = true
+        }
+        for (let i = 0; i < glideIDs.length; ++i)
+            ids[glideIDs[i]] = true
+        shownIcons.shownIDs = Object.keys(ids)
+    }
+
+    // Where an icon made during a glide was drawn when the glide began: on the strip when an app
+    // was expanded then, else nowhere (it had no row in view).
+    function placementBefore(row) {
+        const from = glideFrom
+        const index = from.expandedID.length > 0 && row.id !== from.expandedID ? from.otherIndex[row.id] : undefined
+        if (index === undefined)
+            return { placed: false }
+        const centre = scroll.iconCentre(index, from.count, width, height)
+        return { placed: true, x: centre.x, top: 12, share: 1, opacity: row.actionable ? 1 : 0.5 }
+    }
+
+    onWidthChanged: updateShown()
+    Connections {
+        target: iconLayer.list
+        function onSlotsVersionChanged() { iconLayer.updateShown() }
+        function onRowAdded() {
+            if (iconLayer.expandedID.length === 0)
+                iconLayer.updateShown()
+        }
+    }
+    Connections {
+        target: iconLayer.scroll
+        enabled: iconLayer.expandedID.length > 0
+        function onOffsetChanged() { iconLayer.updateShown() }
     }
 
     // The centre of the strip icon of app `id` (the first place when it is not in the strip).
@@ -72,11 +128,19 @@ Item {
         to: 1
         duration: iconLayer.duration
         easing: iconLayer.easing
+        onFinished: {
+            iconLayer.glideIDs = []
+            iconLayer.updateShown()
+        }
     }
 
     Repeater {
         id: icons
-        model: KeyedRowList { rows: iconLayer.rows }
+        model: KeyedRowList {
+            id: shownIcons
+            rows: iconLayer.rows
+            filtersByID: true
+        }
 
         // One app's icon. Where it belongs now ("to…"): its centre (x, top), how far it is
         // anchored to the bottom edge (share), its opacity, and whether it has a place at all.
@@ -129,7 +193,20 @@ Item {
                 if (visible)
                     everShown = true
             }
-            Component.onCompleted: everShown = visible
+            Component.onCompleted: {
+                if (iconLayer.glide < 1) {
+                    const from = iconLayer.placementBefore(row)
+                    fromPlaced = from.placed
+                    if (from.placed) {
+                        fromX = from.x
+                        fromTop = from.top
+                        fromShare = from.share
+                        fromOpacity = from.opacity
+                    }
+                    hasSnapshot = true
+                }
+                everShown = visible
+            }
 
             // A value on its way from `from` (where it was drawn at the last change, if it had
             // a place then) to `to` (where it belongs now, if it has a place now).

@@ -53,12 +53,39 @@ ListView {
         }
         // The view lists a new row only after the row's completion, so slots are looked up again
         // once the view has it.
-        Component.onCompleted: Qt.callLater(root.slotsChanged)
-        Component.onDestruction: Qt.callLater(root.slotsChanged)
+        property string madeID
+        Component.onCompleted: {
+            madeID = row.id
+            root.rowMade(madeID, 1)
+            Qt.callLater(root.slotsChanged)
+        }
+        Component.onDestruction: {
+            root.rowMade(madeID, -1)
+            Qt.callLater(root.slotsChanged)
+        }
     }
 
     function slotsChanged() {
         slotsVersion++
+    }
+
+    // How many rows are made for each app id (a row's replacement can be made before it goes).
+    property var madeRows: ({})
+    // A row was made: told at once, so that what draws over the rows can follow in the same turn
+    // (rows that go are told through `slotsVersion`).
+    signal rowAdded(string id)
+    function rowMade(id, change) {
+        const made = (madeRows[id] || 0) + change
+        if (made > 0)
+            madeRows[id] = made
+        else
+            delete madeRows[id]
+        if (change > 0)
+            rowAdded(id)
+    }
+    // The ids of the rows made now: the rows in view (and the current one), in no order.
+    function madeIDs() {
+        return Object.keys(madeRows)
     }
 
     onFocusedIDChanged: viewData.focusRow(isShown ? focusedID : "")

@@ -37,6 +37,23 @@ QPointF AppStripScroll::stripIconCentre(int index, int count, double width, doub
     return {std::max(0, index) * kPitch + lead + kIconSize / 2, height - kIconSize / 2};
 }
 
+std::pair<int, int> AppStripScroll::iconRangeNear(int count, double width, double margin, double offset)
+{
+    if (count <= 0) {
+        return {0, -1};
+    }
+    const double firstCentre = stripIconCentre(0, count, width, kIconSize, offset).x();
+    const int first = int(std::ceil((-margin - firstCentre) / kPitch));
+    const int last = int(std::floor((width + margin - firstCentre) / kPitch));
+    return {std::max(0, first), std::min(count - 1, last)};
+}
+
+QList<int> AppStripScroll::iconsNear(int count, double width, double margin) const
+{
+    const auto [first, last] = iconRangeNear(count, width, margin, m_offset);
+    return {first, last};
+}
+
 void AppStripScroll::setOffset(double x)
 {
     const double clamped = clampedOffset(m_count, x, m_width);

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPointF>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace brenlux {
 
@@ -58,6 +60,11 @@ public:
     {
         return stripIconCentre(index, count, width, height, m_offset);
     }
+    // The first and last index of the strip icons (of `count`) whose centres lie no further than
+    // `margin` outside a screen `width` wide, at `offset`; first > last when none does.
+    static std::pair<int, int> iconRangeNear(int count, double width, double margin, double offset);
+    // The same at the current offset, as [first, last].
+    Q_INVOKABLE QList<int> iconsNear(int count, double width, double margin) const;
 
 Q_SIGNALS:
     void offsetChanged();

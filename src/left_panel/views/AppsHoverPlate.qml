@@ -35,22 +35,25 @@ Item {
         const found = []
         const w = screen.width
         if (iconLayer.expandedID.length === 0) {
-            const rows = iconLayer.rows
-            for (let i = 0; i < rows.length; ++i) {
-                const row = rows[i]
-                const slot = row.actionable ? list.slotItem(row.id) : null
-                if (!slot)
+            // Only rows that are made have a place; in the list's order.
+            const ids = list.madeIDs().map(id => ({ id: id, index: list.model.indexOf(id) }))
+            ids.sort((a, b) => a.index - b.index)
+            for (let i = 0; i < ids.length; ++i) {
+                const slot = list.slotItem(ids[i].id)
+                if (!slot || !slot.row.actionable)
                     continue
                 const centre = list.y + slot.y - list.contentY + slot.height / 2
-                found.push({ id: row.id, x: 8, y: centre - 12 + 6, width: w, height: 24 })
+                found.push({ id: ids[i].id, x: 8, y: centre - 12 + 6, width: w, height: 24 })
             }
             return found
         }
         found.push({ id: iconLayer.expandedID, x: 8, y: 6, width: w, height: 24 })
         if (!scroll.permitsActivation)
             return found
+        // The strip icons within the screen's width.
         const others = iconLayer.others
-        for (let i = 0; i < others.length; ++i) {
+        const near = scroll.iconsNear(others.length, w, 12)
+        for (let i = near[0]; i <= near[1]; ++i) {
             if (!others[i].actionable)
                 continue
             const centre = iconLayer.stripCentre(others[i].id)

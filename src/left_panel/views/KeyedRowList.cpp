@@ -11,8 +11,65 @@ KeyedRowList::KeyedRowList(QObject* parent)
 
 void KeyedRowList::setRows(const QVariantList& rows)
 {
-    if (rows == m_rows) {
+    if (rows == m_source) {
         return;
+    }
+    m_source = rows;
+    m_sourceIDs.clear();
+    list(listedRows());
+    emit rowsChanged();
+}
+
+void KeyedRowList::setFiltersByID(bool filters)
+{
+    if (filters == m_filtersByID) {
+        return;
+    }
+    m_filtersByID = filters;
+    emit filterChanged();
+    if (list(listedRows())) {
+        emit rowsChanged();
+    }
+}
+
+void KeyedRowList::setShownIDs(const QStringList& ids)
+{
+    if (ids == m_shownIDs) {
+        return;
+    }
+    m_shownIDs = ids;
+    m_shown = QSet<QString>(ids.cbegin(), ids.cend());
+    emit filterChanged();
+    if (m_filtersByID && list(listedRows())) {
+        emit rowsChanged();
+    }
+}
+
+QVariantList KeyedRowList::listedRows() const
+{
+    if (!m_filtersByID) {
+        return m_source;
+    }
+    if (m_sourceIDs.size() != m_source.size()) {
+        m_sourceIDs.clear();
+        m_sourceIDs.reserve(m_source.size());
+        for (const QVariant& row : m_source) {
+            m_sourceIDs.append(idOf(row));
+        }
+    }
+    QVariantList shown;
+    for (qsizetype i = 0; i < m_source.size(); ++i) {
+        if (m_shown.contains(m_sourceIDs.at(i))) {
+            shown.append(m_source.at(i));
+        }
+    }
+    return shown;
+}
+
+bool KeyedRowList::list(const QVariantList& rows)
+{
+    if (rows == m_rows) {
+        return false;
     }
     m_indexValid = false;
     // A first list (or none after one) arrives as one insert (or one removal).
@@ -27,8 +84,7 @@ void KeyedRowList::setRows(const QVariantList& rows)
             m_rows.clear();
             endRemoveRows();
         }
-        emit rowsChanged();
-        return;
+        return true;
     }
     struct Rows {
         KeyedRowList& list;
@@ -49,7 +105,7 @@ void KeyedRowList::setRows(const QVariantList& rows)
         }
     } keyed {*this, rows};
     applyKeyed(keyed);
-    emit rowsChanged();
+    return true;
 }
 
 int KeyedRowList::indexOf(const QString& id) const

@@ -40,11 +40,15 @@ void RowPinDrag::setViewData(LeftPanelViewData* viewData)
     m_viewData = viewData;
     QObject::disconnect(m_sessionWatch);
     if (viewData != nullptr) {
-        // A change of the item's pin state or of the panel cancels a drag that began before it.
+        // A change of the item's pin state or of the panel cancels a drag that began before it
+        // (every row hears every change of the panel: only a row whose state moved says so).
         m_sessionWatch = connect(viewData, &LeftPanelViewData::displayChanged, this, [this] {
             if (m_drag) {
+                const auto before = drawnState();
                 m_drag->sessionChanged();
-                Q_EMIT stateChanged();
+                if (drawnState() != before) {
+                    Q_EMIT stateChanged();
+                }
             }
         });
     }

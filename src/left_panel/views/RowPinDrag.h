@@ -8,6 +8,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
+#include <tuple>
 
 namespace brenlux {
 
@@ -74,6 +75,11 @@ protected:
 private:
     void rebuild();
     double now() const;
+    // What the row draws of the drag: the values `stateChanged` announces.
+    std::tuple<double, double, bool, bool, bool> drawnState() const
+    {
+        return {slide(), readiness(), leftward(), settling(), holdsDrag()};
+    }
 
     QPointer<LeftPanelViewData> m_viewData;
     QString m_rowID;

@@ -75,14 +75,21 @@ StaticRowButton {
         enabled: root.viewData !== null
     }
 
+    // The plates are made while they show (at most one row has each).
     background: Item {
-        KeyboardSelectionPlate {
-            objectName: "selectionPlate"
-            visible: root.isSelected
+        Loader {
+            anchors.fill: parent
+            active: root.isSelected
+            sourceComponent: KeyboardSelectionPlate {
+                objectName: "selectionPlate"
+            }
         }
-        KeyboardSelectionPlate {
-            cornerRadius: 12
-            visible: root.hoverPointer === null && root.hovered && !root.isSelected
+        Loader {
+            anchors.fill: parent
+            active: root.hoverPointer === null && root.hovered && !root.isSelected
+            sourceComponent: KeyboardSelectionPlate {
+                cornerRadius: 12
+            }
         }
     }
 
@@ -115,11 +122,13 @@ StaticRowButton {
             source: root.row.iconSource
         }
 
+        // The second line and the pin are made only for the rows that show them (a row is made
+        // for every result scrolled into view, and most have one of the two lines and no pin).
         Column {
             anchors.left: icon.right
             anchors.leftMargin: 8
-            anchors.right: pinControl.visible ? pinControl.left : parent.right
-            anchors.rightMargin: pinControl.visible ? 8 : 0
+            anchors.right: pinControl.active ? pinControl.left : parent.right
+            anchors.rightMargin: pinControl.active ? 8 : 0
             anchors.verticalCenter: parent.verticalCenter
 
             Text {
@@ -132,57 +141,66 @@ StaticRowButton {
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }
-            Text {
-                visible: !root.row.hasRecentLine && root.row.subtitle.length > 0
+            Loader {
                 width: parent.width
-                text: root.row.subtitle
-                textFormat: Text.PlainText
-                font: Theme.fonts.caption
-                color: Theme.colors["color/text/secondary-2"]
-                elide: Text.ElideRight
-                maximumLineCount: 1
-            }
-            Row {
-                visible: root.row.hasRecentLine
-                spacing: 4
-
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: root.row.source
+                active: !root.row.hasRecentLine && root.row.subtitle.length > 0
+                visible: active
+                sourceComponent: Text {
+                    text: root.row.subtitle
                     textFormat: Text.PlainText
                     font: Theme.fonts.caption
                     color: Theme.colors["color/text/secondary-2"]
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
                 }
-                Rectangle {
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 4
-                    height: 4
-                    radius: 2
-                    color: Theme.colors["color/text/secondary"]
-                }
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: root.row.timeAgo
-                    font: Theme.fonts.caption
-                    color: Theme.colors["color/text/secondary"]
+            }
+            Loader {
+                active: root.row.hasRecentLine
+                visible: active
+                sourceComponent: Row {
+                    spacing: 4
+
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: root.row.source
+                        textFormat: Text.PlainText
+                        font: Theme.fonts.caption
+                        color: Theme.colors["color/text/secondary-2"]
+                    }
+                    Rectangle {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 4
+                        height: 4
+                        radius: 2
+                        color: Theme.colors["color/text/secondary"]
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: root.row.timeAgo
+                        font: Theme.fonts.caption
+                        color: Theme.colors["color/text/secondary"]
+                    }
                 }
             }
         }
 
-        PinControl {
+        Loader {
             id: pinControl
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            visible: root.marker !== "none"
-            opacity: root.chromeOpacity
-            marker: root.marker === "none" ? "pinned" : root.marker
-            title: root.row.title
-            onPlate: root.hasPinPlate
-            drainHeight: pinDrag.drainingHeight(pinDrag.leftward ? root.readiness : 0)
-            drainOutline: pinDrag.drainingOutline(pinDrag.leftward ? root.readiness : 0)
-            onClicked: {
-                if (root.viewData)
-                    root.viewData.pressPinControl(root.row.id)
+            active: root.marker !== "none"
+            visible: active
+            sourceComponent: PinControl {
+                opacity: root.chromeOpacity
+                marker: root.marker === "none" ? "pinned" : root.marker
+                title: root.row.title
+                onPlate: root.hasPinPlate
+                drainHeight: pinDrag.drainingHeight(pinDrag.leftward ? root.readiness : 0)
+                drainOutline: pinDrag.drainingOutline(pinDrag.leftward ? root.readiness : 0)
+                onClicked: {
+                    if (root.viewData)
+                        root.viewData.pressPinControl(root.row.id)
+                }
             }
         }
     }
