@@ -46,8 +46,11 @@ Column {
         visible: false
         width: 0
         height: 0
+        look: root.rowLook
         entry: ({ "title": "X", "source": "X", "timeAgo": "X" })
     }
+    // The colours and fonts of all the rows.
+    readonly property LibraryRecentLook rowLook: LibraryRecentLook {}
 
     spacing: 16
 
@@ -116,12 +119,16 @@ Column {
         }
     }
 
-    LibraryPageEmptyMessage {
+    // The empty states are made only while they show.
+    Loader {
         objectName: "recentsEmpty"
         visible: !root.hasItems
+        active: visible
         width: root.width
-        title: qsTr("No recent activity")
-        message: qsTr("Apps, windows, tabs, and files you open will appear here.")
+        sourceComponent: LibraryPageEmptyMessage {
+            title: qsTr("No recent activity")
+            message: qsTr("Apps, windows, tabs, and files you open will appear here.")
+        }
     }
 
     Item {
@@ -184,12 +191,15 @@ Column {
         }
     }
 
-    LibraryPageEmptyMessage {
+    Loader {
         objectName: "recentsCategoryEmpty"
         visible: root.hasItems && root.sections.length === 0
+        active: visible
         width: root.width
-        title: qsTr("No recent items in this category.")
-        message: qsTr("Choose another category to see your recent items.")
+        sourceComponent: LibraryPageEmptyMessage {
+            title: qsTr("No recent items in this category.")
+            message: qsTr("Choose another category to see your recent items.")
+        }
     }
 
     // Sections and rows follow their day and entry by id: a row that stays keeps its item (and
@@ -264,6 +274,7 @@ Column {
                         required property var row
                         required property int index
                         page: root
+                        look: root.rowLook
                         entry: row
                         hovered: rowArea.hoveredIndex === rowArea.first + index
                         y: (rowArea.first + index) * rowArea.step
