@@ -12,7 +12,7 @@ Item {
     // The colours and fonts (a LibraryRecentLook, one for all the rows of a page).
     required property LibraryRecentLook look
 
-    implicitHeight: Math.max(24, title.implicitHeight + ago.implicitHeight)
+    implicitHeight: look.leadHeight(title.implicitHeight, ago.implicitHeight)
     Accessible.role: Accessible.StaticText
     Accessible.name: (entry.title || "") + ", " + (entry.source || "") + ", " + (entry.timeAgo || "")
 

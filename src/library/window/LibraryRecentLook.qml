@@ -11,4 +11,10 @@ QtObject {
     readonly property color sourceColor: Theme.colors["color/text/secondary-2"]
     readonly property color dotColor: Theme.colors["color/surface/raised-8"]
     readonly property color timeColor: Theme.colors["color/text/secondary"]
+
+    // The height of a leading part whose title line is `titleHeight` and whose second line is
+    // `detailHeight` high: the two lines, and at least the icon.
+    function leadHeight(titleHeight, detailHeight) {
+        return Math.max(24, titleHeight + detailHeight)
+    }
 }

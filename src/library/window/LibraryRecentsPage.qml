@@ -38,16 +38,20 @@ Column {
         text: "X"
         font: Theme.fonts.title3
     }
-    // The height of every row: that of a row's leading part.
-    readonly property real rowHeight: rowProbe.implicitHeight
-
-    LibraryRecentLead {
-        id: rowProbe
+    // The height of every row: that of a row's leading part, from the heights of its two lines
+    // of text.
+    readonly property real rowHeight: rowLook.leadHeight(titleProbe.implicitHeight, detailProbe.implicitHeight)
+    Text {
+        id: titleProbe
         visible: false
-        width: 0
-        height: 0
-        look: root.rowLook
-        entry: ({ "title": "X", "source": "X", "timeAgo": "X" })
+        text: "X"
+        font: root.rowLook.titleFont
+    }
+    Text {
+        id: detailProbe
+        visible: false
+        text: "X"
+        font: root.rowLook.detailFont
     }
     // The colours and fonts of all the rows.
     readonly property LibraryRecentLook rowLook: LibraryRecentLook {}
