@@ -327,16 +327,26 @@ Column {
             }
         }
 
+        // The dialog is made while it is open; its view is loaded only then (most openings of
+        // the page never show it).
         Loader {
             id: panelLoader
-            active: root.library.clearSelection.length > 0
+            readonly property bool isOpen: root.library.clearSelection.length > 0
             x: -11
             y: clearRow.height + 7 - (item ? item.height : 0)
-            sourceComponent: ClearRecentsPanel {
-                library: root.library
-                focusesSelectionOnOpen: root.clearPanelFromKeyboard
-                onCancelled: root.closeClear(false)
-                onConfirmed: root.closeClear(true)
+            onIsOpenChanged: show()
+            Component.onCompleted: show()
+            function show() {
+                if (isOpen)
+                    setSource(Qt.resolvedUrl("ClearRecentsPanel.qml"),
+                              { "library": root.library, "focusesSelectionOnOpen": root.clearPanelFromKeyboard })
+                else
+                    source = ""
+            }
+            Connections {
+                target: panelLoader.item
+                function onCancelled() { root.closeClear(false) }
+                function onConfirmed() { root.closeClear(true) }
             }
         }
     }
