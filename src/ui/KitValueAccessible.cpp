@@ -11,10 +11,13 @@ namespace brenlux::ui {
 
 namespace {
 
-QAccessibleInterface* makeKitAccessible(const QString& /*className*/, QObject* object)
+// Qt asks the factories once per class of the object's class chain, most derived first; the
+// property is looked up (through the whole chain) only at the first of them.
+QAccessibleInterface* makeKitAccessible(const QString& className, QObject* object)
 {
     auto* item = qobject_cast<QQuickItem*>(object);
-    if (!item || item->metaObject()->indexOfProperty(KitValueAccessible::valueProperty) < 0) {
+    if (!item || className != QLatin1String(item->metaObject()->className())
+        || item->metaObject()->indexOfProperty(KitValueAccessible::valueProperty) < 0) {
         return nullptr;
     }
     return new KitValueAccessible(item);

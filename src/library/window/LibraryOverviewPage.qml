@@ -330,6 +330,9 @@ Column {
                 visible: !recentsCard.isEmpty
                 width: parent.width
                 spacing: 12
+                LibraryRecentLook {
+                    id: recentsLook
+                }
                 Repeater {
                     model: KeyedRowList { rows: recentsCard.rows }
                     delegate: LibraryRecentLead {
@@ -337,6 +340,7 @@ Column {
                         objectName: "overviewRecent-" + row.id
                         width: parent.width
                         entry: row
+                        look: recentsLook
                     }
                 }
             }

@@ -1,5 +1,4 @@
 import QtQuick
-import Brenlux.Ui
 import Brenlux.LeftPanel
 
 // The leading part of a recent entry's row: the app's icon, the title, and below it the source,
@@ -10,8 +9,10 @@ Item {
 
     // { title, name, source, timeAgo, iconSource }
     property var entry: ({})
+    // The colours and fonts (a LibraryRecentLook, one for all the rows of a page).
+    required property LibraryRecentLook look
 
-    implicitHeight: Math.max(24, title.implicitHeight + ago.implicitHeight)
+    implicitHeight: look.leadHeight(title.implicitHeight, ago.implicitHeight)
     Accessible.role: Accessible.StaticText
     Accessible.name: (entry.title || "") + ", " + (entry.source || "") + ", " + (entry.timeAgo || "")
 
@@ -28,8 +29,8 @@ Item {
         textFormat: Text.PlainText
         elide: Text.ElideRight
         maximumLineCount: 1
-        font: Theme.fonts.body
-        color: Theme.colors["color/text/primary-2"]
+        font: root.look.titleFont
+        color: root.look.titleColor
         Accessible.ignored: true
     }
     // The second line: the source (cut first), a dot and the time, 4 apart.
@@ -42,8 +43,8 @@ Item {
         textFormat: Text.PlainText
         elide: Text.ElideRight
         maximumLineCount: 1
-        font: Theme.fonts.caption
-        color: Theme.colors["color/text/secondary-2"]
+        font: root.look.detailFont
+        color: root.look.sourceColor
         Accessible.ignored: true
     }
     Rectangle {
@@ -52,7 +53,7 @@ Item {
         width: 4
         height: 4
         radius: 2
-        color: Theme.colors["color/surface/raised-8"]
+        color: root.look.dotColor
     }
     Text {
         id: ago
@@ -60,8 +61,8 @@ Item {
         y: title.implicitHeight
         text: root.entry.timeAgo || ""
         textFormat: Text.PlainText
-        font: Theme.fonts.caption
-        color: Theme.colors["color/text/secondary"]
+        font: root.look.detailFont
+        color: root.look.timeColor
         Accessible.ignored: true
     }
 }

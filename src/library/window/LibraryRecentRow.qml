@@ -10,6 +10,8 @@ Item {
     id: row
     // The Recents page (its library, its removal and menu rules).
     required property Item page
+    // The colours and fonts of the row's leading part (the page's one LibraryRecentLook).
+    required property LibraryRecentLook look
     // { id, title, name, source, timeAgo, iconSource }
     property var entry: ({})
     // Set by the page while the pointer is over the row.
@@ -40,12 +42,19 @@ Item {
         height: parent.height
         activeFocusOnTab: true
         entry: row.entry
+        look: row.look
     }
-    T.AbstractButton {
+    // The More button. Every row has one, for the keyboard (reaching it makes the row active)
+    // and for accessibility; the page makes many rows, so it is a plain item, and its pointer
+    // part (press, hover, the look) is made only while the row is active.
+    Item {
         id: more
         objectName: "recentMore-" + row.entry.id
-        readonly property bool showsFocusRing: visualFocus
+        readonly property bool showsFocusRing: activeFocus
         readonly property real focusRingRadius: height / 2 + 3
+        // Held down by the pointer, or by Space while it has the keyboard focus.
+        property bool keyPressed: false
+        readonly property bool pressed: keyPressed || (pointer.item !== null && pointer.item.pressed)
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         width: 29
@@ -53,28 +62,61 @@ Item {
         // Hidden while the row is not active, but still able to take the
         // keyboard focus (which makes the row active).
         opacity: row.active ? (pressed ? 0.7 : 1) : 0
-        focusPolicy: Qt.TabFocus
-        hoverEnabled: row.active
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
         Accessible.name: qsTr("More for %1").arg(row.entry.title)
-        onClicked: row.openMenu(more)
-        // The look, the icon and the help text are made only while the button shows.
-        background: Loader {
+        Accessible.focusable: true
+        Accessible.onPressAction: row.openMenu(more)
+        // As a button: Space presses it, and its release clicks.
+        Keys.onPressed: event => {
+            if (event.key === Qt.Key_Space && !event.isAutoRepeat) {
+                keyPressed = true
+                event.accepted = true
+            }
+        }
+        Keys.onReleased: event => {
+            if (event.key === Qt.Key_Space && !event.isAutoRepeat && keyPressed) {
+                keyPressed = false
+                event.accepted = true
+                row.openMenu(more)
+            }
+        }
+        onActiveFocusChanged: {
+            if (!activeFocus)
+                keyPressed = false
+        }
+
+        Loader {
+            id: pointer
+            anchors.fill: parent
             active: row.active
-            sourceComponent: Rectangle {
-                radius: height / 2
-                color: Theme.colors["color/surface/raised-3"]
-                border.width: 1
-                border.color: Theme.colors["color/border/subtle-6"]
-                KitIcon {
-                    anchors.centerIn: parent
-                    width: 13
-                    height: 13
-                    name: "icon/ellipsis"
-                    tint: Theme.colors["color/text/primary-2"]
+            sourceComponent: T.AbstractButton {
+                id: button
+                focusPolicy: Qt.NoFocus
+                hoverEnabled: true
+                // The item above is the button for accessibility.
+                Accessible.ignored: true
+                onClicked: row.openMenu(more)
+                background: Rectangle {
+                    radius: height / 2
+                    color: Theme.colors["color/surface/raised-3"]
+                    border.width: 1
+                    border.color: Theme.colors["color/border/subtle-6"]
+                    KitIcon {
+                        anchors.centerIn: parent
+                        width: 13
+                        height: 13
+                        name: "icon/ellipsis"
+                        tint: Theme.colors["color/text/primary-2"]
+                    }
                 }
-                KitToolTip {
-                    visible: more.hovered
-                    text: qsTr("More")
+                // The help text, made only while the pointer is on the button.
+                Loader {
+                    active: button.hovered
+                    sourceComponent: KitToolTip {
+                        visible: true
+                        text: qsTr("More")
+                    }
                 }
             }
         }

@@ -38,16 +38,23 @@ Column {
         text: "X"
         font: Theme.fonts.title3
     }
-    // The height of every row: that of a row's leading part.
-    readonly property real rowHeight: rowProbe.implicitHeight
-
-    LibraryRecentLead {
-        id: rowProbe
+    // The height of every row: that of a row's leading part, from the heights of its two lines
+    // of text.
+    readonly property real rowHeight: rowLook.leadHeight(titleProbe.implicitHeight, detailProbe.implicitHeight)
+    Text {
+        id: titleProbe
         visible: false
-        width: 0
-        height: 0
-        entry: ({ "title": "X", "source": "X", "timeAgo": "X" })
+        text: "X"
+        font: root.rowLook.titleFont
     }
+    Text {
+        id: detailProbe
+        visible: false
+        text: "X"
+        font: root.rowLook.detailFont
+    }
+    // The colours and fonts of all the rows.
+    readonly property LibraryRecentLook rowLook: LibraryRecentLook {}
 
     spacing: 16
 
@@ -116,12 +123,16 @@ Column {
         }
     }
 
-    LibraryPageEmptyMessage {
+    // The empty states are made only while they show.
+    Loader {
         objectName: "recentsEmpty"
         visible: !root.hasItems
+        active: visible
         width: root.width
-        title: qsTr("No recent activity")
-        message: qsTr("Apps, windows, tabs, and files you open will appear here.")
+        sourceComponent: LibraryPageEmptyMessage {
+            title: qsTr("No recent activity")
+            message: qsTr("Apps, windows, tabs, and files you open will appear here.")
+        }
     }
 
     Item {
@@ -184,12 +195,15 @@ Column {
         }
     }
 
-    LibraryPageEmptyMessage {
+    Loader {
         objectName: "recentsCategoryEmpty"
         visible: root.hasItems && root.sections.length === 0
+        active: visible
         width: root.width
-        title: qsTr("No recent items in this category.")
-        message: qsTr("Choose another category to see your recent items.")
+        sourceComponent: LibraryPageEmptyMessage {
+            title: qsTr("No recent items in this category.")
+            message: qsTr("Choose another category to see your recent items.")
+        }
     }
 
     // Sections and rows follow their day and entry by id: a row that stays keeps its item (and
@@ -264,6 +278,7 @@ Column {
                         required property var row
                         required property int index
                         page: root
+                        look: root.rowLook
                         entry: row
                         hovered: rowArea.hoveredIndex === rowArea.first + index
                         y: (rowArea.first + index) * rowArea.step
@@ -312,16 +327,26 @@ Column {
             }
         }
 
+        // The dialog is made while it is open; its view is loaded only then (most openings of
+        // the page never show it).
         Loader {
             id: panelLoader
-            active: root.library.clearSelection.length > 0
+            readonly property bool isOpen: root.library.clearSelection.length > 0
             x: -11
             y: clearRow.height + 7 - (item ? item.height : 0)
-            sourceComponent: ClearRecentsPanel {
-                library: root.library
-                focusesSelectionOnOpen: root.clearPanelFromKeyboard
-                onCancelled: root.closeClear(false)
-                onConfirmed: root.closeClear(true)
+            onIsOpenChanged: show()
+            Component.onCompleted: show()
+            function show() {
+                if (isOpen)
+                    setSource(Qt.resolvedUrl("ClearRecentsPanel.qml"),
+                              { "library": root.library, "focusesSelectionOnOpen": root.clearPanelFromKeyboard })
+                else
+                    source = ""
+            }
+            Connections {
+                target: panelLoader.item
+                function onCancelled() { root.closeClear(false) }
+                function onConfirmed() { root.closeClear(true) }
             }
         }
     }

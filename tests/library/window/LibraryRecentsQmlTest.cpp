@@ -1,9 +1,13 @@
 // The Recents page drawn offscreen over a real library model: the page follows the pointer for
 // its rows (the row under it shows its More button, the gap between rows none) and draws one
 // focus ring on the focused part of a row; a row stays the same item, hovered or focused, while
-// other entries and other lists change; rows stand 10 apart at their laid-out height.
+// other entries and other lists change; rows stand 10 apart at their laid-out height; the More
+// button opens the menu from Space, a click and an assistive technology.
 #include "library/window/LibraryWindowViewHarness.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QMenu>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -106,4 +110,40 @@ TEST(LibraryRecentsView, RowsStandTenApartAtTheirLaidOutHeight)
     EXPECT_GT(a->height(), 24);
     EXPECT_DOUBLE_EQ(b->y() - a->y(), a->height() + 10);
     EXPECT_DOUBLE_EQ(c->y() - b->y(), b->height() + 10);
+}
+
+TEST(LibraryRecentsView, TheMoreButtonOpensTheMenuFromSpaceAClickAndAssistiveTechnology)
+{
+    LibraryWindowViewHarness view(recentsWithIDs({"a", "b", "c"}));
+    view.library.model->selectPage(LibraryPage::recents);
+    ASSERT_NE(view.load(), nullptr) << view.harness.lastError().toStdString();
+    int menus = 0;
+    view.presenter.runMenu = [&](QMenu&, QPoint) { ++menus; };
+
+    // From the keyboard: Tab reaches the More button of the focused row, Space opens the menu.
+    view.find("recentInfo-b")->forceActiveFocus(Qt::TabFocusReason);
+    view.key(Qt::Key_Tab);
+    ASSERT_EQ(view.focusedName(), "recentMore-b");
+    view.key(Qt::Key_Space);
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(view.focusedName(), "recentMore-b") << "the focus stays on the button";
+
+    // With the pointer: the hovered row's button takes the click, and no keyboard focus.
+    QQuickItem* more = view.find("recentMore-a");
+    QTest::mouseMove(view.harness.window(), test::QmlHarness::centreOf(more));
+    ASSERT_EQ(more->opacity(), 1);
+    QTest::mouseClick(view.harness.window(), Qt::LeftButton, {}, test::QmlHarness::centreOf(more));
+    EXPECT_EQ(menus, 2);
+    EXPECT_FALSE(more->hasActiveFocus());
+
+    // For assistive technologies: a button named after its entry, which a press action opens.
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(view.find("recentMore-c"));
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->role(), QAccessible::Button);
+    EXPECT_EQ(element->text(QAccessible::Name), "More for c title");
+    QAccessibleActionInterface* actions = element->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(menus, 3);
 }
