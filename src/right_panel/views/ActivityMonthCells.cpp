@@ -1,6 +1,7 @@
 #include "right_panel/views/ActivityMonthCells.h"
 
 #include "right_panel/ActivityHeatmap.h"
+#include "right_panel/views/CoverageRaster.h"
 
 #include <QPainter>
 
@@ -9,7 +10,6 @@ namespace brenlux {
 ActivityMonthCells::ActivityMonthCells(QQuickItem* parent)
     : QQuickPaintedItem(parent)
 {
-    setAntialiasing(true);
 }
 
 void ActivityMonthCells::setWeeks(const QVariantList& weeks)
@@ -71,8 +71,8 @@ void ActivityMonthCells::paint(QPainter* painter)
     if (m_cellWidth <= 0) {
         return;
     }
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(Qt::NoPen);
+    const qreal dpr = painter->device()->devicePixelRatio();
+    QImage image = CoverageRaster::clearedImage(size(), dpr);
     for (std::size_t w = 0; w < m_weeks.size(); ++w) {
         const std::vector<int>& cells = m_weeks[w];
         const double height = ActivityHeatmap::cellHeight(static_cast<int>(cells.size()));
@@ -82,11 +82,14 @@ void ActivityMonthCells::paint(QPainter* painter)
             if (level < 0 || static_cast<std::size_t>(level) >= m_colors.size()) {
                 continue;
             }
-            painter->setBrush(m_colors[static_cast<std::size_t>(level)]);
             const double y = static_cast<double>(d) * (height + ActivityHeatmap::kCellSpacing);
-            painter->drawRoundedRect(QRectF(x, y, m_cellWidth, height), 2, 2);
+            CoverageRaster::fillRoundedRect(image, QRectF(x * dpr, y * dpr, m_cellWidth * dpr, height * dpr), 2 * dpr,
+                                            m_colors[static_cast<std::size_t>(level)]);
         }
     }
+    // The item's own image starts out clear: a copy is all it takes.
+    painter->setCompositionMode(QPainter::CompositionMode_Source);
+    painter->drawImage(QPointF(0, 0), image);
 }
 
 } // namespace brenlux
