@@ -9,26 +9,29 @@ namespace brenlux::CoverageRaster {
 
 namespace {
 
-double held(double value)
+inline double held(double value)
 {
-    return std::clamp(value, 0.0, 1.0);
+    return value < 0 ? 0 : value > 1 ? 1 : value;
 }
 
 // `pixel` scaled by factor / 256, all four channels.
-QRgb scaled(QRgb pixel, unsigned factor)
+inline QRgb scaled(QRgb pixel, unsigned factor)
 {
     return ((((pixel & 0x00ff00ffU) * factor) >> 8) & 0x00ff00ffU) | ((((pixel >> 8) & 0x00ff00ffU) * factor) & 0xff00ff00U);
 }
 
 // Blends the premultiplied `source` over `target` at `coverage` (0...1).
-void blend(QRgb& target, QRgb source, double coverage)
+inline void blend(QRgb& target, QRgb source, double coverage)
 {
+    if (coverage >= 1 && qAlpha(source) == 255) {
+        target = source;
+        return;
+    }
     if (coverage <= 0) {
         return;
     }
     const QRgb covered = coverage >= 1 ? source : scaled(source, static_cast<unsigned>(coverage * 256 + 0.5));
-    const unsigned alpha = qAlpha(covered);
-    target = alpha == 255 ? covered : covered + scaled(target, 256 - alpha);
+    target = covered + scaled(target, 256 - qAlpha(covered));
 }
 
 // The rows and columns of device pixels that `rect` touches, inside `image`.
