@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPainter>
 #include <QPointF>
 #include <QRectF>
 
@@ -14,6 +15,18 @@ namespace brenlux::CoverageRaster {
 
 // An image of `logicalSize` × `dpr` device pixels, cleared, with `dpr` set.
 QImage clearedImage(QSizeF logicalSize, qreal dpr);
+
+// Paints a painted item whose image starts out clear: `draw(image, dpr)` draws into a cleared
+// image of the item's `size` in the painter's device pixels, which is then copied in.
+template<typename Draw>
+void paintItem(QPainter& painter, QSizeF size, Draw draw)
+{
+    const qreal dpr = painter.device()->devicePixelRatio();
+    QImage image = clearedImage(size, dpr);
+    draw(image, dpr);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPointF(0, 0), image);
+}
 
 // Fills `rect` (device pixels) with rounded corners of `radius`, blended over what is there.
 void fillRoundedRect(QImage& image, const QRectF& rect, double radius, const QColor& colour);

@@ -2,8 +2,6 @@
 
 #include "right_panel/views/CoverageRaster.h"
 
-#include <QPainter>
-
 #include <algorithm>
 
 namespace brenlux {
@@ -45,14 +43,11 @@ void UsageRingStroke::setLineWidth(double width)
 
 void UsageRingStroke::paint(QPainter* painter)
 {
-    const qreal dpr = painter->device()->devicePixelRatio();
-    QImage image = CoverageRaster::clearedImage(size(), dpr);
-    const double radius = (std::min(width(), height()) - m_lineWidth) / 2;
-    CoverageRaster::strokeCircle(image, QPointF(width() / 2, height() / 2) * dpr, radius * dpr, m_lineWidth * dpr, m_sweep,
-                                 m_color);
-    // The item's own image starts out clear: a copy is all it takes.
-    painter->setCompositionMode(QPainter::CompositionMode_Source);
-    painter->drawImage(QPointF(0, 0), image);
+    CoverageRaster::paintItem(*painter, size(), [this](QImage& image, qreal dpr) {
+        const double radius = (std::min(width(), height()) - m_lineWidth) / 2;
+        CoverageRaster::strokeCircle(image, QPointF(width() / 2, height() / 2) * dpr, radius * dpr, m_lineWidth * dpr,
+                                     m_sweep, m_color);
+    });
 }
 
 } // namespace brenlux
