@@ -3,12 +3,15 @@
 #include "RightPanelFixtures.h"
 
 #include "right_panel/ActivityHeatmap.h"
+#include "right_panel/views/CoverageRaster.h"
 #include "right_panel/views/MediaCoverCache.h"
 #include "right_panel/views/RightPanelCards.h"
 
+#include <QImage>
 #include <QLocale>
 
 #include <cmath>
+#include <numbers>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -55,6 +58,68 @@ TEST(RightPanelCards, RingShowsItsFractionPerMode)
     EXPECT_EQ(RightPanelCards::accentToken(RingAccent::yellow), "color/accent/yellow-3");
     EXPECT_EQ(RightPanelCards::accentToken(RingAccent::blue), "color/accent/blue-8");
     QLocale::setDefault(QLocale::c());
+}
+
+// A ring's stroke in a 44-pixel square (circle of radius 20, 4 wide): which points on the
+// circle it covers for a sweep, clockwise from 3 o'clock with round ends.
+TEST(RightPanelCards, RingStrokeCoversItsSweepClockwiseWithRoundEnds)
+{
+    struct Case {
+        double sweep;
+        double degrees; // on the circle, clockwise from 3 o'clock
+        bool covered;
+    };
+    const Case cases[] = {
+        {1, 0, true}, {1, 100, true}, {1, 200, true}, {1, 300, true},
+        {0.25, 45, true}, {0.25, 135, false}, {0.25, 315, false},
+        {0.5, 90, true}, {0.5, 170, true}, {0.5, 270, false},
+        {0.75, 200, true}, {0.75, 260, true}, {0.75, 300, false},
+        // The round ends reach about 2 pixels past the start and the end.
+        {0.5, -3, true}, {0.5, -15, false}, {0.5, 183, true}, {0.5, 195, false},
+        {0, 90, false}, {-0.3, 90, false}, {1.4, 270, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "sweep " << c.sweep << " at " << c.degrees);
+        QImage image = CoverageRaster::clearedImage(QSizeF(44, 44), 1);
+        CoverageRaster::strokeCircle(image, QPointF(22, 22), 20, 4, c.sweep, QColor(255, 0, 0));
+        const double angle = c.degrees * std::numbers::pi / 180;
+        const QPoint point(static_cast<int>(22 + 20 * std::cos(angle)), static_cast<int>(22 + 20 * std::sin(angle)));
+        const QColor drawn = image.pixelColor(point);
+        if (c.covered) {
+            EXPECT_GT(drawn.alpha(), 200);
+            EXPECT_EQ(drawn.rgb(), QColor(255, 0, 0).rgb());
+        } else {
+            EXPECT_EQ(drawn.alpha(), 0);
+        }
+        EXPECT_EQ(image.pixelColor(22, 22).alpha(), 0) << "the hole stays empty";
+        EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0) << "so do the corners";
+    }
+}
+
+// A heatmap cell at a fractional place: whole pixels inside take the colour, pixels on an edge
+// the share of them inside, corners less than edges, nothing outside.
+TEST(RightPanelCards, RoundedCellCoversItsShareOfEachPixel)
+{
+    QImage image = CoverageRaster::clearedImage(QSizeF(20, 12), 1);
+    CoverageRaster::fillRoundedRect(image, QRectF(2.5, 1, 12.25, 9), 2, QColor(0, 0, 255));
+    struct Case {
+        int x;
+        int y;
+        int alpha;
+    };
+    const Case cases[] = {
+        {8, 5, 255}, {3, 5, 255}, {14, 5, 191}, {2, 5, 128}, {15, 5, 0}, {8, 0, 0}, {8, 9, 255}, {8, 10, 0}, {1, 5, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        EXPECT_NEAR(image.pixelColor(c.x, c.y).alpha(), c.alpha, 1);
+    }
+    EXPECT_EQ(image.pixelColor(8, 5), QColor(0, 0, 255));
+    EXPECT_LT(image.pixelColor(2, 1).alpha(), image.pixelColor(2, 5).alpha()) << "the corner is rounded off";
+    EXPECT_LT(image.pixelColor(14, 9).alpha(), image.pixelColor(14, 5).alpha());
+    // Drawn twice over, the colour stays itself.
+    CoverageRaster::fillRoundedRect(image, QRectF(2.5, 1, 12.25, 9), 2, QColor(0, 0, 255));
+    EXPECT_EQ(image.pixelColor(8, 5), QColor(0, 0, 255));
 }
 
 TEST(RightPanelCards, RingSpacingGivesFiveSlotsThenEdgeToEdge)

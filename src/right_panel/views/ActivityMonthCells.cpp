@@ -1,6 +1,7 @@
 #include "right_panel/views/ActivityMonthCells.h"
 
 #include "right_panel/ActivityHeatmap.h"
+#include "right_panel/views/CoverageRaster.h"
 
 #include <QPainter>
 
@@ -9,7 +10,6 @@ namespace brenlux {
 ActivityMonthCells::ActivityMonthCells(QQuickItem* parent)
     : QQuickPaintedItem(parent)
 {
-    setAntialiasing(true);
 }
 
 void ActivityMonthCells::setWeeks(const QVariantList& weeks)
@@ -71,22 +71,22 @@ void ActivityMonthCells::paint(QPainter* painter)
     if (m_cellWidth <= 0) {
         return;
     }
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(Qt::NoPen);
-    for (std::size_t w = 0; w < m_weeks.size(); ++w) {
-        const std::vector<int>& cells = m_weeks[w];
-        const double height = ActivityHeatmap::cellHeight(static_cast<int>(cells.size()));
-        const double x = static_cast<double>(w) * (m_cellWidth + ActivityHeatmap::kCellSpacing);
-        for (std::size_t d = 0; d < cells.size(); ++d) {
-            const int level = cells[d];
-            if (level < 0 || static_cast<std::size_t>(level) >= m_colors.size()) {
-                continue;
+    CoverageRaster::paintItem(*painter, size(), [this](QImage& image, qreal dpr) {
+        for (std::size_t w = 0; w < m_weeks.size(); ++w) {
+            const std::vector<int>& cells = m_weeks[w];
+            const double height = ActivityHeatmap::cellHeight(static_cast<int>(cells.size()));
+            const double x = static_cast<double>(w) * (m_cellWidth + ActivityHeatmap::kCellSpacing);
+            for (std::size_t d = 0; d < cells.size(); ++d) {
+                const int level = cells[d];
+                if (level < 0 || static_cast<std::size_t>(level) >= m_colors.size()) {
+                    continue;
+                }
+                const double y = static_cast<double>(d) * (height + ActivityHeatmap::kCellSpacing);
+                CoverageRaster::fillRoundedRect(image, QRectF(x * dpr, y * dpr, m_cellWidth * dpr, height * dpr), 2 * dpr,
+                                                m_colors[static_cast<std::size_t>(level)]);
             }
-            painter->setBrush(m_colors[static_cast<std::size_t>(level)]);
-            const double y = static_cast<double>(d) * (height + ActivityHeatmap::kCellSpacing);
-            painter->drawRoundedRect(QRectF(x, y, m_cellWidth, height), 2, 2);
         }
-    }
+    });
 }
 
 } // namespace brenlux

@@ -1,8 +1,9 @@
 import QtQuick
-import QtQuick.Shapes
+import Brenlux.RightPanel
 
-// The ring's track and arc in a 40-point square. `fraction` and `fill` each animate on their
-// own; the arc is drawn from 3 o'clock clockwise to their product, each held to 0...1.
+// The ring's track and arc in a 40-point square, stroked 4 points wide on its circle.
+// `fraction` and `fill` each animate on their own; the arc is drawn from 3 o'clock clockwise to
+// their product, each held to 0...1, with round ends.
 Item {
     id: root
 
@@ -30,34 +31,19 @@ Item {
     onDrawnEndChanged: root.drawn(root.ringID, root.drawnEnd)
     Component.onCompleted: root.drawn(root.ringID, root.drawnEnd)
 
-    Shape {
+    // The stroke is centred on the circle of the 40-point square, so it reaches 2 points past it.
+    UsageRingStroke {
+        objectName: "ringTrack"
         anchors.fill: parent
-        ShapePath {
-            strokeColor: root.trackColor
-            strokeWidth: 4
-            fillColor: "transparent"
-            capStyle: ShapePath.FlatCap
-            PathAngleArc { centerX: 20; centerY: 20; radiusX: 20; radiusY: 20; startAngle: 0; sweepAngle: 360 }
-        }
+        anchors.margins: -2
+        color: root.trackColor
     }
-    Shape {
+    UsageRingStroke {
         objectName: "ringArc"
         anchors.fill: parent
+        anchors.margins: -2
         visible: root.drawnEnd > 0
-        ShapePath {
-            strokeColor: root.color
-            strokeWidth: 4
-            fillColor: "transparent"
-            capStyle: ShapePath.RoundCap
-            joinStyle: ShapePath.MiterJoin
-            PathAngleArc {
-                centerX: 20
-                centerY: 20
-                radiusX: 20
-                radiusY: 20
-                startAngle: 0
-                sweepAngle: 360 * root.drawnEnd
-            }
-        }
+        color: root.color
+        sweep: root.drawnEnd
     }
 }
