@@ -317,6 +317,19 @@ int main(int argc, char** argv)
                     copy.write(smaps.readAll());
                 }
             };
+            // The resident KiB once the app has been left alone, with where it lies for the
+            // software scene graph.
+            const auto atRest = [&](const char* step, std::vector<ResidentShare>& kinds,
+                                    std::vector<ResidentShare>& files) {
+                QThread::msleep(kRestMs);
+                const qint64 kilobytes = brenlux::bench::residentKilobytes(brenlux.processId());
+                keepSmaps(step);
+                if (sceneGraph.variable == nullptr) {
+                    kinds = brenlux::bench::residentByKind(brenlux.processId());
+                    files = brenlux::bench::residentFiles(brenlux.processId(), 8);
+                }
+                return kilobytes;
+            };
             if (ready) {
                 QThread::msleep(500);
                 steps.started = residentMiB();
@@ -334,27 +347,15 @@ int main(int argc, char** argv)
                 panels = panels
                          && openAndClose(probe, QStringLiteral("Brenlux right panel"), QStringLiteral("alt+shift+space"));
                 steps.panels = residentMiB();
-                QThread::msleep(kRestMs);
-                resident = brenlux::bench::residentKilobytes(brenlux.processId());
+                resident = atRest("panels-at-rest", panelsKinds, panelsFiles);
                 steps.panelsAtRest = static_cast<double>(resident) / 1024.0;
-                keepSmaps("panels-at-rest");
-                if (sceneGraph.variable == nullptr) {
-                    panelsKinds = brenlux::bench::residentByKind(brenlux.processId());
-                    panelsFiles = brenlux::bench::residentFiles(brenlux.processId(), 8);
-                }
                 const auto icon = brenlux::test::trayIconCenter(probe, tray.processId(), brenlux.processId());
                 windows = icon && openAndCloseFromTray(probe, *icon, 3, QStringLiteral("Settings"));
                 steps.settings = residentMiB();
                 windows = windows && openAndCloseFromTray(probe, *icon, 4, QStringLiteral("Library"));
                 steps.library = residentMiB();
-                QThread::msleep(kRestMs);
-                laterResident = brenlux::bench::residentKilobytes(brenlux.processId());
+                laterResident = atRest("at-rest", restingKinds, restingFiles);
                 steps.atRest = static_cast<double>(laterResident) / 1024.0;
-                keepSmaps("at-rest");
-                if (sceneGraph.variable == nullptr) {
-                    restingKinds = brenlux::bench::residentByKind(brenlux.processId());
-                    restingFiles = brenlux::bench::residentFiles(brenlux.processId(), 8);
-                }
             }
             ::kill(static_cast<pid_t>(brenlux.processId()), killAtRest ? SIGKILL : SIGTERM);
             brenlux.waitForFinished(5000);
