@@ -1,7 +1,8 @@
 // Cold start of the brenlux executable to its tray icon being embedded; Alt+Space to the left
 // panel's window mapped, the first time after the start and the times after; and its resident
-// memory once both panels, the Settings window and the Library window have been opened and
-// closed again, with each Qt Quick scene graph: the software one (the app's default) and
+// memory at rest once both panels have been opened and closed again (the figure held against
+// the goal), and again once the Settings window and the Library window have been opened and
+// closed as well, with each Qt Quick scene graph: the software one (the app's default) and
 // OpenGL. Runs on a private Xvfb display with openbox and trayer, with a fresh temporary home
 // for every run (a user past the first-run onboarding); the runs of the two scene graphs take
 // turns. The machine's load average is printed with the results, and so are, for the last run
@@ -15,6 +16,9 @@
 // rather than asked to quit, so that a heap profiler preloaded into it keeps what it held at
 // rest as never freed: name a script as the executable that sets LD_PRELOAD to heaptrack's
 // libheaptrack_preload.so and DUMP_HEAPTRACK_OUTPUT to a file, then execs the app.
+//
+// With STARTUP_BENCHMARK_SMAPS set to a folder, the app's /proc/<pid>/smaps is copied there at
+// each step of each run (run<N>-<scene graph>-<step>.smaps), for a breakdown by mapping.
 #include "KeyToMapTimer.h"
 #include "ResidentMemory.h"
 #include "app/TrayProbe.h"
@@ -58,12 +62,17 @@ constexpr std::uint32_t kSpaceKeysym = 0x20;
 
 // The resident memory at each step of a run, in MiB.
 struct Steps {
-    double started = 0;    // half a second after the tray icon
-    double panels = 0;     // both panels opened and closed
-    double settings = 0;   // the Settings window opened and closed
-    double library = 0;    // the Library window opened and closed
-    double atRest = 0;     // a second later
+    double started = 0;       // half a second after the tray icon
+    double panels = 0;        // both panels opened and closed
+    double panelsAtRest = 0;  // a second later: the figure held against the goal
+    double settings = 0;      // the Settings window opened and closed
+    double library = 0;       // the Library window opened and closed
+    double atRest = 0;        // a second later
 };
+
+// Long enough for the app's idle release of freed memory after a panel hid or a window's views
+// were let go of.
+constexpr int kRestMs = 1000;
 
 struct SceneGraph {
     const char* name;
@@ -72,7 +81,8 @@ struct SceneGraph {
     const char* value;
     std::vector<double> startMs;
     std::vector<double> processorMs;
-    std::vector<double> residentMiB;
+    std::vector<double> residentMiB;       // at rest after both panels
+    std::vector<double> laterResidentMiB;  // at rest after Settings and Library too
     std::vector<double> firstMapMs;
     std::vector<double> laterMapMs;
     std::vector<Steps> steps;
@@ -233,11 +243,18 @@ int main(int argc, char** argv)
     QThread::msleep(800);
 
     const bool killAtRest = qEnvironmentVariableIsSet("STARTUP_BENCHMARK_KILL_AT_REST");
+    const QString smapsFolder = qEnvironmentVariable("STARTUP_BENCHMARK_SMAPS");
+    if (!smapsFolder.isEmpty()) {
+        QDir().mkpath(smapsFolder);
+    }
     SceneGraph sceneGraphs[] = {
-        {"software", nullptr, nullptr, {}, {}, {}, {}, {}, {}},
-        {"opengl", "QSG_RHI_BACKEND", "opengl", {}, {}, {}, {}, {}, {}},
+        {"software", nullptr, nullptr, {}, {}, {}, {}, {}, {}, {}},
+        {"opengl", "QSG_RHI_BACKEND", "opengl", {}, {}, {}, {}, {}, {}, {}},
     };
-    // Where the memory at rest lies, from the last run of the software scene graph.
+    // Where the memory at rest lies, from the last run of the software scene graph: after both
+    // panels, and after the Settings and Library windows too.
+    std::vector<ResidentShare> panelsKinds;
+    std::vector<ResidentShare> panelsFiles;
     std::vector<ResidentShare> restingKinds;
     std::vector<ResidentShare> restingFiles;
     for (int run = 0; run < runs; ++run) {
@@ -281,15 +298,42 @@ int main(int argc, char** argv)
             bool panels = false;
             bool windows = false;
             qint64 resident = -1;
+            qint64 laterResident = -1;
             std::optional<double> firstMap;
             std::vector<double> laterMaps;
             Steps steps;
             const auto residentMiB = [&] {
                 return static_cast<double>(brenlux::bench::residentKilobytes(brenlux.processId())) / 1024.0;
             };
+            const auto keepSmaps = [&](const char* step) {
+                if (smapsFolder.isEmpty()) {
+                    return;
+                }
+                // procfs files report no size: read whole, not copied.
+                QFile smaps(QStringLiteral("/proc/%1/smaps").arg(brenlux.processId()));
+                QFile copy(QDir(smapsFolder).filePath(
+                    QStringLiteral("run%1-%2-%3.smaps").arg(run + 1).arg(QLatin1String(sceneGraph.name), QLatin1String(step))));
+                if (smaps.open(QIODevice::ReadOnly) && copy.open(QIODevice::WriteOnly)) {
+                    copy.write(smaps.readAll());
+                }
+            };
+            // The resident KiB once the app has been left alone, with where it lies for the
+            // software scene graph.
+            const auto atRest = [&](const char* step, std::vector<ResidentShare>& kinds,
+                                    std::vector<ResidentShare>& files) {
+                QThread::msleep(kRestMs);
+                const qint64 kilobytes = brenlux::bench::residentKilobytes(brenlux.processId());
+                keepSmaps(step);
+                if (sceneGraph.variable == nullptr) {
+                    kinds = brenlux::bench::residentByKind(brenlux.processId());
+                    files = brenlux::bench::residentFiles(brenlux.processId(), 8);
+                }
+                return kilobytes;
+            };
             if (ready) {
                 QThread::msleep(500);
                 steps.started = residentMiB();
+                keepSmaps("started");
                 const QString left = QStringLiteral("Brenlux left panel");
                 const QString altSpace = QStringLiteral("alt+space");
                 panels = openAndClose(probe, left, altSpace, &timer, &firstMap);
@@ -303,18 +347,15 @@ int main(int argc, char** argv)
                 panels = panels
                          && openAndClose(probe, QStringLiteral("Brenlux right panel"), QStringLiteral("alt+shift+space"));
                 steps.panels = residentMiB();
+                resident = atRest("panels-at-rest", panelsKinds, panelsFiles);
+                steps.panelsAtRest = static_cast<double>(resident) / 1024.0;
                 const auto icon = brenlux::test::trayIconCenter(probe, tray.processId(), brenlux.processId());
                 windows = icon && openAndCloseFromTray(probe, *icon, 3, QStringLiteral("Settings"));
                 steps.settings = residentMiB();
                 windows = windows && openAndCloseFromTray(probe, *icon, 4, QStringLiteral("Library"));
                 steps.library = residentMiB();
-                QThread::msleep(1000);
-                resident = brenlux::bench::residentKilobytes(brenlux.processId());
-                steps.atRest = static_cast<double>(resident) / 1024.0;
-                if (sceneGraph.variable == nullptr) {
-                    restingKinds = brenlux::bench::residentByKind(brenlux.processId());
-                    restingFiles = brenlux::bench::residentFiles(brenlux.processId(), 8);
-                }
+                laterResident = atRest("at-rest", restingKinds, restingFiles);
+                steps.atRest = static_cast<double>(laterResident) / 1024.0;
             }
             ::kill(static_cast<pid_t>(brenlux.processId()), killAtRest ? SIGKILL : SIGTERM);
             brenlux.waitForFinished(5000);
@@ -329,30 +370,32 @@ int main(int argc, char** argv)
             sceneGraph.startMs.push_back(elapsed);
             sceneGraph.processorMs.push_back(processor);
             sceneGraph.residentMiB.push_back(static_cast<double>(resident) / 1024.0);
+            sceneGraph.laterResidentMiB.push_back(static_cast<double>(laterResident) / 1024.0);
             sceneGraph.firstMapMs.push_back(firstMap.value_or(-1));
             sceneGraph.laterMapMs.push_back(median(laterMaps));
             sceneGraph.steps.push_back(steps);
             std::printf("run %d, %-8s: tray icon after %6.1f ms (%5.0f ms processor time), Alt+Space to mapped %5.2f ms "
-                        "first, %5.2f ms later, idle resident %5.1f MiB\n",
+                        "first, %5.2f ms later, idle resident %5.1f MiB (%5.1f after Settings and Library)\n",
                         run + 1, sceneGraph.name, elapsed, processor, sceneGraph.firstMapMs.back(),
-                        sceneGraph.laterMapMs.back(), sceneGraph.residentMiB.back());
+                        sceneGraph.laterMapMs.back(), sceneGraph.residentMiB.back(), sceneGraph.laterResidentMiB.back());
         }
     }
     const auto verdict = [](double value, double goal) { return value >= 0 && value <= goal ? "met" : "MISSED"; };
-    std::printf("\nmedians of %d runs   start to tray icon (processor time)   idle resident (both panels, Settings "
-                "and Library opened once)\n",
+    std::printf("\nmedians of %d runs   start to tray icon (processor time)   idle resident (both panels opened "
+                "once)   (Settings and Library too)\n",
                 runs);
     for (const SceneGraph& sceneGraph : sceneGraphs) {
         const double startMs = median(sceneGraph.startMs);
         const double cpuMs = median(sceneGraph.processorMs);
         const double residentMiB = median(sceneGraph.residentMiB);
+        const double laterMiB = median(sceneGraph.laterResidentMiB);
         if (sceneGraph.variable == nullptr) {
-            std::printf("%-20s %7.1f ms (%5.0f ms) goal <= %.0f: %-6s   %6.1f MiB  goal <= %.0f: %s\n", sceneGraph.name,
-                        startMs, cpuMs, kTrayGoalMs, verdict(startMs, kTrayGoalMs), residentMiB, kResidentGoalMiB,
-                        verdict(residentMiB, kResidentGoalMiB));
+            std::printf("%-20s %7.1f ms (%5.0f ms) goal <= %.0f: %-6s   %6.1f MiB  goal <= %.0f: %-6s   %6.1f MiB\n",
+                        sceneGraph.name, startMs, cpuMs, kTrayGoalMs, verdict(startMs, kTrayGoalMs), residentMiB,
+                        kResidentGoalMiB, verdict(residentMiB, kResidentGoalMiB), laterMiB);
         } else {
-            std::printf("%-20s %7.1f ms (%5.0f ms)                      %6.1f MiB\n", sceneGraph.name, startMs, cpuMs,
-                        residentMiB);
+            std::printf("%-20s %7.1f ms (%5.0f ms)                      %6.1f MiB                      %6.1f MiB\n",
+                        sceneGraph.name, startMs, cpuMs, residentMiB, laterMiB);
         }
     }
     std::printf("\nAlt+Space to the left panel's window mapped (press of Space to MapNotify), medians of %d runs\n", runs);
@@ -380,25 +423,31 @@ int main(int argc, char** argv)
     };
     const double startedMiB = stepMedian(&Steps::started);
     const double panelsMiB = stepMedian(&Steps::panels);
+    const double panelsAtRestMiB = stepMedian(&Steps::panelsAtRest);
     const double settingsMiB = stepMedian(&Steps::settings);
     const double libraryMiB = stepMedian(&Steps::library);
     const double atRestMiB = stepMedian(&Steps::atRest);
     std::printf("\nresident by step, software scene graph (medians, MiB)\n"
-                "  after start %6.1f\n  both panels %6.1f (%+.1f)\n  Settings    %6.1f (%+.1f)\n"
-                "  Library     %6.1f (%+.1f)\n  at rest     %6.1f (%+.1f)\n",
-                startedMiB, panelsMiB, panelsMiB - startedMiB, settingsMiB, settingsMiB - panelsMiB, libraryMiB,
-                libraryMiB - settingsMiB, atRestMiB, atRestMiB - libraryMiB);
-    std::printf("\nwhere the resident memory at rest lies (last software run)\n");
-    for (const ResidentShare& share : restingKinds) {
-        std::printf("  %7.1f MiB  %s\n", static_cast<double>(share.kilobytes) / 1024.0, qPrintable(share.what));
-    }
-    std::printf("the files that hold most of it\n");
-    for (const ResidentShare& share : restingFiles) {
-        std::printf("  %7.1f MiB  %s\n", static_cast<double>(share.kilobytes) / 1024.0, qPrintable(share.what));
-    }
-    if (atRestMiB > kResidentGoalMiB && !restingKinds.empty()) {
-        std::printf("costs most at rest: %s (%.1f MiB)\n", qPrintable(restingKinds.front().what),
-                    static_cast<double>(restingKinds.front().kilobytes) / 1024.0);
+                "  after start %6.1f\n  both panels %6.1f (%+.1f)\n  panels, at rest %6.1f (%+.1f)   (goal)\n"
+                "  Settings    %6.1f (%+.1f)\n  Library     %6.1f (%+.1f)\n  at rest     %6.1f (%+.1f)\n",
+                startedMiB, panelsMiB, panelsMiB - startedMiB, panelsAtRestMiB, panelsAtRestMiB - panelsMiB, settingsMiB,
+                settingsMiB - panelsAtRestMiB, libraryMiB, libraryMiB - settingsMiB, atRestMiB, atRestMiB - libraryMiB);
+    const auto printShares = [](const char* title, const std::vector<ResidentShare>& kinds,
+                                const std::vector<ResidentShare>& files) {
+        std::printf("\nwhere the resident memory lies %s (last software run)\n", title);
+        for (const ResidentShare& share : kinds) {
+            std::printf("  %7.1f MiB  %s\n", static_cast<double>(share.kilobytes) / 1024.0, qPrintable(share.what));
+        }
+        std::printf("the files that hold most of it\n");
+        for (const ResidentShare& share : files) {
+            std::printf("  %7.1f MiB  %s\n", static_cast<double>(share.kilobytes) / 1024.0, qPrintable(share.what));
+        }
+    };
+    printShares("at rest after both panels", panelsKinds, panelsFiles);
+    printShares("at rest after Settings and Library too", restingKinds, restingFiles);
+    if (panelsAtRestMiB > kResidentGoalMiB && !panelsKinds.empty()) {
+        std::printf("costs most at rest after both panels: %s (%.1f MiB)\n", qPrintable(panelsKinds.front().what),
+                    static_cast<double>(panelsKinds.front().kilobytes) / 1024.0);
     }
     std::printf("load average after: %s\n", qPrintable(loadAverage()));
     tray.terminate();

@@ -95,13 +95,20 @@ bool isSameOrigin(const QUrl& a, const QUrl& b)
 
 UsageHttpClient::UsageHttpClient(qint64 maxBodyBytes)
     : m_maxBodyBytes(maxBodyBytes)
-    , m_manager(std::make_unique<QNetworkAccessManager>())
 {
-    m_manager->setCookieJar(new NoCookieJar(m_manager.get()));
-    m_manager->setCache(nullptr);
 }
 
 UsageHttpClient::~UsageHttpClient() = default;
+
+QNetworkAccessManager& UsageHttpClient::manager()
+{
+    if (!m_manager) {
+        m_manager = std::make_unique<QNetworkAccessManager>();
+        m_manager->setCookieJar(new NoCookieJar(m_manager.get()));
+        m_manager->setCache(nullptr);
+    }
+    return *m_manager;
+}
 
 QCoro::Task<UsageHttpResponse> UsageHttpClient::send(UsageHttpRequest request)
 {
@@ -117,7 +124,7 @@ QCoro::Task<UsageHttpResponse> UsageHttpClient::send(UsageHttpRequest request)
         networkRequest.setRawHeader(name, value);
     }
 
-    QPointer<QNetworkReply> reply = m_manager->sendCustomRequest(networkRequest, request.method, request.body);
+    QPointer<QNetworkReply> reply = manager().sendCustomRequest(networkRequest, request.method, request.body);
     const qint64 limit = m_maxBodyBytes;
     const QUrl origin = request.url;
 

@@ -89,6 +89,10 @@ public:
     qint64 maxBodyBytes() const { return m_maxBodyBytes; }
 
 private:
+    // Made with the first request: an app whose usage services are not set up keeps no
+    // network stack for them.
+    QNetworkAccessManager& manager();
+
     qint64 m_maxBodyBytes;
     std::unique_ptr<QNetworkAccessManager> m_manager;
 };

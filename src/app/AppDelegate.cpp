@@ -36,6 +36,7 @@
 #include "platform/dbus/DesktopPortalSetting.h"
 #include "platform/dbus/PortalReduceMotionSetting.h"
 #include "io/proc/HeapMemory.h"
+#include "io/store/SqliteStore.h"
 #include "io/proc/ProcessInfo.h"
 #include "platform/x11/X11ClientWindows.h"
 #include "platform/x11/X11FrontmostApp.h"
@@ -215,7 +216,11 @@ void AppDelegate::applicationDidFinishLaunching()
         took.start();
         if (engine) {
             engine->trimComponentCache();
+            // The script heap's chunks that the views let go of are handed back too.
+            engine->collectGarbage();
         }
+        // SQLite's page caches are read again from the files when next needed.
+        SqliteStore::releaseCachedPages();
         HeapMemory::releaseFreePages();
         qCDebug(lcApp) << "freed memory given back in" << took.nsecsElapsed() / 1000 << "us";
     });

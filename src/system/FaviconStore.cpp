@@ -259,14 +259,21 @@ NetworkFaviconFetcher::NetworkFaviconFetcher(QString scheme, int port, QObject* 
     : QObject(parent)
     , m_scheme(std::move(scheme))
     , m_port(port)
-    , m_network(std::make_unique<QNetworkAccessManager>())
 {
-    m_network->setCookieJar(new NoCookies(m_network.get()));
-    m_network->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
-    m_network->setTransferTimeout(kTimeoutMs);
 }
 
 NetworkFaviconFetcher::~NetworkFaviconFetcher() = default;
+
+QNetworkAccessManager& NetworkFaviconFetcher::network()
+{
+    if (!m_network) {
+        m_network = std::make_unique<QNetworkAccessManager>();
+        m_network->setCookieJar(new NoCookies(m_network.get()));
+        m_network->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+        m_network->setTransferTimeout(kTimeoutMs);
+    }
+    return *m_network;
+}
 
 std::optional<QImage> NetworkFaviconFetcher::decodeIcon(const QByteArray& data)
 {
@@ -306,7 +313,7 @@ QCoro::Task<NetworkFaviconFetcher::Body> NetworkFaviconFetcher::get(QUrl url, qi
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setTransferTimeout(kTimeoutMs);
-    QNetworkReply* reply = m_network->get(request);
+    QNetworkReply* reply = network().get(request);
     const QPointer<QNetworkReply> guard(reply);
     const auto release = qScopeGuard([guard] {
         if (guard) {

@@ -118,6 +118,8 @@ private:
     };
     QCoro::Task<Body> get(QUrl url, qint64 maxBytes);
     QCoro::Task<std::optional<QImage>> loadImage(QUrl url);
+    // Made with the first fetch: until a favicon is asked for, no network stack is kept.
+    QNetworkAccessManager& network();
 
     QString m_scheme;
     int m_port;

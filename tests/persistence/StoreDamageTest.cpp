@@ -1,6 +1,7 @@
 #include "persistence/RecentsStore.h"
 
 #include "persistence/StoreTestSupport.h"
+#include "io/store/SqliteStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <functional>
 
@@ -125,3 +127,22 @@ TEST_F(StoreDamageTest, AnEmptyFileIsAFreshStore)
 }
 
 } // namespace
+
+// The pages SQLite caches for open stores are given back on request, and what is read afterwards
+// comes from the file, unchanged; a closed store is no longer asked.
+TEST_F(StoreDamageTest, CachedPagesAreGivenBackAndReadAgainFromTheFile)
+{
+    writeGoodStore();
+    auto store = std::make_unique<RecentsStore>(StoreLocation::file(path()));
+    const QList<RecentVisitRecord> expected = manyVisits(300);
+    ASSERT_EQ(store->loadAll(), expected);
+    const sqlite3_int64 cached = sqlite3_memory_used();
+
+    EXPECT_EQ(SqliteStore::releaseCachedPages(), 1);
+    // The store's pages (300 long rows: tens of KiB) are gone from SQLite's memory.
+    EXPECT_LT(sqlite3_memory_used(), cached - 32 * 1024);
+    EXPECT_EQ(store->loadAll(), expected);
+
+    store.reset();
+    EXPECT_EQ(SqliteStore::releaseCachedPages(), 0);
+}

@@ -11,12 +11,14 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -228,6 +230,14 @@ QString whereClause(const StoreEntity& entity, const StoreFilter& filter, QVaria
 
 } // namespace
 
+namespace {
+
+// The stores open on this thread, for releasing their cached pages (a connection is used only
+// on the thread that opened it).
+thread_local std::vector<SqliteStore*> t_openStores;
+
+} // namespace
+
 QString describeStoreError(const QSqlError& error)
 {
     const QString database = error.databaseText();
@@ -269,6 +279,21 @@ bool SqliteStore::isUsable() const
     return m_open && !m_loadError;
 }
 
+int SqliteStore::releaseCachedPages()
+{
+    int released = 0;
+    for (SqliteStore* store : t_openStores) {
+        if (!store->isUsable()) {
+            continue;
+        }
+        QSqlQuery shrink(store->database());
+        if (shrink.exec(QStringLiteral("PRAGMA shrink_memory"))) {
+            ++released;
+        }
+    }
+    return released;
+}
+
 QSqlDatabase SqliteStore::database() const
 {
     return QSqlDatabase::database(m_connectionName, false);
@@ -285,6 +310,7 @@ void SqliteStore::closeConnection()
     }
     QSqlDatabase::removeDatabase(m_connectionName);
     m_open = false;
+    std::erase(t_openStores, this);
 }
 
 void SqliteStore::failOpen(const QString& domain, int code, const QString& description)
@@ -349,6 +375,9 @@ void SqliteStore::open()
         failOpen(kDomain, kSqliteCantOpen,
                  QStringLiteral("Qt's SQLite driver does not run on the SQLite %1 this build uses").arg(QLatin1String(sqlite3_libversion())));
         return;
+    }
+    if (std::find(t_openStores.begin(), t_openStores.end(), this) == t_openStores.end()) {
+        t_openStores.push_back(this);
     }
 
     QSqlQuery pragma(database());

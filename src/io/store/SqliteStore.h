@@ -60,6 +60,10 @@ public:
     const std::optional<QString>& loadError() const { return m_loadError; }
     bool isUsable() const;
 
+    // Lets SQLite give back the pages it keeps cached for every store open on the calling
+    // thread; they are read from the file again when next needed. Returns how many stores did.
+    static int releaseCachedPages();
+
     // The named attributes of the rows of an entity that pass the filter, sorted by `orderBy`
     // ascending when given: one list per row, its values in the order of `attributes`. Values
     // come back typed by the model: text as QString, 64-bit integers as qint64, reals as double,

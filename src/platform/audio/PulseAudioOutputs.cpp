@@ -5,6 +5,8 @@
 #include <pulse/rtclock.h>
 #include <pulse/thread-mainloop.h>
 
+#include <utility>
+
 namespace brenlux {
 
 namespace {
@@ -59,7 +61,22 @@ void signalLoop(void* loop)
 struct PulseAudioOutputs::Private {
     std::chrono::milliseconds limit;
     pa_threaded_mainloop* loop = nullptr;
+    bool loopTried = false;
     pa_context* context = nullptr;
+
+    // The main loop and its thread, started at the first call: the outputs are asked for only
+    // when the menu opens, so an app that never opens it keeps no thread or connection for it.
+    pa_threaded_mainloop* startedLoop()
+    {
+        if (!std::exchange(loopTried, true)) {
+            loop = pa_threaded_mainloop_new();
+            if (loop != nullptr && pa_threaded_mainloop_start(loop) < 0) {
+                pa_threaded_mainloop_free(loop);
+                loop = nullptr;
+            }
+        }
+        return loop;
+    }
 
     // A ready context, connecting anew when there is none or the last one failed. Lock held.
     pa_context* ready()
@@ -123,11 +140,6 @@ PulseAudioOutputs::PulseAudioOutputs(std::chrono::milliseconds timeLimit)
     : d(std::make_unique<Private>())
 {
     d->limit = timeLimit;
-    d->loop = pa_threaded_mainloop_new();
-    if (d->loop != nullptr && pa_threaded_mainloop_start(d->loop) < 0) {
-        pa_threaded_mainloop_free(d->loop);
-        d->loop = nullptr;
-    }
 }
 
 PulseAudioOutputs::~PulseAudioOutputs()
@@ -150,7 +162,7 @@ std::vector<AudioOutputDevice> PulseAudioOutputs::outputDevices()
         bool done = false;
         bool failed = false;
     };
-    if (d->loop == nullptr) {
+    if (d->startedLoop() == nullptr) {
         return {};
     }
     Listing listing {d->loop, {}};
@@ -187,7 +199,7 @@ std::optional<QString> PulseAudioOutputs::defaultOutputDevice()
         std::optional<QString> sink;
         bool done = false;
     };
-    if (d->loop == nullptr) {
+    if (d->startedLoop() == nullptr) {
         return std::nullopt;
     }
     Server server {d->loop};
@@ -218,7 +230,7 @@ void PulseAudioOutputs::setDefaultOutputDevice(const QString& name)
         pa_threaded_mainloop* loop;
         bool done = false;
     };
-    if (d->loop == nullptr || name.isEmpty()) {
+    if (name.isEmpty() || d->startedLoop() == nullptr) {
         return;
     }
     Setting setting {d->loop};

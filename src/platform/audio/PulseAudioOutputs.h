@@ -9,7 +9,8 @@ namespace brenlux {
 
 // The sound outputs of a PulseAudio server (PipeWire serves the same protocol): its sinks, by
 // description in the server's order, and its default sink. One context on a threaded main loop,
-// made again when the server went away; every call waits at most the time limit.
+// made again when the server went away; every call waits at most the time limit. The loop's
+// thread starts with the first call, not when the object is made.
 class PulseAudioOutputs final : public AudioOutputProviding {
 public:
     explicit PulseAudioOutputs(std::chrono::milliseconds timeLimit = std::chrono::seconds(1));

@@ -4,6 +4,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QProcess>
@@ -11,6 +12,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 using namespace brenlux;
 using namespace brenlux::test;
@@ -46,6 +51,37 @@ TEST(AudioOutputMenu, ItemsChecksAndChoice)
     built->actions().at(2)->trigger();
     built->actions().at(2)->trigger(); // the default again: written again
     EXPECT_EQ(outputs->chosen, (QStringList {"beta", "beta"}));
+}
+
+namespace {
+
+// The names of this process's threads, from procfs.
+std::vector<std::string> threadNames()
+{
+    std::vector<std::string> names;
+    for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (comm.open(QIODevice::ReadOnly)) {
+            names.push_back(comm.readAll().trimmed().toStdString());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+TEST(PulseAudioOutputs, StartsItsThreadWithTheFirstCallNotWhenMade)
+{
+    PulseServer server; // a socket of the test's own: nothing of the machine's sound is reached
+    const std::vector<std::string> before = threadNames();
+    auto outputs = std::make_unique<PulseAudioOutputs>(std::chrono::milliseconds(200));
+    EXPECT_EQ(threadNames(), before);
+    // Asked, with no server there: no outputs, and the loop's thread now runs.
+    EXPECT_TRUE(outputs->outputDevices().empty());
+    EXPECT_EQ(threadNames().size(), before.size() + 1);
+    outputs.reset();
+    EXPECT_EQ(threadNames(), before);
 }
 
 TEST(PulseAudioOutputs, RealServer)
