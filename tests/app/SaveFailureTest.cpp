@@ -271,9 +271,11 @@ TEST_F(SaveFailureTest, WhatCannotBeSavedIsLoggedAndToldOnce)
         {"pins file read-only",
          [](Home& home) { return home.readOnly(home.store(BrenluxStore::fileName)); }, {},
          {"Brenlux can't save your pins."}, QStringLiteral("Read-only file system"), 0, kept, false, Case::seeded},
+        // The stores keep their log files between runs, so a read-only folder still reads them:
+        // what was saved shows, and only saving fails.
         {"stores folder read-only", [](Home& home) { return home.readOnly(home.stores()); }, {},
-         {"Brenlux can't save your pins, workspaces and recents."}, QStringLiteral("Read-only file system"), 4,
-         {}, false, Case::seeded},
+         {"Brenlux can't save your pins, workspaces and recents."}, QStringLiteral("Read-only file system"), 0,
+         kept, false, Case::seeded},
         {"home read-only",
          [](Home& home) {
              QDir(home.path()).removeRecursively();
