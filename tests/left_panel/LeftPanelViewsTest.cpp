@@ -1089,12 +1089,17 @@ TEST_F(LeftPanelViews, TabRowsDrawTheirSiteIconOnceTheStoreHasIt)
     ASSERT_NE(tab, nullptr);
     EXPECT_EQ(fetcher->calls, QStringList({"news.example"}));
     EXPECT_TRUE(QmlHarness::findIn(tab, QStringLiteral("appIconTile"))->isVisible()) << "the tile while it loads";
+    EXPECT_EQ(QmlHarness::findIn(tab, QStringLiteral("appIconImage")), nullptr) << "no image item before there is a source";
 
     QImage orange(16, 16, QImage::Format_ARGB32);
     orange.fill(QColor(255, 128, 0));
     fetcher->complete(QStringLiteral("news.example"), orange);
-    QQuickItem* image = QmlHarness::findIn(tab, QStringLiteral("appIconImage"));
-    EXPECT_TRUE(waitUntil([&] { return image->isVisible(); }, 3000)) << "redrawn when the store publishes";
+    QQuickItem* image = nullptr;
+    EXPECT_TRUE(waitUntil([&] {
+        image = QmlHarness::findIn(tab, QStringLiteral("appIconImage"));
+        return image && image->isVisible();
+    }, 3000)) << "redrawn when the store publishes";
+    ASSERT_NE(image, nullptr);
     // A site icon: two thirds of the size, centred on a white plate.
     EXPECT_DOUBLE_EQ(image->width(), 16);
     EXPECT_EQ(image->mapToItem(image->parentItem(), QPointF(0, 0)), QPointF(4, 4));

@@ -1,9 +1,10 @@
 import QtQuick
+import Brenlux.LeftPanel
 import Brenlux.Ui
 
 // An item's icon at a square size: the app icon when there is one; a site icon at two thirds of
 // the size on a white rounded plate; else a rounded tile with the first letter of the name. The
-// plate and the tile are made only when they are drawn.
+// tile is made only while it is drawn, the image only when there is a source to load.
 Item {
     id: root
 
@@ -14,58 +15,57 @@ Item {
     property real size: 24
     // False: neither the image nor the tile is made yet (an icon that has not been shown).
     property bool drawn: true
-    readonly property bool hasImage: source.length > 0 && image.status === Image.Ready
-    readonly property bool isSiteIcon: source.startsWith("image://favicon/")
+    readonly property bool hasImage: picture.item !== null && picture.item.ready
 
     width: size
     height: size
     Accessible.ignored: true
 
     Loader {
-        anchors.fill: parent
-        active: root.drawn && (!root.hasImage || root.isSiteIcon)
-        sourceComponent: root.hasImage ? sitePlate : tile
-    }
-
-    Image {
-        id: image
-        objectName: "appIconImage"
-        readonly property real side: root.isSiteIcon ? root.size * 2 / 3 : root.size
-        anchors.centerIn: parent
-        width: side
-        height: side
-        visible: root.hasImage
-        source: root.drawn ? root.source : ""
-        // An icon not drawn yet does not follow the screen (many never are: rows far out of view).
-        sourceSize: root.drawn ? Qt.size(Math.ceil(side * Screen.devicePixelRatio), Math.ceil(side * Screen.devicePixelRatio))
-                               : undefined
-        fillMode: Image.PreserveAspectFit
-        smooth: true
-        mipmap: true
-    }
-
-    Component {
-        id: sitePlate
-        Rectangle {
-            objectName: "siteIconPlate"
+        active: root.drawn && !root.hasImage
+        sourceComponent: IconTile {
+            objectName: "appIconTile"
+            width: root.size
+            height: root.size
             radius: root.size * 0.25
-            color: "white"
+            color: Theme.colors["color/surface/raised-3"]
+            letter: root.letter
+            letterColor: Theme.colors["color/text/primary-2"]
+            font: Theme.fonts.caption
         }
     }
 
-    Component {
-        id: tile
-        Rectangle {
-            objectName: "appIconTile"
-            radius: root.size * 0.25
-            color: Theme.colors["color/surface/raised-3"]
+    Loader {
+        id: picture
+        active: root.drawn && root.source.length > 0
+        sourceComponent: Item {
+            readonly property bool ready: image.status === Image.Ready
+            readonly property bool isSiteIcon: root.source.startsWith("image://favicon/")
 
-            Text {
+            width: root.size
+            height: root.size
+
+            IconTile {
+                objectName: "siteIconPlate"
+                anchors.fill: parent
+                visible: parent.ready && parent.isSiteIcon
+                radius: root.size * 0.25
+                color: "white"
+            }
+
+            Image {
+                id: image
+                objectName: "appIconImage"
+                readonly property real side: parent.isSiteIcon ? root.size * 2 / 3 : root.size
                 anchors.centerIn: parent
-                text: root.letter
-                textFormat: Text.PlainText
-                font: Theme.fonts.caption
-                color: Theme.colors["color/text/primary-2"]
+                width: side
+                height: side
+                visible: parent.ready
+                source: root.source
+                sourceSize: Qt.size(Math.ceil(side * Screen.devicePixelRatio), Math.ceil(side * Screen.devicePixelRatio))
+                fillMode: Image.PreserveAspectFit
+                smooth: true
+                mipmap: true
             }
         }
     }
