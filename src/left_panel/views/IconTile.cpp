@@ -33,6 +33,13 @@ size_t qHash(const PictureKey& key, size_t seed = 0)
                       key.size.height(), key.dpr);
 }
 
+// The centre of an extent as Qt Quick's centring anchors take it: an extent whose whole part is
+// odd is centred half a point further on.
+qreal centreOf(qreal extent)
+{
+    return int(extent) % 2 != 0 ? (extent + 1) / 2 : extent / 2;
+}
+
 QImage drawnPicture(const PictureKey& key)
 {
     QImage image(std::max(1, int(std::ceil(key.size.width() * key.dpr))), std::max(1, int(std::ceil(key.size.height() * key.dpr))),
@@ -47,11 +54,11 @@ QImage drawnPicture(const PictureKey& key)
     const qreal radius = std::clamp(key.radius, 0.0, std::min(tile.width(), tile.height()) / 2);
     painter.drawRoundedRect(tile, radius, radius);
     if (!key.letter.isEmpty()) {
-        // Where a text item centred on the tile stands: both centres on whole points.
+        // Where a text item anchored to the tile's centre stands.
         const QFontMetricsF metrics(key.font);
         const qreal width = metrics.horizontalAdvance(key.letter);
         const qreal height = metrics.ascent() + metrics.descent();
-        const QPointF origin(qRound(tile.width() / 2) - qRound(width / 2), qRound(tile.height() / 2) - qRound(height / 2));
+        const QPointF origin(centreOf(tile.width()) - centreOf(width), centreOf(tile.height()) - centreOf(height));
         painter.setFont(key.font);
         painter.setPen(QColor::fromRgba(key.letterColor));
         painter.drawText(origin + QPointF(0, metrics.ascent()), key.letter);
