@@ -1112,6 +1112,63 @@ TEST_F(LeftPanelViews, TabRowsDrawTheirSiteIconOnceTheStoreHasIt)
     EXPECT_EQ(shown(QStringLiteral("childRow:browser.browser.1.1")), tab) << "the same row, redrawn";
 }
 
+// The lettered tile is drawn as one picture; it must look exactly like a rounded rectangle with
+// the letter in a text item centred on it (letters of odd and even widths, both sizes in use, an
+// empty name).
+TEST(AppListIconTile, LooksLikeARoundedRectangleWithACentredLetter)
+{
+    QmlHarness harness;
+    prepareLeftPanelViews(harness.engine());
+    QQuickItem* root = harness.load(QStringLiteral(R"(
+import QtQuick
+import Brenlux.LeftPanel
+import Brenlux.Ui
+Item {
+    readonly property var cases: [["Fjord", 24], ["atlas", 20], ["Wide", 24], ["iota", 20], ["", 24], ["Mail", 20]]
+    Repeater {
+        model: cases
+        AppListIconView {
+            required property var modelData
+            required property int index
+            x: 8 + index * 32
+            y: 8
+            name: modelData[0]
+            size: modelData[1]
+        }
+    }
+    Repeater {
+        model: cases
+        Rectangle {
+            required property var modelData
+            required property int index
+            x: 8 + index * 32
+            y: 48
+            width: modelData[1]
+            height: modelData[1]
+            radius: modelData[1] * 0.25
+            color: Theme.colors["color/surface/raised-3"]
+            Text {
+                anchors.centerIn: parent
+                text: modelData[0].length > 0 ? modelData[0].charAt(0).toUpperCase() : ""
+                textFormat: Text.PlainText
+                font: Theme.fonts.caption
+                color: Theme.colors["color/text/primary-2"]
+            }
+        }
+    }
+}
+)"), QSize(220, 80));
+    ASSERT_NE(root, nullptr) << qPrintable(harness.lastError());
+    const QImage shot = harness.grab().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(shot.isNull());
+    const qreal dpr = shot.devicePixelRatio();
+    for (int i = 0; i < 6; ++i) {
+        const QRect tile = QRect(int((8 + i * 32) * dpr), int(8 * dpr), int(24 * dpr), int(24 * dpr));
+        EXPECT_EQ(shot.copy(tile), shot.copy(tile.translated(0, int(40 * dpr)))) << "case " << i;
+    }
+    EXPECT_NE(shot.copy(QRect(8, 8, 24, 24)), shot.copy(QRect(40, 8, 24, 24))) << "the letters differ";
+}
+
 // ---- Text from other programs -------------------------------------------------------------
 
 // Every text item under `root` (the visual tree, delegates included) that holds `text`.
