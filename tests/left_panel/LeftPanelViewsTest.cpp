@@ -1089,12 +1089,17 @@ TEST_F(LeftPanelViews, TabRowsDrawTheirSiteIconOnceTheStoreHasIt)
     ASSERT_NE(tab, nullptr);
     EXPECT_EQ(fetcher->calls, QStringList({"news.example"}));
     EXPECT_TRUE(QmlHarness::findIn(tab, QStringLiteral("appIconTile"))->isVisible()) << "the tile while it loads";
+    EXPECT_EQ(QmlHarness::findIn(tab, QStringLiteral("appIconImage")), nullptr) << "no image item before there is a source";
 
     QImage orange(16, 16, QImage::Format_ARGB32);
     orange.fill(QColor(255, 128, 0));
     fetcher->complete(QStringLiteral("news.example"), orange);
-    QQuickItem* image = QmlHarness::findIn(tab, QStringLiteral("appIconImage"));
-    EXPECT_TRUE(waitUntil([&] { return image->isVisible(); }, 3000)) << "redrawn when the store publishes";
+    QQuickItem* image = nullptr;
+    EXPECT_TRUE(waitUntil([&] {
+        image = QmlHarness::findIn(tab, QStringLiteral("appIconImage"));
+        return image && image->isVisible();
+    }, 3000)) << "redrawn when the store publishes";
+    ASSERT_NE(image, nullptr);
     // A site icon: two thirds of the size, centred on a white plate.
     EXPECT_DOUBLE_EQ(image->width(), 16);
     EXPECT_EQ(image->mapToItem(image->parentItem(), QPointF(0, 0)), QPointF(4, 4));
@@ -1105,6 +1110,63 @@ TEST_F(LeftPanelViews, TabRowsDrawTheirSiteIconOnceTheStoreHasIt)
     EXPECT_TRUE(waitUntil([&] { return QmlHarness::findIn(tab, QStringLiteral("appIconTile")) == nullptr; }, 3000))
         << "the tile goes";
     EXPECT_EQ(shown(QStringLiteral("childRow:browser.browser.1.1")), tab) << "the same row, redrawn";
+}
+
+// The lettered tile is drawn as one picture; it must look exactly like a rounded rectangle with
+// the letter in a text item centred on it (letters of odd and even widths, both sizes in use, an
+// empty name).
+TEST(AppListIconTile, LooksLikeARoundedRectangleWithACentredLetter)
+{
+    QmlHarness harness;
+    prepareLeftPanelViews(harness.engine());
+    QQuickItem* root = harness.load(QStringLiteral(R"(
+import QtQuick
+import Brenlux.LeftPanel
+import Brenlux.Ui
+Item {
+    readonly property var cases: [["Fjord", 24], ["atlas", 20], ["Wide", 24], ["iota", 20], ["", 24], ["Mail", 20]]
+    Repeater {
+        model: cases
+        AppListIconView {
+            required property var modelData
+            required property int index
+            x: 8 + index * 32
+            y: 8
+            name: modelData[0]
+            size: modelData[1]
+        }
+    }
+    Repeater {
+        model: cases
+        Rectangle {
+            required property var modelData
+            required property int index
+            x: 8 + index * 32
+            y: 48
+            width: modelData[1]
+            height: modelData[1]
+            radius: modelData[1] * 0.25
+            color: Theme.colors["color/surface/raised-3"]
+            Text {
+                anchors.centerIn: parent
+                text: modelData[0].length > 0 ? modelData[0].charAt(0).toUpperCase() : ""
+                textFormat: Text.PlainText
+                font: Theme.fonts.caption
+                color: Theme.colors["color/text/primary-2"]
+            }
+        }
+    }
+}
+)"), QSize(220, 80));
+    ASSERT_NE(root, nullptr) << qPrintable(harness.lastError());
+    const QImage shot = harness.grab().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(shot.isNull());
+    const qreal dpr = shot.devicePixelRatio();
+    for (int i = 0; i < 6; ++i) {
+        const QRect tile = QRect(int((8 + i * 32) * dpr), int(8 * dpr), int(24 * dpr), int(24 * dpr));
+        EXPECT_EQ(shot.copy(tile), shot.copy(tile.translated(0, int(40 * dpr)))) << "case " << i;
+    }
+    EXPECT_NE(shot.copy(QRect(8, 8, 24, 24)), shot.copy(QRect(40, 8, 24, 24))) << "the letters differ";
 }
 
 // ---- Text from other programs -------------------------------------------------------------
