@@ -10,6 +10,12 @@ UsageRingArc {
     id: root
 
     property bool showsPercentage: true
+    // The theme is read here once for the whole ring (each object that reads it follows the
+    // window's appearance on its own).
+    readonly property color trackColor: Theme.colors["color/surface/raised-3"]
+    readonly property color accentColor: Theme.colors[root.accent]
+    readonly property color labelColor: Theme.colors["color/text/primary-2"]
+    readonly property font labelFont: Theme.fonts.callout
 
     objectName: "usageRing"
     width: 44
@@ -20,14 +26,14 @@ UsageRingArc {
         objectName: "ringTrack"
         width: 44
         height: 44
-        color: Theme.colors["color/surface/raised-3"]
+        color: root.trackColor
     }
     UsageRingStroke {
         objectName: "ringArc"
         width: 44
         height: 44
         visible: root.drawnEnd > 0
-        color: Theme.colors[root.accent]
+        color: root.accentColor
         sweep: root.drawnEnd
     }
     KitIcon {
@@ -52,8 +58,8 @@ UsageRingArc {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         text: root.label
-        font: Theme.fonts.callout
-        color: Theme.colors["color/text/primary-2"]
+        font: root.labelFont
+        color: root.labelColor
         Accessible.ignored: true
     }
 }
