@@ -19,7 +19,7 @@ void UsageRingArc::setRing(const QVariantMap& ring)
     m_ring = ring;
     m_fraction = ring.value(QStringLiteral("fraction")).toDouble();
     emit ringChanged();
-    move(m_shownFraction, m_fraction, m_fractionAnimation, m_springEasing);
+    targetsChanged();
 }
 
 QString UsageRingArc::ringID() const
@@ -59,7 +59,7 @@ void UsageRingArc::setFill(double fill)
     }
     m_fill = fill;
     emit fillChanged();
-    move(m_shownFill, m_fill, m_fillAnimation, QEasingCurve(QEasingCurve::OutCubic));
+    targetsChanged();
 }
 
 void UsageRingArc::componentComplete()
@@ -68,8 +68,28 @@ void UsageRingArc::componentComplete()
     emit drawn(ringID(), m_drawnEnd);
 }
 
+void UsageRingArc::targetsChanged()
+{
+    if (isComponentComplete() && window() != nullptr) {
+        polish();
+    } else {
+        updatePolish();
+    }
+}
+
+void UsageRingArc::updatePolish()
+{
+    if (m_shownFraction.target != m_fraction) {
+        move(m_shownFraction, m_fraction, m_fractionAnimation, m_springEasing);
+    }
+    if (m_shownFill.target != m_fill) {
+        move(m_shownFill, m_fill, m_fillAnimation, QEasingCurve(QEasingCurve::OutCubic));
+    }
+}
+
 void UsageRingArc::move(Motion& motion, double target, int duration, const QEasingCurve& easing)
 {
+    motion.target = target;
     if (motion.animation) {
         motion.animation->stop();
     }

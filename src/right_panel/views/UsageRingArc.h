@@ -59,13 +59,18 @@ signals:
 
 protected:
     void componentComplete() override;
+    void updatePolish() override;
 
 private:
     // A value that moves to its targets, made to animate only once it has to.
     struct Motion {
         double value = 0;
+        double target = 0;
         std::unique_ptr<QVariantAnimation> animation;
     };
+    // New targets are taken when the item is next polished, once every binding of the change
+    // has its new value (the animation lengths come with the same change as the values).
+    void targetsChanged();
     // Moves one animated value to `target`: at once, or over `duration` with `easing`.
     void move(Motion& motion, double target, int duration, const QEasingCurve& easing);
     void updateDrawnEnd();
@@ -77,7 +82,7 @@ private:
     int m_fillAnimation = 0;
     QEasingCurve m_springEasing;
     Motion m_shownFraction;
-    Motion m_shownFill {1, nullptr};
+    Motion m_shownFill {1, 1, nullptr};
     double m_drawnEnd = 0;
 };
 
