@@ -181,6 +181,50 @@ TEST(RightPanelView, RingsSpacingLabelsAndTheUsageRowFrame)
     EXPECT_EQ(arcs["live.ring.full"], 0);
 }
 
+// The arc's drawn end moves frame by frame under the model's animations: the fill growing in
+// when the panel opens, then the mode swapping the arc to its complement.
+TEST(RightPanelView, RingArcMovesFrameByFrameUnderTheModelsAnimations)
+{
+    RightPanelOverview snapshot; // the fill grows in over a snapshot's rings
+    snapshot.usage = {ring("a", 0.4)};
+    ModelRig rig({W::aiUsage}, snapshot);
+    std::vector<double> told;
+    rig.model->ringArcObserver = [&told](const QString&, double end) { told.push_back(end); };
+    ViewRig view(rig);
+    ASSERT_NE(view.root, nullptr) << view.harness.lastError().toStdString();
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back(), 0) << "no fill, no arc";
+    QQuickItem* arc = view.findIn(view.find("ringHost-0"), "ringArc");
+    EXPECT_FALSE(arc->isVisible());
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        double end;
+    };
+    const Step steps[] = {
+        {"the fill grows in", [&rig] { rig.model->panelOpening(true); }, 0.4},
+        {"the mode swaps the arc", [&rig] { rig.model->setRingDisplay({UsagePercentageMode::remaining, true}); }, 0.6},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        SteppedAnimations animations; // a clock of its own from 0 for each animation
+        told.clear();
+        step.change();
+        view.settle();
+        for (int frame = 0; frame < 120 && (told.empty() || std::abs(told.back() - step.end) > 1e-9); ++frame) {
+            animations.step(16);
+            view.settle();
+        }
+        ASSERT_GE(told.size(), 3u) << "told on every frame";
+        EXPECT_NEAR(told.back(), step.end, 1e-9);
+        for (std::size_t i = 1; i < told.size(); ++i) {
+            EXPECT_GT(told[i], told[i - 1]) << i;
+        }
+        EXPECT_TRUE(arc->isVisible());
+    }
+}
+
 TEST(RightPanelView, HeatmapCellsAreRecolouredInPlace)
 {
     ModelRig rig({W::activity});

@@ -24,6 +24,10 @@ Item {
         // panel is being laid out reach the model as the one it ends at.
         function report() { root.viewData.reportUsageRow(windowFrame) }
         onWindowFrameChanged: Qt.callLater(report)
+        // The rings' animations for the running change, worked out once for the row.
+        readonly property int fractionAnimation: root.viewData.animationKind === "layoutSpring"
+            || root.viewData.animationKind === "ringModeSpring" ? root.viewData.animationDuration : 0
+        readonly property int fillAnimation: root.viewData.animationKind === "ringFill" ? root.viewData.animationDuration : 0
         Component.onCompleted: Qt.callLater(report)
 
         Repeater {
@@ -47,19 +51,11 @@ Item {
                 }
                 UsageRingView {
                     id: view
-                    ringID: host.ring.id || ""
-                    fraction: host.ring.fraction || 0
-                    accent: host.ring.accent || "color/accent/orange"
-                    logo: host.ring.logo || ""
-                    logoWidth: host.ring.logoWidth || 0
-                    logoHeight: host.ring.logoHeight || 0
-                    label: host.ring.label || ""
-                    spoken: host.ring.spoken || ""
+                    ring: host.ring
                     showsPercentage: root.viewData.showsPercentage
                     fill: root.viewData.ringFill
-                    fractionAnimation: root.viewData.animationKind === "layoutSpring" || root.viewData.animationKind === "ringModeSpring"
-                        ? root.viewData.animationDuration : 0
-                    fillAnimation: root.viewData.animationKind === "ringFill" ? root.viewData.animationDuration : 0
+                    fractionAnimation: ringRow.fractionAnimation
+                    fillAnimation: ringRow.fillAnimation
                     springEasing: root.viewData.springEasing
                     onDrawn: (id, end) => root.viewData.ringArc(id, end)
                 }

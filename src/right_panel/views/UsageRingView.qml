@@ -1,67 +1,55 @@
 import QtQuick
 import Brenlux.Ui
+import Brenlux.RightPanel
 
 // One usage ring: a 44-point gauge, the tool's logo in its centre and, when asked, the
-// percentage under it. The shown fraction and the fill animate apart (each with the animation
-// the host gives it) and meet in the arc's drawn end, which is told to `drawn` on every frame.
-Column {
+// percentage 8 points under it. The ring's values and the drawn end of its arc come from the
+// UsageRingArc it is (see UsageRingArc.h); the column's parts are placed by hand, so that a ring
+// makes only the items it draws. The host reads the ring out loud: nothing here is announced.
+UsageRingArc {
     id: root
 
-    property string ringID
-    property real fraction: 0
-    property string accent: "color/accent/orange"
-    property string logo
-    property real logoWidth: 0
-    property real logoHeight: 0
-    property string label
-    property string spoken
     property bool showsPercentage: true
-    property real fill: 1
-    // Lengths of the running change's animations in milliseconds; 0 jumps.
-    property int fractionAnimation: 0
-    property int fillAnimation: 0
-    property var springEasing
-
-    signal drawn(string id, real end)
+    // The theme is read here once for the whole ring (each object that reads it follows the
+    // window's appearance on its own).
+    readonly property color trackColor: Theme.colors["color/surface/raised-3"]
+    readonly property color accentColor: Theme.colors[root.accent]
+    readonly property color labelColor: Theme.colors["color/text/primary-2"]
+    readonly property font labelFont: Theme.fonts.callout
 
     objectName: "usageRing"
     width: 44
-    spacing: 8
-    Accessible.role: Accessible.StaticText
-    Accessible.name: spoken
+    height: label.visible && label.height > 0 ? 52 + label.height : 44
 
-    Item {
-        objectName: "ringBox"
+    // Both strokes are centred on the circle inscribed 2 points inside the 44-point box.
+    UsageRingStroke {
+        objectName: "ringTrack"
         width: 44
         height: 44
-
-        UsageRingArc {
-            id: arc
-            x: 2
-            y: 2
-            width: 40
-            height: 40
-            ringID: root.ringID
-            fraction: root.fraction
-            fill: root.fill
-            color: Theme.colors[root.accent]
-            trackColor: Theme.colors["color/surface/raised-3"]
-            fractionAnimation: root.fractionAnimation
-            fillAnimation: root.fillAnimation
-            springEasing: root.springEasing
-            onDrawn: (id, end) => root.drawn(id, end)
-        }
-        KitIcon {
-            objectName: "ringLogo"
-            anchors.centerIn: parent
-            name: root.logo
-            width: root.logoWidth
-            height: root.logoHeight
-        }
+        color: root.trackColor
     }
-
+    UsageRingStroke {
+        objectName: "ringArc"
+        width: 44
+        height: 44
+        visible: root.drawnEnd > 0
+        color: root.accentColor
+        sweep: root.drawnEnd
+    }
+    KitIcon {
+        objectName: "ringLogo"
+        // Centred in the box the way a centring anchor places an item: one whose whole width
+        // (height) is odd leans half a point left (up), which keeps such a logo on whole pixels.
+        x: 22 - (Math.floor(width) % 2 === 1 ? (width + 1) / 2 : width / 2)
+        y: 22 - (Math.floor(height) % 2 === 1 ? (height + 1) / 2 : height / 2)
+        name: root.logo
+        width: root.logoWidth
+        height: root.logoHeight
+    }
     Text {
+        id: label
         objectName: "ringLabel"
+        y: 52
         width: 44
         height: root.showsPercentage ? 15 : 0
         visible: opacity > 0
@@ -70,8 +58,8 @@ Column {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         text: root.label
-        font: Theme.fonts.callout
-        color: Theme.colors["color/text/primary-2"]
+        font: root.labelFont
+        color: root.labelColor
         Accessible.ignored: true
     }
 }
