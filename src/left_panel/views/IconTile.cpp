@@ -1,9 +1,9 @@
 #include "left_panel/views/IconTile.h"
 
-#include <QCache>
+#include "ui/DrawnPictures.h"
+
 #include <QFontMetricsF>
 #include <QImage>
-#include <QMutex>
 #include <QPainter>
 #include <QQuickWindow>
 #include <QSGImageNode>
@@ -70,15 +70,8 @@ QImage drawnPicture(const PictureKey& key)
 // ask at once). Kept to a few hundred looks: a list shows a few dozen letters at one or two sizes.
 QImage sharedPicture(const PictureKey& key)
 {
-    static QMutex mutex;
-    static QCache<PictureKey, QImage> pictures(256);
-    const QMutexLocker lock(&mutex);
-    if (const QImage* picture = pictures.object(key)) {
-        return *picture;
-    }
-    QImage picture = drawnPicture(key);
-    pictures.insert(key, new QImage(picture));
-    return picture;
+    static DrawnPictures<PictureKey> pictures(256);
+    return pictures.picture(key, [&key] { return drawnPicture(key); });
 }
 
 } // namespace

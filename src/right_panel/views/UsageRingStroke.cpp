@@ -2,12 +2,32 @@
 
 #include "right_panel/views/CoverageRaster.h"
 
+#include "ui/DrawnPictures.h"
+
 #include <QHashFunctions>
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace brenlux {
+
+namespace {
+
+// What a drawn stroke depends on.
+struct RingStrokeKey {
+    QSizeF size;
+    qreal dpr;
+    double lineWidth;
+    double sweep;
+    QRgb color;
+    bool operator==(const RingStrokeKey&) const = default;
+};
+
+size_t qHash(const RingStrokeKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.size.width(), key.size.height(), key.dpr, key.lineWidth, key.sweep, key.color);
+}
+
+} // namespace
 
 UsageRingStroke::UsageRingStroke(QQuickItem* parent)
     : QQuickPaintedItem(parent)
@@ -47,40 +67,20 @@ void UsageRingStroke::setLineWidth(double width)
 void UsageRingStroke::paint(QPainter* painter)
 {
     // Rings repeat the same strokes (every track, and the arcs each time the panel opens), so
-    // each drawn stroke is kept for the painting thread; the set is dropped whole once it is
-    // full (an animated arc passes through many sweeps).
-    struct Key {
-        QSizeF size;
-        qreal dpr;
-        double lineWidth;
-        double sweep;
-        QRgb color;
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        size_t operator()(const Key& key) const
-        {
-            return qHashMulti(0, key.size.width(), key.size.height(), key.dpr, key.lineWidth, key.sweep, key.color);
-        }
-    };
-    constexpr size_t kKeptStrokes = 64;
-    thread_local std::unordered_map<Key, QImage, KeyHash> drawn;
+    // drawn strokes are kept; an animated arc passes through many sweeps, which the bound lets go.
+    static DrawnPictures<RingStrokeKey> drawn(64);
 
     const qreal dpr = painter->device()->devicePixelRatio();
-    const Key key {size(), dpr, m_lineWidth, m_sweep, m_color.rgba()};
-    auto found = drawn.find(key);
-    if (found == drawn.end()) {
-        if (drawn.size() >= kKeptStrokes) {
-            drawn.clear();
-        }
+    const RingStrokeKey key {size(), dpr, m_lineWidth, m_sweep, m_color.rgba()};
+    const QImage picture = drawn.picture(key, [&] {
         QImage image = CoverageRaster::clearedImage(size(), dpr);
         const double radius = (std::min(width(), height()) - m_lineWidth) / 2;
         CoverageRaster::strokeCircle(image, QPointF(width() / 2, height() / 2) * dpr, radius * dpr, m_lineWidth * dpr,
                                      m_sweep, m_color);
-        found = drawn.emplace(key, std::move(image)).first;
-    }
+        return image;
+    });
     painter->setCompositionMode(QPainter::CompositionMode_Source);
-    painter->drawImage(QPointF(0, 0), found->second);
+    painter->drawImage(QPointF(0, 0), picture);
 }
 
 } // namespace brenlux
