@@ -2,10 +2,9 @@
 
 #include "ai_usage/UsageLog.h"
 #include "core/SignalEmission.h"
+#include "io/net/PrivateNetwork.h"
 
 #include <QNetworkAccessManager>
-#include <QNetworkCookie>
-#include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
@@ -16,14 +15,6 @@ namespace brenlux {
 BRENLUX_LOG(lcUsageHttp, "usage-http")
 
 namespace {
-
-// Keeps no cookie and offers none.
-class NoCookieJar final : public QNetworkCookieJar {
-public:
-    using QNetworkCookieJar::QNetworkCookieJar;
-    QList<QNetworkCookie> cookiesForUrl(const QUrl&) const override { return {}; }
-    bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
-};
 
 int defaultPort(const QUrl& url)
 {
@@ -103,9 +94,7 @@ UsageHttpClient::~UsageHttpClient() = default;
 QNetworkAccessManager& UsageHttpClient::manager()
 {
     if (!m_manager) {
-        m_manager = std::make_unique<QNetworkAccessManager>();
-        m_manager->setCookieJar(new NoCookieJar(m_manager.get()));
-        m_manager->setCache(nullptr);
+        m_manager = makePrivateNetworkManager();
     }
     return *m_manager;
 }

@@ -3,6 +3,7 @@
 #include "core/AppPaths.h"
 #include "core/Log.h"
 #include "core/SignalEmission.h"
+#include "io/net/PrivateNetwork.h"
 #include "system/FaviconLinks.h"
 
 #include <QBuffer>
@@ -14,8 +15,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QNetworkAccessManager>
-#include <QNetworkCookie>
-#include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
@@ -31,14 +30,6 @@ namespace {
 constexpr int kMaxIconSide = 4096;
 constexpr int kMaxIconFrames = 16;
 constexpr qint64 kCacheFileMaxAgeDays = 30;
-
-// A cookie jar that keeps nothing and offers nothing.
-class NoCookies : public QNetworkCookieJar {
-public:
-    using QNetworkCookieJar::QNetworkCookieJar;
-    QList<QNetworkCookie> cookiesForUrl(const QUrl&) const override { return {}; }
-    bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
-};
 
 int longerSide(const QImage& image)
 {
@@ -267,8 +258,7 @@ NetworkFaviconFetcher::~NetworkFaviconFetcher() = default;
 QNetworkAccessManager& NetworkFaviconFetcher::network()
 {
     if (!m_network) {
-        m_network = std::make_unique<QNetworkAccessManager>();
-        m_network->setCookieJar(new NoCookies(m_network.get()));
+        m_network = makePrivateNetworkManager();
         m_network->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
         m_network->setTransferTimeout(kTimeoutMs);
     }

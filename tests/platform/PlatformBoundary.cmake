@@ -2,7 +2,7 @@
 # the layers below it; from the ground up:
 #
 #   core                      subscriptions, queues, clocks, logging, JSON
-#   io                        store, calendar, xdg, proc, instance: SQLite, files, /proc (core only)
+#   io                        store, calendar, xdg, proc, instance, net: SQLite, files, /proc, HTTP (core only)
 #   panels                    the side panels' engine: windows, geometry, morph, toasts, panel errors
 #   preferences, ui           stored preferences; the kit: controls, theme, menus, the undo card
 #   system, tabs, ai_usage    running apps and permissions; browser tabs; AI usage readers
