@@ -201,7 +201,9 @@ TEST_P(RightPanelViewsX11, TheHotKeyLeavesTheKeyboardWithTheFrontWindowUntilAWid
     xdotool({"key", "alt+shift+space"});
     ASSERT_TRUE(test::waitUntil([&] { return !m_panel.isShown(); }, kWaitMs));
     EXPECT_TRUE(test::waitUntil([&] { return m_probe.inputFocus() == front; }, kWaitMs));
-    EXPECT_EQ(m_probe.activeWindow(), front);
+    // The window manager marks the window active after the focus moves: wait for it as well.
+    EXPECT_TRUE(test::waitUntil([&] { return m_probe.activeWindow() == front; }, kWaitMs))
+        << "active window " << m_probe.activeWindow() << ", front window " << front;
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, RightPanelViewsX11, ::testing::Bool(),
