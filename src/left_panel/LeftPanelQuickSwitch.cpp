@@ -66,8 +66,13 @@ void LeftPanelQuickSwitch::startPolling()
     m_timer.reset();
     QPointer<LeftPanelQuickSwitch> self(this);
     m_timer = m_scheduler.scheduleRepeating(kPollInterval, [self] {
-        if (self && self->m_isActive && !self->isOptionDown()) {
+        if (!self || !self->m_isActive) {
+            return;
+        }
+        if (!self->isOptionDown()) {
             self->end();
+        } else if (self->m_keyboard && !self->m_keyboard->isKeyboardGrabbed()) {
+            self->m_keyboard->grabKeyboard();
         }
     });
 }

@@ -18,8 +18,9 @@ class QuickSwitchKeyboardGrabbing;
 // Alt+Tab through the left panel's rows: the first press opens the panel and selects its first
 // row, each further press the next row (after the last comes the first), and releasing Alt ends
 // the switch and, when the setting asks for it, activates the selected row. While a switch runs
-// the keyboard is grabbed so the release is seen at once; when the grab is refused (or as a
-// safety net) a 1/30 s poll of the modifier state ends it. Main thread only.
+// the keyboard is grabbed so the release is seen at once. Another client may hold the keyboard for
+// a moment (a grab of its own, a menu): a refused grab is asked for again on each tick of a 1/30 s
+// poll of the modifier state, which also ends the switch while no grab is held. Main thread only.
 class LeftPanelQuickSwitch final : public QObject {
     Q_OBJECT
 

@@ -211,6 +211,7 @@ TEST(LeftPanelQuickSwitch, RefusedGrabEndsByThePoll)
     quick.trigger();
     f.scheduler.advance(std::chrono::milliseconds(100));
     EXPECT_TRUE(quick.isActive());
+    EXPECT_GT(keyboard.grabs, 1) << "each tick while Alt is held asks for the grab again";
     optionDown = false;
     f.scheduler.advance(LeftPanelQuickSwitch::kPollInterval);
     EXPECT_FALSE(quick.isActive());
@@ -222,6 +223,32 @@ TEST(LeftPanelQuickSwitch, RefusedGrabEndsByThePoll)
 
     quick.end(); // ending twice does nothing
     EXPECT_EQ(f.activated.size(), 1);
+}
+
+// Another client held the keyboard for a moment when the switch began: the next tick takes the
+// grab, and from then on the release of Alt is seen as it happens.
+TEST(LeftPanelQuickSwitch, AGrabRefusedAtFirstIsTakenOnTheNextTick)
+{
+    ModelFixture f;
+    f.deliver({runningRow(1, "Editor"), runningRow(2, "Terminal")});
+    FakeKeyboardGrab keyboard;
+    keyboard.refuse = true;
+    LeftPanelQuickSwitch quick(*f.model, f.scheduler, &keyboard);
+    quick.isOptionDown = [] { return true; };
+
+    quick.trigger();
+    EXPECT_FALSE(keyboard.grabbed);
+    keyboard.refuse = false;
+    f.scheduler.advance(LeftPanelQuickSwitch::kPollInterval);
+    EXPECT_TRUE(keyboard.grabbed);
+    const int grabs = keyboard.grabs;
+    f.scheduler.advance(std::chrono::milliseconds(200));
+    EXPECT_EQ(keyboard.grabs, grabs) << "a held grab is not asked for again";
+
+    keyboard.release(0);
+    EXPECT_FALSE(quick.isActive());
+    EXPECT_FALSE(keyboard.grabbed);
+    EXPECT_EQ(f.activated, (QStringList {"running.1"}));
 }
 
 TEST(LeftPanelQuickSwitch, NoRowsSelectNothingAndEndReleasesTheGrab)

@@ -210,9 +210,11 @@ bool X11HotKeyRegistrar::grabKeyboard()
         c, xcb_grab_keyboard(c, 0, m_connection.root(), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
         nullptr);
     m_keyboardGrabbed = reply != nullptr && reply->status == XCB_GRAB_STATUS_SUCCESS;
-    if (reply == nullptr || !m_keyboardGrabbed) {
+    // A caller may ask again while the keyboard stays taken; one line per run of refusals.
+    if (!m_keyboardGrabbed && !m_grabRefusalLogged) {
         qCInfo(lcHotKeys) << "keyboard grab refused:" << (reply != nullptr ? int(reply->status) : -1);
     }
+    m_grabRefusalLogged = !m_keyboardGrabbed;
     free(reply);
     scheduleDrain();
     return m_keyboardGrabbed;

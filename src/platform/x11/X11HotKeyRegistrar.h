@@ -89,6 +89,7 @@ private:
     bool m_drainPending = false;
     int m_keymapReloads = 0;
     bool m_keyboardGrabbed = false;
+    bool m_grabRefusalLogged = false;
 };
 
 } // namespace brenlux
