@@ -313,7 +313,8 @@ void LeftPanelWiring::wireToast(SidePanelController& left, QQmlEngine& engine, s
     window->setWindowShaping(std::move(shaping));
     m_toast = std::make_unique<LeftPanelToastController>(m_model.get(), m_errors.get(), panelHeight, reduceMotion,
                                                          std::move(window));
-    m_toast->window()->content().load(engine, {LeftPanelToastController::viewUrl(), {{QStringLiteral("toast"), m_toast.get()}}});
+    // Most runs never show a card: its views are made when the first one shows.
+    m_toast->window()->makeContentWhenFirstShown(engine, {LeftPanelToastController::viewUrl(), {{QStringLiteral("toast"), m_toast.get()}}});
     m_toast->attach(&left);
 }
 

@@ -131,7 +131,11 @@ void RightPanelWiring::wireCoordinator(PanelCoordinator& coordinator)
 void RightPanelWiring::showViews(SidePanelController& right, QQmlEngine& engine)
 {
     prepareRightPanelViews(engine);
-    right.setContent(PanelContent(rightPanelViewUrl(), {{QStringLiteral("rightPanelModel"), m_model.get()}}));
+    // Made when the panel first opens (within its first frame's time), not at start: many runs
+    // never open it.
+    PanelContent views(rightPanelViewUrl(), {{QStringLiteral("rightPanelModel"), m_model.get()}});
+    views.madeWhenFirstShown = true;
+    right.setContent(views);
 }
 
 void RightPanelWiring::wireWindows(WindowCoordinator& windows)
@@ -156,7 +160,8 @@ void RightPanelWiring::wireToast(SidePanelController& right, QQmlEngine& engine,
     window->setWindowShaping(std::move(shaping));
     m_toast = std::make_unique<RightPanelToastController>(m_model.get(), errors, panelHeight, reduceMotion,
                                                           std::move(window), m_scheduler);
-    m_toast->window()->content().load(engine, {RightPanelToastController::viewUrl(), {{QStringLiteral("toast"), m_toast.get()}}});
+    // Most runs never show a card: its views are made when the first one shows.
+    m_toast->window()->makeContentWhenFirstShown(engine, {RightPanelToastController::viewUrl(), {{QStringLiteral("toast"), m_toast.get()}}});
     m_toast->attach(&right);
 }
 

@@ -358,8 +358,9 @@ TEST_P(RightPanelFilledX11, DrawnDarkWithItsSectionsLaidOut)
     ASSERT_TRUE(waitUntil([&] { return model.liveCalendar().has_value() && !model.liveCalendar()->days.empty(); }));
 
     wiring.showViews(panel, engine);
-    ASSERT_NE(panel.contentItem(), nullptr);
+    EXPECT_EQ(panel.contentItem(), nullptr) << "the views are made when the panel first opens";
     panel.showImmediately();
+    ASSERT_NE(panel.contentItem(), nullptr);
     waitUntil([] { return false; }, 800);
 
     QQuickItem* root = panel.contentItem();

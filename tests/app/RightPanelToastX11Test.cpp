@@ -58,13 +58,14 @@ TEST(RightPanelToastX11, BesideTheRealPanelUndoUpdateAndErrorCards)
     errors.open = [&](PanelErrorDestination destination) { opened = destination; };
     wiring.wireToast(panel, right.engine, right.shaping, [] { return true; }, &errors);
     RightPanelToastController& toast = *wiring.toast();
-    ASSERT_NE(toast.window()->content().item(), nullptr) << toast.window()->content().errorText().toStdString();
+    EXPECT_EQ(toast.window()->content().item(), nullptr) << "the cards' views are made when the window first shows";
     const auto toastID = static_cast<std::uint32_t>(toast.window()->winId());
 
     OtherClientWindow client(probe, QRect(0, 0, 1920, 1080), "client-beneath", OtherClientWindow::Kind::overrideRedirect);
     ASSERT_TRUE(waitUntil([&] { return probe.isViewable(client.id); }));
     panel.showImmediately();
     ASSERT_TRUE(waitUntil([&] { return probe.isViewable(toastID); })) << "on screen once the panel has opened";
+    ASSERT_NE(toast.window()->content().item(), nullptr) << toast.window()->content().errorText().toStdString();
     EXPECT_TRUE(probe.inputShape(toastID).isEmpty()) << "no card yet: every click goes through";
 
     wiring.model()->removeWidgetWithUndo(W::calendar);
