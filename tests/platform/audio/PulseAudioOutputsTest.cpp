@@ -1,3 +1,4 @@
+#include "platform/audio/PulseAudioLibrary.h"
 #include "platform/audio/PulseAudioOutputs.h"
 
 #include "AudioTestSupport.h"
@@ -69,7 +70,59 @@ std::vector<std::string> threadNames()
     return names;
 }
 
+// Counts the messages of the sound outputs' log category while it lives.
+class AudioLogCount {
+public:
+    AudioLogCount() { s_previous = qInstallMessageHandler(&AudioLogCount::handle); }
+    ~AudioLogCount() { qInstallMessageHandler(s_previous); }
+    int count() const { return s_count; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (QByteArrayView(context.category) == "com.dorvalmenkite.brenlux.audio") {
+            ++s_count;
+        }
+        s_previous(type, context, message);
+    }
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline int s_count = 0;
+};
+
 } // namespace
+
+TEST(PulseAudioLibrary, MissingLibraryOrFunctionMeansNoOutputs)
+{
+    struct Case {
+        const char* fileName;
+        bool available;
+    };
+    const Case cases[] = {
+        {"libbrenlux-no-such-library.so.0", false},
+        {"libc.so.6", false}, // there, but with none of the functions
+        {"libpulse.so.0", true},
+    };
+    PulseServer server; // a socket of the test's own, with no server on it
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fileName);
+        AudioLogCount log;
+        const int logged = log.count();
+        PulseAudioLibrary library(c.fileName);
+        const PulseAudioLibrary::Functions* functions = library.functions();
+        EXPECT_EQ(functions != nullptr, c.available);
+        EXPECT_EQ(library.functions(), functions);
+        EXPECT_EQ(log.count() - logged, c.available ? 0 : 1); // said once, not at every call
+
+        // Over a missing library: the answers of a sound server that is not there, and no thread.
+        const std::vector<std::string> threads = threadNames();
+        PulseAudioOutputs outputs(library, std::chrono::milliseconds(200));
+        EXPECT_TRUE(outputs.outputDevices().empty());
+        EXPECT_FALSE(outputs.defaultOutputDevice());
+        outputs.setDefaultOutputDevice("alpha");
+        EXPECT_EQ(threadNames().size(), threads.size() + (c.available ? 1 : 0));
+        EXPECT_EQ(log.count() - logged, c.available ? 0 : 1);
+    }
+}
 
 TEST(PulseAudioOutputs, StartsItsThreadWithTheFirstCallNotWhenMade)
 {
