@@ -3,6 +3,7 @@
 
 #include "AudioTestSupport.h"
 #include "support/TestEnvironment.h"
+#include "support/WarningCount.h"
 
 #include <QAction>
 #include <QDir>
@@ -70,25 +71,6 @@ std::vector<std::string> threadNames()
     return names;
 }
 
-// Counts the messages of the sound outputs' log category while it lives.
-class AudioLogCount {
-public:
-    AudioLogCount() { s_previous = qInstallMessageHandler(&AudioLogCount::handle); }
-    ~AudioLogCount() { qInstallMessageHandler(s_previous); }
-    int count() const { return s_count; }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
-    {
-        if (QByteArrayView(context.category) == "com.dorvalmenkite.brenlux.audio") {
-            ++s_count;
-        }
-        s_previous(type, context, message);
-    }
-    static inline QtMessageHandler s_previous = nullptr;
-    static inline int s_count = 0;
-};
-
 } // namespace
 
 TEST(PulseAudioLibrary, MissingLibraryOrFunctionMeansNoOutputs)
@@ -105,7 +87,7 @@ TEST(PulseAudioLibrary, MissingLibraryOrFunctionMeansNoOutputs)
     PulseServer server; // a socket of the test's own, with no server on it
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fileName);
-        AudioLogCount log;
+        WarningCount log("audio");
         const int logged = log.count();
         PulseAudioLibrary library(c.fileName);
         const PulseAudioLibrary::Functions* functions = library.functions();
