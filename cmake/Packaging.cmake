@@ -2,7 +2,8 @@
 # Its library dependencies come from dpkg-shlibdeps; what the app loads at run time without
 # linking it is named here: the QML modules its views import and the modules those import (Qt's
 # xcb platform, SVG and TLS plugins come with the Qt libraries it links, the SQLite driver does
-# not). install_tests checks both lists against the build machine's packages.
+# not), and the PulseAudio client library, opened when the sound outputs are first asked for.
+# install_tests checks both lists against the build machine's packages.
 
 set(CPACK_PACKAGE_NAME brenlux)
 set(CPACK_PACKAGE_VENDOR Dorvalmenkite)
@@ -25,7 +26,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "libqt6sql6-sqlite, libqt6svg6, qml6-module-qtqml, qml6-module-qtquick, qml6-module-qtquick-templates, \
 qml6-module-qtquick-controls, qml6-module-qtquick-layouts, qml6-module-qtquick-shapes, qml6-module-qtquick-window, \
-qml6-module-qtqml-workerscript, qml6-module-qtqml-models")
+qml6-module-qtqml-workerscript, qml6-module-qtqml-models, libpulse0")
 # The usage services' HTTPS checks servers against the system's certificates.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "ca-certificates")
 

@@ -313,9 +313,9 @@ TEST_F(DebianPackage, ListsItsLibrariesAndInstallsUnderUsr)
 
 // What the app loads at run time without linking it, which dpkg-shlibdeps cannot see: every Qt
 // QML module its views import, with the modules those import in turn (their qmldir files'
-// "import" and "depends" lines), and the Qt plugins it loads (the X11 platform, the SQLite
-// driver, SVG images and icons, TLS for the usage services). The package of each, as dpkg knows
-// it on the build machine, is in Depends.
+// "import" and "depends" lines), the Qt plugins it loads (the X11 platform, the SQLite driver,
+// SVG images and icons, TLS for the usage services) and the PulseAudio client library of the
+// sound outputs. The package of each, as dpkg knows it on the build machine, is in Depends.
 TEST_F(DebianPackage, DependsOnThePackagesOfTheQtModulesAndPluginsItLoads)
 {
     const QSet<QString> depends = packagesIn(QStringLiteral("Depends"));
@@ -365,6 +365,7 @@ TEST_F(DebianPackage, DependsOnThePackagesOfTheQtModulesAndPluginsItLoads)
                                "iconengines/libqsvgicon.so", "tls/libqopensslbackend.so"}) {
         files << plugins + QLatin1Char('/') + QLatin1String(plugin);
     }
+    files << QStringLiteral("*/libpulse.so.0"); // wherever the machine's architecture keeps it
 
     for (const QString& file : std::as_const(files)) {
         QByteArray owner;

@@ -2,6 +2,7 @@
 #include "fakes/LoopbackHttpServer.h"
 
 #include "support/TestEnvironment.h"
+#include "support/WarningCount.h"
 #include "tabs/CheckedLoopbackPost.h"
 #include "tabs/OllamaTabMatcher.h"
 
@@ -143,31 +144,12 @@ TEST_F(MatcherFixture, AnswersNothingWithoutAModelOrOnErrors)
     EXPECT_EQ(server.requestCount(), sent);
 }
 
-// Counts the warnings of the tab search's log category while it lives.
-class WarningCount {
-public:
-    WarningCount() { s_previous = qInstallMessageHandler(&WarningCount::handle); }
-    ~WarningCount() { qInstallMessageHandler(s_previous); }
-    int count() const { return s_count; }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
-    {
-        if (type == QtWarningMsg && QByteArrayView(context.category).endsWith("tab-search")) {
-            ++s_count;
-        }
-        s_previous(type, context, message);
-    }
-    static inline QtMessageHandler s_previous = nullptr;
-    static inline int s_count = 0;
-};
-
 TEST_F(MatcherFixture, AListenerOfAnotherUserIsToldNothing)
 {
     // The port's listener is the test's own; the matcher is told to expect another user.
     OllamaTabMatcher matcher(modelName(), server.url("/api/chat"), std::chrono::seconds(60), ::geteuid() + 1);
     server.setHandler([](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::Response::json(answer("1")); });
-    WarningCount warnings;
+    test::WarningCount warnings("tab-search");
     const int before = warnings.count();
     EXPECT_EQ(run(matcher, tabsOf(3)), std::nullopt);
     EXPECT_EQ(run(matcher, tabsOf(3)), std::nullopt);

@@ -1,9 +1,6 @@
 #include "platform/audio/PulseAudioOutputs.h"
 
-#include <pulse/context.h>
-#include <pulse/introspect.h>
-#include <pulse/rtclock.h>
-#include <pulse/thread-mainloop.h>
+#include "platform/audio/PulseAudioLibrary.h"
 
 #include <utility>
 
@@ -11,15 +8,18 @@ namespace brenlux {
 
 namespace {
 
+using Functions = PulseAudioLibrary::Functions;
+
 // Waits on the main loop (whose lock the caller holds) until `done` or the deadline.
 class Wait {
 public:
-    Wait(pa_threaded_mainloop* loop, pa_context* context, std::chrono::milliseconds limit)
-        : m_loop(loop)
+    Wait(const Functions& pa, pa_threaded_mainloop* loop, pa_context* context, std::chrono::milliseconds limit)
+        : m_pa(pa)
+        , m_loop(loop)
     {
-        m_api = pa_threaded_mainloop_get_api(loop);
-        const pa_usec_t deadline = pa_rtclock_now() + pa_usec_t(limit.count()) * 1000;
-        m_timer = pa_context_rttime_new(context, deadline, &Wait::expired, this);
+        m_api = pa.threaded_mainloop_get_api(loop);
+        const pa_usec_t deadline = pa.rtclock_now() + pa_usec_t(limit.count()) * 1000;
+        m_timer = pa.context_rttime_new(context, deadline, &Wait::expired, this);
     }
     ~Wait()
     {
@@ -32,7 +32,7 @@ public:
     bool until(Done done)
     {
         while (!done() && !m_expired) {
-            pa_threaded_mainloop_wait(m_loop);
+            m_pa.threaded_mainloop_wait(m_loop);
         }
         return done();
     }
@@ -42,65 +42,75 @@ private:
     {
         auto* wait = static_cast<Wait*>(self);
         wait->m_expired = true;
-        pa_threaded_mainloop_signal(wait->m_loop, 0);
+        wait->m_pa.threaded_mainloop_signal(wait->m_loop, 0);
     }
 
+    const Functions& m_pa;
     pa_threaded_mainloop* m_loop;
     pa_mainloop_api* m_api = nullptr;
     pa_time_event* m_timer = nullptr;
     bool m_expired = false;
 };
 
-void signalLoop(void* loop)
-{
-    pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
-}
+// What a callback needs to wake the caller waiting on the main loop.
+struct Waker {
+    const Functions* pa;
+    pa_threaded_mainloop* loop;
+
+    void signal() const { pa->threaded_mainloop_signal(loop, 0); }
+};
 
 } // namespace
 
 struct PulseAudioOutputs::Private {
+    PulseAudioLibrary& library;
     std::chrono::milliseconds limit;
+    const Functions* pa = nullptr;
     pa_threaded_mainloop* loop = nullptr;
     bool loopTried = false;
     pa_context* context = nullptr;
 
-    // The main loop and its thread, started at the first call: the outputs are asked for only
-    // when the menu opens, so an app that never opens it keeps no thread or connection for it.
+    // The client library, the main loop and its thread, started at the first call: the outputs are
+    // asked for only when the menu opens, so an app that never opens it keeps no library, thread
+    // or connection for it. Null when the library or the loop is missing.
     pa_threaded_mainloop* startedLoop()
     {
         if (!std::exchange(loopTried, true)) {
-            loop = pa_threaded_mainloop_new();
-            if (loop != nullptr && pa_threaded_mainloop_start(loop) < 0) {
-                pa_threaded_mainloop_free(loop);
+            pa = library.functions();
+            loop = pa != nullptr ? pa->threaded_mainloop_new() : nullptr;
+            if (loop != nullptr && pa->threaded_mainloop_start(loop) < 0) {
+                pa->threaded_mainloop_free(loop);
                 loop = nullptr;
             }
         }
         return loop;
     }
 
+    Waker waker() const { return {pa, loop}; }
+
     // A ready context, connecting anew when there is none or the last one failed. Lock held.
     pa_context* ready()
     {
-        if (context != nullptr && pa_context_get_state(context) == PA_CONTEXT_READY) {
+        if (context != nullptr && pa->context_get_state(context) == PA_CONTEXT_READY) {
             return context;
         }
         drop();
-        context = pa_context_new(pa_threaded_mainloop_get_api(loop), "Brenlux");
+        context = pa->context_new(pa->threaded_mainloop_get_api(loop), "Brenlux");
         if (context == nullptr) {
             return nullptr;
         }
-        pa_context_set_state_callback(
-            context, [](pa_context*, void* l) { signalLoop(l); }, loop);
-        if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+        pa->context_set_state_callback(
+            context, [](pa_context*, void* self) { static_cast<Private*>(self)->waker().signal(); }, this);
+        if (pa->context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
             drop();
             return nullptr;
         }
-        Wait wait(loop, context, limit);
+        Wait wait(*pa, loop, context, limit);
         const bool connected = wait.until([this] {
-            const pa_context_state_t state = pa_context_get_state(context);
+            const pa_context_state_t state = pa->context_get_state(context);
             return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
         });
-        if (!connected || pa_context_get_state(context) != PA_CONTEXT_READY) {
+        if (!connected || pa->context_get_state(context) != PA_CONTEXT_READY) {
             drop();
             return nullptr;
         }
@@ -110,9 +120,9 @@ struct PulseAudioOutputs::Private {
     void drop()
     {
         if (context != nullptr) {
-            pa_context_set_state_callback(context, nullptr, nullptr);
-            pa_context_disconnect(context);
-            pa_context_unref(context);
+            pa->context_set_state_callback(context, nullptr, nullptr);
+            pa->context_disconnect(context);
+            pa->context_unref(context);
             context = nullptr;
         }
     }
@@ -123,23 +133,27 @@ struct PulseAudioOutputs::Private {
         if (operation == nullptr) {
             return false;
         }
-        Wait wait(loop, context, limit);
+        Wait wait(*pa, loop, context, limit);
         const bool finished = wait.until([&] {
-            return done || pa_operation_get_state(operation) != PA_OPERATION_RUNNING
-                || !PA_CONTEXT_IS_GOOD(pa_context_get_state(context));
+            return done || pa->operation_get_state(operation) != PA_OPERATION_RUNNING
+                || !PA_CONTEXT_IS_GOOD(pa->context_get_state(context));
         });
-        if (pa_operation_get_state(operation) == PA_OPERATION_RUNNING) {
-            pa_operation_cancel(operation);
+        if (pa->operation_get_state(operation) == PA_OPERATION_RUNNING) {
+            pa->operation_cancel(operation);
         }
-        pa_operation_unref(operation);
+        pa->operation_unref(operation);
         return finished && done;
     }
 };
 
 PulseAudioOutputs::PulseAudioOutputs(std::chrono::milliseconds timeLimit)
-    : d(std::make_unique<Private>())
+    : PulseAudioOutputs(PulseAudioLibrary::installed(), timeLimit)
 {
-    d->limit = timeLimit;
+}
+
+PulseAudioOutputs::PulseAudioOutputs(PulseAudioLibrary& library, std::chrono::milliseconds timeLimit)
+    : d(std::make_unique<Private>(library, timeLimit))
+{
 }
 
 PulseAudioOutputs::~PulseAudioOutputs()
@@ -147,17 +161,17 @@ PulseAudioOutputs::~PulseAudioOutputs()
     if (d->loop == nullptr) {
         return;
     }
-    pa_threaded_mainloop_lock(d->loop);
+    d->pa->threaded_mainloop_lock(d->loop);
     d->drop();
-    pa_threaded_mainloop_unlock(d->loop);
-    pa_threaded_mainloop_stop(d->loop);
-    pa_threaded_mainloop_free(d->loop);
+    d->pa->threaded_mainloop_unlock(d->loop);
+    d->pa->threaded_mainloop_stop(d->loop);
+    d->pa->threaded_mainloop_free(d->loop);
 }
 
 std::vector<AudioOutputDevice> PulseAudioOutputs::outputDevices()
 {
     struct Listing {
-        pa_threaded_mainloop* loop;
+        Waker waker;
         std::vector<AudioOutputDevice> devices;
         bool done = false;
         bool failed = false;
@@ -165,17 +179,18 @@ std::vector<AudioOutputDevice> PulseAudioOutputs::outputDevices()
     if (d->startedLoop() == nullptr) {
         return {};
     }
-    Listing listing {d->loop, {}};
-    pa_threaded_mainloop_lock(d->loop);
+    const Functions& pa = *d->pa;
+    Listing listing {d->waker(), {}};
+    pa.threaded_mainloop_lock(d->loop);
     if (pa_context* context = d->ready()) {
-        pa_operation* operation = pa_context_get_sink_info_list(
+        pa_operation* operation = pa.context_get_sink_info_list(
             context,
             [](pa_context*, const pa_sink_info* info, int last, void* data) {
                 auto* listing = static_cast<Listing*>(data);
                 if (last != 0) {
                     listing->failed = last < 0;
                     listing->done = true;
-                    pa_threaded_mainloop_signal(listing->loop, 0);
+                    listing->waker.signal();
                     return;
                 }
                 const QString description = QString::fromUtf8(info->description != nullptr ? info->description : "");
@@ -188,24 +203,25 @@ std::vector<AudioOutputDevice> PulseAudioOutputs::outputDevices()
             listing.devices.clear();
         }
     }
-    pa_threaded_mainloop_unlock(d->loop);
+    pa.threaded_mainloop_unlock(d->loop);
     return listing.devices;
 }
 
 std::optional<QString> PulseAudioOutputs::defaultOutputDevice()
 {
     struct Server {
-        pa_threaded_mainloop* loop;
+        Waker waker;
         std::optional<QString> sink;
         bool done = false;
     };
     if (d->startedLoop() == nullptr) {
         return std::nullopt;
     }
-    Server server {d->loop};
-    pa_threaded_mainloop_lock(d->loop);
+    const Functions& pa = *d->pa;
+    Server server {d->waker()};
+    pa.threaded_mainloop_lock(d->loop);
     if (pa_context* context = d->ready()) {
-        pa_operation* operation = pa_context_get_server_info(
+        pa_operation* operation = pa.context_get_server_info(
             context,
             [](pa_context*, const pa_server_info* info, void* data) {
                 auto* server = static_cast<Server*>(data);
@@ -213,41 +229,42 @@ std::optional<QString> PulseAudioOutputs::defaultOutputDevice()
                     server->sink = QString::fromUtf8(info->default_sink_name);
                 }
                 server->done = true;
-                pa_threaded_mainloop_signal(server->loop, 0);
+                server->waker.signal();
             },
             &server);
         if (!d->finish(operation, server.done)) {
             server.sink.reset();
         }
     }
-    pa_threaded_mainloop_unlock(d->loop);
+    pa.threaded_mainloop_unlock(d->loop);
     return server.sink;
 }
 
 void PulseAudioOutputs::setDefaultOutputDevice(const QString& name)
 {
     struct Setting {
-        pa_threaded_mainloop* loop;
+        Waker waker;
         bool done = false;
     };
     if (name.isEmpty() || d->startedLoop() == nullptr) {
         return;
     }
-    Setting setting {d->loop};
+    const Functions& pa = *d->pa;
+    Setting setting {d->waker()};
     const QByteArray sink = name.toUtf8();
-    pa_threaded_mainloop_lock(d->loop);
+    pa.threaded_mainloop_lock(d->loop);
     if (pa_context* context = d->ready()) {
-        pa_operation* operation = pa_context_set_default_sink(
+        pa_operation* operation = pa.context_set_default_sink(
             context, sink.constData(),
             [](pa_context*, int, void* data) {
                 auto* setting = static_cast<Setting*>(data);
                 setting->done = true;
-                pa_threaded_mainloop_signal(setting->loop, 0);
+                setting->waker.signal();
             },
             &setting);
         d->finish(operation, setting.done);
     }
-    pa_threaded_mainloop_unlock(d->loop);
+    pa.threaded_mainloop_unlock(d->loop);
 }
 
 } // namespace brenlux

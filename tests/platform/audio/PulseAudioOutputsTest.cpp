@@ -1,7 +1,9 @@
+#include "platform/audio/PulseAudioLibrary.h"
 #include "platform/audio/PulseAudioOutputs.h"
 
 #include "AudioTestSupport.h"
 #include "support/TestEnvironment.h"
+#include "support/WarningCount.h"
 
 #include <QAction>
 #include <QDir>
@@ -70,6 +72,39 @@ std::vector<std::string> threadNames()
 }
 
 } // namespace
+
+TEST(PulseAudioLibrary, MissingLibraryOrFunctionMeansNoOutputs)
+{
+    struct Case {
+        const char* fileName;
+        bool available;
+    };
+    const Case cases[] = {
+        {"libbrenlux-no-such-library.so.0", false},
+        {"libc.so.6", false}, // there, but with none of the functions
+        {"libpulse.so.0", true},
+    };
+    PulseServer server; // a socket of the test's own, with no server on it
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fileName);
+        WarningCount log("audio");
+        const int logged = log.count();
+        PulseAudioLibrary library(c.fileName);
+        const PulseAudioLibrary::Functions* functions = library.functions();
+        EXPECT_EQ(functions != nullptr, c.available);
+        EXPECT_EQ(library.functions(), functions);
+        EXPECT_EQ(log.count() - logged, c.available ? 0 : 1); // said once, not at every call
+
+        // Over a missing library: the answers of a sound server that is not there, and no thread.
+        const std::vector<std::string> threads = threadNames();
+        PulseAudioOutputs outputs(library, std::chrono::milliseconds(200));
+        EXPECT_TRUE(outputs.outputDevices().empty());
+        EXPECT_FALSE(outputs.defaultOutputDevice());
+        outputs.setDefaultOutputDevice("alpha");
+        EXPECT_EQ(threadNames().size(), threads.size() + (c.available ? 1 : 0));
+        EXPECT_EQ(log.count() - logged, c.available ? 0 : 1);
+    }
+}
 
 TEST(PulseAudioOutputs, StartsItsThreadWithTheFirstCallNotWhenMade)
 {

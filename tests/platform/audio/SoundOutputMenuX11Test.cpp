@@ -1,5 +1,6 @@
 // The sound-output menu over a real sound server, popped up on the test's X display; a
-// screenshot goes to <build>/screenshots/sound-output-menu.png for people to look at.
+// screenshot goes to <build>/screenshots/sound-output-menu.png for people to look at. The test is
+// a process of its own, so it also shows when the client library is mapped: at the first pop-up.
 
 #include "AudioTestSupport.h"
 
@@ -16,6 +17,16 @@
 using namespace brenlux;
 using namespace brenlux::test;
 
+namespace {
+
+bool pulseLibraryMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libpulse.so.0");
+}
+
+} // namespace
+
 TEST(SoundOutputMenuX11, PopsUpAtThePointerWithTheDefaultChecked)
 {
     if (!havePulseAudio()) {
@@ -27,7 +38,9 @@ TEST(SoundOutputMenuX11, PopsUpAtThePointerWithTheDefaultChecked)
     AudioOutputMenu menu(std::make_shared<PulseAudioOutputs>());
     QCursor::setPos(200, 150);
     ASSERT_TRUE(waitUntil([] { return QCursor::pos() == QPoint(200, 150); }));
+    EXPECT_FALSE(pulseLibraryMapped());
     menu.popUpAtPointer();
+    EXPECT_TRUE(pulseLibraryMapped());
     QMenu* shown = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
