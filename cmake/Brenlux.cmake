@@ -90,6 +90,28 @@ function(brenlux_test name)
   endif()
 endfunction()
 
+# Runs the named tests of a brenlux_test executable once more with the QML script engine's
+# collector running at every allocation (QV4_MM_AGGRESSIVE_GC), so that a collection at an
+# unlucky moment inside compiled script code fails the test every time rather than now and then.
+#   brenlux_collector_test(<name> OF <brenlux_test> FILTER <gtest filter> [TIMEOUT <s>])
+function(brenlux_collector_test name)
+  cmake_parse_arguments(ARG "" "OF;FILTER;TIMEOUT" "" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  if(BRENLUX_SANITIZE)
+    math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 3")
+  endif()
+  get_test_property(${ARG_OF} ENVIRONMENT environment)
+  get_test_property(${ARG_OF} LABELS labels)
+  add_test(NAME ${name} COMMAND ${ARG_OF} --gtest_filter=${ARG_FILTER})
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} COST ${ARG_TIMEOUT}
+    ENVIRONMENT "${environment};QV4_MM_AGGRESSIVE_GC=1")
+  if(labels)
+    set_tests_properties(${name} PROPERTIES LABELS "${labels}")
+  endif()
+endfunction()
+
 # Adds every direct subfolder of the current folder that has a CMakeLists.txt.
 function(brenlux_add_subfolders)
   file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)

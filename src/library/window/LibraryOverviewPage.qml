@@ -110,14 +110,19 @@ Column {
                 }
                 width: cards.width
                 height: rowHeight
+                // Each card's bindings close over the arguments of one call, not over a loop's
+                // own binding: a closure made per turn of a loop makes the script engine copy the
+                // loop's scope every turn, and Qt 6.4's compiled code can crash the collector
+                // when that copy allocates (it reads a stale value off the script stack).
+                function place(card, index) {
+                    card.parent = cardRow
+                    card.x = Qt.binding(() => index * (cardRow.cardWidth + 10))
+                    card.width = Qt.binding(() => cardRow.cardWidth)
+                    card.fillHeight = Qt.binding(() => cardRow.rowHeight)
+                }
                 Component.onCompleted: {
-                    for (let i = 0; i < modelData.length; ++i) {
-                        const card = modelData[i]
-                        card.parent = cardRow
-                        card.x = Qt.binding(() => i * (cardRow.cardWidth + 10))
-                        card.width = Qt.binding(() => cardRow.cardWidth)
-                        card.fillHeight = Qt.binding(() => cardRow.rowHeight)
-                    }
+                    for (let i = 0; i < modelData.length; ++i)
+                        place(modelData[i], i)
                 }
             }
         }
