@@ -3,8 +3,24 @@
 #include <QCache>
 #include <QImage>
 #include <QMutex>
+#include <QSizeF>
+
+#include <algorithm>
+#include <cmath>
 
 namespace brenlux {
+
+// A clear picture `logicalSize` points large at `dpr` device pixels per point, with `dpr` set, in
+// the premultiplied format painting is fastest into; at least one pixel each way, so that a
+// painter can always be opened on it.
+inline QImage clearedPicture(QSizeF logicalSize, qreal dpr)
+{
+    QImage image(std::max(1, static_cast<int>(std::ceil(logicalSize.width() * dpr))),
+                 std::max(1, static_cast<int>(std::ceil(logicalSize.height() * dpr))), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    return image;
+}
 
 // Pictures drawn once per look and shared by every item that shows that look: many items of a
 // list (or every ring of a row) paint the same few pictures. Holds at most `capacity` pictures,

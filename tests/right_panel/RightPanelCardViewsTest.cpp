@@ -4,6 +4,7 @@
 
 #include "right_panel/ActivityHeatmap.h"
 #include "right_panel/views/CoverageRaster.h"
+#include "ui/DrawnPictures.h"
 #include "right_panel/views/MediaCoverCache.h"
 #include "right_panel/views/RightPanelCards.h"
 
@@ -80,7 +81,7 @@ TEST(RightPanelCards, RingStrokeCoversItsSweepClockwiseWithRoundEnds)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "sweep " << c.sweep << " at " << c.degrees);
-        QImage image = CoverageRaster::clearedImage(QSizeF(44, 44), 1);
+        QImage image = clearedPicture(QSizeF(44, 44), 1);
         CoverageRaster::strokeCircle(image, QPointF(22, 22), 20, 4, c.sweep, QColor(255, 0, 0));
         const double angle = c.degrees * std::numbers::pi / 180;
         const QPoint point(static_cast<int>(22 + 20 * std::cos(angle)), static_cast<int>(22 + 20 * std::sin(angle)));
@@ -100,7 +101,7 @@ TEST(RightPanelCards, RingStrokeCoversItsSweepClockwiseWithRoundEnds)
 // the share of them inside, corners less than edges, nothing outside.
 TEST(RightPanelCards, RoundedCellCoversItsShareOfEachPixel)
 {
-    QImage image = CoverageRaster::clearedImage(QSizeF(20, 12), 1);
+    QImage image = clearedPicture(QSizeF(20, 12), 1);
     CoverageRaster::fillRoundedRect(image, QRectF(2.5, 1, 12.25, 9), 2, QColor(0, 0, 255));
     struct Case {
         int x;

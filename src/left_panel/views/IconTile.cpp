@@ -42,10 +42,7 @@ qreal centreOf(qreal extent)
 
 QImage drawnPicture(const PictureKey& key)
 {
-    QImage image(std::max(1, int(std::ceil(key.size.width() * key.dpr))), std::max(1, int(std::ceil(key.size.height() * key.dpr))),
-                 QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(key.dpr);
-    image.fill(Qt::transparent);
+    QImage image = clearedPicture(key.size, key.dpr);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);

@@ -46,15 +46,6 @@ QRect touchedPixels(const QImage& image, const QRectF& rect)
 
 } // namespace
 
-QImage clearedImage(QSizeF logicalSize, qreal dpr)
-{
-    QImage image(std::max(0, static_cast<int>(std::ceil(logicalSize.width() * dpr))),
-                 std::max(0, static_cast<int>(std::ceil(logicalSize.height() * dpr))), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(dpr);
-    image.fill(Qt::transparent);
-    return image;
-}
-
 void fillRoundedRect(QImage& image, const QRectF& rect, double radius, const QColor& colour)
 {
     if (rect.isEmpty() || image.format() != QImage::Format_ARGB32_Premultiplied) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/DrawnPictures.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPainter>
@@ -13,16 +15,13 @@ namespace brenlux::CoverageRaster {
 // right panel (heatmap cells, ring strokes) this is several times cheaper than filling a path
 // with QPainter, whose rasterizer costs tens of thousands of instructions per shape.
 
-// An image of `logicalSize` × `dpr` device pixels, cleared, with `dpr` set.
-QImage clearedImage(QSizeF logicalSize, qreal dpr);
-
 // Paints a painted item whose image starts out clear: `draw(image, dpr)` draws into a cleared
 // image of the item's `size` in the painter's device pixels, which is then copied in.
 template<typename Draw>
 void paintItem(QPainter& painter, QSizeF size, Draw draw)
 {
     const qreal dpr = painter.device()->devicePixelRatio();
-    QImage image = clearedImage(size, dpr);
+    QImage image = clearedPicture(size, dpr);
     draw(image, dpr);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(QPointF(0, 0), image);

@@ -73,7 +73,7 @@ void UsageRingStroke::paint(QPainter* painter)
     const qreal dpr = painter->device()->devicePixelRatio();
     const RingStrokeKey key {size(), dpr, m_lineWidth, m_sweep, m_color.rgba()};
     const QImage picture = drawn.picture(key, [&] {
-        QImage image = CoverageRaster::clearedImage(size(), dpr);
+        QImage image = clearedPicture(size(), dpr);
         const double radius = (std::min(width(), height()) - m_lineWidth) / 2;
         CoverageRaster::strokeCircle(image, QPointF(width() / 2, height() / 2) * dpr, radius * dpr, m_lineWidth * dpr,
                                      m_sweep, m_color);
