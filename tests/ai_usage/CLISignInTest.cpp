@@ -1,6 +1,6 @@
 #include "ai_usage/CLISignIn.h"
 
-#include "UsageTestSupport.h"
+#include "support/LogCapture.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "ai_usage/CodexUsage.h"
 
-#include "UsageTestSupport.h"
+#include "support/LogCapture.h"
 #include "core/Clock.h"
 #include "fakes/InMemoryPreferenceStore.h"
 #include "fakes/LoopbackHttpServer.h"

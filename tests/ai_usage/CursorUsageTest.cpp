@@ -1,7 +1,7 @@
 #include "ai_usage/CursorUsage.h"
 
 #include "CursorFixture.h"
-#include "UsageTestSupport.h"
+#include "support/LogCapture.h"
 #include "core/Clock.h"
 #include "fakes/InMemoryPreferenceStore.h"
 #include "fakes/LoopbackHttpServer.h"

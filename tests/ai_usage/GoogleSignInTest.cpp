@@ -1,6 +1,6 @@
 #include "ai_usage/GoogleSignIn.h"
 
-#include "UsageTestSupport.h"
+#include "support/LogCapture.h"
 #include "core/Clock.h"
 #include "core/Scheduler.h"
 #include "fakes/LoopbackHttpServer.h"

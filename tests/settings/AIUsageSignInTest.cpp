@@ -7,7 +7,7 @@
 #include "ai_usage/CLIUsageSetup.h"
 #include "ai_usage/ClaudeUsage.h"
 #include "ai_usage/GoogleSignIn.h"
-#include "ai_usage/UsageTestSupport.h"
+#include "support/LogCapture.h"
 #include "core/Clock.h"
 #include "core/Scheduler.h"
 #include "fakes/LoopbackHttpServer.h"

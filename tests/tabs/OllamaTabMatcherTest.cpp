@@ -2,7 +2,7 @@
 #include "fakes/LoopbackHttpServer.h"
 
 #include "support/TestEnvironment.h"
-#include "support/WarningCount.h"
+#include "support/LogCapture.h"
 #include "tabs/CheckedLoopbackPost.h"
 #include "tabs/OllamaTabMatcher.h"
 
@@ -149,12 +149,12 @@ TEST_F(MatcherFixture, AListenerOfAnotherUserIsToldNothing)
     // The port's listener is the test's own; the matcher is told to expect another user.
     OllamaTabMatcher matcher(modelName(), server.url("/api/chat"), std::chrono::seconds(60), ::geteuid() + 1);
     server.setHandler([](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::Response::json(answer("1")); });
-    test::WarningCount warnings("tab-search");
-    const int before = warnings.count();
+    test::LogCapture log;
+    const int before = log.count(QtWarningMsg, "tab-search");
     EXPECT_EQ(run(matcher, tabsOf(3)), std::nullopt);
     EXPECT_EQ(run(matcher, tabsOf(3)), std::nullopt);
     EXPECT_EQ(server.requestCount(), 0);
-    EXPECT_EQ(warnings.count() - before, 1); // said once, not at every search
+    EXPECT_EQ(log.count(QtWarningMsg, "tab-search") - before, 1); // said once, not at every search
 
     // The user's own server on the same port is used.
     OllamaTabMatcher own(modelName(), server.url("/api/chat"));

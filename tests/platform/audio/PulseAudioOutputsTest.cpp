@@ -3,7 +3,7 @@
 
 #include "AudioTestSupport.h"
 #include "support/TestEnvironment.h"
-#include "support/WarningCount.h"
+#include "support/LogCapture.h"
 
 #include <QAction>
 #include <QDir>
@@ -87,13 +87,14 @@ TEST(PulseAudioLibrary, MissingLibraryOrFunctionMeansNoOutputs)
     PulseServer server; // a socket of the test's own, with no server on it
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fileName);
-        WarningCount log("audio");
-        const int logged = log.count();
+        LogCapture log;
+        const auto warnings = [&log] { return log.count(QtWarningMsg, "audio"); };
+        const int logged = warnings();
         PulseAudioLibrary library(c.fileName);
         const PulseAudioLibrary::Functions* functions = library.functions();
         EXPECT_EQ(functions != nullptr, c.available);
         EXPECT_EQ(library.functions(), functions);
-        EXPECT_EQ(log.count() - logged, c.available ? 0 : 1); // said once, not at every call
+        EXPECT_EQ(warnings() - logged, c.available ? 0 : 1); // said once, not at every call
 
         // Over a missing library: the answers of a sound server that is not there, and no thread.
         const std::vector<std::string> threads = threadNames();
@@ -102,7 +103,7 @@ TEST(PulseAudioLibrary, MissingLibraryOrFunctionMeansNoOutputs)
         EXPECT_FALSE(outputs.defaultOutputDevice());
         outputs.setDefaultOutputDevice("alpha");
         EXPECT_EQ(threadNames().size(), threads.size() + (c.available ? 1 : 0));
-        EXPECT_EQ(log.count() - logged, c.available ? 0 : 1);
+        EXPECT_EQ(warnings() - logged, c.available ? 0 : 1);
     }
 }
 
