@@ -278,7 +278,7 @@ void SidePanelController::orderFront()
         setContent(content);
     }
     m_shaped = m_shaping && m_shaping->isAvailable() && !m_shaping->compositorRunning();
-    updateShapes({});
+    updateShapes(nullptr);
     m_shownOnce = true;
     m_panel->show();
     m_panel->raise();
@@ -393,7 +393,7 @@ void SidePanelController::setPendingCompletion(std::function<bool(const PanelRen
 
 void SidePanelController::handleRender(const PanelRenderState& state)
 {
-    updateShapes(state);
+    updateShapes(&state);
     for (const auto& observer : m_renderObservers) {
         observer(state);
     }
@@ -431,14 +431,21 @@ void SidePanelController::confirm(int id)
     completion();
 }
 
-void SidePanelController::updateShapes(const PanelRenderState&)
+void SidePanelController::updateShapes(const PanelRenderState* state)
 {
+    if (state != nullptr) {
+        // Where the surface is drawn inside the window: its content may draw it shorter than
+        // the window (centred), and only that part is the panel.
+        const QRectF drawn = screen_space::toQt(state->frame).translated(-QPointF(m_panel->position()));
+        m_drawnArea = drawn.isEmpty() ? std::nullopt : std::optional<QRectF>(drawn);
+    }
     if (!m_shaping || !m_shaping->isAvailable()) {
         return;
     }
+    const QRectF window(QPointF(0, 0), QSizeF(m_panel->size()));
+    const QRectF area = m_drawnArea ? m_drawnArea->intersected(window) : window;
     const double progress = m_presentation ? m_presentation->progress() : 1.0;
-    const QPainterPath outline =
-        PanelSilhouette::outlinePath(m_side, progress, QRectF(QPointF(0, 0), QSizeF(m_panel->size())));
+    const QPainterPath outline = PanelSilhouette::outlinePath(m_side, progress, area);
     const QRegion region(outline.toFillPolygon().toPolygon(), Qt::WindingFill);
     m_shaping->setInputShape(m_panel.get(), region);
     if (m_shaped) {
@@ -460,7 +467,7 @@ PanelDisplayChange SidePanelController::displaysChanged(const QList<PanelDisplay
     const QRectF frame = displayFrame(m_side, *found, m_size);
     if (frame != windowFrame()) {
         setWindowFrame(frame);
-        updateShapes({});
+        updateShapes(nullptr);
         if (m_presentation) {
             if (const auto& latest = m_presentation->renderObserver()->latest()) {
                 for (const auto& observer : m_renderObservers) {

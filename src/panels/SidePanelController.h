@@ -169,7 +169,8 @@ private:
     void handleRender(const PanelRenderState& state);
     void check(int id, const PanelRenderState& state);
     void confirm(int id);
-    void updateShapes(const PanelRenderState& state);
+    // Shapes the window to the silhouette as drawn; a render report also says where it is drawn.
+    void updateShapes(const PanelRenderState* state);
     void notifyPhase(Phase phase);
     void showEmptySurface();
 
@@ -190,6 +191,8 @@ private:
     int m_nextCompletionId = 0;
     std::optional<DisplayPlacement> m_displayPlacement;
     std::optional<PanelDisplay> m_placedDisplay;
+    // The drawn surface in the window's coordinates, as last reported.
+    std::optional<QRectF> m_drawnArea;
     bool m_hiddenBySuspension = false;
     bool m_shaped = false;
     bool m_shownOnce = false;

@@ -383,6 +383,85 @@ TEST_F(SidePanels, SurfaceFillIsDrawnAtTheSharedOpacity)
     ASSERT_TRUE(waitForPhase(PanelSide::left, Phase::hidden));
 }
 
+// Each side with its surface drawn short (an empty panel), at a few rows' height and at the
+// window's full height, over a white window of another client: just outside the drawn outline
+// the screen shows that window and the pointer belongs to it.
+TEST_F(SidePanels, WindowIsShapedToTheDrawnSurface)
+{
+    const QUrl content = QUrl::fromLocalFile(brenlux::test::sourceDir()
+                                             + QStringLiteral("/tests/panels/fixtures/DrawnHeightContent.qml"));
+    constexpr std::uint32_t white = 0xffffff;
+    struct Case {
+        PanelSide side;
+        double drawnHeight; // 0: the window's full height
+    };
+    const Case cases[] = {
+        {PanelSide::left, 240}, {PanelSide::left, 480}, {PanelSide::left, 0},
+        {PanelSide::right, 240}, {PanelSide::right, 480}, {PanelSide::right, 0},
+    };
+    const QString folder = qEnvironmentVariable("BRENLUX_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    for (const Case& c : cases) {
+        SidePanelController& controller = c.side == PanelSide::left ? *left : *right;
+        const PanelPresentation& presentation = c.side == PanelSide::left ? leftPresentation : rightPresentation;
+        const QString name = QStringLiteral("%1 side, drawn height %2")
+                                 .arg(c.side == PanelSide::left ? QStringLiteral("left") : QStringLiteral("right"))
+                                 .arg(c.drawnHeight);
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_FALSE(controller.setContent(content).has_value());
+        controller.contentItem()->setProperty("side", c.side == PanelSide::left ? 0 : 1);
+        if (c.drawnHeight > 0) {
+            controller.contentItem()->setProperty("drawnHeight", c.drawnHeight);
+        }
+        const QRect frame = expectedFrame(c.side, controller.size());
+        brenlux::test::OtherClientWindow below(probe, frame.adjusted(-40, -40, 40, 40), "white-window-below",
+                                               brenlux::test::OtherClientWindow::Kind::overrideRedirect, white);
+        ASSERT_TRUE(coordinator->open(c.side));
+        ASSERT_TRUE(waitForPhase(c.side, Phase::shown));
+        ASSERT_TRUE(waitUntil([&] { return presentation.settled(); }));
+        waitUntil([] { return false; }, 300); // let the last frames reach the screen
+
+        const int drawn = c.drawnHeight > 0 ? static_cast<int>(c.drawnHeight) : frame.height();
+        const int top = frame.y() + (frame.height() - drawn) / 2;
+        const int bottom = top + drawn;
+        // x measured from the screen edge, into the panel.
+        auto at = [&](int fromEdge, int y) {
+            return QPoint(c.side == PanelSide::left ? frame.x() + fromEdge : frame.x() + frame.width() - 1 - fromEdge, y);
+        };
+        const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        screen.copy(frame.adjusted(-20, -20, 20, 20))
+            .save(folder + QStringLiteral("/panel-shape-%1-%2.png")
+                               .arg(c.side == PanelSide::left ? QStringLiteral("left") : QStringLiteral("right"))
+                               .arg(c.drawnHeight));
+        auto movePointer = [](QPoint point) {
+            QProcess::execute(QStringLiteral("xdotool"),
+                              {QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())});
+        };
+        const std::uint32_t panelWindow = static_cast<std::uint32_t>(controller.panel()->winId());
+        std::vector<QPoint> outside {at(40, top + 8), at(frame.width() - 3, top + 50), at(40, bottom - 9),
+                                     at(frame.width() - 3, bottom - 51)};
+        if (top - frame.y() >= 4) {
+            outside.push_back(at(150, top - 3));
+            outside.push_back(at(150, bottom + 2));
+            outside.push_back(at(10, frame.y() + 2));
+        }
+        for (const QPoint& point : outside) {
+            SCOPED_TRACE(QStringLiteral("outside at %1,%2").arg(point.x()).arg(point.y()).toStdString());
+            EXPECT_EQ(screen.pixel(point) & 0xffffff, white) << "the window below shows";
+            movePointer(point);
+            EXPECT_TRUE(waitUntil([&] { return probe.windowUnderPointer() == below.id; }, 1000))
+                << "the pointer is over the window below";
+        }
+        const QPoint inside = at(150, (top + bottom) / 2);
+        EXPECT_NE(screen.pixel(inside) & 0xffffff, white) << "the panel is drawn";
+        movePointer(inside);
+        EXPECT_TRUE(waitUntil([&] { return probe.windowUnderPointer() == panelWindow; }, 1000));
+
+        coordinator->close(c.side);
+        ASSERT_TRUE(waitForPhase(c.side, Phase::hidden));
+    }
+}
+
 TEST_F(SidePanels, ScreenshotOfAnOpenPanel)
 {
     // A desktop colour, so that the dark panels stand out in the picture.

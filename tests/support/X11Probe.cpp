@@ -210,6 +210,16 @@ QRegion X11Probe::shape(std::uint32_t window, int kind) const
     return region;
 }
 
+std::uint32_t X11Probe::windowUnderPointer() const
+{
+    if (m_connection == nullptr) {
+        return 0;
+    }
+    Reply<xcb_query_pointer_reply_t> reply(xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, m_root), nullptr),
+                                           &std::free);
+    return reply ? reply->child : 0;
+}
+
 QRegion X11Probe::inputShape(std::uint32_t window) const
 {
     return shape(window, XCB_SHAPE_SK_INPUT);
@@ -247,14 +257,15 @@ QVector<std::uint32_t> X11Probe::stackingOrder() const
     return windows;
 }
 
-OtherClientWindow::OtherClientWindow(const X11Probe& p, const QRect& requested, const QByteArray& title, Kind kind)
+OtherClientWindow::OtherClientWindow(const X11Probe& p, const QRect& requested, const QByteArray& title, Kind kind,
+                                     std::uint32_t background)
     : probe(p)
     , id(xcb_generate_id(p.connection()))
 {
     xcb_connection_t* c = probe.connection();
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     // Values in the order of their mask bits: background, override-redirect, event mask.
-    const std::uint32_t values[] = {kBackground, kind == Kind::overrideRedirect ? 1u : 0u, XCB_EVENT_MASK_BUTTON_PRESS};
+    const std::uint32_t values[] = {background, kind == Kind::overrideRedirect ? 1u : 0u, XCB_EVENT_MASK_BUTTON_PRESS};
     xcb_create_window(c, XCB_COPY_FROM_PARENT, id, probe.root(), static_cast<int16_t>(requested.x()),
                       static_cast<int16_t>(requested.y()), static_cast<uint16_t>(requested.width()),
                       static_cast<uint16_t>(requested.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,

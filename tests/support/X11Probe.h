@@ -52,6 +52,8 @@ public:
     std::uint32_t inputFocus() const;
     // The root window's children, bottom to top.
     QVector<std::uint32_t> stackingOrder() const;
+    // The child of the root window that the pointer is over (input shapes count), or 0.
+    std::uint32_t windowUnderPointer() const;
 
 private:
     QVector<std::uint32_t> windowList(const char* property) const;
@@ -69,10 +71,11 @@ private:
 class OtherClientWindow {
 public:
     enum class Kind { managed, overrideRedirect };
-    // Its background colour (0xRRGGBB).
+    // Its background colour (0xRRGGBB) unless another is given.
     static constexpr std::uint32_t kBackground = 0x3d6a8c;
 
-    OtherClientWindow(const X11Probe& probe, const QRect& requested, const QByteArray& title, Kind kind = Kind::managed);
+    OtherClientWindow(const X11Probe& probe, const QRect& requested, const QByteArray& title, Kind kind = Kind::managed,
+                      std::uint32_t background = kBackground);
     ~OtherClientWindow();
     OtherClientWindow(const OtherClientWindow&) = delete;
     OtherClientWindow& operator=(const OtherClientWindow&) = delete;
