@@ -211,6 +211,12 @@ void RightPanelModel::panelOpened()
     if (m_ringFill < 1) {
         setRingFillWithoutAnimation(1);
     }
+    // A ring or day the pointer came to rest on while the panel opened had its card refused
+    // then: it gets it now, as if the pointer had just come in.
+    if (m_detailsHoverSource && m_detailsSourceID != m_detailsHoverSource) {
+        const QString id = *m_detailsHoverSource;
+        setDetailsHover(id, true);
+    }
 }
 
 void RightPanelModel::panelDidHide()

@@ -95,7 +95,7 @@ bool PanelHoverTracker::containsScenePoint(QPointF scenePoint) const
 bool PanelHoverTracker::pointerIsInside() const
 {
     QQuickWindow* win = window();
-    if (!win || !isVisible()) {
+    if (!win || !win->isVisible() || !isVisible()) {
         return false;
     }
     const QPointF scenePoint = m_eventPoint ? *m_eventPoint : QPointF(win->mapFromGlobal(m_pointerSource().toPoint()));
@@ -131,6 +131,7 @@ void PanelHoverTracker::watchWindow(QQuickWindow* window)
     if (m_window) {
         m_window->removeEventFilter(this);
         disconnect(m_frameConnection);
+        disconnect(m_visibleConnection);
     }
     m_window = window;
     if (window) {
@@ -138,6 +139,9 @@ void PanelHoverTracker::watchWindow(QQuickWindow* window)
         // Every frame may have moved the item with an ancestor (a list scrolling under a
         // still pointer): look again, folded into one re-check per turn.
         m_frameConnection = connect(window, &QQuickWindow::afterAnimating, this, [this] { m_tracker->scheduleSync(); });
+        // A window hidden under the pointer gets no exit, and one shown under a still pointer no
+        // entry: look again each time.
+        m_visibleConnection = connect(window, &QWindow::visibleChanged, this, [this] { m_tracker->scheduleSync(); });
     }
 }
 

@@ -15,7 +15,7 @@
 namespace brenlux {
 
 // Whether the pointer is over a view, reported only on change. Entry and exit come from
-// pointer events; after every change of geometry or window a re-check runs on the next turn of
+// pointer events; after every change of geometry, window or window visibility a re-check runs on the next turn of
 // the event loop (many changes in one turn give one re-check), and while the pointer is held
 // to be inside it is looked at again every 0.15 s so that a lost exit is still noticed.
 class HoverTracker {
@@ -87,6 +87,7 @@ private:
     std::unique_ptr<HoverTracker> m_tracker;
     QPointer<QQuickWindow> m_window;
     QMetaObject::Connection m_frameConnection;
+    QMetaObject::Connection m_visibleConnection;
 };
 
 } // namespace brenlux

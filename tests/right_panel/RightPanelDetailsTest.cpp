@@ -60,6 +60,31 @@ TEST(RightPanelDetails, HoverShowsAfterAMomentAndLeavingHidesAfterAnother)
     EXPECT_FALSE(rig.shown());
 }
 
+// The pointer already rests on a ring while the panel opens: the ring reports it before the
+// panel is presented, and the card shows once it is, as if the pointer had just come in.
+TEST(RightPanelDetails, PointerRestingOnARingWhileThePanelOpensShowsItsCard)
+{
+    for (const bool reopening : {false, true}) {
+        SCOPED_TRACE(reopening ? "reopened" : "first opening");
+        ModelRig rig;
+        const QString codex = QStringLiteral("live.ring.codex");
+        rig.model->setLiveUsage(std::vector {ring("claude", 0.2), ringWithDetails("codex")});
+        if (reopening) {
+            rig.present();
+            rig.model->panelDidHide();
+        }
+        rig.model->panelOpening(true);
+        rig.model->setDetailsHover(codex, true);
+        rig.scheduler.advance(1s);
+        EXPECT_FALSE(rig.model->detailsSourceID()) << "no card while the panel is still opening";
+        rig.model->panelOpened();
+        rig.scheduler.advance(299ms);
+        EXPECT_FALSE(rig.model->detailsSourceID());
+        rig.scheduler.advance(1ms);
+        EXPECT_EQ(rig.model->detailsSourceID(), codex);
+    }
+}
+
 TEST(RightPanelDetails, FocusShowsAtOnceAndEscapeSuppressesUntilBothHaveLeft)
 {
     DetailsRig rig;

@@ -158,6 +158,14 @@ Item {
     tracker->setVisible(true);
     clickAt(h, QPoint(20, 20));
     EXPECT_EQ(root->property("clicks").toInt(), 1);
+
+    // Its window goes while the pointer rests on it: it is out; shown again under the still
+    // pointer, it is in again without any pointer event.
+    ASSERT_TRUE(test::waitUntil([&] { return tracker->isInside(); }, 1000));
+    h.window()->hide();
+    EXPECT_TRUE(test::waitUntil([&] { return !tracker->isInside(); }, 1000));
+    h.window()->show();
+    EXPECT_TRUE(test::waitUntil([&] { return tracker->isInside(); }, 1000));
 }
 
 TEST(InteractionQml, KeyboardOnlyFocusComesByTabNotByClick)

@@ -122,6 +122,11 @@ Item {
             const point = mapToItem(null, mouse.x, mouse.y)
             root.viewData.activityPointer(point.x, point.y, true)
         }
+        // The grid appearing under a still pointer (the panel opening) is an entry without a move.
+        onEntered: {
+            const point = mapToItem(null, mouseX, mouseY)
+            root.viewData.activityPointer(point.x, point.y, true)
+        }
         onExited: root.viewData.activityPointer(0, 0, false)
     }
 
