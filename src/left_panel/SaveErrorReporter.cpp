@@ -71,7 +71,7 @@ QString SaveErrorReporter::damageMessage(SavedData data, const QStringList& kept
 void SaveErrorReporter::attach(PanelErrorPreviewModel* errors)
 {
     m_errors = errors;
-    if (!m_failing.isEmpty()) {
+    if (!m_failing.isEmpty() || !m_damaged.isEmpty()) {
         show();
     }
 }
