@@ -496,7 +496,9 @@ void AppDelegate::applicationDidFinishLaunching()
     // Activity: the recorder over the activity store and the machine, feeding the right panel.
     auto activitySystem = std::make_unique<LiveActivitySystem>(frontmostApp());
     activitySystem->start();
-    m_activity = std::make_unique<ActivityWiring>(ActivityStore::makeDefault(*m_instanceLock), std::move(activitySystem),
+    auto activityStore = ActivityStore::makeDefault(*m_instanceLock);
+    reportStoreDamage(*activityStore, SavedData::activity, *m_saveErrors);
+    m_activity = std::make_unique<ActivityWiring>(std::move(activityStore), std::move(activitySystem),
                                                   SystemClock::shared(), QtScheduler::shared(),
                                                   QGuiApplication::desktopFileName());
     m_activity->connect(*m_settings, m_rightPanelWiring->model(), m_libraryWiring->library().get());

@@ -1,5 +1,7 @@
 #include "app/LibraryWiring.h"
 
+#include "app/SaveErrorsWiring.h"
+
 #include "core/ActiveWindowWatching.h"
 #include "core/Clock.h"
 #include "core/Observe.h"
@@ -95,6 +97,7 @@ void LibraryWiring::watchSaves(Store& store, SavedData data)
     }
     SaveErrorReporter* reporter = m_saveErrors;
     const QString source = QString::fromLatin1(Store::fileName);
+    reportStoreDamage(store, data, *reporter);
     if (store.loadError()) {
         reporter->failed(data, source, *store.loadError());
     }

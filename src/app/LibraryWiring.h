@@ -50,8 +50,8 @@ public:
                   Scheduler& scheduler);
     ~LibraryWiring();
 
-    // Each store's load failure and the outcome of every save of the pins, workspaces and
-    // recents stores reach `reporter`, which must outlive this wiring. Call before makeLibrary.
+    // Each store's load failure or damage and the outcome of every save of the pins, workspaces
+    // and recents stores reach `reporter`, which must outlive this wiring. Call before makeLibrary.
     void reportSaveErrors(SaveErrorReporter& reporter) { m_saveErrors = &reporter; }
     // The stores, the pinned apps and workspaces they hold, and the library model over them.
     void makeLibrary();

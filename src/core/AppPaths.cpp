@@ -95,13 +95,18 @@ QString cacheDir()
 
 QString runtimeDir()
 {
+    // The session's folder only when it is ours alone: after su or sudo -u the variable still
+    // names the first user's folder, where nothing can be made.
+    const uid_t uid = ::geteuid();
     const QString value = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!value.isEmpty() && QDir::isAbsolutePath(value)) {
-        return QDir::cleanPath(value);
+        const QString folder = QDir::cleanPath(value);
+        if (isPrivateFolder(QFile::encodeName(folder), uid)) {
+            return folder;
+        }
     }
     // The shared temporary folder, else (every name there held by someone else) the cache
     // folder in the home, which no one else can write.
-    const uid_t uid = ::geteuid();
     QString folder = privateRuntimeFolder(QStringLiteral("/tmp"), uid);
     if (folder.isEmpty() && QDir().mkpath(cacheDir())) {
         folder = privateRuntimeFolder(cacheDir(), uid);

@@ -15,7 +15,8 @@ QString configDir();
 QString dataDir();
 // $XDG_CACHE_HOME/brenlux (default ~/.cache/brenlux): favicons and other caches.
 QString cacheDir();
-// $XDG_RUNTIME_DIR, or a private folder under /tmp when the session has none (see
+// $XDG_RUNTIME_DIR when it is a real folder of this user with mode 0700, else a private folder
+// under /tmp (the session has none, or it is another user's after su or sudo -u; see
 // privateRuntimeFolder), or under the cache folder when /tmp has none to give. Empty when no
 // private folder can be had at all.
 QString runtimeDir();

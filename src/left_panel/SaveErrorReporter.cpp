@@ -19,6 +19,8 @@ QString dataName(SavedData data)
         return leftPanelText("workspaces");
     case SavedData::recents:
         return leftPanelText("recents");
+    case SavedData::activity:
+        return leftPanelText("activity records");
     }
     return {};
 }
@@ -60,10 +62,16 @@ QString SaveErrorReporter::message(const QList<SavedData>& data, const QString& 
     return second.isEmpty() ? first : first + QLatin1Char(' ') + second;
 }
 
+QString SaveErrorReporter::damageMessage(SavedData data, const QStringList& keptAs)
+{
+    return leftPanelText("Brenlux found your %1 damaged and set them aside: %2.")
+        .arg(dataName(data), keptAs.join(QStringLiteral(", ")));
+}
+
 void SaveErrorReporter::attach(PanelErrorPreviewModel* errors)
 {
     m_errors = errors;
-    if (!m_failing.isEmpty()) {
+    if (!m_failing.isEmpty() || !m_damaged.isEmpty()) {
         show();
     }
 }
@@ -94,11 +102,24 @@ void SaveErrorReporter::saved(const QString& source)
     if (m_failing.remove(source) == 0 || !m_failing.isEmpty()) {
         return;
     }
-    // Nothing named by the card fails any more: take it back, not another error shown since.
+    // Nothing named by the card fails any more: take it back, not another error shown since;
+    // what was found damaged stays said.
+    if (isShowing() && !m_damaged.isEmpty()) {
+        show();
+        return;
+    }
     if (isShowing()) {
         m_errors->setLeftContent(std::nullopt);
     }
     m_shown.reset();
+}
+
+void SaveErrorReporter::damaged(SavedData data, const QString& keptAs)
+{
+    m_damaged[data].append(keptAs);
+    if (m_errors) {
+        show();
+    }
 }
 
 bool SaveErrorReporter::isShowing() const
@@ -108,8 +129,22 @@ bool SaveErrorReporter::isShowing() const
 
 void SaveErrorReporter::show()
 {
-    m_told = true;
-    m_shown = PanelErrorAlertContent {message(m_failing.values(), m_cause.value_or(QString())), std::nullopt};
+    // A card that has gone has said what was damaged.
+    if (m_shown && !isShowing()) {
+        m_damaged.clear();
+    }
+    QStringList sentences;
+    for (auto kept = m_damaged.cbegin(); kept != m_damaged.cend(); ++kept) {
+        sentences << damageMessage(kept.key(), kept.value());
+    }
+    if (!m_failing.isEmpty()) {
+        m_told = true;
+        sentences << message(m_failing.values(), m_cause.value_or(QString()));
+    }
+    if (sentences.isEmpty()) {
+        return;
+    }
+    m_shown = PanelErrorAlertContent {sentences.join(QLatin1Char(' ')), std::nullopt};
     m_errors->setLeftContent(m_shown);
 }
 

@@ -27,6 +27,8 @@ public:
     const QString& damagedCopyPath() const { return m_database.damagedCopyPath(); }
     // Why the file was moved aside, when it was.
     const std::optional<QString>& damage() const { return m_database.damage(); }
+    // How many rows of the damaged copy were read back into the fresh file.
+    int recoveredRows() const { return m_database.recoveredRows(); }
 
     // Told the outcome of every save: none when the rows were written, else why not (for a
     // store that could not be opened, its load error).

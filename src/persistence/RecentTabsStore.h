@@ -49,6 +49,7 @@ public:
     using PersistentStore::isUsable;
     using PersistentStore::loadError;
     using PersistentStore::onSaveOutcome;
+    using PersistentStore::recoveredRows;
 
     QList<RecentTabVisitRecord> loadAll() const override;
     bool save(const QList<RecentTabVisitRecord>& tabs) override;

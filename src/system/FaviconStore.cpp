@@ -2,6 +2,7 @@
 
 #include "core/AppPaths.h"
 #include "core/Log.h"
+#include "core/SerialQueue.h"
 #include "core/SignalEmission.h"
 #include "io/net/PrivateNetwork.h"
 #include "system/FaviconLinks.h"
@@ -164,7 +165,8 @@ void FaviconStore::request(const QString& host)
             QImage image;
             if (image.load(file, "PNG") && !image.isNull()) {
                 m_inFlight.insert(host);
-                finish(host, image, false);
+                // Files of earlier versions may hold icons at the size they were fetched.
+                finish(host, NetworkFaviconFetcher::keptIcon(std::move(image)), false);
                 return;
             }
         }
@@ -338,13 +340,36 @@ QCoro::Task<NetworkFaviconFetcher::Body> NetworkFaviconFetcher::get(QUrl url, qi
     co_return body;
 }
 
+QImage NetworkFaviconFetcher::keptIcon(QImage image)
+{
+    if (longerSide(image) <= kKeptIconSide) {
+        return image;
+    }
+    return image.scaled(kKeptIconSide, kKeptIconSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+SerialQueue& NetworkFaviconFetcher::decodingQueue()
+{
+    return SerialQueue::named(SerialQueue::labelFor(QStringLiteral("favicons")));
+}
+
 QCoro::Task<std::optional<QImage>> NetworkFaviconFetcher::loadImage(QUrl url)
 {
     const Body body = co_await get(url, kMaxImageBytes);
     if (!body.ok) {
         co_return std::nullopt;
     }
-    co_return decodeIcon(body.data);
+    // A site's icon may be thousands of pixels on a side: it is decoded and made icon-sized
+    // off the main thread, and only that is kept.
+    auto work = [data = body.data]() -> std::optional<QImage> {
+        std::optional<QImage> icon = decodeIcon(data);
+        if (icon) {
+            icon = keptIcon(std::move(*icon));
+        }
+        return icon;
+    };
+    auto task = decodingQueue().run(std::move(work));
+    co_return co_await std::move(task);
 }
 
 QCoro::Task<std::optional<QImage>> NetworkFaviconFetcher::fetchIcon(QString host)

@@ -18,6 +18,8 @@ class QNetworkAccessManager;
 
 namespace brenlux {
 
+class SerialQueue;
+
 // Fetches the icon of a site host.
 class FaviconFetching {
 public:
@@ -109,6 +111,13 @@ public:
     // not an ICO, PNG, JPEG, GIF, BMP or WebP picture (vector pictures are not read), is empty,
     // or declares more than 4096 pixels on a side.
     static std::optional<QImage> decodeIcon(const QByteArray& data);
+
+    // The most pixels an icon keeps on its longer side: site icons are drawn at 16 points, at up
+    // to four pixels a point. A larger icon is scaled down to it, its proportions kept.
+    static constexpr int kKeptIconSide = 64;
+    static QImage keptIcon(QImage image);
+    // Where fetched icons are decoded and scaled, away from the main thread.
+    static SerialQueue& decodingQueue();
 
 private:
     struct Body {

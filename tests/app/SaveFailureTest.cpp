@@ -265,6 +265,7 @@ TEST_F(SaveFailureTest, WhatCannotBeSavedIsLoggedAndToldOnce)
         // the run, or none.
         enum { seeded, madeInRun, none } pinnedNextRun = none;
         int cardsNextRun = 0;
+        bool savesFail = true; // the run's changes are not saved
     };
     const QStringList kept {QStringLiteral("app:kept")};
     const Case cases[] = {
@@ -275,6 +276,19 @@ TEST_F(SaveFailureTest, WhatCannotBeSavedIsLoggedAndToldOnce)
         // what was saved shows, and only saving fails.
         {"stores folder read-only", [](Home& home) { return home.readOnly(home.stores()); }, {},
          {"Brenlux can't save your pins, workspaces and recents."}, QStringLiteral("Read-only file system"), 0,
+         kept, false, Case::seeded},
+        // Without the log files, which a read-only folder can't take, the files are read as
+        // they are: what was saved shows all the same.
+        {"stores folder read-only, without log files",
+         [](Home& home) {
+             for (const QString& name : QDir(home.stores()).entryList({QStringLiteral("*-wal"), QStringLiteral("*-shm")}, QDir::Files)) {
+                 if (!QFile::remove(home.stores() + QLatin1Char('/') + name)) {
+                     return false;
+                 }
+             }
+             return home.readOnly(home.stores());
+         },
+         {}, {"Brenlux can't save your pins, workspaces and recents."}, QStringLiteral("Read-only file system"), 0,
          kept, false, Case::seeded},
         {"home read-only",
          [](Home& home) {
@@ -311,7 +325,9 @@ TEST_F(SaveFailureTest, WhatCannotBeSavedIsLoggedAndToldOnce)
              return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
                  && file.write(QByteArray("not a database\n").repeated(300)) > 0;
          },
-         {}, {}, {}, 0, {}, false, Case::madeInRun},
+         // Said once, naming the file kept aside; the run saves into a fresh file.
+         {}, {"Brenlux found your pins damaged and set them aside:"}, QStringLiteral("/Brenlux.sqlite.damaged-"), 0, {},
+         false, Case::madeInRun, 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -372,7 +388,7 @@ TEST_F(SaveFailureTest, WhatCannotBeSavedIsLoggedAndToldOnce)
                 << log.lines().join('\n').toStdString();
         }
         // Each failed save: two rounds of changes to pins, workspaces and recents at least.
-        if (c.told.isEmpty()) {
+        if (!c.savesFail) {
             EXPECT_EQ(log.count(QStringLiteral("was not saved: ")), 0) << log.lines().join('\n').toStdString();
         } else {
             EXPECT_GE(log.count(QStringLiteral("was not saved: ")), 6) << log.lines().join('\n').toStdString();
@@ -410,6 +426,43 @@ TEST_F(SaveFailureTest, AStoreFromANewerSchemaIsNeverOverwritten)
               QList<QVariantList>({{QStringLiteral("BrenluxModelV2")}}));
     EXPECT_EQ(raw.rows(QStringLiteral("SELECT bundleIdentifier FROM PinnedApp")),
               QList<QVariantList>({{QStringLiteral("kept")}}));
+}
+
+// A store found damaged at start-up is said on the card with the file kept, before what can't
+// be saved, each kind of data in its own sentence; it stays said when the saves succeed again
+// and goes with the card. A card that has gone does not say the damage again.
+TEST(SaveErrorReporterTest, SaysWhatWasFoundDamaged)
+{
+    SaveErrorReporter reporter;
+    PanelErrorPreviewModel errors;
+    reporter.damaged(SavedData::recents, QStringLiteral("/data/Recents.sqlite.damaged-1"));
+    reporter.damaged(SavedData::pins, QStringLiteral("/data/Brenlux.sqlite.damaged-1"));
+    reporter.damaged(SavedData::recents, QStringLiteral("/data/RecentTabs.sqlite.damaged-1"));
+    EXPECT_FALSE(errors.leftContent());
+    reporter.attach(&errors);
+    const QString damage = QStringLiteral(
+        "Brenlux found your pins damaged and set them aside: /data/Brenlux.sqlite.damaged-1. "
+        "Brenlux found your recents damaged and set them aside: /data/Recents.sqlite.damaged-1, /data/RecentTabs.sqlite.damaged-1.");
+    ASSERT_TRUE(errors.leftContent());
+    EXPECT_EQ(errors.leftContent()->message, damage);
+
+    reporter.failed(SavedData::workspaces, QStringLiteral("Workspaces.sqlite"), QStringLiteral("disk full"));
+    EXPECT_EQ(errors.leftContent()->message, damage + QStringLiteral(" Brenlux can't save your workspaces. Disk full."));
+    reporter.saved(QStringLiteral("Workspaces.sqlite"));
+    ASSERT_TRUE(errors.leftContent());
+    EXPECT_EQ(errors.leftContent()->message, damage);
+
+    // Closed by the user: a failure after it is a card of its own, without the damage.
+    SaveErrorReporter second;
+    PanelErrorPreviewModel secondErrors;
+    second.attach(&secondErrors);
+    second.damaged(SavedData::workspaces, QStringLiteral("/data/Workspaces.sqlite.damaged-7"));
+    EXPECT_EQ(secondErrors.leftContent()->message,
+              QStringLiteral("Brenlux found your workspaces damaged and set them aside: /data/Workspaces.sqlite.damaged-7."));
+    secondErrors.setLeftContent(std::nullopt);
+    second.failed(SavedData::pins, QStringLiteral("Brenlux.sqlite"), QStringLiteral("disk full"));
+    ASSERT_TRUE(secondErrors.leftContent());
+    EXPECT_EQ(secondErrors.leftContent()->message, QStringLiteral("Brenlux can't save your pins. Disk full."));
 }
 
 // The card's life in one run: gathered before it can show, grown while it shows, taken back

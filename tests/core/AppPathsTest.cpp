@@ -106,6 +106,61 @@ TEST(AppPaths, RuntimeFallbackGivesUpWhenEveryNameIsTaken)
     EXPECT_EQ(privateRuntimeFolder(shared.path(), uid), QString());
 }
 
+// The session's runtime folder is taken only when it is a private folder of this user; after su
+// or sudo -u the variable names another user's folder, where no lock or socket can be made, and
+// the private fallback takes its place.
+TEST(AppPaths, SessionRuntimeFolderIsTakenOnlyWhenItIsPrivateAndOurs)
+{
+    const uid_t uid = ::geteuid();
+    struct Case {
+        const char* name;
+        std::function<bool(const QString& folder)> prepare;
+        bool taken;
+    };
+    const std::vector<Case> cases {
+        {"our private folder", [](const QString& folder) { return QDir().mkdir(folder) && ::chmod(QFile::encodeName(folder), 0700) == 0; },
+         true},
+        {"another user's folder",
+         [](const QString& folder) {
+             return QDir().mkdir(folder) && ::chmod(QFile::encodeName(folder), 0700) == 0
+                 && ::chown(QFile::encodeName(folder), 65534, 65534) == 0;
+         },
+         false},
+        {"our folder open to others", [](const QString& folder) { return QDir().mkdir(folder) && ::chmod(QFile::encodeName(folder), 0755) == 0; },
+         false},
+        {"a symlink to our private folder",
+         [](const QString& folder) {
+             const QString target = folder + QStringLiteral("-target");
+             return QDir().mkdir(target) && ::chmod(QFile::encodeName(target), 0700) == 0 && QFile::link(target, folder);
+         },
+         false},
+        {"missing", [](const QString&) { return true; }, false},
+    };
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir shared;
+        ASSERT_TRUE(shared.isValid());
+        const QString folder = shared.path() + QStringLiteral("/session");
+        if (!c.prepare(folder)) {
+            ASSERT_NE(uid, 0u); // chown to another user needs root
+            continue;
+        }
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
+        const QString chosen = brenlux::AppPaths::runtimeDir();
+        if (c.taken) {
+            EXPECT_EQ(chosen, folder);
+        } else {
+            EXPECT_NE(chosen, folder);
+            ASSERT_FALSE(chosen.isEmpty());
+            EXPECT_TRUE(S_ISDIR(modeOf(chosen)));
+            EXPECT_EQ(modeOf(chosen) & 07777, 0700u);
+            EXPECT_EQ(ownerOf(chosen), uid);
+        }
+    }
+    qputenv("XDG_RUNTIME_DIR", saved);
+}
+
 TEST(AppPaths, FollowTheXdgVariablesOfThePrivateTestHome)
 {
     const QString home = brenlux::test::privateHome();

@@ -1,3 +1,4 @@
+#include "persistence/BrenluxStore.h"
 #include "persistence/RecentsStore.h"
 
 #include "persistence/StoreTestSupport.h"
@@ -40,6 +41,33 @@ bool rewrite(const QString& path, const std::function<void(QByteArray&)>& change
         return false;
     }
     return file.write(bytes) == bytes.size();
+}
+
+// Whether every element of `part` is in `whole`, in the same order.
+template <typename Record>
+bool isInOrderWithin(const QList<Record>& part, const QList<Record>& whole)
+{
+    qsizetype at = 0;
+    for (const Record& record : part) {
+        while (at < whole.size() && !(whole.at(at) == record)) {
+            ++at;
+        }
+        if (at == whole.size()) {
+            return false;
+        }
+        ++at;
+    }
+    return true;
+}
+
+QList<PinnedAppRecord> manyPins(int count)
+{
+    QList<PinnedAppRecord> pins;
+    for (int i = 0; i < count; ++i) {
+        pins.append({QStringLiteral("org.example.App%1").arg(i), QStringLiteral("Application number %1 ").arg(i).repeated(6),
+                     QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC).addSecs(i)});
+    }
+    return pins;
 }
 
 class StoreDamageTest : public brenlux::test::StoreFolderFixture {
@@ -87,7 +115,10 @@ TEST_F(StoreDamageTest, ADamagedFileIsReportedAndKeptAsideNeverDeleted)
             EXPECT_TRUE(errorForm.match(*store.damage()).hasMatch()) << store.damage()->toStdString();
             EXPECT_FALSE(store.loadError());
             EXPECT_TRUE(store.isUsable());
-            EXPECT_TRUE(store.loadAll().isEmpty());
+            // What is read back of the damaged file is some of what was saved, in its order.
+            const QList<RecentVisitRecord> readBack = store.loadAll();
+            EXPECT_TRUE(isInOrderWithin(readBack, manyVisits(300)));
+            EXPECT_EQ(readBack.size(), store.recoveredRows());
             EXPECT_TRUE(store.save(manyVisits(1)));
             keptAs = store.damagedCopyPath();
         }
@@ -102,6 +133,83 @@ TEST_F(StoreDamageTest, ADamagedFileIsReportedAndKeptAsideNeverDeleted)
         EXPECT_FALSE(next.damage());
         EXPECT_EQ(next.loadAll(), manyVisits(1));
         EXPECT_TRUE(next.save(manyVisits(2)));
+    }
+}
+
+// Of a damaged file, the rows SQLite can still read come back in the fresh file, in their saved
+// order, whatever the store; the damaged copy stays as it was. A file that is no database
+// gives nothing back.
+TEST_F(StoreDamageTest, TheReadableRowsOfADamagedFileAreReadBack)
+{
+    const struct {
+        const char* name;
+        std::function<void(QByteArray&)> damage;
+        bool somethingReadable;
+    } damages[] = {
+        {"truncated to half", [](QByteArray& bytes) { bytes.truncate(bytes.size() / 2); }, true},
+        {"not a database", [](QByteArray& bytes) { bytes = QByteArray("no rows here\n").repeated(2000); }, false},
+    };
+    // A store opened again: whether what it loads is part of what was written, in order; how
+    // many rows it loads and how many of them it read back from a damaged file; where that went.
+    struct Reopened {
+        bool inOrder = false;
+        qsizetype loaded = 0;
+        int recovered = 0;
+        QString keptAs;
+    };
+    struct Kind {
+        const char* name;
+        QString fileName;
+        std::function<bool(const QString& path)> writeMany;
+        std::function<Reopened(const QString& path)> reopen;
+    };
+    const Kind kinds[] = {
+        {"pins", QStringLiteral("Brenlux.sqlite"),
+         [](const QString& path) { return BrenluxStore(StoreLocation::file(path)).save(manyPins(300)); },
+         [](const QString& path) {
+             BrenluxStore store(StoreLocation::file(path));
+             const auto pins = store.loadAll();
+             return Reopened {isInOrderWithin(pins, manyPins(300)), pins.size(), store.recoveredRows(), store.damagedCopyPath()};
+         }},
+        {"recents", QStringLiteral("Recents.sqlite"),
+         [](const QString& path) { return RecentsStore(StoreLocation::file(path)).save(manyVisits(300)); },
+         [](const QString& path) {
+             RecentsStore store(StoreLocation::file(path));
+             const auto visits = store.loadAll();
+             return Reopened {isInOrderWithin(visits, manyVisits(300)), visits.size(), store.recoveredRows(), store.damagedCopyPath()};
+         }},
+    };
+    for (const Kind& kind : kinds) {
+        for (const auto& damage : damages) {
+            SCOPED_TRACE(testing::Message() << kind.name << ", " << damage.name);
+            QDir(folder()).removeRecursively();
+            const QString file = storePath(kind.fileName);
+            ASSERT_TRUE(kind.writeMany(file));
+            ASSERT_TRUE(rewrite(file, damage.damage));
+            QFile original(file);
+            ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+            const QByteArray damagedBytes = original.readAll();
+            original.close();
+
+            const Reopened first = kind.reopen(file);
+            ASSERT_FALSE(first.keptAs.isEmpty());
+            EXPECT_TRUE(first.inOrder);
+            EXPECT_EQ(first.loaded, first.recovered);
+            if (damage.somethingReadable) {
+                EXPECT_GT(first.recovered, 0);
+                EXPECT_LT(first.recovered, 300);
+            } else {
+                EXPECT_EQ(first.recovered, 0);
+            }
+            QFile kept(first.keptAs);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), damagedBytes);
+            // What was read back is in the file: the next start reads it without damage.
+            const Reopened next = kind.reopen(file);
+            EXPECT_TRUE(next.keptAs.isEmpty());
+            EXPECT_TRUE(next.inOrder);
+            EXPECT_EQ(next.loaded, first.loaded);
+        }
     }
 }
 

@@ -2,9 +2,13 @@
 
 #include "persistence/StoreTestSupport.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace brenlux;
 using brenlux::test::RawDatabase;
@@ -56,6 +60,46 @@ TEST_F(StoreFilesTest, TheLogFilesStayEmptyBetweenRunsAndOtherConnectionsShareTh
     expected.append({QStringLiteral("visit.4"), QStringLiteral("org.example.Other"), QStringLiteral("Ça va"), at(4)});
     RecentsStore reopened(StoreLocation::file(path()));
     EXPECT_EQ(reopened.loadAll(), expected);
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? (info.st_mode & 07777) : 0;
+}
+
+// Only the user reads the stores: a new folder is made 0700 and a new file with its -wal and -shm
+// files 0600 whatever the umask allows, and a folder and files an earlier version left open to
+// others are closed when the store opens.
+TEST_F(StoreFilesTest, OnlyTheUserReadsTheStores)
+{
+    const mode_t umask = ::umask(022);
+    const struct {
+        const char* name;
+        bool olderFilesOpenToOthers;
+    } cases[] = {{"a new folder", false}, {"an older folder open to others", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder()).removeRecursively();
+        if (c.olderFilesOpenToOthers) {
+            {
+                RecentsStore store(StoreLocation::file(path()));
+                ASSERT_TRUE(store.save({{QStringLiteral("visit.1"), QStringLiteral("org.example.Notes"), QStringLiteral("Notes"), at(1)}}));
+            }
+            for (const QString& file : {folder(), path(), path() + QStringLiteral("-wal"), path() + QStringLiteral("-shm")}) {
+                ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), file == folder() ? 0755 : 0644), 0);
+            }
+        }
+        RecentsStore store(StoreLocation::file(path()));
+        ASSERT_TRUE(store.isUsable());
+        ASSERT_TRUE(store.save({{QStringLiteral("visit.2"), QStringLiteral("org.example.Chat"), QStringLiteral("Chat"), at(2)}}));
+        EXPECT_EQ(modeOf(folder()), 0700u);
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            SCOPED_TRACE(suffix);
+            EXPECT_EQ(modeOf(path() + QLatin1String(suffix)), 0600u);
+        }
+    }
+    ::umask(umask);
 }
 
 // Values SQLite keeps in another kind than the attribute's are not converted when read (bytes

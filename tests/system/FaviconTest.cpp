@@ -1,3 +1,4 @@
+#include "core/SerialQueue.h"
 #include "system/FaviconLinks.h"
 #include "system/FaviconStore.h"
 
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QSemaphore>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -370,8 +372,36 @@ TEST_F(FaviconNetworkTest, SmallFaviconLosesToTheDeclaredTouchIcon)
     serve({{"/favicon.ico", body(png(16))}, {"/", body(page, "text/html")}, {"/touch.png", body(png(180))}});
     const auto icon = fetch();
     ASSERT_TRUE(icon);
-    EXPECT_EQ(icon->width(), 180);
+    // The 180-pixel touch icon, kept at the largest size an icon is drawn at.
+    EXPECT_EQ(icon->width(), NetworkFaviconFetcher::kKeptIconSide);
     EXPECT_EQ(paths(), (QStringList {"/favicon.ico", "/", "/touch.png"}));
+}
+
+// A site's huge icon is decoded and scaled down on the decoding queue, not the main thread, and
+// only an icon of the largest size drawn is kept, in its proportions.
+TEST_F(FaviconNetworkTest, AHugeIconIsMadeIconSizedOffTheMainThread)
+{
+    QImage huge(4096, 2048, QImage::Format_ARGB32);
+    huge.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(huge.save(&buffer, "PNG"));
+    serve({{"/favicon.ico", body(bytes)}});
+
+    // The queue is kept busy: the fetch can't end before it is free.
+    auto hold = std::make_shared<QSemaphore>();
+    NetworkFaviconFetcher::decodingQueue().post([hold] { hold->acquire(); });
+    NetworkFaviconFetcher fetcher(QStringLiteral("http"), server.port());
+    std::optional<std::optional<QImage>> result;
+    auto task = [&]() -> QCoro::Task<void> { result = co_await fetcher.fetchIcon(QStringLiteral("127.0.0.1")); };
+    task();
+    ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 1; }, 5000));
+    EXPECT_FALSE(waitUntil([&] { return result.has_value(); }, 500));
+    hold->release();
+    ASSERT_TRUE(waitUntil([&] { return result.has_value(); }, 10000));
+    ASSERT_TRUE(*result);
+    EXPECT_EQ((*result)->size(), QSize(64, 32));
 }
 
 TEST_F(FaviconNetworkTest, FallsBackToTheSmallFaviconWhenTheBetterOneFails)

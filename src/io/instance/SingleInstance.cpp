@@ -1,6 +1,7 @@
 #include "io/instance/SingleInstance.h"
 
 #include "core/Log.h"
+#include "io/instance/PeerCredentials.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -10,6 +11,8 @@
 #include <QThread>
 
 #include <algorithm>
+
+#include <unistd.h>
 
 namespace brenlux {
 
@@ -110,6 +113,15 @@ bool SingleInstance::sendReopen(const QString& serverName, int timeoutMs)
         QLocalSocket socket;
         socket.connectToServer(serverName);
         if (socket.waitForConnected(static_cast<int>(std::min<qint64>(deadline.remainingTime(), 500)))) {
+            // Only a listener of this user hears the request: a socket put at the name by
+            // someone else (in a shared fallback folder, say) is told nothing.
+            const std::optional<PeerCredentials> peer = peerCredentials(socket.socketDescriptor());
+            if (!peer || peer->uid != ::geteuid()) {
+                qCWarning(lcInstance).noquote() << "the instance socket" << serverName
+                                                << "is not this user's; no reopen request sent";
+                socket.abort();
+                return false;
+            }
             socket.write(kReopen.data(), kReopen.size());
             const bool written = socket.waitForBytesWritten(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 100)));
             socket.disconnectFromServer();

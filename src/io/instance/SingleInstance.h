@@ -39,7 +39,8 @@ public:
     // The lock this instance holds (held only when start() answered primary); the stores open with it.
     const SingleInstanceLock& lock() const { return m_lock; }
 
-    // Sends one "reopen" line to the server named `serverName`; answers whether it was delivered.
+    // Sends one "reopen" line to the server named `serverName` when its listener runs as this
+    // user (the kernel's peer credentials); answers whether it was delivered.
     static bool sendReopen(const QString& serverName, int timeoutMs);
 
 Q_SIGNALS:

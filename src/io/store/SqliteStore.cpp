@@ -8,6 +8,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QTimeZone>
+#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -16,6 +17,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <system_error>
 #include <vector>
@@ -228,6 +230,126 @@ QString whereClause(const StoreEntity& entity, const StoreFilter& filter, QVaria
     return QStringLiteral(" WHERE %1 < ?").arg(quoted(attribute->name));
 }
 
+
+struct DatabaseCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using Connection = std::unique_ptr<sqlite3, DatabaseCloser>;
+
+// How often a scan of a damaged table starts again past rows it could not read, and how far it
+// jumps at most.
+constexpr int kRecoveryRestarts = 24;
+constexpr sqlite3_int64 kRecoveryMaxJump = 1 << 16;
+
+// The model version a damaged copy records, when SQLite can still read it.
+std::optional<QString> recordedModelVersion(sqlite3* source)
+{
+    const QByteArray sql = QStringLiteral("SELECT value FROM %1 WHERE key = ?")
+                               .arg(quoted(QString::fromLatin1(kStoreMetadataTable)))
+                               .toUtf8();
+    sqlite3_stmt* prepared = nullptr;
+    if (sqlite3_prepare_v2(source, sql.constData(), int(sql.size()), &prepared, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(prepared);
+        return std::nullopt;
+    }
+    const Statement statement(prepared);
+    const QByteArray key = kModelVersionKey.toUtf8();
+    sqlite3_bind_text(prepared, 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(prepared) != SQLITE_ROW || sqlite3_column_type(prepared, 0) != SQLITE_TEXT) {
+        return std::nullopt;
+    }
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(prepared, 0)), sqlite3_column_bytes(prepared, 0));
+}
+
+// Whether a text among the columns 1 to `count` of the statement's row holds a zero byte.
+bool hasZeroInText(sqlite3_stmt* statement, int count)
+{
+    for (int i = 1; i <= count; ++i) {
+        if (sqlite3_column_type(statement, i) != SQLITE_TEXT) {
+            continue;
+        }
+        const auto* text = sqlite3_column_text(statement, i);
+        if (std::memchr(text, 0, size_t(sqlite3_column_bytes(statement, i))) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Copies the rows of `entity` that SQLite can still read in `source` into `target`, in rowid
+// order, each value as it was stored. Where a read fails (a page torn or missing), the scan
+// starts again further on, jumping farther at each failure in a row. Answers how many rows
+// were written; a row that breaks a uniqueness constraint is left out.
+int copyReadableRows(sqlite3* source, sqlite3* target, const StoreEntity& entity)
+{
+    QStringList columns;
+    QStringList marks;
+    for (const StoreAttribute& attribute : entity.attributes) {
+        columns << quoted(attribute.name);
+        marks << QStringLiteral("?");
+    }
+    const int count = int(columns.size());
+    const QByteArray insertText = QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)")
+                                      .arg(quoted(entity.name), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")))
+                                      .toUtf8();
+    sqlite3_stmt* preparedInsert = nullptr;
+    if (sqlite3_prepare_v2(target, insertText.constData(), int(insertText.size()), &preparedInsert, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(preparedInsert);
+        return 0;
+    }
+    const Statement insert(preparedInsert);
+    const QByteArray selectText = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid > ? ORDER BY rowid")
+                                      .arg(columns.join(QStringLiteral(", ")), quoted(entity.name))
+                                      .toUtf8();
+    int written = 0;
+    sqlite3_int64 after = std::numeric_limits<sqlite3_int64>::min();
+    sqlite3_int64 jump = 1;
+    for (int restart = 0; restart <= kRecoveryRestarts; ++restart) {
+        sqlite3_stmt* preparedSelect = nullptr;
+        if (sqlite3_prepare_v2(source, selectText.constData(), int(selectText.size()), &preparedSelect, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(preparedSelect);
+            return written; // the table itself can't be found
+        }
+        const Statement select(preparedSelect);
+        sqlite3_bind_int64(preparedSelect, 1, after);
+        int step = SQLITE_ROW;
+        bool readAny = false;
+        while ((step = sqlite3_step(preparedSelect)) == SQLITE_ROW) {
+            // A torn page reads as zeros: cells out of order, or texts cut off by zero bytes.
+            const sqlite3_int64 rowid = sqlite3_column_int64(preparedSelect, 0);
+            if (rowid <= after) {
+                continue;
+            }
+            readAny = true;
+            after = rowid;
+            if (hasZeroInText(preparedSelect, count)) {
+                continue;
+            }
+            for (int i = 0; i < count; ++i) {
+                sqlite3_bind_value(preparedInsert, i + 1, sqlite3_column_value(preparedSelect, i + 1));
+            }
+            if (sqlite3_step(preparedInsert) == SQLITE_DONE && sqlite3_changes(target) > 0) {
+                ++written;
+            }
+            sqlite3_reset(preparedInsert);
+            sqlite3_clear_bindings(preparedInsert);
+        }
+        if (step == SQLITE_DONE) {
+            break;
+        }
+        // Past what could not be read: one row on, farther at each failure without a row read.
+        if (readAny) {
+            jump = 1;
+        }
+        if (after == std::numeric_limits<sqlite3_int64>::min()) {
+            after = 0;
+        }
+        after += jump;
+        jump = std::min(jump * 2, kRecoveryMaxJump);
+    }
+    return written;
+}
+
 } // namespace
 
 namespace {
@@ -260,6 +382,26 @@ SqliteStore::SqliteStore(const StoreModel& model, StoreLocation location, std::o
             m_damage = m_loadError;
             m_loadError.reset();
             open();
+            if (isUsable()) {
+                recoverRows();
+            }
+        }
+        // A disk that takes no writes (a read-only folder without the log files SQLite would
+        // have to make) still shows what the file holds; saving fails as it would anyway.
+        if (m_loadError && m_damagedCopyPath.isEmpty() && m_location.isFile() && QFileInfo(m_location.path).isFile()
+            && !writeRefusal(m_location.path).isEmpty()) {
+            const std::optional<QString> writable = m_loadError;
+            closeConnection();
+            m_loadError.reset();
+            m_readOnly = true;
+            open();
+            if (m_loadError) {
+                closeConnection();
+                m_readOnly = false;
+                m_loadError = writable;
+            } else {
+                qCWarning(lcStore).noquote() << "the store" << shownPath() << "is read in this run but not written:" << *writable;
+            }
         }
     }
     if (m_loadError) {
@@ -345,25 +487,49 @@ QString SqliteStore::describeFailure(const QSqlError& error) const
 
 bool SqliteStore::prepareFile()
 {
-    const std::filesystem::path folder = std::filesystem::path(m_location.path.toStdString()).parent_path();
+    namespace fs = std::filesystem;
+    const QByteArray file = QFile::encodeName(m_location.path);
+    const fs::path folder = fs::path(file.toStdString()).parent_path();
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
+    fs::create_directories(folder, error);
     if (error) {
         m_loadError = QStringLiteral("couldn't create the store's folder: ") + QString::fromStdString(error.message());
         return false;
+    }
+    // The stores hold what the user did (the recent tabs' titles and addresses among it): only
+    // the user reads them, also in a folder and files an earlier version made open to others.
+    // Where the disk takes no changes they stay as they are.
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, error);
+    // A new file is made private before SQLite opens it; its -wal and -shm files take its mode.
+    const int made = ::open(file.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (made >= 0) {
+        ::close(made);
+    }
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const fs::path path((file + suffix).toStdString());
+        if (fs::is_regular_file(fs::symlink_status(path, error))) {
+            fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, error);
+        }
     }
     return true;
 }
 
 void SqliteStore::open()
 {
-    if (m_location.isFile() && !prepareFile()) {
+    if (m_location.isFile() && !m_readOnly && !prepareFile()) {
         return;
     }
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-        db.setDatabaseName(m_location.isFile() ? m_location.path : QStringLiteral(":memory:"));
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+        if (m_readOnly) {
+            // Nothing can change the file while the disk takes no writes, so SQLite reads it
+            // without the -shm file it could not make.
+            db.setDatabaseName(QUrl::fromLocalFile(m_location.path).toString(QUrl::FullyEncoded) + QStringLiteral("?immutable=1"));
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=2000"));
+        } else {
+            db.setDatabaseName(m_location.isFile() ? m_location.path : QStringLiteral(":memory:"));
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+        }
         if (!db.open()) {
             failOpen(db.lastError());
             return;
@@ -381,7 +547,7 @@ void SqliteStore::open()
     }
 
     QSqlQuery pragma(database());
-    if (m_location.isFile()) {
+    if (m_location.isFile() && !m_readOnly) {
         if (!pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"))) {
             failOpen(pragma.lastError());
             return;
@@ -523,6 +689,41 @@ void SqliteStore::moveDamagedFileAside()
     } else {
         qCWarning(lcStore).noquote() << "damaged store file" << m_location.path << "could not be moved aside";
     }
+}
+
+void SqliteStore::recoverRows()
+{
+    sqlite3* target = nativeHandle(database());
+    if (target == nullptr) {
+        return;
+    }
+    sqlite3* opened = nullptr;
+    const QByteArray path = QFile::encodeName(m_damagedCopyPath);
+    const int status = sqlite3_open_v2(path.constData(), &opened, SQLITE_OPEN_READONLY, nullptr);
+    const Connection source(opened);
+    // Lets SQLite read a file shorter than its header says (a truncated copy); the connection
+    // only reads.
+    if (status != SQLITE_OK || sqlite3_exec(source.get(), "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return;
+    }
+    // Rows of another model's file would be read under the wrong names.
+    const std::optional<QString> version = recordedModelVersion(source.get());
+    if (version && *version != m_model.versionIdentifier) {
+        return;
+    }
+    if (sqlite3_exec(target, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return;
+    }
+    int recovered = 0;
+    for (const StoreEntity& entity : m_model.entities) {
+        recovered += copyReadableRows(source.get(), target, entity);
+    }
+    if (sqlite3_exec(target, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_exec(target, "ROLLBACK", nullptr, nullptr, nullptr);
+        recovered = 0;
+    }
+    m_recoveredRows = recovered;
+    qCWarning(lcStore).noquote() << recovered << "rows read back from the damaged store file" << m_damagedCopyPath;
 }
 
 std::optional<QList<QVariantList>> SqliteStore::fetch(const QString& entityName, const QStringList& attributeNames,

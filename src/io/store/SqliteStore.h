@@ -40,9 +40,11 @@ struct StoreFilter {
 // store stays unusable (reads give nothing, writes fail). A file that SQLite reports as damaged
 // is renamed aside ("<file>.damaged-<seconds>", with its -wal and -shm companions), where it
 // stays for inspection, and a fresh file is opened in its place for the rest of the run;
-// damage() keeps why. Every failed write is logged with its cause; where the file system
+// damage() keeps why. The rows SQLite can still read in the damaged copy are copied into the
+// fresh file, as they were stored (readers skip what is not whole). Every failed write is logged with its cause; where the file system
 // refuses writes (a read-only mount, an immutable file, a folder without permission), the
-// cause names the path and the reason.
+// cause names the path and the reason. Where the disk takes no writes and the file can only
+// be read, the store opens it for reading: its rows show and every write fails.
 //
 // Confined to the thread that made it (the main thread).
 class SqliteStore {
@@ -99,6 +101,8 @@ public:
     const QString& damagedCopyPath() const { return m_damagedCopyPath; }
     // Why the file was moved aside, when it was.
     const std::optional<QString>& damage() const { return m_damage; }
+    // How many rows of the damaged copy were read back into the fresh file.
+    int recoveredRows() const { return m_recoveredRows; }
 
 private:
     QSqlDatabase database() const;
@@ -113,6 +117,7 @@ private:
     // The file's path, or ":memory:", for the log.
     QString shownPath() const;
     void moveDamagedFileAside();
+    void recoverRows();
     void closeConnection();
     std::optional<QString> runTransaction(const std::function<bool(Transaction&)>& body);
 
@@ -122,7 +127,9 @@ private:
     std::optional<QString> m_damage;
     QString m_connectionName;
     QString m_damagedCopyPath;
+    int m_recoveredRows = 0;
     bool m_open = false;
+    bool m_readOnly = false; // opened for reading only: the disk takes no writes
 };
 
 // The texts of SQLite's own error, as the store reports it.

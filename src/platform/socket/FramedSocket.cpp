@@ -3,7 +3,6 @@
 #include <QLocalSocket>
 
 #include <cstring>
-#include <sys/socket.h>
 
 namespace brenlux {
 
@@ -58,18 +57,6 @@ std::optional<QByteArray> FrameReader::next()
     QByteArray payload = m_buffer.mid(sizeof length, length);
     m_buffer.remove(0, whole);
     return payload;
-}
-
-std::optional<PeerCredentials> peerCredentials(qintptr socketDescriptor)
-{
-    ucred credentials {};
-    socklen_t size = sizeof credentials;
-    if (socketDescriptor < 0
-        || ::getsockopt(int(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0
-        || size != sizeof credentials) {
-        return std::nullopt;
-    }
-    return PeerCredentials {credentials.pid, credentials.uid};
 }
 
 FramedSocket::FramedSocket(QLocalSocket* socket, quint32 maxLength)

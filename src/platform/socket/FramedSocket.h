@@ -1,11 +1,12 @@
 #pragma once
 
+#include "io/instance/PeerCredentials.h"
+
 #include <QByteArray>
 
 #include <functional>
 #include <optional>
 
-#include <sys/types.h>
 
 class QLocalSocket;
 
@@ -32,16 +33,6 @@ private:
     QByteArray m_buffer;
     bool m_overflowed = false;
 };
-
-// Who is at the other end of a local socket.
-struct PeerCredentials {
-    pid_t pid = 0;
-    uid_t uid = 0;
-    bool operator==(const PeerCredentials&) const = default;
-};
-
-// The kernel's record of the peer of a connected local socket (SO_PEERCRED).
-std::optional<PeerCredentials> peerCredentials(qintptr socketDescriptor);
 
 // A connected local socket carrying frames: each whole frame goes to `onFrame`; a frame that is
 // too long closes the connection. `onClosed` is called once when the connection ends.
