@@ -11,8 +11,6 @@ include(GNUInstallDirs)
 # it holds a space.
 function(brenlux_install_configured input name destination)
   get_filename_component(input "${input}" ABSOLUTE)
-  string(MD5 staged_id "${destination}")
-  set(staged "${CMAKE_CURRENT_BINARY_DIR}/installed/${staged_id}/${name}")
   set(code "include(\"${PROJECT_SOURCE_DIR}/cmake/BrenluxInstallPaths.cmake\")\n")
   set(values ${ARGN})
   while(values)
@@ -24,7 +22,6 @@ function(brenlux_install_configured input name destination)
     "if(NOT IS_ABSOLUTE \"\${_destination}\")\n"
     "  message(FATAL_ERROR \"Not an absolute install folder: \${_destination}\")\n"
     "endif()\n"
-    "configure_file(\"${input}\" \"${staged}\" @ONLY)\n"
-    "file(INSTALL DESTINATION \"\${_destination}\" TYPE FILE FILES \"${staged}\")\n")
+    "brenlux_install_staged(\"${input}\" \"${name}\" \"\${_destination}\")\n")
   install(CODE "${code}")
 endfunction()

@@ -1,4 +1,5 @@
 #include "ai_usage/CLIUsage.h"
+#include "core/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,20 +49,12 @@ std::optional<QDateTime> dateFromEpochNumber(double value)
 
 std::optional<QByteArray> LocalCLIFiles::data(const QString& path) const
 {
-    const QFileInfo info(path);
     // Only regular files: a pipe or a device would block or never end.
-    if (!info.isFile() || info.size() > kMaxFileBytes) {
-        return std::nullopt;
+    SmallFileRead read = readSmallFile(path, kMaxFileBytes);
+    if (auto* bytes = std::get_if<QByteArray>(&read)) {
+        return std::move(*bytes);
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
-    }
-    QByteArray bytes = file.read(kMaxFileBytes + 1);
-    if (bytes.size() > kMaxFileBytes || file.error() != QFileDevice::NoError) {
-        return std::nullopt;
-    }
-    return bytes;
+    return std::nullopt;
 }
 
 QStringList LocalCLIFiles::contentsOfFolder(const QString& path) const

@@ -1,6 +1,7 @@
 #include "ai_usage/ClaudeCodeSetup.h"
 
 #include "ai_usage/AtomicFile.h"
+#include "core/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,15 +25,11 @@ QString in(const QString& folder, const char* name)
 
 std::optional<QByteArray> readBytes(const QString& path)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
+    SmallFileRead read = readSmallFile(path, kMaxSettingsBytes);
+    if (auto* bytes = std::get_if<QByteArray>(&read)) {
+        return std::move(*bytes);
     }
-    QByteArray bytes = file.read(kMaxSettingsBytes + 1);
-    if (bytes.size() > kMaxSettingsBytes || file.error() != QFileDevice::NoError) {
-        return std::nullopt;
-    }
-    return bytes;
+    return std::nullopt;
 }
 
 std::optional<QJsonObject> parseSettings(const QByteArray& bytes)

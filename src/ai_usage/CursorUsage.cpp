@@ -3,11 +3,11 @@
 #include "ai_usage/CLIUsage.h"
 #include "ai_usage/UsageLog.h"
 #include "core/Clock.h"
+#include "core/RegularFile.h"
 
 #include <QAtomicInteger>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
@@ -194,10 +194,16 @@ QString cursorDatabaseUri(const QString& databasePath)
 
 CursorTokenRead readCursorAccessToken(const QString& folder)
 {
-    const QString path = folder + QStringLiteral("/state.vscdb");
-    if (!QFileInfo::exists(path)) {
+    // The database is opened by SQLite through the file checked here: a pipe, a folder or a device
+    // at the path never reaches it, and nothing put there after the check does either.
+    auto opened = RegularFile::open(folder + QStringLiteral("/state.vscdb"), kMaxCursorDatabaseBytes);
+    if (std::holds_alternative<std::monostate>(opened)) {
         return std::monostate {};
     }
+    if (std::holds_alternative<FileReadError>(opened)) {
+        return CursorDatabaseError::cannotOpen;
+    }
+    const QString path = std::get<RegularFile>(opened).openedPath();
     static QAtomicInteger<quint64> counter;
     const QString connection = QStringLiteral("brenlux-cursor-state-%1").arg(counter.fetchAndAddRelaxed(1));
     CursorTokenRead result = std::monostate {};

@@ -83,7 +83,10 @@ enum class CursorDatabaseError { cannotOpen, cannotQuery };
 // The token, none when there is no database or no token, or the error.
 using CursorTokenRead = std::variant<QString, std::monostate, CursorDatabaseError>;
 
-// Reads the editor's access token from "state.vscdb" in the folder, opened read-only.
+// The largest state database read; the editor's own stay far below.
+constexpr qint64 kMaxCursorDatabaseBytes = qint64(4) << 30;
+// Reads the editor's access token from "state.vscdb" in the folder, opened read-only; anything
+// there but a regular file (after links) is refused unopened.
 CursorTokenRead readCursorAccessToken(const QString& folder);
 // The database's file URI: read-only and immutable, the path percent-encoded.
 QString cursorDatabaseUri(const QString& databasePath);

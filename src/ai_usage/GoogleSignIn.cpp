@@ -269,14 +269,14 @@ QStringList GoogleBrowserSignIn::scopes()
 QString GoogleBrowserSignIn::successPage()
 {
     return QStringLiteral("<!doctype html><meta charset=\"utf-8\"><title>Brenlux</title>\n"
-                          "<body style=\"font: 15px -apple-system, sans-serif; text-align: center; margin-top: 20vh\">\n"
+                          "<body style=\"font: 15px sans-serif; text-align: center; margin-top: 20vh\">\n"
                           "<h2>Signed in to Gemini</h2><p>You can close this tab and return to Brenlux.</p></body>");
 }
 
 QString GoogleBrowserSignIn::failurePage()
 {
     return QStringLiteral("<!doctype html><meta charset=\"utf-8\"><title>Brenlux</title>\n"
-                          "<body style=\"font: 15px -apple-system, sans-serif; text-align: center; margin-top: 20vh\">\n"
+                          "<body style=\"font: 15px sans-serif; text-align: center; margin-top: 20vh\">\n"
                           "<h2>Gemini wasn't signed in</h2><p>You can close this tab and try again from Brenlux.</p></body>");
 }
 

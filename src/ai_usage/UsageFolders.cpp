@@ -3,7 +3,6 @@
 #include "preferences/PreferenceStore.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace brenlux {
@@ -49,32 +48,6 @@ std::optional<QString> resolveFolderBookmark(const QByteArray& bookmark)
         return std::nullopt;
     }
     return QDir::cleanPath(path);
-}
-
-SmallFileRead readSmallFile(const QString& path, qint64 maxBytes)
-{
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        return std::monostate {};
-    }
-    if (!info.isFile()) {
-        return FileReadError::unreadable;
-    }
-    if (info.size() > maxBytes) {
-        return FileReadError::tooLarge;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return FileReadError::unreadable;
-    }
-    QByteArray bytes = file.read(maxBytes + 1);
-    if (file.error() != QFileDevice::NoError) {
-        return FileReadError::unreadable;
-    }
-    if (bytes.size() > maxBytes) {
-        return FileReadError::tooLarge;
-    }
-    return bytes;
 }
 
 } // namespace brenlux

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/RegularFile.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -36,16 +38,5 @@ private:
 std::optional<QByteArray> makeFolderBookmark(const QString& folder);
 // The folder a bookmark names; none when the data is not an absolute path or the folder is gone.
 std::optional<QString> resolveFolderBookmark(const QByteArray& bookmark);
-
-// Why a tool's file could not be read.
-enum class FileReadError {
-    tooLarge,
-    unreadable, // no rights, not a regular file, or a read error
-};
-
-// A small file of a tool: its bytes, none when there is no file, or the reason it cannot be read.
-// Files larger than `maxBytes` are refused; exactly `maxBytes` is still read.
-using SmallFileRead = std::variant<QByteArray, std::monostate, FileReadError>;
-SmallFileRead readSmallFile(const QString& path, qint64 maxBytes);
 
 } // namespace brenlux

@@ -135,9 +135,11 @@ struct BrowserTabsWiring::RunningSnapshot {
 
 QString BrowserTabsWiring::hostManifestFolder()
 {
-    const QString installed =
-        QCoreApplication::applicationDirPath() + QStringLiteral("/../share/brenlux/native-messaging-hosts");
-    return QDir(installed).exists() ? QDir::cleanPath(installed) : QStringLiteral(BRENLUX_BUILD_HOST_MANIFESTS);
+    // Installed, below the prefix's share folder; in the build folder, beside the executable, as
+    // its helpers are.
+    const QDir program(QCoreApplication::applicationDirPath());
+    const QString installed = program.filePath(QStringLiteral("../share/brenlux/native-messaging-hosts"));
+    return QDir::cleanPath(QDir(installed).exists() ? installed : program.filePath(QStringLiteral("native-messaging-hosts")));
 }
 
 BrowserTabsWiring::BrowserTabsWiring(PreferenceStore& defaults)

@@ -5,6 +5,7 @@
 #include "io/instance/SingleInstance.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 
 #include <csignal>
 #include <cstdio>
@@ -22,6 +23,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", problem->toLocal8Bit().constData());
         return 1;
     }
+#ifdef NDEBUG
+    // Debug lines are for debug builds; QT_LOGGING_RULES, which overrides this, still turns them on.
+    QLoggingCategory::setFilterRules(QStringLiteral("com.dorvalmenkite.brenlux.*.debug=false"));
+#endif
     // Before any Qt Quick window exists.
     brenlux::chooseSceneGraph();
     QApplication app(argc, argv);

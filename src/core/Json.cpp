@@ -1,5 +1,7 @@
 #include "core/Json.h"
 
+#include "core/RegularFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonParseError>
@@ -117,19 +119,14 @@ std::variant<QJsonObject, ReadError> parseObject(const QByteArray& bytes)
 
 std::variant<QJsonObject, ReadError> readObjectFile(const QString& path, qint64 maxBytes)
 {
-    QFile file(path);
-    if (!file.exists()) {
+    const SmallFileRead read = readSmallFile(path, maxBytes);
+    if (std::holds_alternative<std::monostate>(read)) {
         return ReadError::missing;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        return ReadError::unreadable;
+    if (const auto* error = std::get_if<FileReadError>(&read)) {
+        return *error == FileReadError::tooLarge ? ReadError::tooLarge : ReadError::unreadable;
     }
-    // Read one byte past the limit so a file that grows while we read is still caught.
-    const QByteArray bytes = file.read(maxBytes + 1);
-    if (bytes.size() > maxBytes) {
-        return ReadError::tooLarge;
-    }
-    return parseObject(bytes);
+    return parseObject(std::get<QByteArray>(read));
 }
 
 QByteArray compact(const QJsonObject& object)

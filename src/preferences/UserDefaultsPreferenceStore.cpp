@@ -217,7 +217,7 @@ QByteArray UserDefaultsPreferenceStore::encode(const QVariantMap& values)
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-std::optional<QVariantMap> UserDefaultsPreferenceStore::decode(const QByteArray& bytes)
+std::optional<UserDefaultsPreferenceStore::Decoded> UserDefaultsPreferenceStore::decodeKeys(const QByteArray& bytes)
 {
     QJsonParseError error {};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
@@ -225,16 +225,25 @@ std::optional<QVariantMap> UserDefaultsPreferenceStore::decode(const QByteArray&
         return std::nullopt;
     }
     // The top level is always the plain key table, never a tagged value.
-    QVariantMap values;
+    Decoded result;
     const QJsonObject root = document.object();
     for (auto it = root.begin(); it != root.end(); ++it) {
-        auto decoded = fromJson(it.value());
-        if (!decoded) {
-            return std::nullopt;
+        if (auto decoded = fromJson(it.value())) {
+            result.values.insert(it.key(), *decoded);
+        } else {
+            result.undecodable.insert(it.key(), it.value());
         }
-        values.insert(it.key(), *decoded);
     }
-    return values;
+    return result;
+}
+
+std::optional<QVariantMap> UserDefaultsPreferenceStore::decode(const QByteArray& bytes)
+{
+    auto decoded = decodeKeys(bytes);
+    if (!decoded) {
+        return std::nullopt;
+    }
+    return std::move(decoded->values);
 }
 
 void UserDefaultsPreferenceStore::load()
@@ -257,9 +266,15 @@ void UserDefaultsPreferenceStore::load()
         return;
     }
     file.close();
-    std::optional<QVariantMap> values = decode(bytes);
-    if (values) {
-        m_values = std::move(*values);
+    std::optional<Decoded> decoded = decodeKeys(bytes);
+    if (decoded) {
+        m_values = std::move(decoded->values);
+        m_undecodable = std::move(decoded->undecodable);
+        for (auto it = m_undecodable.begin(); it != m_undecodable.end(); ++it) {
+            qCWarning(lcPreferences).noquote() << "the preference" << (QLatin1Char('"') + it.key() + QLatin1Char('"')) << "in" << m_filePath
+                                               << "holds a value this version cannot read; its default is used"
+                                               << "and the value is kept in the file";
+        }
         return;
     }
     // Keep the file for the user and start on the defaults.
@@ -294,13 +309,16 @@ void UserDefaultsPreferenceStore::setObject(const QString& key, const QVariant& 
         removeObject(key);
         return;
     }
+    m_undecodable.remove(key);
     m_values.insert(key, value);
     save();
 }
 
 void UserDefaultsPreferenceStore::removeObject(const QString& key)
 {
-    if (m_values.remove(key) > 0) {
+    const bool kept = m_undecodable.contains(key);
+    m_undecodable.remove(key);
+    if (m_values.remove(key) > 0 || kept) {
         save();
     }
 }
@@ -337,7 +355,12 @@ QString UserDefaultsPreferenceStore::write()
         return file.errorString();
     }
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(encode(m_values));
+    QJsonObject root = QJsonDocument::fromJson(encode(m_values)).object();
+    // Values this version could not read go back as they were read.
+    for (auto it = m_undecodable.begin(); it != m_undecodable.end(); ++it) {
+        root.insert(it.key(), it.value());
+    }
+    file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
     if (!file.commit()) {
         return file.errorString();
     }

@@ -2,6 +2,7 @@
 
 #include "preferences/PreferenceStore.h"
 
+#include <QJsonObject>
 #include <QVariantMap>
 
 #include <functional>
@@ -17,6 +18,10 @@ namespace brenlux {
 // when it is whole (so 1.0 stays a real); a real that is no finite number is
 // {"$type":"real","value":"nan"} ("inf", "-inf"). Data is {"$type":"data","value":"<base64>"}; a
 // dictionary that itself has a "$type" key is wrapped as {"$type":"dictionary","value":{...}}.
+//
+// A value this version cannot decode (null, an unknown "$type", bad base64, anywhere inside the
+// value) costs that key only: it reads as absent, is logged once, and is written back unchanged
+// when the file is next saved, unless the key is set or removed first.
 //
 // A file that cannot be understood is never overwritten: it is renamed to
 // "defaults.json.unreadable-<time>" beside it, one warning is logged, and the store starts empty.
@@ -45,9 +50,17 @@ public:
 
     // The file format, exposed for tests and tools.
     static QByteArray encode(const QVariantMap& values);
+    // The values of a file; none when it is no JSON object. Keys whose values cannot be decoded
+    // are left out.
     static std::optional<QVariantMap> decode(const QByteArray& bytes);
 
 private:
+    struct Decoded {
+        QVariantMap values;
+        QJsonObject undecodable; // as read
+    };
+    static std::optional<Decoded> decodeKeys(const QByteArray& bytes);
+
     void load();
     void save();
     // Writes the values; answers why not, empty when written.
@@ -57,6 +70,7 @@ private:
     QString m_setAsidePath;
     QString m_lastWriteError;
     QVariantMap m_values;
+    QJsonObject m_undecodable;
     bool m_refuseWrites = false;
 };
 

@@ -15,6 +15,7 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QLocale>
 #include <QSysInfo>
 #include <QTimer>
@@ -313,8 +314,9 @@ void SettingsPresenter::quitApp()
 
 void SettingsPresenter::openStartupFolder()
 {
-    if (openUrl) {
-        openUrl(QUrl::fromLocalFile(XdgAutostartLoginItemService::standardAutostartDir()));
+    const QString folder = XdgAutostartLoginItemService::standardAutostartDir();
+    if (openUrl && QFileInfo(folder).isDir()) {
+        openUrl(QUrl::fromLocalFile(folder));
     }
 }
 

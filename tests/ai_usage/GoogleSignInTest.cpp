@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QUrlQuery>
@@ -361,8 +362,13 @@ TEST(GoogleSignIn, CredentialsFileDataAndPages)
     EXPECT_FALSE(GoogleBrowserSignIn::credentialsFileData(R"({"access_token":"a","refresh_token":""})", kNow));
     EXPECT_FALSE(GoogleBrowserSignIn::credentialsFileData("[]", kNow));
 
-    EXPECT_EQ(GoogleBrowserSignIn::successPage().toUtf8().size(), 237);
-    EXPECT_EQ(GoogleBrowserSignIn::failurePage().toUtf8().size(), 246);
+    EXPECT_EQ(GoogleBrowserSignIn::successPage().toUtf8().size(), 222);
+    EXPECT_EQ(GoogleBrowserSignIn::failurePage().toUtf8().size(), 231);
+    // The pages' style names a generic font family only, which every browser has on every system.
+    static const QRegularExpression font(QStringLiteral("font: 15px ([^;]*);"));
+    for (const QString& page : {GoogleBrowserSignIn::successPage(), GoogleBrowserSignIn::failurePage()}) {
+        EXPECT_EQ(font.match(page).captured(1), QStringLiteral("sans-serif"));
+    }
 }
 
 TEST(GoogleSignIn, CredentialsFilePermissions)

@@ -6,6 +6,7 @@
 // without linking it, and its tree.
 #include "app/BrenluxProcess.h"
 #include "app/InstalledPrefix.h"
+#include "BuildNumber.h"
 #include "services/login/LoginItemService.h"
 #include "platform/atspi/AtSpiAccessibleTree.h"
 #include "platform/dbus/AtSpiAccessibility.h"
@@ -23,6 +24,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLibraryInfo>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -85,6 +87,80 @@ TEST_F(InstalledTree, TheMenuEntryAndTheAppStreamFileValidateAndNameTheInstalled
                   output),
               0)
         << output.constData();
+}
+
+// What the build folder holds: every path with its size, time and owner, but the install's own
+// list of what it installed.
+QMap<QString, QString> buildFolderSnapshot()
+{
+    QMap<QString, QString> snapshot;
+    const QString root = QStringLiteral(BRENLUX_BUILD_TREE);
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = path.mid(root.size() + 1);
+        // The tests' own output (ctest's logs, Testing/) changes while tests run.
+        if (relative == QLatin1String("install_manifest.txt") || relative.startsWith(QLatin1String("Testing/"))) {
+            continue;
+        }
+        const QFileInfo info = it.fileInfo();
+        snapshot.insert(relative, QStringLiteral("%1 %2 %3").arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch()).arg(info.ownerId()));
+    }
+    return snapshot;
+}
+
+// Installing leaves the build folder as it was: nothing is made or rewritten there, so a later
+// install by another user (after `sudo cmake --install`) or at the same time to another prefix
+// meets no file of this one. Two installs run at once, to two prefixes, and each names its own.
+TEST_F(InstalledTree, InstallingLeavesTheBuildFolderAsItWas)
+{
+    const QMap<QString, QString> before = buildFolderSnapshot();
+    std::vector<std::unique_ptr<QTemporaryDir>> prefixes;
+    std::vector<std::unique_ptr<QProcess>> installs;
+    for (int i = 0; i < 2; ++i) {
+        prefixes.push_back(std::make_unique<QTemporaryDir>());
+        ASSERT_TRUE(prefixes.back()->isValid());
+        installs.push_back(std::make_unique<QProcess>());
+        installs.back()->setProcessChannelMode(QProcess::MergedChannels);
+        installs.back()->start(QStringLiteral(BRENLUX_CMAKE),
+                               {QStringLiteral("--install"), QStringLiteral(BRENLUX_BUILD_TREE), QStringLiteral("--prefix"),
+                                prefixes.back()->path()});
+    }
+    for (std::size_t i = 0; i < installs.size(); ++i) {
+        ASSERT_TRUE(installs[i]->waitForFinished(120000 * test::timeScale()));
+        EXPECT_EQ(installs[i]->exitCode(), 0) << installs[i]->readAll().constData();
+        const QString name = kId + QStringLiteral(".json");
+        QFile manifest(prefixes[i]->path() + QStringLiteral("/etc/chromium/native-messaging-hosts/") + name);
+        ASSERT_TRUE(manifest.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QJsonDocument::fromJson(manifest.readAll()).object().value(QStringLiteral("path")).toString(),
+                  prefixes[i]->path() + QStringLiteral("/libexec/brenlux/brenlux-browser-host"));
+    }
+    const QMap<QString, QString> after = buildFolderSnapshot();
+    QStringList changed;
+    for (auto it = after.begin(); it != after.end(); ++it) {
+        if (before.value(it.key()) != it.value()) {
+            changed << it.key();
+        }
+    }
+    for (auto it = before.begin(); it != before.end(); ++it) {
+        if (!after.contains(it.key())) {
+            changed << it.key();
+        }
+    }
+    EXPECT_TRUE(changed.isEmpty()) << qPrintable(changed.join(QLatin1Char('\n')));
+}
+
+// The installed program finds what it needs where it was installed: it names no path of the
+// build folder.
+TEST_F(InstalledTree, TheInstalledProgramNamesNoPathOfTheBuildFolder)
+{
+    for (const QString& program : {executable(), path(QStringLiteral("libexec/brenlux/brenlux-now-playing")),
+                                   path(QStringLiteral("libexec/brenlux/brenlux-browser-host"))}) {
+        QFile file(program);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(program);
+        EXPECT_FALSE(file.readAll().contains(QByteArrayLiteral(BRENLUX_BUILD_TREE))) << qPrintable(program);
+    }
 }
 
 TEST_F(InstalledTree, TheIconThemeHoldsTheMarkScalableAndAtEverySize)
@@ -225,6 +301,8 @@ TEST_F(InstalledTree, TheInstalledExecutableRunsOnXWaylandAndStartsItsInstalledH
     environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-brenlux-test"));
     environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("QT_LOGGING_RULES"));
+    environment.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("%{type} %{category}: %{message}"));
 
     QProcess app;
     QByteArray errors;
@@ -253,6 +331,17 @@ TEST_F(InstalledTree, TheInstalledExecutableRunsOnXWaylandAndStartsItsInstalledH
         return false;
     };
     EXPECT_TRUE(test::waitUntil(helperRuns, 10000));
+
+    // A release build says no debug lines, not even once start-up is over and it is quiet.
+    static_cast<void>(test::waitUntil(
+        [&] {
+            errors += app.readAllStandardError();
+            return false;
+        },
+        3000));
+    static const QRegularExpression debugLine(QStringLiteral("^debug com\\.dorvalmenkite\\.brenlux"),
+                                              QRegularExpression::MultilineOption);
+    EXPECT_FALSE(debugLine.match(QString::fromUtf8(errors)).hasMatch()) << errors.constData();
 }
 
 // The Debian package of the build (cpack, written into a temporary folder) and the tree it
@@ -309,6 +398,58 @@ TEST_F(DebianPackage, ListsItsLibrariesAndInstallsUnderUsr)
     ASSERT_TRUE(manifest.open(QIODevice::ReadOnly));
     EXPECT_EQ(QJsonDocument::fromJson(manifest.readAll()).object().value(QStringLiteral("path")).toString(),
               QStringLiteral("/usr/libexec/brenlux/brenlux-browser-host"));
+}
+
+// The package's version carries the build number the About page shows, so a later build's package
+// replaces an earlier one; it names each package once; it has its copyright and changelog, marks
+// the browsers' manifests under /etc as configuration files, and recommends what opens links.
+TEST_F(DebianPackage, AnUpgradableVersionItsDocumentsAndConfigurationFiles)
+{
+    QByteArray version;
+    ASSERT_EQ(runProgram(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), s_package->package(), QStringLiteral("Version")},
+                         version),
+              0);
+    const QString build = QStringLiteral(BRENLUX_BUILD);
+    ASSERT_FALSE(build.isEmpty()) << "the build has no number";
+    EXPECT_EQ(version.trimmed(), (QStringLiteral(BRENLUX_PROJECT_VERSION "+") + build).toUtf8());
+    QByteArray output;
+    EXPECT_EQ(runProgram(QStringLiteral("dpkg"),
+                         {QStringLiteral("--compare-versions"), QString::fromUtf8(version.trimmed()), QStringLiteral("gt"),
+                          QStringLiteral(BRENLUX_PROJECT_VERSION "+") + QString::number(build.toInt() - 1)},
+                         output),
+              0);
+
+    QByteArray depends;
+    ASSERT_EQ(runProgram(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), s_package->package(), QStringLiteral("Depends")},
+                         depends),
+              0);
+    QStringList names;
+    for (const QString& relation : QString::fromUtf8(depends).split(QLatin1Char(','))) {
+        names << relation.simplified().section(QLatin1Char(' '), 0, 0);
+    }
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size()) << depends.constData();
+    EXPECT_TRUE(packagesIn(QStringLiteral("Recommends")).contains(QLatin1String("xdg-utils")));
+
+    const QString doc = s_package->root() + QStringLiteral("/usr/share/doc/brenlux/");
+    EXPECT_TRUE(QFileInfo(doc + QStringLiteral("copyright")).isFile());
+    QByteArray changelog;
+    ASSERT_EQ(runProgram(QStringLiteral("gzip"), {QStringLiteral("-dc"), doc + QStringLiteral("changelog.gz")}, changelog), 0);
+    EXPECT_TRUE(changelog.startsWith("brenlux (" + version.trimmed() + ") ")) << changelog.constData();
+
+    QTemporaryDir control;
+    ASSERT_EQ(runProgram(QStringLiteral("dpkg-deb"), {QStringLiteral("--control"), s_package->package(), control.path()}, output), 0);
+    QFile conffiles(control.filePath(QStringLiteral("conffiles")));
+    ASSERT_TRUE(conffiles.open(QIODevice::ReadOnly));
+    QStringList listed = QString::fromUtf8(conffiles.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList underEtc;
+    QDirIterator etc(s_package->root() + QStringLiteral("/etc"), QDir::Files, QDirIterator::Subdirectories);
+    while (etc.hasNext()) {
+        underEtc << etc.next().mid(s_package->root().size());
+    }
+    listed.sort();
+    underEtc.sort();
+    EXPECT_FALSE(underEtc.isEmpty());
+    EXPECT_EQ(listed, underEtc);
 }
 
 // What the app loads at run time without linking it, which dpkg-shlibdeps cannot see: every Qt

@@ -35,7 +35,8 @@ inline int runProgram(const QString& program, const QStringList& arguments, QByt
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
-// `cmake --install <build tree> --prefix <temporary folder>`, removed again with the object.
+// `cmake --install <build tree> --prefix <temporary folder> --strip`, as the README has it,
+// removed again with the object.
 class InstalledPrefix {
 public:
     InstalledPrefix(const QString& cmake, const QString& buildTree)
@@ -43,7 +44,9 @@ public:
     {
         QByteArray output;
         m_installed = m_prefix.isValid()
-            && runProgram(cmake, {QStringLiteral("--install"), buildTree, QStringLiteral("--prefix"), m_prefix.path()},
+            && runProgram(cmake,
+                          {QStringLiteral("--install"), buildTree, QStringLiteral("--prefix"), m_prefix.path(),
+                           QStringLiteral("--strip")},
                           output)
                 == 0;
         if (!m_installed) {

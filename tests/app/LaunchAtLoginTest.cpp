@@ -153,6 +153,8 @@ TEST(XdgAutostartLoginItemService, WritesAndRemovesTheAutostartEntry)
     const QString text = QString::fromUtf8(entry.readAll());
     EXPECT_TRUE(text.startsWith(QStringLiteral("[Desktop Entry]\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("Exec=\"") + executable + QStringLiteral("\"\n"))) << qPrintable(text);
+    // Once the program is gone the session skips the entry.
+    EXPECT_TRUE(text.contains(QStringLiteral("\nTryExec=") + executable + QStringLiteral("\n"))) << qPrintable(text);
     entry.close();
 
     controller.setEnabled(false);
@@ -252,6 +254,7 @@ TEST(XdgAutostartLoginItemService, AFileInTheAutostartFoldersPlaceIsNamedAsTheCa
         const QString notice = controller.noticeMessage();
         if (c.code == ENOTDIR) {
             EXPECT_TRUE(notice.contains(QStringLiteral("a file is in the place of the autostart folder"))) << qPrintable(notice);
+            EXPECT_FALSE(controller.showsSettingsButton()) << "there is no autostart folder to open";
         } else {
             EXPECT_TRUE(notice.contains(QStringLiteral("Permission denied"))) << qPrintable(notice);
         }

@@ -1,7 +1,11 @@
 #include "preferences/UserDefaultsPreferenceStore.h"
+#include "support/LogCapture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -98,10 +102,6 @@ TEST(UserDefaultsPreferenceStore, UnreadableFileIsSetAsideNeverOverwritten)
     const CorruptCase cases[] = {
         {"not JSON", "{\"screenEdge\": \"left\", oops"},
         {"top level is a list", "[1, 2, 3]"},
-        {"unknown tag", R"({"a": {"$type": "mystery", "value": 1}})"},
-        {"data tag with bad base64", R"({"a": {"$type": "data", "value": "***"}})"},
-        {"real tag holding text", R"({"a": {"$type": "real", "value": "1"}})"},
-        {"null value", R"({"a": null})"},
         {"binary junk", QByteArray("\xff\xfe\x00garbage", 10)},
     };
     for (const auto& c : cases) {
@@ -118,6 +118,56 @@ TEST(UserDefaultsPreferenceStore, UnreadableFileIsSetAsideNeverOverwritten)
         store.setObject(QStringLiteral("fresh"), true);
         EXPECT_EQ(UserDefaultsPreferenceStore(path).object(QStringLiteral("fresh")), QVariant(true)) << c.name;
         EXPECT_EQ(readAll(store.setAsidePath()), c.content) << c.name;
+    }
+}
+
+// A value this version cannot decode (one a later version may write) costs that key only: the
+// other settings stay, the file stays as it is until a change is saved, and the value is written
+// back as it was.
+TEST(UserDefaultsPreferenceStore, AValueThatCannotBeDecodedCostsOnlyItsKey)
+{
+    const struct {
+        const char* name;
+        QByteArray value;
+    } cases[] = {
+        {"null", "null"},
+        {"unknown tag", R"({"$type": "mystery", "value": 1})"},
+        {"data tag with bad base64", R"({"$type": "data", "value": "***"})"},
+        {"real tag holding text", R"({"$type": "real", "value": "1"})"},
+        {"tag with a third member", R"({"$type": "real", "value": 1, "unit": "s"})"},
+        {"null inside a list", "[1, null]"},
+        {"unknown tag inside a dictionary", R"({"inner": {"$type": "date", "value": "2030-01-01"}})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("defaults.json"));
+        const QByteArray content = R"({"calendarFolder": "/home/someone/calendars", "screenEdge": "left", "odd": )"
+            + c.value + R"(, "onboardingCompleted": true})";
+        writeAll(path, content);
+        brenlux::test::LogCapture log;
+        UserDefaultsPreferenceStore store(path);
+        EXPECT_TRUE(store.setAsidePath().isEmpty());
+        EXPECT_TRUE(store.lastWriteError().isEmpty());
+        EXPECT_EQ(store.object(QStringLiteral("calendarFolder")), QVariant(QStringLiteral("/home/someone/calendars")));
+        EXPECT_EQ(store.object(QStringLiteral("screenEdge")), QVariant(QStringLiteral("left")));
+        EXPECT_EQ(store.object(QStringLiteral("onboardingCompleted")), QVariant(true));
+        EXPECT_FALSE(store.object(QStringLiteral("odd")).isValid());
+        EXPECT_EQ(log.count(QtWarningMsg, "preferences"), 1);
+        EXPECT_TRUE(log.contains(QStringLiteral("\"odd\"")));
+        EXPECT_FALSE(log.contains(QStringLiteral("could not be read")));
+        EXPECT_EQ(readAll(path), content) << "the file stays as it is until a change is saved";
+
+        store.setObject(QStringLiteral("screenEdge"), QStringLiteral("right"));
+        const QJsonObject written = QJsonDocument::fromJson(readAll(path)).object();
+        EXPECT_EQ(written.value(QStringLiteral("odd")), QJsonDocument::fromJson("[" + c.value + "]").array().at(0));
+        EXPECT_EQ(written.value(QStringLiteral("screenEdge")), QJsonValue(QStringLiteral("right")));
+        EXPECT_EQ(written.value(QStringLiteral("calendarFolder")), QJsonValue(QStringLiteral("/home/someone/calendars")));
+        EXPECT_EQ(log.count(QtWarningMsg, "preferences"), 1);
+
+        // A value set under the key replaces the kept one.
+        store.setObject(QStringLiteral("odd"), qint64(3));
+        EXPECT_EQ(UserDefaultsPreferenceStore(path).object(QStringLiteral("odd")), QVariant(qint64(3)));
     }
 }
 

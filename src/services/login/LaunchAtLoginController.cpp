@@ -203,6 +203,10 @@ QString LaunchAtLoginController::noticeMessage() const
 
 bool LaunchAtLoginController::showsSettingsButton() const
 {
+    // With a file where the autostart folder belongs there is no folder to open.
+    if (m_failure && m_failure->code == ENOTDIR) {
+        return false;
+    }
     return !m_busy
         && (m_failure.has_value() || m_status == LoginItemStatus::requiresApproval
             || m_status == LoginItemStatus::unavailable);

@@ -73,6 +73,20 @@ QString quoteExecArgument(const QString& argument)
     return quoted;
 }
 
+namespace {
+
+// The key file's own escapes for a string value.
+QString stringValue(QString value)
+{
+    value.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    value.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    value.replace(QLatin1Char('\t'), QStringLiteral("\\t"));
+    value.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+    return value;
+}
+
+} // namespace
+
 QString execValue(const QStringList& command)
 {
     QStringList parts;
@@ -80,13 +94,7 @@ QString execValue(const QStringList& command)
     for (const QString& argument : command) {
         parts << quoteExecArgument(argument);
     }
-    QString value = parts.join(QLatin1Char(' '));
-    // The key file's own escapes for a string value.
-    value.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    value.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
-    value.replace(QLatin1Char('\t'), QStringLiteral("\\t"));
-    value.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
-    return value;
+    return stringValue(parts.join(QLatin1Char(' ')));
 }
 
 XdgAutostartLoginItemService::XdgAutostartLoginItemService(QString autostartDir, QString desktopId, QStringList command,
@@ -161,6 +169,10 @@ QByteArray XdgAutostartLoginItemService::entryText(const QStringList& command)
     text += QStringLiteral("[Desktop Entry]\n");
     text += QStringLiteral("Type=Application\n");
     text += QStringLiteral("Name=Brenlux\n");
+    // TryExec: once the program is gone (the package removed), the session skips the entry.
+    if (!command.isEmpty()) {
+        text += QStringLiteral("TryExec=") + stringValue(command.first()) + QLatin1Char('\n');
+    }
     text += QStringLiteral("Exec=") + execValue(command) + QLatin1Char('\n');
     text += QStringLiteral("Icon=") + iconName() + QLatin1Char('\n');
     text += QStringLiteral("Terminal=false\n");
