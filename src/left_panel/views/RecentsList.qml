@@ -2,7 +2,8 @@ import QtQuick
 import Brenlux.Ui
 import Brenlux.LeftPanel
 
-// The recents, grouped by day under the day's title.
+// The recents, grouped by day under the day's title. Return on the row that has the keyboard
+// focus opens it.
 Flickable {
     id: root
 
@@ -74,6 +75,7 @@ Flickable {
                         hoverPointer: hoverPlate.pointer
                         panelBounds: root.panelBounds
                         underPointer: hoverPlate.hoveredID === row.id
+                        keyboardFocus: focusedRow
                         onActivated: id => root.viewData.activateResult(id)
                         onActiveFocusChanged: root.viewData.focusResult(activeFocus ? row.id : "")
                     }
@@ -135,6 +137,16 @@ Flickable {
     }
     // The keyboard selection's row scrolls into view with the panel's layout animation.
     onSelectedRowIDChanged: reveal.reveal(rowItem(selectedRowID))
+
+    LeftPanelFocusedRow {
+        id: focusedRow
+    }
+
+    // Return on the focused row opens it, as a click does.
+    LeftPanelReturnMonitor {
+        host: root
+        dispatch: () => focusedRow.dispatchReturn(root.viewData)
+    }
 
     PlateHoverHandler {
         plate: hoverPlate
