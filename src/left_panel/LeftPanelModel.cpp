@@ -377,10 +377,17 @@ void LeftPanelModel::updateDiscoveredApps(const QList<AppListItem>& apps)
 {
     m_discoveredApps = apps;
     const std::optional<QString> remembered = m_expandedAppID;
+    // A result row that holds the keyboard focus keeps it through the new generation as long as
+    // the row is still listed (the revalidation below drops it otherwise).
+    const bool resultFocusHeld = m_keyboardTarget && m_keyboardTarget->row.kind == LeftPanelKeyboardRow::Kind::result
+        && isKeyboardTargetValid(*m_keyboardTarget, m_keyboardResultGeneration);
     m_replacingDiscoveredApps = true;
     m_keyboardRevalidationSuspended = true;
     setContent(apps.isEmpty() ? LeftPanelContent::empty()
                               : LeftPanelContent::withApps(orderAppsByPins(apps, visiblePinIDs())));
+    if (resultFocusHeld) {
+        m_keyboardResultGeneration = m_panelGeneration;
+    }
     if (remembered && std::any_of(apps.begin(), apps.end(), [&](const AppListItem& app) { return app.id == *remembered; })) {
         setExpandedAppID(remembered);
     }

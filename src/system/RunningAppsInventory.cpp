@@ -201,8 +201,13 @@ void RunningAppsInventory::refresh()
             searchItem.subtitle = item.windowLine;
             search.append(searchItem);
         }
-        m_model->setRunningAppSearch(search);
-        m_model->updateDiscoveredApps(rows);
+        // Window titles change all the time; a refresh that changes nothing the panel shows
+        // leaves the model alone, so the rows, the keyboard focus and an open menu stay.
+        if (!m_handedOver || m_handedOver->rows != rows || m_handedOver->search != search) {
+            m_model->setRunningAppSearch(search);
+            m_model->updateDiscoveredApps(rows);
+            m_handedOver = HandedOver {rows, search};
+        }
     }
     emit recordsChanged();
 }

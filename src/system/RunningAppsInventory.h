@@ -113,6 +113,12 @@ private:
     bool m_isRunning = false;
     qint64 m_run = 0;
     std::shared_ptr<RunningAppTabs> m_browserTabs;
+    // The rows and search items last handed to the model.
+    struct HandedOver {
+        QList<AppListItem> rows;
+        QList<LeftPanelSearchItem> search;
+    };
+    std::optional<HandedOver> m_handedOver;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

@@ -557,6 +557,31 @@ TEST(LeftPanelModel, ResultFocusedBeforeTheQueryChangedIsRefused)
     EXPECT_EQ(f.activated, (QStringList {"running.1"}));
 }
 
+// New running-app rows (an app launched or quit elsewhere) keep the keyboard focus on a result
+// row that is still listed, and Return opens it; a focused row that goes hands the focus back to
+// the search field.
+TEST(LeftPanelModel, AFocusedResultKeepsTheFocusWhileItsRowStays)
+{
+    ModelFixture f;
+    auto& m = *f.model;
+    f.deliver({runningRow(1, "Editor"), runningRow(2, "Terminal")});
+    m.setQuery("e");
+    const LeftPanelKeyboardBinding binding {m.currentSession(), m.keyboardEpoch()};
+    ASSERT_TRUE(m.resultFocusChanged(QString("running.1"), m.panelGeneration(), binding));
+    const auto target = m.keyboardTarget();
+
+    f.deliver({runningRow(1, "Editor"), runningRow(2, "Terminal"), runningRow(3, "Mail")});
+    EXPECT_EQ(m.keyboardTarget(), target);
+    const qint64 focusRequests = m.searchFocusRequest();
+    EXPECT_TRUE(m.openResultRow(m.panelGeneration(), m.currentSession(), m.keyboardTarget()));
+    EXPECT_EQ(f.activated, (QStringList {"running.1"}));
+    EXPECT_EQ(m.searchFocusRequest(), focusRequests);
+
+    f.deliver({runningRow(2, "Terminal"), runningRow(3, "Mail")});
+    EXPECT_FALSE(m.keyboardTarget());
+    EXPECT_GT(m.searchFocusRequest(), focusRequests);
+}
+
 TEST(LeftPanelModel, AppMenuFromBeforeACloseOrALibraryChangeIsRefused)
 {
     ModelFixture f;

@@ -163,6 +163,41 @@ TEST_F(InventoryTest, RowsThatShareANameShowTheirFrontWindowsTitle)
     EXPECT_EQ(panel->search[0].subtitle, std::nullopt);
 }
 
+// Terminals and browsers retitle their windows all the time: a title the rows don't show hands
+// the model nothing, so the panel keeps its rows, its keyboard focus and an open menu. A title a
+// row shows (rows that share a name) and a launch still reach it.
+TEST_F(InventoryTest, OnlyAChangeTheRowsShowReachesTheModel)
+{
+    auto editor = makeApp(100, "editor", "Editor");
+    editor->frontTitle = "draft.txt";
+    auto terminal = makeApp(101, "xterm", "XTerm");
+    terminal->frontTitle = "~";
+    setStart(100, 1000);
+    setStart(101, 1001);
+    source->apps = {editor, terminal};
+    auto inventory = make();
+    inventory->start();
+    ASSERT_EQ(panel->deliveries, 1);
+
+    editor->frontTitle = "draft.txt (modified)";
+    terminal->frontTitle = "make -j3";
+    source->change();
+    EXPECT_EQ(panel->deliveries, 1) << "an unshown title changed";
+
+    auto second = makeApp(102, "xterm", "XTerm");
+    second->frontTitle = "logs";
+    setStart(102, 1002);
+    source->apps.push_back(second);
+    source->change();
+    ASSERT_EQ(panel->deliveries, 2) << "a launch";
+    EXPECT_EQ(panel->rows[1].windowLine, "make -j3");
+
+    terminal->frontTitle = "vim";
+    source->change();
+    ASSERT_EQ(panel->deliveries, 3) << "a title that a row shows";
+    EXPECT_EQ(panel->rows[1].windowLine, "vim");
+}
+
 TEST_F(InventoryTest, SerialsStayWithAnInstanceAndAreNeverReused)
 {
     auto a = makeApp(10, "a", "A");

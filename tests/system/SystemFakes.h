@@ -40,8 +40,15 @@ public:
     std::optional<QList<AppListItem>> contentOverride;
 
     void setAppActions(AppRowActions a) override { actions = std::move(a); }
+    // How many times the rows were handed over.
+    int deliveries = 0;
+
     void setRunningAppSearch(const QList<LeftPanelSearchItem>& items) override { search = items; }
-    void updateDiscoveredApps(const QList<AppListItem>& r) override { rows = r; }
+    void updateDiscoveredApps(const QList<AppListItem>& r) override
+    {
+        rows = r;
+        ++deliveries;
+    }
     bool isPresented() const override { return presented; }
     std::optional<QList<AppListItem>> appRowsContent() const override { return contentOverride ? contentOverride : rows; }
 

@@ -610,7 +610,14 @@ void LeftPanelViewData::focusChild(const QString& id, bool focused)
 
 bool LeftPanelViewData::returnOnTarget(const std::optional<LeftPanelKeyboardTarget>& target)
 {
-    return m_model && m_session && m_model->activateAppTarget(target, m_session);
+    if (!m_model || !m_session) {
+        return false;
+    }
+    // Result, pinned and recents rows open through the showing their rows were built for.
+    if (target && target->row.kind == LeftPanelKeyboardRow::Kind::result) {
+        return m_model->openResultRow(m_resultBinding.generation, m_session, target);
+    }
+    return m_model->activateAppTarget(target, m_session);
 }
 
 bool LeftPanelViewData::canCreateWorkspace() const

@@ -141,7 +141,8 @@ public:
     Q_INVOKABLE void focusRow(const QString& id);
     // A window or tab row took or lost the keyboard focus.
     Q_INVOKABLE void focusChild(const QString& id, bool focused);
-    // Return on the app list's focused row: whether the model took the key.
+    // Return on the focused row of a list (app rows, or result, pinned and recents rows): whether
+    // the model took the key.
     bool returnOnTarget(const std::optional<LeftPanelKeyboardTarget>& target);
     // Escape anywhere in the panel: the model takes back one layer (pill, query, selection,
     // expansion) per press, else closes the panel.

@@ -2,7 +2,8 @@ import QtQuick
 import Brenlux.Ui
 import Brenlux.LeftPanel
 
-// The recents, grouped by day under the day's title.
+// The recents, grouped by day under the day's title. Return on the row that has the keyboard
+// focus opens it.
 ListView {
     id: root
 
@@ -20,7 +21,8 @@ ListView {
     bottomMargin: 80
     boundsBehavior: Flickable.StopAtBounds
     keyNavigationEnabled: false
-    // Rows are made as they come into view.
+    // Rows are made as they come near the view: a few screens' worth stay made around it.
+    cacheBuffer: 1600
     model: KeyedRowList { id: listed; rows: root.rows }
 
     delegate: Loader {
@@ -76,6 +78,7 @@ ListView {
                 hoverPointer: hoverPlate.pointer
                 panelBounds: root.panelBounds
                 underPointer: hoverPlate.hoveredID === row.id
+                keyboardFocus: focusedRow
                 onActivated: id => root.viewData.activateResult(id)
                 onActiveFocusChanged: root.viewData.focusResult(activeFocus ? row.id : "")
             }
@@ -132,6 +135,16 @@ ListView {
             reveal.reveal(made.item)
         else
             positionViewAtIndex(index, ListView.Contain)
+    }
+
+    LeftPanelFocusedRow {
+        id: focusedRow
+    }
+
+    // Return on the focused row opens it, as a click does.
+    LeftPanelReturnMonitor {
+        host: root
+        dispatch: () => focusedRow.dispatchReturn(root.viewData)
     }
 
     PlateHoverHandler {

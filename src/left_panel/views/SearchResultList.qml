@@ -3,7 +3,8 @@ import Brenlux.Ui
 import Brenlux.LeftPanel
 import Brenlux.Workspaces
 
-// The search results or the pinned items, one row each, 16 points apart.
+// The search results or the pinned items, one row each, 16 points apart. Return on the row
+// that has the keyboard focus opens it.
 ListView {
     id: root
 
@@ -33,6 +34,7 @@ ListView {
         hoverPointer: hoverPlate.pointer
         panelBounds: root.panelBounds
         underPointer: hoverPlate.hoveredID === row.id
+        keyboardFocus: focusedRow
         onActivated: id => root.viewData.activateResult(id)
         onActiveFocusChanged: {
             if (root.viewData.focusResult(activeFocus ? row.id : "") && activeFocus)
@@ -63,6 +65,16 @@ ListView {
                 onIsKeyboardSelectedChanged: if (isKeyboardSelected) reveal.reveal(resultCard)
             }
         }
+    }
+
+    LeftPanelFocusedRow {
+        id: focusedRow
+    }
+
+    // Return on the focused row opens it, as a click does.
+    LeftPanelReturnMonitor {
+        host: root
+        dispatch: () => focusedRow.dispatchReturn(root.viewData)
     }
 
     PlateHoverHandler {

@@ -21,6 +21,8 @@ StaticRowButton {
     // The list's plate is behind this row.
     property bool underPointer: false
     property real chromeOpacity: 1
+    // The list's focus register, which sends Return to the focused row.
+    property LeftPanelFocusedRow keyboardFocus: null
     readonly property string marker: row.marker !== undefined ? row.marker : "none"
     readonly property bool isMenuTarget: viewData !== null && viewData.menuTargetID === row.id
     readonly property bool hasPinPlate: marker !== "pendingUnpin"
@@ -59,6 +61,21 @@ StaticRowButton {
     onClicked: {
         if (root.hasAction && pinDrag.allowsClick())
             root.activated(root.row.id)
+    }
+
+    // The row's probe in the list's focus register, under the showing it was drawn for.
+    function register() {
+        if (keyboardFocus && viewData && hasAction)
+            keyboardFocus.addRow(root, "result", row.id, viewData)
+    }
+    Component.onCompleted: register()
+    Component.onDestruction: {
+        if (keyboardFocus)
+            keyboardFocus.removeRow(root, "result", row.id)
+    }
+    Connections {
+        target: root.keyboardFocus ? root.viewData : null
+        function onKeyboardEpochChanged() { root.register() }
     }
 
     RowPinDrag {
