@@ -52,7 +52,7 @@ QString footerAddHelp(bool available, bool open, const QString& addLabel)
     if (!available) {
         return QCoreApplication::translate("PanelFooter", "Not available yet");
     }
-    return open ? QStringLiteral("Close") : addLabel;
+    return open ? QCoreApplication::translate("PanelFooter", "Close") : addLabel;
 }
 
 QString footerAddAccessibilityLabel(bool available, bool open, const QString& addLabel)

@@ -372,7 +372,7 @@ Column {
                 options: enabled ? [{ "value": "threeMonths", "title": qsTr("Last %1 months").arg(3) },
                                     { "value": "sixMonths", "title": qsTr("Last %1 months").arg(6) },
                                     { "value": "twelveMonths", "title": qsTr("Last %1 months").arg(12) }]
-                                 : [{ "value": "fixed", "title": "Last 6 months" }]
+                                 : [{ "value": "fixed", "title": qsTr("Last %1 months").arg(6) }]
                 onPicked: value => {
                     if (value !== undefined && enabled)
                         root.library.setHistory(value)
