@@ -52,6 +52,8 @@ TEST(LibraryWindowWiring, PinsAndRecentsChangeWithoutWindowWorkUntilTheViewsAreM
     LibraryModel library(threePinsAndARecent(), {}, clock, scheduler);
     SettingsModel settings;
     test::KitEngine engine;
+    // The window outlives the wiring, as the app's does.
+    QQuickWindow window;
     LibraryWindowWiring wiring(engine, library, settings, [] { return true; }, scheduler);
     LibraryWindowPresenter& presenter = wiring.presenter();
     QSignalSpy pinned(&presenter, &LibraryWindowPresenter::pinnedChanged);
@@ -68,7 +70,6 @@ TEST(LibraryWindowWiring, PinsAndRecentsChangeWithoutWindowWorkUntilTheViewsAreM
     EXPECT_EQ(recents.count(), 0);
     EXPECT_EQ(overview.count(), 0);
 
-    QQuickWindow window;
     wiring.host(window);
     EXPECT_EQ(rowIDs(presenter.pinnedRows()),
               QStringList({QStringLiteral("app:org.example.New"), QStringLiteral("app:org.example.App0"),
