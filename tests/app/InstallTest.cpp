@@ -100,8 +100,10 @@ QMap<QString, QString> buildFolderSnapshot()
     while (it.hasNext()) {
         const QString path = it.next();
         const QString relative = path.mid(root.size() + 1);
-        // The tests' own output (ctest's logs, Testing/) changes while tests run.
-        if (relative == QLatin1String("install_manifest.txt") || relative.startsWith(QLatin1String("Testing/"))) {
+        // The tests' own output (ctest's logs in Testing/, other tests' screenshots) changes while
+        // tests run.
+        if (relative == QLatin1String("install_manifest.txt") || relative.startsWith(QLatin1String("Testing/"))
+            || relative == QLatin1String("screenshots") || relative.startsWith(QLatin1String("screenshots/"))) {
             continue;
         }
         const QFileInfo info = it.fileInfo();

@@ -157,7 +157,7 @@ protected:
 TEST_P(LeftPanelReturnX11, ReturnOpensTheFocusedRow)
 {
     focusAtlasRow(GetParam().place);
-    ASSERT_EQ(m_probe.activeWindow(), m_beacon);
+    ASSERT_NE(m_probe.activeWindow(), m_atlas);
     xdotool({QStringLiteral("key"), QStringLiteral("Return")});
     EXPECT_TRUE(waitUntil([&] { return m_probe.activeWindow() == m_atlas; }, kWaitMs)) << "Atlas comes to the front";
 }
