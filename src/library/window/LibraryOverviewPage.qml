@@ -364,8 +364,10 @@ Column {
             pillTitle: qsTr("View activity")
             onPillClicked: root.library.selectPage("activity")
 
+            // An empty card shows its header, its message and its pill only.
             SettingsPopUp {
                 objectName: "activityHistoryPopUp"
+                visible: !activityCard.isEmpty
                 label: qsTr("Activity history")
                 enabled: root.overview.historyAvailable === true
                 selection: enabled ? root.overview.historyRange : "fixed"
