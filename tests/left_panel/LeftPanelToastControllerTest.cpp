@@ -9,6 +9,7 @@
 #include "panels/PanelContent.h"
 #include "panels/PanelMorph.h"
 #include "ui/UiModule.h"
+#include "support/AccessibleElements.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
@@ -197,6 +198,36 @@ TEST(LeftPanelToast, ViewShowsTheCardOfTheCurrentKind)
     auto* counts = root->findChild<QQuickItem*>(QStringLiteral("offerCounts"));
     ASSERT_NE(counts, nullptr);
     EXPECT_EQ(counts->property("text").toString(), "3 apps \u00B7 12 tabs");
+}
+
+// A screen reader is given only the card that shows (once a fade has ended), each of its
+// controls named: never the Undo or error controls of the cards that are hidden.
+TEST(LeftPanelToast, OnlyTheShownCardReachesAssistiveTechnology)
+{
+    QQmlEngine engine;
+    ui::prepareEngine(engine);
+    registerPanelQmlTypes();
+    ToastFixture f;
+    f.reduceMotion = true;
+    f.library->pinned = {pinnedApp("editor", "Editor")};
+    f.library->unpin("app:editor");
+    f.model->setSessionOffer(LeftPanelSessionOffer {3, 12});
+    f.errors.setLeftContent(PanelErrorAlertContent {"Calendar could not be read.", std::nullopt});
+    ASSERT_EQ(f.toast->window()->content().load(engine, {LeftPanelToastController::viewUrl(), {{"toast", f.toast.get()}}}),
+              std::nullopt);
+    QWindow* window = f.toast->window();
+    f.toast->panelPhaseChanged(Phase::opened);
+    f.scheduler.runDue();
+    ASSERT_EQ(f.kind(), "undo");
+    EXPECT_EQ(accessibilityFaults(window), std::vector<std::string> {}) << "undo";
+    f.toast->undo();
+    f.scheduler.runDue();
+    ASSERT_EQ(f.kind(), "sessionOffer");
+    EXPECT_EQ(accessibilityFaults(window), std::vector<std::string> {}) << "session offer";
+    f.toast->dismissSessionOffer();
+    f.scheduler.runDue();
+    ASSERT_EQ(f.kind(), "error");
+    EXPECT_EQ(accessibilityFaults(window), std::vector<std::string> {}) << "error";
 }
 
 TEST(LeftPanelToast, AChangeOfCardFadesOutTheOldAndInTheNew)

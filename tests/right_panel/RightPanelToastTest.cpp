@@ -4,6 +4,7 @@
 #include "panels/LeftPanelToastWindow.h"
 #include "panels/PanelMorph.h"
 #include "right_panel/RightPanelToastController.h"
+#include "support/AccessibleElements.h"
 #include "support/KitEngine.h"
 
 #include <QQuickItem>
@@ -200,6 +201,34 @@ TEST(RightPanelToast, ViewShowsTheCardOfTheCurrentKindAndCallsBack)
     EXPECT_EQ(detail->property("text").toString(), QStringLiteral("Starting…"));
     EXPECT_TRUE(visible("updateProgress")) << "no buttons while downloading";
     EXPECT_FALSE(visible("updateButton"));
+}
+
+// A screen reader is given only the card that shows, each of its controls named: never the
+// Undo, Update or error controls of the cards that are hidden.
+TEST(RightPanelToast, OnlyTheShownCardReachesAssistiveTechnology)
+{
+    KitEngine engine;
+    registerPanelQmlTypes();
+    ToastRig rig;
+    ASSERT_EQ(rig.toast->window()->content().load(engine, {RightPanelToastController::viewUrl(), {{"toast", rig.toast.get()}}}),
+              std::nullopt);
+    QWindow* window = rig.toast->window();
+    rig.model->removeWidgetWithUndo(W::calendar);
+    rig.model->setUpdateCard(UpdateCardState {UpdateCardState::Kind::available, "2.0", {}});
+    rig.errors.setRightContent(PanelErrorAlertContent {"Calendar could not be read.", PanelErrorDestination::calendar});
+    rig.toast->panelPhaseChanged(Phase::opened);
+    ASSERT_EQ(rig.kindNextTurn(), "undo");
+    EXPECT_EQ(accessibilityFaults(window), std::vector<std::string> {}) << "undo";
+    rig.toast->undo();
+    ASSERT_EQ(rig.kindNextTurn(), "update");
+    EXPECT_EQ(accessibilityFaults(window), std::vector<std::string> {}) << "update";
+    rig.model->dismissUpdate = [&] { rig.model->setUpdateCard(std::nullopt); };
+    rig.toast->dismissUpdate();
+    ASSERT_EQ(rig.kindNextTurn(), "error");
+    EXPECT_EQ(accessibilityFaults(window), std::vector<std::string> {}) << "error";
+    rig.errors.setRightContent(std::nullopt);
+    ASSERT_EQ(rig.kindNextTurn(), "");
+    EXPECT_EQ(accessibilityFaults(window), std::vector<std::string> {}) << "none";
 }
 
 } // namespace

@@ -25,38 +25,49 @@ Item {
     // A change of card fades the old one out and the new one in (at once under reduce motion).
     component CardFade: NumberAnimation { duration: 200; easing.type: Easing.OutCubic }
 
-    ToastUndoCard {
+    // A card is made while it shows (and while it fades out), so that a screen reader is never
+    // given the controls of a card that is not on screen.
+    Loader {
         objectName: "undoCard"
-        undoToast: root.toast.undoToast
         opacity: root.kind === "undo" ? 1 : 0
         visible: opacity > 0
+        active: opacity > 0
         Behavior on opacity { enabled: root.animates; CardFade {} }
-    }
-
-    CompanionCard {
-        objectName: "offerCard"
-        width: 266
-        height: 84
-        radius: 24
-        opacity: root.kind === "sessionOffer" ? 1 : 0
-        visible: opacity > 0
-        Behavior on opacity { enabled: root.animates; CardFade {} }
-
-        SessionOfferCard {
-            anchors.fill: parent
-            counts: root.toast.sessionOfferCounts
-            onReopen: root.toast.reopenSession()
-            onNotNow: root.toast.dismissSessionOffer()
+        sourceComponent: ToastUndoCard {
+            undoToast: root.toast.undoToast
         }
     }
 
-    ToastErrorCard {
+    Loader {
+        objectName: "offerCard"
+        opacity: root.kind === "sessionOffer" ? 1 : 0
+        visible: opacity > 0
+        active: opacity > 0
+        Behavior on opacity { enabled: root.animates; CardFade {} }
+        sourceComponent: CompanionCard {
+            width: 266
+            height: 84
+            radius: 24
+
+            SessionOfferCard {
+                anchors.fill: parent
+                counts: root.toast.sessionOfferCounts
+                onReopen: root.toast.reopenSession()
+                onNotNow: root.toast.dismissSessionOffer()
+            }
+        }
+    }
+
+    Loader {
         objectName: "errorCard"
         opacity: root.kind === "error" ? 1 : 0
         visible: opacity > 0
+        active: opacity > 0
         Behavior on opacity { enabled: root.animates; CardFade {} }
-        message: root.toast.errorMessage
-        destination: root.toast.errorDestination
-        onActivate: root.toast.openError()
+        sourceComponent: ToastErrorCard {
+            message: root.toast.errorMessage
+            destination: root.toast.errorDestination
+            onActivate: root.toast.openError()
+        }
     }
 }

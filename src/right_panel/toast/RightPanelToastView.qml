@@ -22,35 +22,46 @@ Item {
     }
     opacity: toast.toastState.isPanelShown ? 1 : 0
 
-    ToastUndoCard {
+    // A card is made while it shows, so that a screen reader is never given the controls of a
+    // card that is not on screen.
+    Loader {
         objectName: "undoCard"
-        undoToast: root.toast.undoToast
-        visible: root.kind === "undo"
-    }
-
-    CompanionCard {
-        objectName: "updateCard"
-        width: 266
-        height: 84
-        radius: 24
-        visible: root.kind === "update"
-
-        UpdateOfferCard {
-            anchors.fill: parent
-            title: root.toast.updateTitle
-            detail: root.toast.updateDetail
-            offersChoice: root.toast.updateOffersChoice
-            progress: root.toast.updateProgress
-            onInstall: root.toast.installUpdate()
-            onNotNow: root.toast.dismissUpdate()
+        active: root.kind === "undo"
+        visible: active
+        sourceComponent: ToastUndoCard {
+            undoToast: root.toast.undoToast
         }
     }
 
-    ToastErrorCard {
+    Loader {
+        objectName: "updateCard"
+        active: root.kind === "update"
+        visible: active
+        sourceComponent: CompanionCard {
+            width: 266
+            height: 84
+            radius: 24
+
+            UpdateOfferCard {
+                anchors.fill: parent
+                title: root.toast.updateTitle
+                detail: root.toast.updateDetail
+                offersChoice: root.toast.updateOffersChoice
+                progress: root.toast.updateProgress
+                onInstall: root.toast.installUpdate()
+                onNotNow: root.toast.dismissUpdate()
+            }
+        }
+    }
+
+    Loader {
         objectName: "errorCard"
-        visible: root.kind === "error"
-        message: root.toast.errorMessage
-        destination: root.toast.errorDestination
-        onActivate: root.toast.openError()
+        active: root.kind === "error"
+        visible: active
+        sourceComponent: ToastErrorCard {
+            message: root.toast.errorMessage
+            destination: root.toast.errorDestination
+            onActivate: root.toast.openError()
+        }
     }
 }

@@ -59,58 +59,68 @@ Rectangle {
             }
         }
 
-        ColumnLayout {
-            visible: root.offersChoice
-            spacing: 6
+        // The buttons, or the ring below, are made only while they show: a screen reader is
+        // never given the one the card does not draw.
+        Loader {
+            active: root.offersChoice
+            visible: active
+            sourceComponent: ColumnLayout {
+                spacing: 6
 
-            SettingsPillButton {
-                objectName: "updateButton"
-                text: qsTr("Update")
-                onClicked: root.install()
-            }
-            SettingsPillButton {
-                objectName: "notNowButton"
-                text: qsTr("Not Now")
-                onClicked: root.notNow()
+                SettingsPillButton {
+                    objectName: "updateButton"
+                    text: qsTr("Update")
+                    onClicked: root.install()
+                }
+                SettingsPillButton {
+                    objectName: "notNowButton"
+                    text: qsTr("Not Now")
+                    onClicked: root.notNow()
+                }
             }
         }
 
         // A small ring: the fraction drawn from the top, or a turning quarter while unknown.
-        Item {
-            id: ring
-            objectName: "updateProgress"
-            visible: !root.offersChoice
-            readonly property bool indeterminate: root.progress < 0
+        Loader {
+            active: !root.offersChoice
+            visible: active
             Layout.preferredWidth: 18
             Layout.preferredHeight: 18
-            Accessible.role: Accessible.ProgressBar
-            Accessible.name: root.detail
+            sourceComponent: Item {
+                id: ring
+                objectName: "updateProgress"
+                readonly property bool indeterminate: root.progress < 0
+                width: 18
+                height: 18
+                Accessible.role: Accessible.ProgressBar
+                Accessible.name: root.detail
 
-            Shape {
-                anchors.fill: parent
-                ShapePath {
-                    strokeColor: Theme.colors["color/surface/raised-3"]
-                    strokeWidth: 2
-                    fillColor: "transparent"
-                    PathAngleArc { centerX: 9; centerY: 9; radiusX: 8; radiusY: 8; startAngle: 0; sweepAngle: 360 }
-                }
-                ShapePath {
-                    strokeColor: Theme.colors["color/text/primary-2"]
-                    strokeWidth: 2
-                    fillColor: "transparent"
-                    capStyle: ShapePath.RoundCap
-                    PathAngleArc {
-                        centerX: 9; centerY: 9; radiusX: 8; radiusY: 8
-                        startAngle: -90
-                        sweepAngle: ring.indeterminate ? 90 : 360 * Math.min(1, root.progress)
+                Shape {
+                    anchors.fill: parent
+                    ShapePath {
+                        strokeColor: Theme.colors["color/surface/raised-3"]
+                        strokeWidth: 2
+                        fillColor: "transparent"
+                        PathAngleArc { centerX: 9; centerY: 9; radiusX: 8; radiusY: 8; startAngle: 0; sweepAngle: 360 }
                     }
-                }
-                RotationAnimator on rotation {
-                    running: ring.visible && ring.indeterminate
-                    from: 0
-                    to: 360
-                    duration: 1000
-                    loops: Animation.Infinite
+                    ShapePath {
+                        strokeColor: Theme.colors["color/text/primary-2"]
+                        strokeWidth: 2
+                        fillColor: "transparent"
+                        capStyle: ShapePath.RoundCap
+                        PathAngleArc {
+                            centerX: 9; centerY: 9; radiusX: 8; radiusY: 8
+                            startAngle: -90
+                            sweepAngle: ring.indeterminate ? 90 : 360 * Math.min(1, root.progress)
+                        }
+                    }
+                    RotationAnimator on rotation {
+                        running: ring.visible && ring.indeterminate
+                        from: 0
+                        to: 360
+                        duration: 1000
+                        loops: Animation.Infinite
+                    }
                 }
             }
         }
