@@ -20,6 +20,7 @@ T.AbstractButton {
     opacity: Kit.pressedOpacity(pressed)
     focusPolicy: Qt.TabFocus
     hoverEnabled: helpText.length > 0
+    Accessible.name: text
     Accessible.description: helpText
 
     contentItem: Text {
