@@ -34,6 +34,7 @@
 #include <QSystemTrayIcon>
 
 #include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
 
 #include <gtest/gtest.h>
 
@@ -110,7 +111,7 @@ protected:
                       .toUtf8());
 
         // Another client holds Alt+Shift+Space, the right panel's shortcut.
-        ASSERT_TRUE(s->probe.holdKey(XCB_MOD_MASK_1 | XCB_MOD_MASK_SHIFT, 0x20));
+        holdKey(XCB_MOD_MASK_1 | XCB_MOD_MASK_SHIFT, 0x20);
 
         QGuiApplication::setDesktopFileName(QStringLiteral("com.dorvalmenkite.brenlux"));
         QGuiApplication::setQuitOnLastWindowClosed(false);
@@ -155,6 +156,22 @@ protected:
             return {};
         }
         return UserDefaultsPreferenceStore::decode(file.readAll()).value_or(QVariantMap());
+    }
+
+    static void holdKey(std::uint16_t modifiers, xcb_keysym_t keysym)
+    {
+        xcb_connection_t* connection = s->probe.connection();
+        xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(connection);
+        xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols, keysym);
+        ASSERT_NE(codes, nullptr);
+        for (const std::uint16_t locks : std::initializer_list<std::uint16_t> {0, XCB_MOD_MASK_LOCK, XCB_MOD_MASK_2,
+                                                                              XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2}) {
+            xcb_grab_key(connection, 1, s->probe.root(), modifiers | locks, codes[0], XCB_GRAB_MODE_ASYNC,
+                         XCB_GRAB_MODE_ASYNC);
+        }
+        xcb_flush(connection);
+        free(codes);
+        xcb_key_symbols_free(symbols);
     }
 
     // The settings window, opened as a second launch opens it.
@@ -370,7 +387,7 @@ TEST_F(SettingsX11, TheWindowKeepsItsTitleButDrawsItsOwnTitleStrip)
 }
 
 // Reach Shortcuts by keyboard, click the left panel's keys box and press Ctrl+Alt+K: it is
-// stored, Ctrl+Alt+Space no longer opens the panel and Ctrl+Alt+K does; Escape in a second
+// stored, Alt+Space no longer opens the panel and Ctrl+Alt+K does; Escape in a second
 // recording changes nothing.
 TEST_F(SettingsX11, RecordsAShortcutWithRealKeys)
 {
@@ -400,9 +417,9 @@ TEST_F(SettingsX11, RecordsAShortcutWithRealKeys)
     EXPECT_EQ(combo.value("modifiers").toInt(), 0x1800);
     EXPECT_EQ(keys->property("keys").toString(), "Ctrl+Alt+K");
 
-    xdotool({"key", "ctrl+alt+space"});
+    xdotool({"key", "alt+space"});
     pause(1500);
-    EXPECT_FALSE(leftPanelShown()) << "Ctrl+Alt+Space no longer opens the panel";
+    EXPECT_FALSE(leftPanelShown()) << "Alt+Space no longer opens the panel";
     xdotool({"key", "ctrl+alt+k"});
     ASSERT_TRUE(waitUntil([] { return leftPanelShown(); }, kWaitMs)) << "Ctrl+Alt+K does";
     pause(600);
@@ -703,7 +720,7 @@ TEST_F(SettingsX11, ALongShortcutShowsWhole)
 
     // Back to the default for the tests after this one.
     click(window, test::QmlHarness::findIn(keys, "shortcutRestore"));
-    EXPECT_TRUE(waitUntil([&] { return keys->property("keys").toString() == QLatin1String("Ctrl+Alt+Space"); }));
+    EXPECT_TRUE(waitUntil([&] { return keys->property("keys").toString() == QLatin1String("Alt+Space"); }));
 }
 
 } // namespace
