@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Brenlux.Ui
 
 // The new-event sheet: a title, all-day, the day, the start and end times and the calendar,
@@ -196,6 +197,53 @@ FocusScope {
                         text: "\u25be"
                         font: Theme.fonts.caption
                         color: Theme.colors["color/icon/primary-2"]
+                    }
+                    // Each calendar's name as plain text: names come from the server that shares
+                    // the calendar, and the style's own rows would read them as markup.
+                    delegate: T.ItemDelegate {
+                        id: choiceRow
+                        required property var modelData
+                        required property int index
+                        objectName: "calendarChoice" + index
+                        width: ListView.view ? ListView.view.width : implicitWidth
+                        implicitWidth: implicitContentWidth + leftPadding + rightPadding
+                        implicitHeight: 24
+                        leftPadding: 8
+                        rightPadding: 8
+                        hoverEnabled: true
+                        highlighted: calendarPicker.highlightedIndex === index
+                        contentItem: Text {
+                            text: choiceRow.modelData.title
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            verticalAlignment: Text.AlignVCenter
+                            font: Theme.fonts.caption
+                            color: Theme.colors["color/text/primary-2"]
+                        }
+                        background: Rectangle {
+                            radius: 5
+                            color: choiceRow.highlighted ? Theme.colors["Accents/Blue"] : "transparent"
+                        }
+                    }
+                    popup: T.Popup {
+                        objectName: "calendarChoices"
+                        y: calendarPicker.height + 4
+                        width: Math.max(calendarPicker.width, 160)
+                        implicitHeight: contentItem.implicitHeight + topPadding + bottomPadding
+                        padding: 6
+                        margins: 8
+                        contentItem: ListView {
+                            clip: true
+                            implicitHeight: contentHeight
+                            model: calendarPicker.popup.visible ? calendarPicker.delegateModel : null
+                            currentIndex: calendarPicker.highlightedIndex
+                        }
+                        background: Rectangle {
+                            radius: 8
+                            color: Theme.colors["color/surface/raised-2"]
+                            border.width: 1
+                            border.color: Theme.colors["color/border/subtle-6"]
+                        }
                     }
                     onActivated: root.change("calendarID", currentValue)
                 }

@@ -41,6 +41,8 @@ Rectangle {
                 objectName: "updateTitle"
                 Layout.fillWidth: true
                 text: root.title
+                // The version comes from the update feed.
+                textFormat: Text.PlainText
                 color: Theme.colors["color/text/primary-2"]
                 font: Theme.fonts.subheadline
                 wrapMode: Text.WordWrap
