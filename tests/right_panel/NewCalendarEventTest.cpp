@@ -9,25 +9,36 @@ namespace {
 
 const QTimeZone kBerlin("Europe/Berlin");
 
-TEST(NewCalendarEventDraft, DefaultsToTheNextFullHourToday)
+TEST(NewCalendarEventDraft, DefaultsToTheNextFullHourOnItsOwnDay)
 {
     struct Case {
         QTime now;
+        QDate day;
         QTime start;
         QTime end;
     };
     const QDate today(2026, 3, 11);
-    for (const Case& c : {Case {QTime(10, 15), QTime(11, 0), QTime(12, 0)}, Case {QTime(10, 0, 0), QTime(11, 0), QTime(12, 0)},
-                          Case {QTime(23, 30), QTime(0, 0), QTime(1, 0)}}) {
+    const QDate tomorrow = today.addDays(1);
+    for (const Case& c : {Case {QTime(10, 15), today, QTime(11, 0), QTime(12, 0)},
+                          Case {QTime(10, 0, 0), today, QTime(11, 0), QTime(12, 0)},
+                          Case {QTime(21, 59), today, QTime(22, 0), QTime(23, 0)},
+                          Case {QTime(22, 30), today, QTime(23, 0), QTime(23, 59)},
+                          Case {QTime(23, 0), tomorrow, QTime(0, 0), QTime(1, 0)},
+                          Case {QTime(23, 30), tomorrow, QTime(0, 0), QTime(1, 0)}}) {
         SCOPED_TRACE(c.now.toString().toStdString());
         ModelRig rig;
         rig.clock.setNow(QDateTime(today, c.now, Qt::LocalTime));
-        const auto draft = rig.model->newCalendarEventDraft();
-        EXPECT_EQ(draft.day, today) << "the day stays today";
+        auto draft = rig.model->newCalendarEventDraft();
+        EXPECT_EQ(draft.day, c.day);
         EXPECT_EQ(draft.start, c.start);
         EXPECT_EQ(draft.end, c.end);
         EXPECT_TRUE(draft.title.isEmpty());
         EXPECT_FALSE(draft.isAllDay);
+        draft.title = QStringLiteral("Call");
+        draft.calendarID = QStringLiteral("work");
+        const auto span = draft.interval(kBerlin);
+        ASSERT_TRUE(span.has_value()) << "a titled default can always be added";
+        EXPECT_GT(span->first, QDateTime(today, c.now, kBerlin)) << "and it lies ahead";
     }
 }
 
@@ -39,6 +50,10 @@ TEST(NewCalendarEventDraft, StartMovesTheEndAndSavingNeedsATitleACalendarAndASpa
     EXPECT_EQ(draft.end, QTime(13, 30));
     draft.setStart(QTime(9, 0));
     EXPECT_EQ(draft.end, QTime(13, 30)) << "an earlier start leaves the end";
+    draft.setStart(QTime(23, 15));
+    EXPECT_EQ(draft.end, QTime(23, 59)) << "the end stays on the draft's day";
+    draft.setStart(QTime(9, 0));
+    draft.end = QTime(13, 30);
 
     EXPECT_FALSE(draft.canSave(kBerlin)) << "no title";
     draft.title = "   \n";

@@ -9,6 +9,13 @@ namespace {
 
 constexpr qint64 kDayMSecs = 24 * 3600 * 1000;
 
+// An hour after `start`, or the day's last minute when that hour would run past midnight: the
+// draft holds one day, and an end on the next day would read as an end before the start.
+QTime hourAfterWithinTheDay(QTime start)
+{
+    return start.hour() < 23 ? start.addSecs(3600) : QTime(23, 59);
+}
+
 } // namespace
 
 QDateTime wallClockInstant(QDate date, QTime time, const QTimeZone& zone)
@@ -42,10 +49,13 @@ QDateTime wallClockInstant(QDate date, QTime time, const QTimeZone& zone)
 NewCalendarEventDraft NewCalendarEventDraft::make(const QDateTime& now, std::optional<QString> calendarID)
 {
     NewCalendarEventDraft draft;
-    draft.day = now.date();
-    const int nextHour = (now.time().hour() + 1) % 24;
-    draft.start = QTime(nextHour, 0);
-    draft.end = draft.start.addSecs(3600);
+    // The next full hour on its own day: after 23:00 that is tomorrow's midnight.
+    QDateTime nextHour = now;
+    nextHour.setTime(QTime(now.time().hour(), 0));
+    nextHour = nextHour.addSecs(3600);
+    draft.day = nextHour.date();
+    draft.start = QTime(nextHour.time().hour(), 0);
+    draft.end = hourAfterWithinTheDay(draft.start);
     draft.calendarID = std::move(calendarID);
     return draft;
 }
@@ -54,7 +64,7 @@ void NewCalendarEventDraft::setStart(QTime time)
 {
     start = time;
     if (end <= start) {
-        end = start.addSecs(3600);
+        end = hourAfterWithinTheDay(start);
     }
 }
 

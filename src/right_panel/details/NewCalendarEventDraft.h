@@ -22,9 +22,11 @@ struct NewCalendarEventDraft {
     std::optional<QString> calendarID;
     bool operator==(const NewCalendarEventDraft&) const = default;
 
-    // Today, from the next full hour for an hour (10:15 and 10:00:00 both give 11:00 to 12:00).
+    // From the next full hour for an hour, on that hour's day (10:15 and 10:00:00 both give
+    // 11:00 to 12:00 today, 23:30 gives 00:00 to 01:00 tomorrow); an hour that would end past
+    // midnight ends at 23:59.
     static NewCalendarEventDraft make(const QDateTime& now, std::optional<QString> calendarID);
-    // Moves the start; an end not later than it becomes an hour after it.
+    // Moves the start; an end not later than it becomes an hour after it (at most 23:59).
     void setStart(QTime time);
     QString trimmedTitle() const;
     // The event's span in `zone`: the whole day for an all-day event, else the two clock
