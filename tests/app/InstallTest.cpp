@@ -334,7 +334,9 @@ TEST_F(InstalledTree, TheInstalledExecutableRunsOnXWaylandAndStartsItsInstalledH
     };
     EXPECT_TRUE(test::waitUntil(helperRuns, 10000));
 
-    // A release build says no debug lines, not even once start-up is over and it is quiet.
+    // A release build says no debug lines, not even once start-up is over and it is quiet (a debug
+    // build, the sanitizers' one, says them on purpose).
+#ifdef NDEBUG
     static_cast<void>(test::waitUntil(
         [&] {
             errors += app.readAllStandardError();
@@ -344,6 +346,7 @@ TEST_F(InstalledTree, TheInstalledExecutableRunsOnXWaylandAndStartsItsInstalledH
     static const QRegularExpression debugLine(QStringLiteral("^debug com\\.dorvalmenkite\\.brenlux"),
                                               QRegularExpression::MultilineOption);
     EXPECT_FALSE(debugLine.match(QString::fromUtf8(errors)).hasMatch()) << errors.constData();
+#endif
 }
 
 // The Debian package of the build (cpack, written into a temporary folder) and the tree it
