@@ -80,19 +80,20 @@ protected:
         ASSERT_TRUE(m_app->leftPanel() && m_app->leftPanel()->model());
         ASSERT_TRUE(m_app->library() && m_app->library()->library());
 
-        // Atlas, then Beacon, in front: both are recent visits, and Beacon stays in front.
-        for (std::uint32_t window : {m_atlas, m_beacon}) {
+        // Atlas, then Beacon, in front: both are recent visits, and Beacon stays in front. Each
+        // waits for the app's own visit, so a slow start can't miss Atlas's turn in front; Beacon
+        // comes first, since a window already in front when the app starts is no new visit.
+        xdotool({QStringLiteral("windowactivate"), QString::number(m_beacon)});
+        ASSERT_TRUE(waitUntil([&] { return m_probe.activeWindow() == m_beacon; }, kWaitMs));
+        const auto visited = [&](const QString& id) {
+            const auto visits = m_app->library()->recents()->visits();
+            return std::any_of(visits.cbegin(), visits.cend(), [&](const auto& visit) { return visit.bundleIdentifier == id; });
+        };
+        for (const auto& [window, id] : {std::pair {m_atlas, QStringLiteral("atlas")}, std::pair {m_beacon, QStringLiteral("beacon")}}) {
             xdotool({QStringLiteral("windowactivate"), QString::number(window)});
             ASSERT_TRUE(waitUntil([&] { return m_probe.activeWindow() == window; }, kWaitMs));
-            pause(300);
+            ASSERT_TRUE(waitUntil([&] { return visited(id); }, kWaitMs)) << id.toStdString();
         }
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                const auto visits = m_app->library()->recents()->visits();
-                return std::any_of(visits.cbegin(), visits.cend(),
-                                   [](const auto& visit) { return visit.bundleIdentifier == QStringLiteral("atlas"); });
-            },
-            kWaitMs));
         m_app->library()->library()->pin(
             {QStringLiteral("app:atlas"), QStringLiteral("Atlas"), std::nullopt, QStringLiteral("Atlas"), {},
              LeftPanelResultKind::app});
