@@ -3,8 +3,8 @@ import QtQuick.Templates as T
 import Brenlux.Ui
 
 // The frame a window draws for itself when the window manager draws none (the window is
-// frameless and the view runs to its top edge under its own title strip): the strips that move
-// the window (a double click maximizes it), the close and minimize buttons in the room above
+// frameless and the view runs to its top edge under its own title strip): the top of the sidebar
+// that moves the window (a double click maximizes it), the close and minimize buttons in the room above
 // the sidebar, a hairline around the window and the edges and corners that resize it. Laid
 // over the whole view, last, so its grips stay on top; in a window with a title bar of the
 // window manager's it draws nothing.
@@ -15,46 +15,19 @@ Item {
     property real sidebarWidth: 240
 
     // True when the window has no title bar of the window manager's.
-    property bool drawsWindowFrame: false
+    readonly property alias drawsWindowFrame: sidebarMove.drawsWindowFrame
     // How far in from each side the window's edges take a drag to resize it.
     readonly property int edgeGripThickness: 4
 
     anchors.fill: parent
 
-    function checkWindowFrame() {
-        const window = root.Window.window
-        drawsWindowFrame = window !== null && (window.flags & Qt.FramelessWindowHint) !== 0
-    }
-    Component.onCompleted: checkWindowFrame()
-    Window.onWindowChanged: checkWindowFrame()
-
-    function toggleMaximized() {
-        const window = root.Window.window
-        if (window.visibility === Window.Maximized)
-            window.showNormal()
-        else
-            window.showMaximized()
-    }
-
-    // The title strip and the top of the sidebar move the window; a double click maximizes it.
-    Repeater {
-        model: root.drawsWindowFrame ? [Qt.rect(0, 0, root.sidebarWidth, 44),
-                                        Qt.rect(root.sidebarWidth, 0, root.width - root.sidebarWidth, 52)] : []
-        delegate: Item {
-            required property rect modelData
-            x: modelData.x
-            y: modelData.y
-            width: modelData.width
-            height: modelData.height
-            DragHandler {
-                target: null
-                grabPermissions: PointerHandler.CanTakeOverFromAnything
-                onActiveChanged: if (active) root.Window.window.startSystemMove()
-            }
-            TapHandler {
-                onDoubleTapped: root.toggleMaximized()
-            }
-        }
+    // The top of the sidebar, above its rows, moves the window (a double click maximizes it); the
+    // toolbar beside it moves it from under its own controls (WindowToolbar).
+    WindowMoveArea {
+        id: sidebarMove
+        objectName: "sidebarMoveArea"
+        width: root.sidebarWidth
+        height: 44
     }
 
     Row {

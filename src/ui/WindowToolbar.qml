@@ -2,7 +2,7 @@ import QtQuick
 import Brenlux.Ui
 
 // The bar along the top of a window's content: the title, and the caller's controls at the
-// trailing end, on the toolbar's tint with a hairline at the bottom. With no blur behind it, the
+// trailing end (in a window without a title bar, the bar around them moves the window), on the toolbar's tint with a hairline at the bottom. With no blur behind it, the
 // tint lies on the window's own background, so content scrolled under the bar stays hidden.
 Rectangle {
     id: root
@@ -17,6 +17,12 @@ Rectangle {
     Rectangle {
         anchors.fill: parent
         color: Theme.colors["color/window/toolbar"]
+    }
+    // In a window that draws its own frame the bar moves the window, wherever none of its
+    // controls lies: they stand above this and take their own clicks.
+    WindowMoveArea {
+        objectName: "toolbarMoveArea"
+        anchors.fill: parent
     }
 
     Text {

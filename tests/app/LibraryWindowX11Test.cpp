@@ -3,7 +3,8 @@
 // titled Library; on Recents, Escape and a sidebar click close the Clear Recents dialog; a
 // removal from a row's menu shows the undo toast; a dragged pin's order is written to the pins
 // store and kept across a restart; a Widgets change reaches the user defaults and the right
-// panel; removing an item while editing a workspace asks in a sheet on the window. With the
+// panel; removing an item while editing a workspace asks in a sheet on the window; Search in the
+// toolbar takes a click and opens the left panel. With the
 // desktop light and dark, the window is drawn dark. Screenshots of the window go to
 // <build>/screenshots/library-*-light/-dark.png.
 #include "app/BrenluxProcess.h"
@@ -293,6 +294,7 @@ protected:
     test::DesktopSchemePortal m_scheme {GetParam()};
     QProcessEnvironment m_environment;
     X11Probe m_probe {test::x11Session().display()};
+    test::PanelWindow m_left {m_probe};
     test::PanelWindow m_right {m_probe, QStringLiteral("Brenlux right panel"), QStringLiteral("alt+shift+space")};
     QProcess m_tray;
     QProcess m_app;
@@ -578,6 +580,21 @@ TEST_P(LibraryWindowX11, ActivityOverTwelveMonthsWithADayPanel)
     EXPECT_GT(differences(twelveMonths, panel, kDayPanelArea), 1000) << "the day's panel below the grid";
     xdotool({"key", "Escape"});
     EXPECT_LT(differences(twelveMonths, shot(QStringLiteral("activity-day-panel-escape")), kDayPanelArea), 50);
+}
+
+// The window draws its own frame: the toolbar moves it, but its Search button takes a click of
+// the pointer, which opens the left panel; the window stays where it was, at its size.
+TEST_P(LibraryWindowX11, SearchInTheToolbarTakesAClickAndOpensTheLeftPanel)
+{
+    openLibraryFromTray();
+    ASSERT_TRUE(test::waitUntil([&] { return frame().width() > 0; }, kWaitMs)) << m_errors.constData();
+    pause(300);
+    const QRect before = frame();
+    ASSERT_FALSE(m_left.isShown());
+    // Search: 130 x 36, 8 in from the toolbar's right end, in the middle of its 52.
+    click(QPoint(before.width() - 8 - 65, 26));
+    EXPECT_TRUE(test::waitUntil([&] { return m_left.isShown(); }, kWaitMs)) << "the left panel maps";
+    EXPECT_EQ(frame(), before) << "neither moved nor maximized";
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopScheme, LibraryWindowX11, ::testing::Values(false, true),

@@ -723,5 +723,44 @@ TEST_F(SettingsX11, ALongShortcutShowsWhole)
     EXPECT_TRUE(waitUntil([&] { return keys->property("keys").toString() == QLatin1String("Alt+Space"); }));
 }
 
+// The toolbar moves the window that draws its own frame: a drag on its empty part takes the
+// window along. Last of the suite: a window moved by the window manager and then shown again from
+// a second launch is placed where the toolkit no longer knows it to be, which the tests after it
+// would trip over.
+TEST_F(SettingsX11, ADragOnTheToolbarMovesTheWindow)
+{
+    QQuickWindow* window = openSettings();
+    ASSERT_NE(window, nullptr);
+    pause(300);
+    const auto id = static_cast<std::uint32_t>(window->winId());
+    const QRect before = s->probe.rootGeometry(id);
+    const QPoint start = before.topLeft() + QPoint(240 + 160, 26);
+    const auto moved = [&] {
+        const QPoint by = s->probe.rootGeometry(id).topLeft() - before.topLeft();
+        return by.x() > 30 && by.y() > 20;
+    };
+    // The button stays down until the window has followed, as a hand's drag does: the window
+    // manager's move ends at the release it sees.
+    xdotool({"mousemove", QString::number(start.x()), QString::number(start.y()), "mousedown", "1"});
+    for (int i = 1; i <= 10; ++i) {
+        xdotool({"mousemove", QString::number(start.x() + 6 * i), QString::number(start.y() + 4 * i)});
+        pause(30);
+    }
+    const bool followed = waitUntil(moved, kWaitMs);
+    xdotool({"mouseup", "1"});
+    EXPECT_TRUE(followed) << "from " << before.x() << "," << before.y() << " to " << s->probe.rootGeometry(id).x() << ","
+                          << s->probe.rootGeometry(id).y();
+    EXPECT_EQ(s->probe.rootGeometry(id).size(), before.size());
+    // The move is over: the window takes the keyboard again.
+    window->requestActivate();
+    EXPECT_TRUE(waitUntil([&] { return s->probe.activeWindow() == id; }, kWaitMs));
+    EXPECT_TRUE(waitUntil([&] { return s->probe.pointerIsFree(); }, kWaitMs)) << "pointer";
+    EXPECT_TRUE(waitUntil([&] { return s->probe.keyboardIsFree(); }, kWaitMs)) << "keyboard";
+    EXPECT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == window; }, kWaitMs)) << "focus window";
+    EXPECT_TRUE(waitUntil([&] { return window->mouseGrabberItem() == nullptr; }, kWaitMs)) << "mouse grabber";
+    EXPECT_TRUE(waitUntil([&] { return window->position() == s->probe.rootGeometry(id).topLeft(); }, kWaitMs))
+        << "the window knows where it was moved";
+}
+
 } // namespace
 } // namespace brenlux::test
