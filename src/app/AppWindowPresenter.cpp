@@ -109,6 +109,18 @@ bool AppWindowPresenter::eventFilter(QObject* watched, QEvent* event)
         if (const auto kind = windowKind(window)) {
             windowWillClose(*kind, window);
         }
+    } else if (event->type() == QEvent::Expose) {
+        auto* window = qobject_cast<QQuickWindow*>(watched);
+        const auto kind = windowKind(window);
+        if (kind && window->isExposed() && m_comingBack.erase(*kind) > 0) {
+            // Back on screen, it took the focus it was asked for; the window asked for after it
+            // comes forward again.
+            QQuickWindow* front = m_frontWindow.data();
+            if (front != nullptr && front != window && front->isVisible()) {
+                front->raise();
+                front->requestActivate();
+            }
+        }
     }
     return QObject::eventFilter(watched, event);
 }
@@ -193,6 +205,7 @@ void AppWindowPresenter::showWindow(AppWindow kind)
     window->show();
     window->raise();
     window->requestActivate();
+    m_frontWindow = window;
     QPointer<QQuickWindow> guard(window);
     QTimer::singleShot(0, this, [this, guard] { clearInitialFocus(guard.data()); });
 }
@@ -212,10 +225,12 @@ void AppWindowPresenter::focusWindow(AppWindow kind)
     makeViews(kind, *window);
     if (window->windowStates().testFlag(Qt::WindowMinimized)) {
         window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
+        m_comingBack.insert(kind);
     }
     window->show();
     window->raise();
     window->requestActivate();
+    m_frontWindow = window;
 }
 
 void AppWindowPresenter::windowDidBecomeKey(AppWindow kind)
@@ -248,6 +263,7 @@ void AppWindowPresenter::stopShortcutRecording()
 
 void AppWindowPresenter::windowWillClose(AppWindow kind, QQuickWindow* window)
 {
+    m_comingBack.erase(kind);
     clearInitialFocus(window);
     if (kind == AppWindow::settings) {
         stopShortcutRecording();

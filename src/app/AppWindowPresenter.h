@@ -89,6 +89,11 @@ private:
     std::unique_ptr<WorkspaceRemovalPrompt> m_libraryRemovalPrompt;
     std::map<AppWindow, Views> m_views;
     std::set<AppWindow> m_viewsMade;
+    // The window asked to come forward last, and the minimized windows asked to come back that
+    // the display has not shown yet: the window manager gives such a window the focus only once
+    // it is mapped again, after whatever was asked to come forward after it.
+    QPointer<QQuickWindow> m_frontWindow;
+    std::set<AppWindow> m_comingBack;
 };
 
 } // namespace brenlux

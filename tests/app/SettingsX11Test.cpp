@@ -672,6 +672,46 @@ TEST_F(SettingsX11, WindowShortcutsActOnTheFocusedWindow)
     waitUntil([&] { return !library->isVisible(); });
 }
 
+// A second launch while the settings window is minimized and the library window is open brings
+// both forward in their order: the settings window comes back, and the library window ends in
+// front of it with the keyboard.
+TEST_F(SettingsX11, ReopenWithSettingsMinimizedLeavesTheLibraryInFront)
+{
+    QQuickWindow* settings = openSettings();
+    ASSERT_NE(settings, nullptr);
+    s->delegate->windowCoordinator()->open(AppWindow::library, false);
+    QQuickWindow* library = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWindow* window : QGuiApplication::topLevelWindows()) {
+            if (s->delegate->windowPresenter()->windowKind(window) == AppWindow::library && window->isExposed()) {
+                library = qobject_cast<QQuickWindow*>(window);
+            }
+        }
+        return library != nullptr && s->probe.activeWindow() == static_cast<std::uint32_t>(library->winId());
+    }, kWaitMs));
+    settings->showMinimized();
+    ASSERT_TRUE(waitUntil([&] { return !settings->isExposed(); }, kWaitMs));
+    pause(300);
+
+    s->delegate->applicationShouldHandleReopen();
+    const auto libraryID = static_cast<std::uint32_t>(library->winId());
+    const auto settingsID = static_cast<std::uint32_t>(settings->winId());
+    const auto libraryInFront = [&] {
+        const QVector<std::uint32_t> order = s->probe.clientStackingOrder();
+        return s->probe.activeWindow() == libraryID && order.contains(settingsID)
+            && order.indexOf(libraryID) > order.indexOf(settingsID);
+    };
+    EXPECT_TRUE(waitUntil([&] { return settings->isExposed(); }, kWaitMs)) << "the settings window is back";
+    EXPECT_TRUE(waitUntil(libraryInFront, kWaitMs));
+    pause(800);
+    EXPECT_TRUE(libraryInFront()) << "and stays in front";
+    EXPECT_TRUE(settings->isExposed());
+
+    library->close();
+    settings->close();
+    waitUntil([&] { return !library->isVisible() && !settings->isVisible(); });
+}
+
 // A page chosen in the sidebar opens at its top, also when a control low on the page before
 // had the keyboard focus.
 TEST_F(SettingsX11, AChosenPageOpensAtItsTop)

@@ -104,6 +104,11 @@ QVector<std::uint32_t> X11Probe::clientList() const
     return windowList("_NET_CLIENT_LIST");
 }
 
+QVector<std::uint32_t> X11Probe::clientStackingOrder() const
+{
+    return windowList("_NET_CLIENT_LIST_STACKING");
+}
+
 bool X11Probe::keyboardIsFree() const
 {
     if (m_connection == nullptr) {

@@ -28,6 +28,8 @@ public:
     QString windowManagerName() const;
     // _NET_CLIENT_LIST of the root window.
     QVector<std::uint32_t> clientList() const;
+    // The managed client windows as the window manager stacks them, bottom to top.
+    QVector<std::uint32_t> clientStackingOrder() const;
     // _NET_ACTIVE_WINDOW of the root window (0 when none).
     std::uint32_t activeWindow() const;
     // _NET_WM_NAME, or WM_NAME when that is missing.
