@@ -154,7 +154,9 @@ T.AbstractButton {
                         implicitWidth: entryText.implicitWidth + 36
                         height: 24
                         radius: 5
-                        color: ListView.isCurrentItem || entryArea.containsMouse ? Theme.colors["Accents/Blue"] : "transparent"
+                        // One row is highlighted: the current one, which the pointer moves too, so
+                        // that Return picks the row that is lit.
+                        color: ListView.isCurrentItem ? Theme.colors["Accents/Blue"] : "transparent"
 
                         KitIcon {
                             anchors.left: parent.left
@@ -180,6 +182,8 @@ T.AbstractButton {
                             id: entryArea
                             anchors.fill: parent
                             hoverEnabled: true
+                            onEntered: list.currentIndex = entryItem.index
+                            onPositionChanged: list.currentIndex = entryItem.index
                             onClicked: list.choose(entryItem.index)
                         }
                     }

@@ -15,6 +15,7 @@
 #include "settings/SettingsPresenter.h"
 #include "support/TestEnvironment.h"
 
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -173,6 +174,57 @@ TEST_F(SettingsPages, EachControlIsStoredAndReadBackAfterARestart)
     EXPECT_FALSE(fresh.model().general().showMenuBarIcon);
     EXPECT_EQ(fresh.preferences().screenEdges().activationDelay, 600);
     EXPECT_TRUE(fresh.preferences().reduceMotion());
+}
+
+// In an open pop-up the row under the pointer becomes the current row: it alone is lit, and
+// Return picks it (not the checked one).
+TEST_F(SettingsPages, ThePointerMovesThePopUpsCurrentRowAndReturnPicksIt)
+{
+    SettingsHarness h(folder.path());
+    ASSERT_NE(h.view(), nullptr) << h.error().toStdString();
+    ASSERT_TRUE(h.showPage(QStringLiteral("general")));
+    QQuickItem* popUp = h.find("defaultSection");
+    ASSERT_NE(popUp, nullptr);
+    const QString checkedTitle = popUp->property("shownTitle").toString();
+    h.click(popUp);
+    QQuickItem* list = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        list = h.find("popUpList");
+        return list != nullptr && list->isVisible();
+    }));
+    h.settle();
+    const int count = list->property("count").toInt();
+    ASSERT_GE(count, 3);
+    const auto entry = [&](int index) {
+        return test::QmlHarness::findIn(list, QStringLiteral("popUpEntry%1").arg(index));
+    };
+    // The checked row by its title: the pointer that opened the pop-up may already rest on
+    // another row, which is then the current one.
+    int checked = -1;
+    for (int i = 0; i < count; ++i) {
+        if (entry(i) != nullptr && entry(i)->property("title").toString() == checkedTitle) {
+            checked = i;
+        }
+    }
+    ASSERT_GE(checked, 0);
+    const int hovered = (checked + 2) % count;
+    QQuickItem* target = entry(hovered);
+    ASSERT_NE(target, nullptr);
+    // Over the row from above it, as a pointer comes.
+    const QPointF middle = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    QTest::mouseMove(&h.window(), (middle - QPointF(0, 4)).toPoint());
+    QTest::mouseMove(&h.window(), middle.toPoint());
+    h.settle();
+    EXPECT_EQ(list->property("currentIndex").toInt(), hovered);
+    for (int i = 0; i < count; ++i) {
+        const bool lit = entry(i)->property("color").value<QColor>().alpha() > 0;
+        EXPECT_EQ(lit, i == hovered) << "row " << i;
+    }
+    QTest::keyClick(&h.window(), Qt::Key_Return);
+    h.settle();
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(popUp->property("shownTitle").toString(), target->property("title").toString());
+    EXPECT_NE(popUp->property("shownTitle").toString(), checkedTitle);
 }
 
 TEST_F(SettingsPages, UntilTheSaverHasLoadedExactlyTheSavedSectionsAreOff)
