@@ -77,6 +77,16 @@ public:
     virtual void setOnChange(std::function<void()> onChange) = 0;
 };
 
+// A source whose events can be made away from the main thread.
+class CalendarEventLoading {
+public:
+    virtual ~CalendarEventLoading() = default;
+    // Work that answers the occurrences overlapping [from, to) over the calendars as known now,
+    // to run on any thread. Its cost is bounded whatever the calendars hold: past the bound it
+    // keeps the earliest occurrences.
+    virtual std::function<std::vector<CalendarEventRecord>()> eventsWork(const QDateTime& from, const QDateTime& to) = 0;
+};
+
 // The calendars by account, for the settings' calendar list.
 class CalendarListing {
 public:

@@ -394,11 +394,18 @@ bool overlaps(const QDateTime& start, const QDateTime& end, const QDateTime& fro
 
 } // namespace
 
-std::vector<Occurrence> expand(const Series& series, const QDateTime& from, const QDateTime& to, const QTimeZone& local)
+bool repeats(const Series& series)
+{
+    return !series.master.rrule.isEmpty() || !series.master.rdates.empty() || !series.overrides.empty();
+}
+
+std::vector<Occurrence> expand(const Series& series, const QDateTime& from, const QDateTime& to, const QTimeZone& local,
+                               const ExpansionLimits& limits)
 {
     std::vector<Occurrence> occurrences;
     const Event& master = series.master;
-    if (master.rrule.isEmpty() && master.rdates.empty() && series.overrides.empty()) {
+    const int maxOccurrences = std::max(1, limits.occurrences);
+    if (!repeats(series)) {
         if (!master.cancelled) {
             const QDateTime start = master.start.resolve(local);
             const QDateTime end = endOf(master, master.start, start, local);
@@ -467,7 +474,7 @@ std::vector<Occurrence> expand(const Series& series, const QDateTime& from, cons
                         icalrecur_iterator_set_start(iterator, toIcal(wall.date(), wall.time(), master.start.isDate));
                     }
                 }
-                for (int step = 0; step < kMaxIteratorSteps && static_cast<int>(candidates.size()) < kMaxOccurrences;
+                for (int step = 0; step < limits.iteratorSteps && static_cast<int>(candidates.size()) < maxOccurrences;
                      ++step) {
                     const icaltimetype next = icalrecur_iterator_next(iterator);
                     if (icaltime_is_null_time(next)) {
@@ -488,7 +495,7 @@ std::vector<Occurrence> expand(const Series& series, const QDateTime& from, cons
             }
         }
         for (const Moment& rdate : master.rdates) {
-            if (static_cast<int>(candidates.size()) >= kMaxOccurrences) {
+            if (static_cast<int>(candidates.size()) >= maxOccurrences) {
                 break;
             }
             offer(master, rdate, rdate.resolve(local));
@@ -537,8 +544,8 @@ std::vector<Occurrence> expand(const Series& series, const QDateTime& from, cons
     }
     std::stable_sort(occurrences.begin(), occurrences.end(),
                      [](const Occurrence& a, const Occurrence& b) { return a.start < b.start; });
-    if (occurrences.size() > static_cast<std::size_t>(kMaxOccurrences)) {
-        occurrences.resize(static_cast<std::size_t>(kMaxOccurrences));
+    if (occurrences.size() > static_cast<std::size_t>(maxOccurrences)) {
+        occurrences.resize(static_cast<std::size_t>(maxOccurrences));
     }
     return occurrences;
 }
