@@ -19,9 +19,19 @@
 
 #include <algorithm>
 
+#include <ctime>
+
 using namespace brenlux;
 
 namespace {
+
+// The main thread's own CPU time: a slice's length without the time other processes took.
+qint64 threadCpuNanoseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<qint64>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
 
 const QTimeZone kZone("Europe/Berlin");
 const QDateTime kNow(QDate(2026, 3, 11), QTime(10, 30), kZone);
@@ -38,12 +48,15 @@ public:
         ++m_depth;
         QElapsedTimer timer;
         timer.start();
+        const qint64 cpu = threadCpuNanoseconds();
         const bool handled = QCoreApplication::notify(receiver, event);
         longest = std::max(longest, timer.nsecsElapsed());
+        longestCpu = std::max(longestCpu, threadCpuNanoseconds() - cpu);
         --m_depth;
         return handled;
     }
     qint64 longest = 0;
+    qint64 longestCpu = 0;
 
 private:
     int m_depth = 0;
@@ -118,15 +131,19 @@ void BM_MinuteRefresh(benchmark::State& state)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     }
     qint64 longest = 0;
+    qint64 longestCpu = 0;
     for (auto _ : state) {
         // A minute later: the refresh publishes at once from the last look and starts a new one.
         now = now.addSecs(60);
         const QString expected = countdownText(now, QDateTime(QDate(2026, 3, 11), QTime(14, 0), kZone));
         app->longest = 0;
+        app->longestCpu = 0;
         QElapsedTimer timer;
         timer.start();
+        const qint64 cpu = threadCpuNanoseconds();
         live.refresh();
         longest = std::max(longest, timer.nsecsElapsed());
+        longestCpu = std::max(longestCpu, threadCpuNanoseconds() - cpu);
         // The look runs on the calendar queue: once a job queued after it is done, only its
         // result on the main thread is left.
         auto after = SerialQueue::named(SerialQueue::labelFor(QStringLiteral("calendar"))).run([] { return true; });
@@ -136,8 +153,10 @@ void BM_MinuteRefresh(benchmark::State& state)
             state.SkipWithError("the summary did not follow the minute");
         }
         longest = std::max(longest, app->longest);
+        longestCpu = std::max(longestCpu, app->longestCpu);
     }
     state.counters["longest_main_slice_ms"] = static_cast<double>(longest) / 1e6;
+    state.counters["longest_main_slice_cpu_ms"] = static_cast<double>(longestCpu) / 1e6;
     qsizetype today = 0;
     if (live.summary()) {
         today = static_cast<qsizetype>(live.summary()->days[0].events.size());
