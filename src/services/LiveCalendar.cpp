@@ -99,7 +99,8 @@ CalendarEvent makeEvent(const CalendarEventRecord& record, const UserCalendar& c
     return event;
 }
 
-// The summary of the records not in an excluded calendar.
+// The summary of the records not in an excluded calendar (a look made before the calendar was
+// excluded may still hold its events).
 CalendarSummary summaryOf(std::vector<CalendarEventRecord> records, const std::set<QString>& excluded,
                           const QDateTime& now, const UserCalendar& calendar, bool includesDeclined)
 {
@@ -269,7 +270,7 @@ QCoro::Task<> LiveCalendar::look(bool thenPublishAll)
         // Today lists only what ends after now, so nothing that ended before is made.
         const QDateTime now = m_now();
         const UserCalendar calendar = m_calendar();
-        auto events = m_loading->eventsWork(now, calendar.startOfDay(calendar.dayOf(now).addDays(2)));
+        auto events = m_loading->eventsWork(now, calendar.startOfDay(calendar.dayOf(now).addDays(2)), m_excluded);
         auto work = [events = std::move(events), latest, generation]() {
             // A later look queued behind this one makes it moot.
             return latest->load() == generation ? std::optional(events()) : std::nullopt;

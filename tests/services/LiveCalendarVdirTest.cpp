@@ -167,4 +167,57 @@ TEST_F(LiveCalendarVdirTest, EndlessPerSecondSeriesAreMadeAwayFromTheMainThreadW
     EXPECT_EQ(live->summary()->days.at(0).events.front().start, (CalendarTime {10, 33}));
 }
 
+// An excluded calendar full of endless series beside a shown calendar with one meeting: the
+// look leaves the excluded calendar out before it keeps the earliest occurrences, so the
+// meeting is listed however busy the excluded calendar is.
+struct ExcludedBusyCase {
+    const char* name;
+    int busySeries;
+    QByteArray busyRule;
+    // The busy series' first day and time down to the minute; the seconds differ per series.
+    QByteArray busyStart;
+    QByteArray meetingStart;
+    QByteArray meetingRule;
+};
+
+void PrintTo(const ExcludedBusyCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class LiveCalendarExcludedBusyTest : public LiveCalendarVdirTest,
+                                     public ::testing::WithParamInterface<ExcludedBusyCase> {
+};
+
+TEST_P(LiveCalendarExcludedBusyTest, TheShownCalendarsMeetingIsListed)
+{
+    const ExcludedBusyCase& row = GetParam();
+    for (int i = 0; i < row.busySeries; ++i) {
+        write(QStringLiteral("busy/ticks/tick-%1.ics").arg(i),
+              "BEGIN:VEVENT\nUID:tick-" + QByteArray::number(i) + "\nSUMMARY:Tick\n"
+                  "DTSTART;TZID=Europe/Berlin:" + row.busyStart + QByteArray::number(10 + i % 50)
+                  + "\nDURATION:PT1S\nRRULE:FREQ=" + row.busyRule + "\nEND:VEVENT\n");
+    }
+    write("work/team/planning.ics", "BEGIN:VEVENT\nUID:planning\nSUMMARY:Planning\n"
+                                    "DTSTART;TZID=Europe/Berlin:" + row.meetingStart + "T140000\n"
+                                    "DURATION:PT1H\n" + row.meetingRule + "END:VEVENT\n");
+    start();
+    live->setExcludedCalendarIDs({QStringLiteral("busy/ticks")});
+    const auto todayTitles = [&] {
+        QStringList titles;
+        for (const auto& event : live->summary()->days.at(0).events) {
+            titles << event.title;
+        }
+        return titles;
+    };
+    EXPECT_TRUE(waitUntil([&] { return todayTitles() == QStringList {QStringLiteral("Planning")}; }, 20000))
+        << todayTitles().join(QLatin1Char(',')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LiveCalendarExcludedBusyTest,
+    ::testing::Values(ExcludedBusyCase {"OneEndlessSeriesEveryMinuteAndASingleMeeting", 1, "MINUTELY", "20260304T0000", "20260311", {}},
+                      ExcludedBusyCase {"ManyEndlessSeriesEverySecondAndADailyMeeting", 300, "SECONDLY", "20260311T1025", "20260211", "RRULE:FREQ=DAILY\n"}),
+    [](const ::testing::TestParamInfo<ExcludedBusyCase>& info) { return std::string(info.param.name); });
+
 } // namespace

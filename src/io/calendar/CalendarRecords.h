@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace brenlux {
@@ -82,9 +83,12 @@ class CalendarEventLoading {
 public:
     virtual ~CalendarEventLoading() = default;
     // Work that answers the occurrences overlapping [from, to) over the calendars as known now,
-    // to run on any thread. Its cost is bounded whatever the calendars hold: past the bound it
-    // keeps the earliest occurrences.
-    virtual std::function<std::vector<CalendarEventRecord>()> eventsWork(const QDateTime& from, const QDateTime& to) = 0;
+    // leaving out the calendars in `excluded`, to run on any thread. Its cost is bounded whatever
+    // the calendars hold: past the bound it keeps the earliest occurrences. The excluded
+    // calendars neither spend the bound nor take a place among the earliest.
+    virtual std::function<std::vector<CalendarEventRecord>()> eventsWork(const QDateTime& from, const QDateTime& to,
+                                                                         const std::set<QString>& excluded)
+        = 0;
 };
 
 // The calendars by account, for the settings' calendar list.

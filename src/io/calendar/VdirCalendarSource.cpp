@@ -441,16 +441,22 @@ CalendarEventRecord makeRecord(const VdirCalendarSource::Calendar& calendar, con
 
 std::vector<CalendarEventRecord> snapshotEvents(const VdirCalendarSource::Snapshot& snapshot, const QDateTime& from,
                                                 const QDateTime& to, const QTimeZone& local, const QStringList& owners,
-                                                bool bounded)
+                                                bool bounded, const std::set<QString>& excluded)
 {
     using Source = VdirCalendarSource;
+    std::vector<const Source::Calendar*> shown;
+    for (const Source::Calendar& calendar : snapshot.calendars) {
+        if (!excluded.contains(calendar.id)) {
+            shown.push_back(&calendar);
+        }
+    }
     ics::ExpansionLimits limits;
     if (bounded) {
         // Every repeating series gets an even share of the steps; none may keep more
         // occurrences than the whole look does.
         qsizetype repeating = 0;
-        for (const auto& calendar : snapshot.calendars) {
-            for (const auto& [name, file] : calendar.files) {
+        for (const Source::Calendar* calendar : shown) {
+            for (const auto& [name, file] : calendar->files) {
                 repeating += std::count_if(file->series.cbegin(), file->series.cend(),
                                            [](const ics::Series& series) { return ics::repeats(series); });
             }
@@ -465,11 +471,11 @@ std::vector<CalendarEventRecord> snapshotEvents(const VdirCalendarSource::Snapsh
         ics::Occurrence occurrence;
     };
     std::vector<Found> found;
-    for (const Source::Calendar& calendar : snapshot.calendars) {
-        for (const auto& [name, file] : calendar.files) {
+    for (const Source::Calendar* calendar : shown) {
+        for (const auto& [name, file] : calendar->files) {
             for (const ics::Series& series : file->series) {
                 for (const ics::Occurrence& occurrence : ics::expand(series, from, to, local, limits)) {
-                    found.push_back({&calendar, &series, occurrence});
+                    found.push_back({calendar, &series, occurrence});
                 }
             }
         }
@@ -505,7 +511,8 @@ std::vector<CalendarEventRecord> snapshotEvents(const VdirCalendarSource::Snapsh
 }
 
 std::function<std::vector<CalendarEventRecord>()> VdirCalendarSource::eventsWork(const QDateTime& from,
-                                                                                 const QDateTime& to)
+                                                                                 const QDateTime& to,
+                                                                                 const std::set<QString>& excluded)
 {
     if (authorizationStatus() != CalendarAuthorization::allowed) {
         return [] { return std::vector<CalendarEventRecord>(); };
@@ -513,8 +520,9 @@ std::function<std::vector<CalendarEventRecord>()> VdirCalendarSource::eventsWork
     if (!m_reading) {
         reload();
     }
-    return [snapshot = m_snapshot, from, to, local = localZone(), owners = ownerAddresses()] {
-        return snapshot ? snapshotEvents(*snapshot, from, to, local, owners, true) : std::vector<CalendarEventRecord>();
+    return [snapshot = m_snapshot, from, to, local = localZone(), owners = ownerAddresses(), excluded] {
+        return snapshot ? snapshotEvents(*snapshot, from, to, local, owners, true, excluded)
+                        : std::vector<CalendarEventRecord>();
     };
 }
 
