@@ -1,5 +1,7 @@
 #include "services/LiveCalendar.h"
 
+#include "core/SerialQueue.h"
+
 #include <QCoreApplication>
 #include <QPointer>
 #include <QRegularExpression>
@@ -95,6 +97,15 @@ CalendarEvent makeEvent(const CalendarEventRecord& record, const UserCalendar& c
     }
     event.startsIn = startsIn;
     return event;
+}
+
+// The summary of the records not in an excluded calendar (a look made before the calendar was
+// excluded may still hold its events).
+CalendarSummary summaryOf(std::vector<CalendarEventRecord> records, const std::set<QString>& excluded,
+                          const QDateTime& now, const UserCalendar& calendar, bool includesDeclined)
+{
+    std::erase_if(records, [&](const CalendarEventRecord& record) { return excluded.contains(record.calendarID); });
+    return makeCalendarSummary(std::move(records), now, calendar, includesDeclined);
 }
 
 } // namespace
@@ -197,10 +208,16 @@ LiveCalendar::LiveCalendar(CalendarEventSource& source, std::function<QDateTime(
     , m_now(std::move(now))
     , m_calendar(std::move(calendar))
     , m_authorization(source.authorizationStatus())
+    , m_loading(dynamic_cast<CalendarEventLoading*>(&source))
 {
     QPointer<LiveCalendar> self(this);
     m_source.setOnChange([self] {
-        if (self) {
+        if (!self) {
+            return;
+        }
+        if (self->m_loading != nullptr) {
+            self->look(true);
+        } else {
             self->refresh();
         }
     });
@@ -208,6 +225,14 @@ LiveCalendar::LiveCalendar(CalendarEventSource& source, std::function<QDateTime(
 }
 
 void LiveCalendar::refresh()
+{
+    publish();
+    if (m_loading != nullptr) {
+        look(false);
+    }
+}
+
+void LiveCalendar::publish()
 {
     m_authorization = m_source.authorizationStatus();
     emit authorizationChanged(m_authorization);
@@ -228,11 +253,46 @@ void LiveCalendar::refresh()
     const QDateTime now = m_now();
     const UserCalendar calendar = m_calendar();
     const QDate today = calendar.dayOf(now);
-    std::vector<CalendarEventRecord> records
-        = m_source.events(calendar.startOfDay(today), calendar.startOfDay(today.addDays(2)));
-    std::erase_if(records, [this](const CalendarEventRecord& record) { return m_excluded.contains(record.calendarID); });
-    m_summary = makeCalendarSummary(std::move(records), now, calendar, m_includesDeclined);
+    std::vector<CalendarEventRecord> records = m_loading != nullptr
+        ? m_records
+        : m_source.events(calendar.startOfDay(today), calendar.startOfDay(today.addDays(2)));
+    m_summary = summaryOf(std::move(records), m_excluded, now, calendar, m_includesDeclined);
     emit summaryChanged();
+}
+
+QCoro::Task<> LiveCalendar::look(bool thenPublishAll)
+{
+    const quint64 generation = ++*m_generation;
+    const std::shared_ptr<std::atomic<quint64>> latest = m_generation;
+    QPointer<LiveCalendar> self(this);
+    std::optional<std::vector<CalendarEventRecord>> records;
+    if (m_source.authorizationStatus() == CalendarAuthorization::allowed) {
+        // Today lists only what ends after now, so nothing that ended before is made.
+        const QDateTime now = m_now();
+        const UserCalendar calendar = m_calendar();
+        auto events = m_loading->eventsWork(now, calendar.startOfDay(calendar.dayOf(now).addDays(2)), m_excluded);
+        auto work = [events = std::move(events), latest, generation]() {
+            // A later look queued behind this one makes it moot.
+            return latest->load() == generation ? std::optional(events()) : std::nullopt;
+        };
+        auto task = SerialQueue::named(SerialQueue::labelFor(QStringLiteral("calendar"))).run(std::move(work));
+        records = co_await std::move(task);
+    } else {
+        records.emplace();
+    }
+    if (!self || !records || latest->load() != generation) {
+        co_return;
+    }
+    const bool changed = *records != self->m_records;
+    self->m_records = std::move(*records);
+    if (thenPublishAll) {
+        self->publish();
+    } else if (changed && self->m_authorization == CalendarAuthorization::allowed) {
+        const QDateTime now = self->m_now();
+        const UserCalendar calendar = self->m_calendar();
+        self->m_summary = summaryOf(self->m_records, self->m_excluded, now, calendar, self->m_includesDeclined);
+        emit self->summaryChanged();
+    }
 }
 
 void LiveCalendar::requestAccess(std::function<void()> completion)

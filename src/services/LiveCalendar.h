@@ -4,9 +4,12 @@
 #include "services/CalendarSummary.h"
 #include "services/UserCalendar.h"
 
+#include <QCoroTask>
 #include <QObject>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
@@ -14,7 +17,11 @@
 namespace brenlux {
 
 // The calendar widget's model: today's and tomorrow's events from the calendar source, the
-// access state and the calendars by account, all rebuilt by refresh().
+// access state and the calendars by account, all rebuilt by refresh(). A source that can make
+// its events away from the main thread is looked at on the calendar queue: refresh() publishes
+// at once from the events of the last look and starts a new one, whose events are published
+// when they come back and differ, unless a later look began meanwhile. A change of the
+// calendars is published once the look that follows it is back.
 class LiveCalendar final : public QObject {
     Q_OBJECT
 public:
@@ -44,6 +51,12 @@ signals:
     void calendarGroupsChanged();
 
 private:
+    // Publishes the three values; the events come from the last look when the source loads them.
+    void publish();
+    // Looks at the source's events on the calendar queue; then publishes everything, or the
+    // summary only when the events differ.
+    QCoro::Task<> look(bool thenPublishAll);
+
     CalendarEventSource& m_source;
     std::function<QDateTime()> m_now;
     std::function<UserCalendar()> m_calendar;
@@ -52,6 +65,11 @@ private:
     std::vector<CalendarAccountGroup> m_calendarGroups;
     std::set<QString> m_excluded;
     bool m_includesDeclined = false;
+    CalendarEventLoading* m_loading = nullptr;
+    // The events of the last look (sources that load them only).
+    std::vector<CalendarEventRecord> m_records;
+    // The latest look; the work of an earlier one is dropped.
+    std::shared_ptr<std::atomic<quint64>> m_generation = std::make_shared<std::atomic<quint64>>(0);
 };
 
 // The summary of today and tomorrow from the records of those two days.

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace brenlux {
@@ -75,6 +76,19 @@ public:
     virtual std::vector<CalendarEventRecord> events(const QDateTime& from, const QDateTime& to) = 0;
     // Called on the main thread after the calendars changed.
     virtual void setOnChange(std::function<void()> onChange) = 0;
+};
+
+// A source whose events can be made away from the main thread.
+class CalendarEventLoading {
+public:
+    virtual ~CalendarEventLoading() = default;
+    // Work that answers the occurrences overlapping [from, to) over the calendars as known now,
+    // leaving out the calendars in `excluded`, to run on any thread. Its cost is bounded whatever
+    // the calendars hold: past the bound it keeps the earliest occurrences. The excluded
+    // calendars neither spend the bound nor take a place among the earliest.
+    virtual std::function<std::vector<CalendarEventRecord>()> eventsWork(const QDateTime& from, const QDateTime& to,
+                                                                         const std::set<QString>& excluded)
+        = 0;
 };
 
 // The calendars by account, for the settings' calendar list.

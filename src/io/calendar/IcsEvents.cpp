@@ -394,11 +394,18 @@ bool overlaps(const QDateTime& start, const QDateTime& end, const QDateTime& fro
 
 } // namespace
 
-std::vector<Occurrence> expand(const Series& series, const QDateTime& from, const QDateTime& to, const QTimeZone& local)
+bool repeats(const Series& series)
+{
+    return !series.master.rrule.isEmpty() || !series.master.rdates.empty() || !series.overrides.empty();
+}
+
+std::vector<Occurrence> expand(const Series& series, const QDateTime& from, const QDateTime& to, const QTimeZone& local,
+                               const ExpansionLimits& limits)
 {
     std::vector<Occurrence> occurrences;
     const Event& master = series.master;
-    if (master.rrule.isEmpty() && master.rdates.empty() && series.overrides.empty()) {
+    const int maxOccurrences = std::max(1, limits.occurrences);
+    if (!repeats(series)) {
         if (!master.cancelled) {
             const QDateTime start = master.start.resolve(local);
             const QDateTime end = endOf(master, master.start, start, local);
@@ -451,23 +458,50 @@ std::vector<Occurrence> expand(const Series& series, const QDateTime& from, cons
                 }
                 rule.until = icaltime_null_time();
             }
-            icalrecur_iterator* iterator
-                = icalrecur_iterator_new(rule, toIcal(master.start.date, master.start.time, master.start.isDate));
-            if (iterator != nullptr) {
-                if (rule.count == 0) {
-                    // Start near the window: an occurrence that overlaps it starts at most one
-                    // event length (plus a day for zone offsets) before it.
-                    const QDateTime first = master.start.resolve(local);
-                    const qint64 length = std::max<qint64>(0, first.secsTo(endOf(master, master.start, first, local)));
-                    const QDateTime near = from.addSecs(-length).addDays(-1);
-                    if (near > first) {
-                        const QDateTime wall = master.start.isUtc ? near.toUTC()
-                            : master.start.zone                  ? master.start.zone->toWall(near)
-                                                                 : near.toTimeZone(local);
-                        icalrecur_iterator_set_start(iterator, toIcal(wall.date(), wall.time(), master.start.isDate));
-                    }
+            // Start near the window (only a rule without COUNT, whose occurrences are not
+            // numbered): an occurrence that overlaps it starts at most one event length (plus a
+            // day for zone offsets) before it.
+            std::optional<QDateTime> nearWall;
+            if (rule.count == 0) {
+                const QDateTime first = master.start.resolve(local);
+                const qint64 length = std::max<qint64>(0, first.secsTo(endOf(master, master.start, first, local)));
+                const QDateTime near = from.addSecs(-length).addDays(-1);
+                if (near > first) {
+                    nearWall = master.start.isUtc ? near.toUTC()
+                        : master.start.zone       ? master.start.zone->toWall(near)
+                                                  : near.toTimeZone(local);
                 }
-                for (int step = 0; step < kMaxIteratorSteps && static_cast<int>(candidates.size()) < kMaxOccurrences;
+            }
+            // A rule that repeats within a day starts from a whole number of its periods after
+            // DTSTART, counted on its wall clock as the iterator counts: the same grid, without
+            // walking to the window one period at a time (which the iterator's own start does,
+            // and off the grid when the period does not divide a day).
+            const qint64 unit = rule.freq == ICAL_SECONDLY_RECURRENCE ? 1
+                : rule.freq == ICAL_MINUTELY_RECURRENCE              ? 60
+                : rule.freq == ICAL_HOURLY_RECURRENCE                ? 3600
+                                                                      : 0;
+            QDate iteratorDate = master.start.date;
+            QTime iteratorTime = master.start.time;
+            if (nearWall && unit > 0 && !master.start.isDate) {
+                const qint64 period = unit * std::max<qint64>(1, rule.interval);
+                const QDateTime startWall(master.start.date, master.start.time, QTimeZone::utc());
+                const QDateTime target(nearWall->date(), nearWall->time(), QTimeZone::utc());
+                const qint64 periods = startWall.secsTo(target) / period;
+                if (periods > 0) {
+                    const QDateTime shifted = startWall.addSecs(periods * period);
+                    iteratorDate = shifted.date();
+                    iteratorTime = shifted.time();
+                }
+                nearWall.reset();
+            }
+            icalrecur_iterator* iterator
+                = icalrecur_iterator_new(rule, toIcal(iteratorDate, iteratorTime, master.start.isDate));
+            if (iterator != nullptr) {
+                if (nearWall) {
+                    icalrecur_iterator_set_start(iterator,
+                                                 toIcal(nearWall->date(), nearWall->time(), master.start.isDate));
+                }
+                for (int step = 0; step < limits.iteratorSteps && static_cast<int>(candidates.size()) < maxOccurrences;
                      ++step) {
                     const icaltimetype next = icalrecur_iterator_next(iterator);
                     if (icaltime_is_null_time(next)) {
@@ -488,7 +522,7 @@ std::vector<Occurrence> expand(const Series& series, const QDateTime& from, cons
             }
         }
         for (const Moment& rdate : master.rdates) {
-            if (static_cast<int>(candidates.size()) >= kMaxOccurrences) {
+            if (static_cast<int>(candidates.size()) >= maxOccurrences) {
                 break;
             }
             offer(master, rdate, rdate.resolve(local));
@@ -537,8 +571,8 @@ std::vector<Occurrence> expand(const Series& series, const QDateTime& from, cons
     }
     std::stable_sort(occurrences.begin(), occurrences.end(),
                      [](const Occurrence& a, const Occurrence& b) { return a.start < b.start; });
-    if (occurrences.size() > static_cast<std::size_t>(kMaxOccurrences)) {
-        occurrences.resize(static_cast<std::size_t>(kMaxOccurrences));
+    if (occurrences.size() > static_cast<std::size_t>(maxOccurrences)) {
+        occurrences.resize(static_cast<std::size_t>(maxOccurrences));
     }
     return occurrences;
 }

@@ -108,11 +108,18 @@ struct Occurrence {
     QDateTime end;
 };
 
-// The occurrences of a series that overlap [from, to): at most kMaxOccurrences, from at most
-// kMaxIteratorSteps steps of its rule. Cancelled ones are left out. The rule runs on the wall
+// The occurrences of a series that overlap [from, to): at most `limits.occurrences`, from at most
+// `limits.iteratorSteps` steps of its rule. Cancelled ones are left out. The rule runs on the wall
 // clock of the event's own zone (its TZID, UTC for a UTC start, `local` for floating times), and
 // its end (UNTIL) and the exclusions are compared with each occurrence as instants; an exclusion
 // written as a date removes the occurrences of that day.
-std::vector<Occurrence> expand(const Series& series, const QDateTime& from, const QDateTime& to, const QTimeZone& local);
+struct ExpansionLimits {
+    int occurrences = kMaxOccurrences;
+    int iteratorSteps = kMaxIteratorSteps;
+};
+std::vector<Occurrence> expand(const Series& series, const QDateTime& from, const QDateTime& to, const QTimeZone& local,
+                               const ExpansionLimits& limits = {});
+// Whether expanding a series steps through a rule (or its extra dates and changed occurrences).
+bool repeats(const Series& series);
 
 } // namespace brenlux::ics

@@ -411,55 +411,149 @@ void VdirCalendarSource::setOnChange(std::function<void()> onChange)
     }
 }
 
-std::vector<CalendarEventRecord> VdirCalendarSource::events(const QDateTime& from, const QDateTime& to)
+namespace {
+
+CalendarEventRecord makeRecord(const VdirCalendarSource::Calendar& calendar, const ics::Series& series,
+                               const ics::Occurrence& occurrence, const QStringList& owners)
 {
+    const ics::Event& event = *occurrence.event;
+    CalendarEventRecord record;
+    record.id = calendar.id + QLatin1Char(':') + series.master.uid + QLatin1Char('|') + calendarStartText(occurrence.start);
+    record.title = event.title;
+    record.start = occurrence.start;
+    record.end = occurrence.end;
+    record.isAllDay = event.start.isDate;
+    record.isDeclined = std::any_of(event.declinedBy.cbegin(), event.declinedBy.cend(),
+                                    [&](const QString& a) { return owners.contains(a); });
+    record.location = event.location;
+    if (event.url) {
+        const QUrl url(*event.url);
+        if (url.isValid()) {
+            record.url = url;
+        }
+    }
+    record.notes = event.notes;
+    record.calendarID = calendar.id;
+    return record;
+}
+
+} // namespace
+
+std::vector<CalendarEventRecord> snapshotEvents(const VdirCalendarSource::Snapshot& snapshot, const QDateTime& from,
+                                                const QDateTime& to, const QTimeZone& local, const QStringList& owners,
+                                                bool bounded, const std::set<QString>& excluded)
+{
+    using Source = VdirCalendarSource;
+    std::vector<const Source::Calendar*> shown;
+    for (const Source::Calendar& calendar : snapshot.calendars) {
+        if (!excluded.contains(calendar.id)) {
+            shown.push_back(&calendar);
+        }
+    }
+    ics::ExpansionLimits limits;
+    if (bounded) {
+        // Every repeating series gets an even share of the steps; none may keep more
+        // occurrences than the whole look does.
+        qsizetype repeating = 0;
+        for (const Source::Calendar* calendar : shown) {
+            for (const auto& [name, file] : calendar->files) {
+                repeating += std::count_if(file->series.cbegin(), file->series.cend(),
+                                           [](const ics::Series& series) { return ics::repeats(series); });
+            }
+        }
+        const qsizetype share = repeating > 0 ? Source::kLookSteps / repeating : ics::kMaxIteratorSteps;
+        limits.iteratorSteps = static_cast<int>(std::clamp<qsizetype>(share, Source::kMinSeriesSteps, ics::kMaxIteratorSteps));
+        limits.occurrences = std::min(ics::kMaxOccurrences, Source::kLookOccurrences);
+    }
+    struct Found {
+        const Source::Calendar* calendar;
+        const ics::Series* series;
+        ics::Occurrence occurrence;
+    };
+    std::vector<Found> found;
+    for (const Source::Calendar* calendar : shown) {
+        for (const auto& [name, file] : calendar->files) {
+            for (const ics::Series& series : file->series) {
+                for (const ics::Occurrence& occurrence : ics::expand(series, from, to, local, limits)) {
+                    found.push_back({calendar, &series, occurrence});
+                }
+            }
+        }
+    }
+    if (bounded && found.size() > static_cast<std::size_t>(Source::kLookOccurrences)) {
+        // The earliest occurrences, in the order they were found.
+        std::vector<QDateTime> starts;
+        starts.reserve(found.size());
+        for (const Found& f : found) {
+            starts.push_back(f.occurrence.start);
+        }
+        auto last = starts.begin() + (Source::kLookOccurrences - 1);
+        std::nth_element(starts.begin(), last, starts.end());
+        const QDateTime cut = *last;
+        qsizetype atCut = std::count(starts.begin(), last + 1, cut);
+        std::erase_if(found, [&](const Found& f) {
+            if (f.occurrence.start < cut) {
+                return false;
+            }
+            if (f.occurrence.start == cut && atCut > 0) {
+                --atCut;
+                return false;
+            }
+            return true;
+        });
+    }
     std::vector<CalendarEventRecord> records;
+    records.reserve(found.size());
+    for (const Found& f : found) {
+        records.push_back(makeRecord(*f.calendar, *f.series, f.occurrence, owners + f.calendar->owners));
+    }
+    return records;
+}
+
+std::function<std::vector<CalendarEventRecord>()> VdirCalendarSource::eventsWork(const QDateTime& from,
+                                                                                 const QDateTime& to,
+                                                                                 const std::set<QString>& excluded)
+{
     if (authorizationStatus() != CalendarAuthorization::allowed) {
-        return records;
+        return [] { return std::vector<CalendarEventRecord>(); };
     }
     if (!m_reading) {
         reload();
     }
-    if (!m_snapshot) {
-        return records;
-    }
-    const QTimeZone local = m_access.localZone ? m_access.localZone() : QTimeZone::systemTimeZone();
+    return [snapshot = m_snapshot, from, to, local = localZone(), owners = ownerAddresses(), excluded] {
+        return snapshot ? snapshotEvents(*snapshot, from, to, local, owners, true, excluded)
+                        : std::vector<CalendarEventRecord>();
+    };
+}
+
+QTimeZone VdirCalendarSource::localZone() const
+{
+    return m_access.localZone ? m_access.localZone() : QTimeZone::systemTimeZone();
+}
+
+QStringList VdirCalendarSource::ownerAddresses() const
+{
     QStringList owners;
     if (m_access.ownerAddresses) {
         for (const QString& address : m_access.ownerAddresses()) {
             owners << address.trimmed().toLower();
         }
     }
-    for (const Calendar& calendar : m_snapshot->calendars) {
-        const QStringList calendarOwners = owners + calendar.owners;
-        for (const auto& [name, file] : calendar.files) {
-            for (const ics::Series& series : file->series) {
-                for (const ics::Occurrence& occurrence : ics::expand(series, from, to, local)) {
-                    const ics::Event& event = *occurrence.event;
-                    CalendarEventRecord record;
-                    record.id = calendar.id + QLatin1Char(':') + series.master.uid + QLatin1Char('|')
-                        + calendarStartText(occurrence.start);
-                    record.title = event.title;
-                    record.start = occurrence.start;
-                    record.end = occurrence.end;
-                    record.isAllDay = event.start.isDate;
-                    record.isDeclined = std::any_of(event.declinedBy.cbegin(), event.declinedBy.cend(),
-                                                    [&](const QString& a) { return calendarOwners.contains(a); });
-                    record.location = event.location;
-                    if (event.url) {
-                        const QUrl url(*event.url);
-                        if (url.isValid()) {
-                            record.url = url;
-                        }
-                    }
-                    record.notes = event.notes;
-                    record.calendarID = calendar.id;
-                    records.push_back(std::move(record));
-                }
-            }
-        }
+    return owners;
+}
+
+std::vector<CalendarEventRecord> VdirCalendarSource::events(const QDateTime& from, const QDateTime& to)
+{
+    if (authorizationStatus() != CalendarAuthorization::allowed) {
+        return {};
     }
-    return records;
+    if (!m_reading) {
+        reload();
+    }
+    if (!m_snapshot) {
+        return {};
+    }
+    return snapshotEvents(*m_snapshot, from, to, localZone(), ownerAddresses(), false);
 }
 
 std::vector<CalendarAccountGroup> VdirCalendarSource::calendarGroups() const
@@ -522,7 +616,7 @@ std::optional<CalendarSaveError> VdirCalendarSource::saveEvent(const QString& ti
     if (target == nullptr || !target->writable || authorizationStatus() != CalendarAuthorization::allowed) {
         return CalendarSaveError {CalendarSaveError::Kind::calendarUnavailable, {}};
     }
-    const QTimeZone local = m_access.localZone ? m_access.localZone() : QTimeZone::systemTimeZone();
+    const QTimeZone local = localZone();
     const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
 
     icalcomponent* calendarComponent = icalcomponent_new(ICAL_VCALENDAR_COMPONENT);

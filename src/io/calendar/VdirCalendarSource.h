@@ -30,6 +30,7 @@ class SerialQueue;
 // New events are written as new files that never replace one.
 class VdirCalendarSource final : public QObject,
                                  public CalendarEventSource,
+                                 public CalendarEventLoading,
                                  public CalendarListing,
                                  public CalendarEventCreating {
     Q_OBJECT
@@ -47,6 +48,12 @@ public:
     };
 
     static constexpr std::chrono::milliseconds kWatchDelay {500};
+    // What one look at the calendars for the live calendar may cost, whatever they hold: the
+    // steps of all rules together (each repeating series gets an even share, at least
+    // kMinSeriesSteps), and the occurrences kept (the earliest).
+    static constexpr int kLookSteps = 100000;
+    static constexpr int kMinSeriesSteps = 500;
+    static constexpr int kLookOccurrences = 200;
 
     explicit VdirCalendarSource(Access access, QObject* parent = nullptr);
     ~VdirCalendarSource() override;
@@ -56,6 +63,9 @@ public:
     // From the records read so far; also starts reading the folder again in the background.
     std::vector<CalendarEventRecord> events(const QDateTime& from, const QDateTime& to) override;
     void setOnChange(std::function<void()> onChange) override;
+    // The same over the records read so far, as bounded work for the caller's queue.
+    std::function<std::vector<CalendarEventRecord>()> eventsWork(const QDateTime& from, const QDateTime& to,
+                                                                 const std::set<QString>& excluded) override;
 
 signals:
     void readFinished();
@@ -101,6 +111,8 @@ public:
 private:
     void watch();
     const Calendar* calendar(const QString& id) const;
+    QTimeZone localZone() const;
+    QStringList ownerAddresses() const;
 
     Access m_access;
     SerialQueue& m_queue;
@@ -118,5 +130,12 @@ private:
 // Reads the vdir folder `root`, reusing the parsed files of `previous` whose stat is unchanged.
 VdirCalendarSource::Snapshot readVdirFolder(const QString& root, const VdirCalendarSource::Snapshot* previous,
                                             ics::ZoneRegistry& zones);
+
+// The occurrences of `snapshot` that overlap [from, to) as records, none of a calendar in
+// `excluded`; `bounded` keeps to the costs of one look (VdirCalendarSource::kLookSteps and
+// kLookOccurrences).
+std::vector<CalendarEventRecord> snapshotEvents(const VdirCalendarSource::Snapshot& snapshot, const QDateTime& from,
+                                                const QDateTime& to, const QTimeZone& local, const QStringList& owners,
+                                                bool bounded, const std::set<QString>& excluded = {});
 
 } // namespace brenlux

@@ -470,6 +470,39 @@ END:VEVENT
     EXPECT_EQ(secondly, ics::kMaxOccurrences);
 }
 
+// Rules that repeat within a day and began long before the window: their occurrences near the
+// window keep to the rule's own grid, counted from DTSTART, whatever the interval.
+TEST_F(VdirCalendarSourceTest, RulesWithinADayKeepTheirIntervalNearTheWindow)
+{
+    struct Row {
+        const char* rule;
+        const char* dtstart;
+        QDateTime from;
+        QDateTime to;
+        QStringList starts;
+    };
+    const auto utc = [](int day, int hour, int minute, int second = 0) {
+        return QDateTime(QDate(2026, 3, day), QTime(hour, minute, second), QTimeZone::utc());
+    };
+    const Row rows[] = {
+        {"FREQ=MINUTELY;INTERVAL=7", "20260101T000000Z", utc(10, 10, 31), utc(10, 11, 1),
+         {"10:33:00", "10:40:00", "10:47:00", "10:54:00"}},
+        {"FREQ=HOURLY;INTERVAL=5", "20260101T000000Z", utc(10, 10, 0), utc(10, 20, 0), {"13:00:00", "18:00:00"}},
+        {"FREQ=SECONDLY;INTERVAL=7", "20260309T000000Z", utc(10, 10, 0), utc(10, 10, 0, 30),
+         {"10:00:02", "10:00:09", "10:00:16", "10:00:23"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.rule);
+        write("home/grid.ics", calendarText(QByteArray("BEGIN:VEVENT\nUID:grid\nSUMMARY:Grid\nDTSTART:") + row.dtstart
+                                            + "\nRRULE:" + row.rule + "\nEND:VEVENT\n"));
+        QStringList starts;
+        for (const auto& record : events(row.from, row.to)) {
+            starts << record.start.toUTC().time().toString(Qt::ISODate);
+        }
+        EXPECT_EQ(starts.join(QLatin1Char(' ')).toStdString(), row.starts.join(QLatin1Char(' ')).toStdString());
+    }
+}
+
 TEST_F(VdirCalendarSourceTest, AFileReplacedWhileRunningIsReadAgain)
 {
     const auto text = [](const char* title) {
