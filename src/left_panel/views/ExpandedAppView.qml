@@ -20,6 +20,7 @@ Item {
     property var childRows: viewData.children
     property var others: viewData.others
     property string message: viewData.expandedMessage
+    property bool needsExtension: viewData.expandedNeedsExtension
     property int childGap: viewData.childGap
     property real session: viewData.sessionNumber
 
@@ -30,6 +31,7 @@ Item {
         childRows = childRows
         others = others
         message = message
+        needsExtension = needsExtension
         childGap = childGap
         session = session
     }
@@ -68,9 +70,21 @@ Item {
         color: Theme.colors["color/text/secondary-2"]
     }
 
+    // Under the message of a browser without the extension: how to add it.
+    BrowserExtensionSteps {
+        id: extensionSteps
+        anchors.top: messageText.bottom
+        anchors.topMargin: visible ? 8 : 0
+        anchors.left: messageText.left
+        anchors.right: parent.right
+        height: visible ? implicitHeight : 0
+        visible: root.needsExtension
+        foldable: true
+    }
+
     KitIcon {
         id: arrow
-        anchors.top: messageText.bottom
+        anchors.top: extensionSteps.bottom
         anchors.topMargin: 9
         anchors.left: parent.left
         name: "icon/current-arrow"
@@ -82,7 +96,7 @@ Item {
     ListView {
         id: children
         objectName: "childList"
-        anchors.top: messageText.bottom
+        anchors.top: extensionSteps.bottom
         anchors.topMargin: 8
         anchors.left: arrow.right
         anchors.leftMargin: 10
