@@ -581,7 +581,22 @@ TEST_F(LeftPanelViews, ABrowserWithoutTheExtensionShowsHowToAddIt)
         "pick the folder /opt/brenlux/share/brenlux/browser-extension/unpacked"));
     EXPECT_TRUE(shown(QStringLiteral("firefoxSteps"))->property("text").toString().contains(
         "pick /opt/brenlux/share/brenlux/browser-extension/brenlux-firefox.xpi"));
-    click(shown(QStringLiteral("openBrowserExtensionFolder")));
+    // The steps are longer than the room above the strip: they scroll within it, drawn over
+    // neither the strip nor the bottom bar, and the folder button is reached at their end.
+    QQuickItem* area = shown(QStringLiteral("browserExtensionStepsArea"));
+    ASSERT_NE(area, nullptr);
+    const QRectF room = area->mapRectToScene(QRectF(0, 0, area->width(), area->height()));
+    QQuickItem* strip = shown(QStringLiteral("appStrip"));
+    ASSERT_NE(strip, nullptr);
+    EXPECT_LE(room.bottom(), strip->mapToScene(QPointF(0, 0)).y());
+    EXPECT_TRUE(area->clip());
+    area->setProperty("contentY", std::max(0.0, area->property("contentHeight").toReal() - area->height()));
+    QQuickItem* button = shown(QStringLiteral("openBrowserExtensionFolder"));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(test::waitUntil([&] {
+        return room.contains(button->mapRectToScene(QRectF(0, 0, button->width(), button->height())));
+    }, 3000)) << "the folder button scrolls into view";
+    click(button);
     EXPECT_EQ(opened.urls, QList<QUrl> {QUrl::fromLocalFile("/opt/brenlux/share/brenlux/browser-extension")});
     BrowserExtensionGuide::setFolder(QString());
 }

@@ -70,21 +70,37 @@ Item {
         color: Theme.colors["color/text/secondary-2"]
     }
 
-    // Under the message of a browser without the extension: how to add it.
-    BrowserExtensionSteps {
-        id: extensionSteps
+    // Under the message of a browser without the extension (which has no rows): how to add it,
+    // scrolling within the room above the strip.
+    Flickable {
+        id: extensionStepsArea
+        objectName: "browserExtensionStepsArea"
         anchors.top: messageText.bottom
-        anchors.topMargin: visible ? 8 : 0
+        anchors.topMargin: 8
         anchors.left: messageText.left
         anchors.right: parent.right
-        height: visible ? implicitHeight : 0
+        anchors.bottom: strip.top
+        anchors.bottomMargin: 16
         visible: root.needsExtension
-        foldable: true
+        clip: true
+        contentWidth: width
+        contentHeight: extensionSteps.implicitHeight
+        flickableDirection: Flickable.VerticalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        interactive: contentHeight > height
+
+        BrowserExtensionSteps {
+            id: extensionSteps
+            width: extensionStepsArea.width
+            foldable: true
+        }
     }
 
+    // The rows; a browser waiting for the extension has none and shows the steps above instead.
     KitIcon {
         id: arrow
-        anchors.top: extensionSteps.bottom
+        visible: !root.needsExtension
+        anchors.top: messageText.bottom
         anchors.topMargin: 9
         anchors.left: parent.left
         name: "icon/current-arrow"
@@ -96,7 +112,8 @@ Item {
     ListView {
         id: children
         objectName: "childList"
-        anchors.top: extensionSteps.bottom
+        visible: !root.needsExtension
+        anchors.top: messageText.bottom
         anchors.topMargin: 8
         anchors.left: arrow.right
         anchors.leftMargin: 10
