@@ -22,6 +22,7 @@
 #include "tabs/ExtensionBrowserTabs.h"
 #include "tabs/OllamaTabMatcher.h"
 #include "tabs/SemanticTabSearch.h"
+#include "ui/BrowserExtensionGuide.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -133,13 +134,27 @@ struct BrowserTabsWiring::RunningSnapshot {
     }
 };
 
+namespace {
+
+// The program's data folder `name`: installed, below the prefix's share folder; in the build
+// folder, beside the executable, as its helpers are.
+QString besideProgram(const QString& name)
+{
+    const QDir program(QCoreApplication::applicationDirPath());
+    const QString installed = program.filePath(QStringLiteral("../share/brenlux/") + name);
+    return QDir::cleanPath(QDir(installed).exists() ? installed : program.filePath(name));
+}
+
+} // namespace
+
 QString BrowserTabsWiring::hostManifestFolder()
 {
-    // Installed, below the prefix's share folder; in the build folder, beside the executable, as
-    // its helpers are.
-    const QDir program(QCoreApplication::applicationDirPath());
-    const QString installed = program.filePath(QStringLiteral("../share/brenlux/native-messaging-hosts"));
-    return QDir::cleanPath(QDir(installed).exists() ? installed : program.filePath(QStringLiteral("native-messaging-hosts")));
+    return besideProgram(QStringLiteral("native-messaging-hosts"));
+}
+
+QString BrowserTabsWiring::extensionFolder()
+{
+    return besideProgram(QStringLiteral("browser-extension"));
 }
 
 BrowserTabsWiring::BrowserTabsWiring(PreferenceStore& defaults)
@@ -149,6 +164,7 @@ BrowserTabsWiring::BrowserTabsWiring(PreferenceStore& defaults)
 {
     m_trustRequest->isTrusted = [] { return AtSpiAccessibility().isTrusted(); };
     m_trustRequest->askSystem = [] { AtSpiAccessibility().requestTrust(); };
+    BrowserExtensionGuide::setFolder(extensionFolder());
 }
 
 BrowserTabsWiring::~BrowserTabsWiring()

@@ -67,6 +67,9 @@ public:
     // Where the host's manifests to copy into a user's browsers are: beside the installed
     // program, else the build folder's.
     static QString hostManifestFolder();
+    // Where the extension is for the user to add to a browser (its unpacked folder and Firefox
+    // archive): beside the installed program, else the build folder's.
+    static QString extensionFolder();
 
 private:
     struct RunningSnapshot;

@@ -78,6 +78,13 @@ ColumnLayout {
         wrapMode: Text.Wrap
     }
 
+    // A browser's tabs wait for the extension, which the user adds by hand.
+    BrowserExtensionSteps {
+        Layout.fillWidth: true
+        visible: root.viewData.needsBrowserExtension
+        foldable: true
+    }
+
     RowLayout {
         Layout.fillWidth: true
         Item { Layout.fillWidth: true }

@@ -163,6 +163,11 @@ bool OnboardingViewData::canAsk() const
     return m_access && m_access->canAsk();
 }
 
+bool OnboardingViewData::needsBrowserExtension() const
+{
+    return m_access && m_access->needsBrowserExtension();
+}
+
 bool OnboardingViewData::hasNotRunningTarget() const
 {
     return m_access && m_access->hasNotRunningTarget();

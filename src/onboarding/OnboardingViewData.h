@@ -24,6 +24,7 @@ class OnboardingViewData : public QObject {
     Q_PROPERTY(bool isComplete READ isComplete NOTIFY accessChanged)
     Q_PROPERTY(bool canAsk READ canAsk NOTIFY accessChanged)
     Q_PROPERTY(bool hasNotRunningTarget READ hasNotRunningTarget NOTIFY accessChanged)
+    Q_PROPERTY(bool needsBrowserExtension READ needsBrowserExtension NOTIFY accessChanged)
 
 public:
     explicit OnboardingViewData(QObject* parent = nullptr);
@@ -37,6 +38,7 @@ public:
     bool isComplete() const;
     bool canAsk() const;
     bool hasNotRunningTarget() const;
+    bool needsBrowserExtension() const;
 
     // The shortcut step's actions, through a fresh snapshot.
     Q_INVOKABLE void record(const QString& side);

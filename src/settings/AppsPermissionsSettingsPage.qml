@@ -158,6 +158,10 @@ Column {
                         color: Theme.colors["color/text/primary-2"]
                         wrapMode: Text.Wrap
                     }
+                    BrowserExtensionSteps {
+                        visible: permissionCard.showsSteps && permissionCard.modelData.permission === "automation"
+                        width: parent.width
+                    }
                 }
                 Row {
                     id: statusRow

@@ -92,8 +92,9 @@ QString permissionSteps(SystemPermission permission)
         return tr("Brenlux reads your calendars from a folder with one subfolder of .ics files per calendar, as "
                   "CalDAV sync tools write it. Choose that folder to allow access; choose again to use another one.");
     case SystemPermission::automation:
-        return tr("Browser tabs come from the Brenlux browser extension. Install it in your browser and let it talk "
-                  "to Brenlux; the tabs of other apps need the accessibility service.");
+        return tr("Browser tabs come from the Brenlux browser extension, which you add to each browser yourself as "
+                  "described below. Once it runs, the browser shows here as allowed. The tabs of other apps need the "
+                  "accessibility service.");
     case SystemPermission::notifications:
         return {};
     }

@@ -150,6 +150,14 @@ bool AccessSetupModel::hasNotRunningTarget() const
     return std::any_of(m_rows.begin(), m_rows.end(), [](const AccessRow& r) { return r.state == AccessRow::State::notRunning; });
 }
 
+bool AccessSetupModel::needsBrowserExtension() const
+{
+    return std::any_of(m_rows.begin(), m_rows.end(), [](const AccessRow& r) {
+        const AutomationTargets::Target* target = AutomationTargets::find(r.id);
+        return target && target->channel == AutomationTargets::Channel::browser && r.state != AccessRow::State::allowed;
+    });
+}
+
 bool AccessSetupModel::isComplete() const
 {
     return std::all_of(m_rows.begin(), m_rows.end(), [](const AccessRow& r) {

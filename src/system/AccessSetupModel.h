@@ -56,6 +56,8 @@ public:
     void rebuildRows();
     bool needsAccess() const;
     bool hasNotRunningTarget() const;
+    // Some browser's row is not allowed yet: its tabs wait for the Brenlux extension.
+    bool needsBrowserExtension() const;
     bool isComplete() const;
     bool canAsk() const;
 

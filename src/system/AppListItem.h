@@ -120,6 +120,8 @@ struct AppListItem {
     OpenRoute openRoute = OpenRoute::activate;
     bool isRunningInstance = false;
     std::optional<RunningAppRowOrigin> inventoryOrigin;
+    // A browser whose tabs wait for the Brenlux extension to be added to it.
+    bool needsBrowserExtension = false;
 
     bool operator==(const AppListItem&) const = default;
 

@@ -169,6 +169,7 @@ AppListItem RunningAppsInventory::row(const RunningAppRecord& record) const
         item.tabSource = record.bundleIdentifier;
         item.openRoute = AppListItem::OpenRoute::expand;
         item.tabsLine = m_browserTabs->tabsLine(item.id, record.name);
+        item.needsBrowserExtension = m_browserTabs->needsBrowserExtension(item.id);
         item.items = m_browserTabs->children(item.id).value_or(QList<AppListChild>());
     }
     return item;

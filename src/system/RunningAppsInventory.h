@@ -37,6 +37,8 @@ public:
     virtual bool isScriptableBrowser(const QString& bundleIdentifier) const = 0;
     virtual bool isTabRow(const QString& rowID, const QString& bundleIdentifier) const = 0;
     virtual std::optional<QString> tabsLine(const QString& rowID, const QString& appName) const = 0;
+    // Is this a browser row whose tabs were refused because the extension does not answer?
+    virtual bool needsBrowserExtension(const QString& rowID) const = 0;
     // The tab children of a row; none when nothing was read for it.
     virtual std::optional<QList<AppListChild>> children(const QString& rowID) const = 0;
     virtual void retainRows(const QSet<QString>& rowIDs) = 0;

@@ -121,6 +121,15 @@ bool BrowserTabsController::isTabRow(const QString& rowID, const QString& bundle
     return (list != m_tabs.constEnd() && !list->isEmpty()) || m_hasListedTabs.contains(rowID);
 }
 
+bool BrowserTabsController::needsBrowserExtension(const QString& rowID) const
+{
+    if (!m_refused.contains(rowID) || !m_bundle) {
+        return false;
+    }
+    const std::optional<QString> bundle = m_bundle(rowID);
+    return bundle && isScriptableBrowser(*bundle);
+}
+
 std::optional<QString> BrowserTabsController::tabsLine(const QString& rowID, const QString& appName) const
 {
     if (m_refused.contains(rowID)) {

@@ -75,6 +75,7 @@ public:
     bool isScriptableBrowser(const QString& bundleIdentifier) const override;
     bool isTabRow(const QString& rowID, const QString& bundleIdentifier) const override;
     std::optional<QString> tabsLine(const QString& rowID, const QString& appName) const override;
+    bool needsBrowserExtension(const QString& rowID) const override;
     void retainRows(const QSet<QString>& rowIDs) override;
     void prefetch(const QStringList& rowIDs) override;
 

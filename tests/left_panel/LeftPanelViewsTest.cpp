@@ -18,7 +18,9 @@
 #include "ui/Theme.h"
 #include "system/FaviconStore.h"
 #include "panels/PanelContent.h"
+#include "support/OpenedUrls.h"
 #include "support/TestEnvironment.h"
+#include "ui/BrowserExtensionGuide.h"
 
 #include <QDir>
 #include <QMenu>
@@ -543,6 +545,60 @@ TEST_F(LeftPanelViews, AnExpandedAppListsItsTabsOverTheOtherAppsAndCollapses)
     EXPECT_EQ(fixture.model->expandedAppID(), std::nullopt);
     EXPECT_EQ(shown(QStringLiteral("expandedHeader")), nullptr);
     EXPECT_NE(shown(QStringLiteral("appRow:running.2")), nullptr);
+}
+
+// A browser without the extension: its line, and under it the folded steps to add it and a way
+// to the folder that holds it. A browser that answers with no tabs shows only its line.
+TEST_F(LeftPanelViews, ABrowserWithoutTheExtensionShowsHowToAddIt)
+{
+    BrowserExtensionGuide::setFolder(QStringLiteral("/opt/brenlux/share/brenlux/browser-extension"));
+    test::OpenedUrls opened(QStringLiteral("file"));
+    AppListItem waiting = browserRow(1, QStringLiteral("Chromium"), QStringLiteral("chromium"), 0);
+    waiting.tabsLine = QStringLiteral("Add the Brenlux extension to Chromium to list its tabs here.");
+    waiting.needsBrowserExtension = true;
+    AppListItem empty = browserRow(2, QStringLiteral("Firefox"), QStringLiteral("firefox"), 0);
+    empty.tabsLine = QStringLiteral("No open tabs.");
+    fixture.deliver({waiting, empty});
+    show();
+
+    click(shown(QStringLiteral("appRow:running.2")));
+    ASSERT_NE(shown(QStringLiteral("expandedHeader")), nullptr);
+    ASSERT_NE(shown(QStringLiteral("expandedMessage")), nullptr);
+    EXPECT_EQ(shown(QStringLiteral("browserExtensionSteps")), nullptr);
+    click(shown(QStringLiteral("expandedHeader")));
+    ASSERT_TRUE(test::waitUntil([&] { return shown(QStringLiteral("appRow:running.1")) != nullptr; }, 3000));
+
+    click(shown(QStringLiteral("appRow:running.1")));
+    ASSERT_TRUE(test::waitUntil([&] { return shown(QStringLiteral("browserExtensionSteps")) != nullptr; }, 3000));
+    EXPECT_EQ(find(QStringLiteral("expandedMessage"))->property("text").toString(), waiting.tabsLine);
+    EXPECT_EQ(shown(QStringLiteral("chromiumSteps")), nullptr) << "folded at first";
+    QQuickItem* toggle = shown(QStringLiteral("browserExtensionStepsToggle"));
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_EQ(toggle->property("text").toString(), "How to Add the Extension");
+    click(toggle);
+    ASSERT_TRUE(test::waitUntil([&] { return shown(QStringLiteral("chromiumSteps")) != nullptr; }, 3000));
+    EXPECT_TRUE(shown(QStringLiteral("chromiumSteps"))->property("text").toString().contains(
+        "pick the folder /opt/brenlux/share/brenlux/browser-extension/unpacked"));
+    EXPECT_TRUE(shown(QStringLiteral("firefoxSteps"))->property("text").toString().contains(
+        "pick /opt/brenlux/share/brenlux/browser-extension/brenlux-firefox.xpi"));
+    // The steps are longer than the room above the strip: they scroll within it, drawn over
+    // neither the strip nor the bottom bar, and the folder button is reached at their end.
+    QQuickItem* area = shown(QStringLiteral("browserExtensionStepsArea"));
+    ASSERT_NE(area, nullptr);
+    const QRectF room = area->mapRectToScene(QRectF(0, 0, area->width(), area->height()));
+    QQuickItem* strip = shown(QStringLiteral("appStrip"));
+    ASSERT_NE(strip, nullptr);
+    EXPECT_LE(room.bottom(), strip->mapToScene(QPointF(0, 0)).y());
+    EXPECT_TRUE(area->clip());
+    area->setProperty("contentY", std::max(0.0, area->property("contentHeight").toReal() - area->height()));
+    QQuickItem* button = shown(QStringLiteral("openBrowserExtensionFolder"));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(test::waitUntil([&] {
+        return room.contains(button->mapRectToScene(QRectF(0, 0, button->width(), button->height())));
+    }, 3000)) << "the folder button scrolls into view";
+    click(button);
+    EXPECT_EQ(opened.urls, QList<QUrl> {QUrl::fromLocalFile("/opt/brenlux/share/brenlux/browser-extension")});
+    BrowserExtensionGuide::setFolder(QString());
 }
 
 TEST_F(LeftPanelViews, TabFocusesARowWithARingAndTellsTheModelAClickDoesNot)

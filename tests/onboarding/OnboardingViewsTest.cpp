@@ -7,8 +7,10 @@
 #include "panels/ShortcutValidation.h"
 #include "io/calendar/CalendarAuthorization.h"
 #include "support/KitEngine.h"
+#include "support/OpenedUrls.h"
 #include "support/TestEnvironment.h"
 #include "system/AccessSetupModel.h"
+#include "ui/BrowserExtensionGuide.h"
 
 #include <QQuickItem>
 
@@ -346,6 +348,34 @@ TEST(OnboardingViews, AnAllowedRowReplacesOpenSettingsAndTheNoteNamesClosedApps)
     EXPECT_FALSE(f.shows("onboardingBack"));
     f.click("onboardingContinue");
     EXPECT_EQ(f.closes, 1);
+}
+
+// A browser not yet allowed: the steps to add the extension, folded, and the folder that holds
+// it; once the browser is allowed they go.
+TEST(OnboardingViews, ABrowserNotYetAllowedShowsHowToAddTheExtension)
+{
+    BrowserExtensionGuide::setFolder(QStringLiteral("/usr/share/brenlux/browser-extension"));
+    test::OpenedUrls opened(QStringLiteral("file"));
+    ViewsFixture f;
+    f.access.installed = [](const QString& id) { return id == QLatin1String("com.google.Chrome"); };
+    f.calendar = CalendarAuthorization::allowed;
+    f.trusted = true;
+    f.access.rebuildRows();
+    f.show([&] { f.model.showAccessOnly(); });
+    ASSERT_TRUE(test::waitUntil([&] { return f.shows("browserExtensionSteps"); }));
+    EXPECT_FALSE(f.shows("chromiumSteps"));
+    EXPECT_EQ(f.text("browserExtensionStepsToggle"), "How to Add the Extension");
+    f.click("browserExtensionStepsToggle");
+    ASSERT_TRUE(test::waitUntil([&] { return f.shows("chromiumSteps") && f.shows("firefoxSteps"); }));
+    EXPECT_TRUE(f.text("chromiumSteps").contains("pick the folder /usr/share/brenlux/browser-extension/unpacked"));
+    EXPECT_TRUE(f.text("firefoxSteps").contains("pick /usr/share/brenlux/browser-extension/brenlux-firefox.xpi"));
+    f.click("openBrowserExtensionFolder");
+    EXPECT_EQ(opened.urls, QList<QUrl> {QUrl::fromLocalFile("/usr/share/brenlux/browser-extension")});
+
+    f.consent->consents[QStringLiteral("com.google.Chrome")] = AutomationConsent::allowed;
+    f.access.refresh();
+    EXPECT_TRUE(test::waitUntil([&] { return !f.shows("browserExtensionSteps"); }));
+    BrowserExtensionGuide::setFolder(QString());
 }
 
 TEST(OnboardingViews, TheColumnIs285PointsAndTheAccessRowsScrollPast340)

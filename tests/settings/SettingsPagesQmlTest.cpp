@@ -13,7 +13,9 @@
 #include "preferences/SettingsServices.h"
 #include "settings/PatientAppsPicker.h"
 #include "settings/SettingsPresenter.h"
+#include "support/OpenedUrls.h"
 #include "support/TestEnvironment.h"
+#include "ui/BrowserExtensionGuide.h"
 
 #include <QColor>
 #include <QDir>
@@ -276,6 +278,38 @@ TEST_F(SettingsPages, UntilTheSaverHasLoadedExactlyTheSavedSectionsAreOff)
     h.click(h.find("reduceMotion"));
     EXPECT_TRUE(h.preferences().reduceMotion());
     EXPECT_EQ(storedJson(h, "reduceMotion"), "[true]");
+}
+
+// "How to Allow" of the automation row gives the steps to add the browser extension and opens
+// the folder that holds it.
+TEST_F(SettingsPages, AutomationExplainsHowToAddTheBrowserExtension)
+{
+    BrowserExtensionGuide::setFolder(QStringLiteral("/usr/share/brenlux/browser-extension"));
+    OpenedUrls opened(QStringLiteral("file"));
+    SettingsHarness h(folder.path());
+    // The button is there once the app has given the model its permission action, as it does at
+    // start-up.
+    QList<SystemPermission> asked;
+    h.model().openPermissionSettings = [&asked](SystemPermission permission) { asked << permission; };
+    ASSERT_TRUE(h.showPage("appsAndPermissions"));
+    QQuickItem* card = h.find("permission-automation");
+    ASSERT_NE(card, nullptr);
+    QQuickItem* steps = QmlHarness::findIn(card, "browserExtensionSteps");
+    ASSERT_NE(steps, nullptr);
+    EXPECT_FALSE(steps->isVisible());
+    h.click(QmlHarness::findIn(card, "howToAllow-automation"));
+    ASSERT_TRUE(steps->isVisible());
+    EXPECT_EQ(asked, QList<SystemPermission> {SystemPermission::automation});
+    EXPECT_TRUE(QmlHarness::findIn(card, "permissionSteps-automation")->property("text").toString().contains(
+        "add to each browser yourself"));
+    EXPECT_TRUE(QmlHarness::findIn(steps, "chromiumSteps")->property("text").toString().contains(
+        "choose Load unpacked and pick the folder /usr/share/brenlux/browser-extension/unpacked"));
+    EXPECT_TRUE(QmlHarness::findIn(steps, "firefoxSteps")->property("text").toString().contains(
+        "set xpinstall.signatures.required to false"));
+    EXPECT_EQ(QmlHarness::findIn(steps, "browserExtensionStepsToggle")->isVisible(), false);
+    h.click(QmlHarness::findIn(steps, "openBrowserExtensionFolder"));
+    EXPECT_EQ(opened.urls, QList<QUrl> {QUrl::fromLocalFile("/usr/share/brenlux/browser-extension")});
+    BrowserExtensionGuide::setFolder(QString());
 }
 
 TEST_F(SettingsPages, TheScreenEdgeRowsFollowTheirSwitches)

@@ -334,6 +334,7 @@ public:
     bool isScriptableBrowser(const QString& id) const override { return id == "browser"; }
     bool isTabRow(const QString&, const QString&) const override { return true; }
     std::optional<QString> tabsLine(const QString&, const QString& name) const override { return name + " tabs"; }
+    bool needsBrowserExtension(const QString& rowID) const override { return rowID == "running.1"; }
     std::optional<QList<AppListChild>> children(const QString& rowID) const override
     {
         if (rowID != "running.1") {
@@ -368,6 +369,8 @@ TEST_F(InventoryTest, TabRowsWhenABrowserTabsControllerIsAttached)
     EXPECT_EQ(panel->rows[0].openRoute, AppListItem::OpenRoute::expand);
     EXPECT_EQ(panel->rows[0].tabSource, "browser");
     EXPECT_EQ(panel->rows[0].tabsLine, "Browser tabs");
+    EXPECT_TRUE(panel->rows[0].needsBrowserExtension);
+    EXPECT_FALSE(panel->rows[1].needsBrowserExtension);
     ASSERT_EQ(panel->rows[0].items.size(), 1);
     EXPECT_EQ(panel->rows[0].items[0].id, "browser.browser.1.1");
     EXPECT_EQ(panel->rows[1].openRoute, AppListItem::OpenRoute::activate);

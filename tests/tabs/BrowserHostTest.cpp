@@ -1,5 +1,6 @@
 #include "core/Scheduler.h"
 #include "io/proc/ProcessInfo.h"
+#include "platform/socket/ExtensionMessageLimit.h"
 #include "platform/socket/FramedSocket.h"
 #include "platform/socket/LocalExtensionServer.h"
 #include "support/TestEnvironment.h"
@@ -23,25 +24,28 @@ namespace {
 
 const QString kChromium = QStringLiteral("chromium");
 
-TEST(Frames, AreCutAtTheirLengthAndCappedBeforeReading)
+TEST(Frames, AreCutAtTheirLengthAndTooLongOnesAreSkipped)
 {
-    FrameReader reader(16);
-    const QByteArray stream = encodeFrame("{\"a\":1}") + encodeFrame("") + encodeFrame("{}");
-    // Byte by byte: frames come out whole, in order.
-    QList<QByteArray> frames;
-    for (const char byte : stream) {
-        ASSERT_TRUE(reader.append(QByteArray(1, byte)));
-        while (auto frame = reader.next()) {
-            frames << *frame;
+    // A frame above the cap between frames that fit: only its own bytes are lost.
+    const QByteArray stream = encodeFrame("{\"a\":1}") + encodeFrame("") + encodeFrame(QByteArray(17, 'x'))
+        + encodeFrame("{}") + encodeFrame(QByteArray(40, 'y')) + encodeFrame(QByteArray(16, 'z'));
+    const QList<QByteArray> expected {"{\"a\":1}", "", "{}", QByteArray(16, 'z')};
+    for (const qsizetype piece : {qsizetype(1), qsizetype(3), qsizetype(21), stream.size()}) {
+        SCOPED_TRACE(piece);
+        FrameReader reader(16);
+        int dropped = 0;
+        reader.onDropped = [&] { ++dropped; };
+        QList<QByteArray> frames;
+        for (qsizetype at = 0; at < stream.size(); at += piece) {
+            reader.append(stream.mid(at, piece));
+            while (auto frame = reader.next()) {
+                frames << *frame;
+            }
         }
+        EXPECT_EQ(frames, expected);
+        EXPECT_EQ(dropped, 2);
+        EXPECT_EQ(reader.dropped(), 2);
     }
-    EXPECT_EQ(frames, (QList<QByteArray> {"{\"a\":1}", "", "{}"}));
-
-    FrameReader capped(16);
-    EXPECT_FALSE(capped.append(encodeFrame(QByteArray(17, 'x')).left(4)));
-    EXPECT_TRUE(capped.overflowed());
-    EXPECT_FALSE(capped.append(encodeFrame("{}")));
-    EXPECT_EQ(capped.next(), std::nullopt);
 }
 
 TEST(Frames, ParentOfAProcess)
@@ -97,6 +101,13 @@ QByteArray reply(const QJsonObject& request, QJsonObject body)
 {
     body.insert("id", request.value("id"));
     return encodeFrame(QJsonDocument(body).toJson(QJsonDocument::Compact));
+}
+
+// A JSON object one byte above what the host and the app take.
+QByteArray tooLongAnswer()
+{
+    const QByteArray frame = "{\"x\":\"\"}";
+    return QByteArray(frame).insert(6, QByteArray(qsizetype(kMaxExtensionMessageBytes) + 1 - frame.size(), 'x'));
 }
 
 class HostFixture : public ::testing::Test {
@@ -188,8 +199,8 @@ TEST_F(HostFixture, BadAnswersFailTheirRequest)
          },
          BrowserReadResult::failure(-1712)},
         {"no answer", [](const QJsonObject&) { return QByteArray(); }, BrowserReadResult::failure(-1712)},
-        {"oversized (the host quits)", [](const QJsonObject&) { return QByteArray("\xff\xff\xff\x7f", 4); },
-         BrowserReadResult::failure(-609)},
+        {"too long (the host drops it)", [](const QJsonObject&) { return encodeFrame(tooLongAnswer()); },
+         BrowserReadResult::failure(-1712)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,6 +212,55 @@ TEST_F(HostFixture, BadAnswersFailTheirRequest)
         // The host has quit: its connection goes away.
         ASSERT_TRUE(waitUntil([&] { return tabs.consent(kChromium) == AutomationConsent::notAsked; }, 8000));
     }
+}
+
+TEST_F(HostFixture, AMessageTooLongCostsThatMessageAndNotTheConnection)
+{
+    const QJsonArray list {QJsonObject {{"window", 1}, {"tab", 1}, {"title", "Kept"}, {"url", "http://127.0.0.1:1/"}}};
+    ExtensionPlayer extension([&](const QJsonObject& request) {
+        return encodeFrame(tooLongAnswer()) + reply(request, {{"tabs", list}});
+    });
+    ASSERT_TRUE(waitUntil([&] { return tabs.consent(kChromium) == AutomationConsent::allowed; }, 8000));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const BrowserReadResult read = await(tabs.read(kChromium, std::nullopt));
+        ASSERT_EQ(read.kind, BrowserReadResult::Kind::tabs);
+        EXPECT_EQ(read.tabs.size(), 1);
+    }
+    EXPECT_EQ(extension.process.state(), QProcess::Running);
+    EXPECT_TRUE(extension.process.readAllStandardError().contains("too long"));
+}
+
+// The host ends when the browser closes its end, and ends cleanly, every time (the browser's
+// end closed at once makes the host end while it is still starting).
+TEST(BrowserHostExits, CleanlyWhenTheBrowserLetsGo)
+{
+    constexpr int kRuns = 400;
+    constexpr int kAtOnce = 8;
+    QStringList failures;
+    for (int started = 0; started < kRuns; started += kAtOnce) {
+        std::vector<std::unique_ptr<QProcess>> hosts;
+        for (int i = 0; i < kAtOnce; ++i) {
+            auto host = std::make_unique<QProcess>();
+            host->setStandardInputFile(QProcess::nullDevice());
+            host->start(QStringLiteral(BRENLUX_BROWSER_HOST), {"chrome-extension://test/"});
+            hosts.push_back(std::move(host));
+        }
+        for (const auto& host : hosts) {
+            if (!host->waitForFinished(10000)) {
+                host->kill();
+                host->waitForFinished(3000);
+                failures << QStringLiteral("did not end");
+            } else if (host->exitStatus() != QProcess::NormalExit || host->exitCode() != 0) {
+                failures << QStringLiteral("ended with status %1, code %2: %3")
+                                .arg(int(host->exitStatus()))
+                                .arg(host->exitCode())
+                                .arg(QString::fromLocal8Bit(host->readAllStandardError().right(300)));
+            }
+        }
+    }
+    EXPECT_TRUE(failures.isEmpty()) << failures.size() << " of " << kRuns << " runs:\n"
+                                    << qPrintable(failures.join('\n'));
 }
 
 TEST(BrowserHostPeers, AHostOfAnotherUserIsTurnedAway)

@@ -107,10 +107,12 @@ TEST_F(ControllerFixture, RefusedThenGrantedAndUnsupportedAfterListing)
     pump();
     EXPECT_EQ(controller->tabsLine("1", "Chromium"), "allow Chromium (chromium)");
     EXPECT_EQ(controller->children("1"), QList<AppListChild> {});
+    EXPECT_TRUE(controller->needsBrowserExtension("1"));
     controller->readTabs("1", kChromium);
     reader->answerRead(1, BrowserReadResult::listed({tab(kChromium, 1, 1, "A", "https://a/")}));
     pump();
     EXPECT_EQ(controller->tabsLine("1", "Chromium"), std::nullopt);
+    EXPECT_FALSE(controller->needsBrowserExtension("1"));
     EXPECT_EQ(controller->children("1")->size(), 1);
 
     // An app that listed tabs keeps its (now empty) section; one that never did loses it.

@@ -39,6 +39,9 @@ struct Page {
     QString title;
 };
 const QList<Page> kPages {{"/alpha", "Alpha page"}, {"/beta", "Beta page"}, {"/gamma", "Gamma page"}};
+// A page that makes its own address 1.2 MB long once it has loaded.
+const Page kLongPage {"/long", "Long page"};
+constexpr int kLongQuery = 1200 * 1000;
 
 QByteArray logTail(const QString& path)
 {
@@ -65,11 +68,15 @@ protected:
                             "real browser";
         }
         http.setHandler([](const test::LoopbackHttpServer::Request& request) {
-            for (const Page& page : kPages) {
+            for (const Page& page : kPages + QList<Page> {kLongPage}) {
                 if (request.path() == page.path) {
                     test::LoopbackHttpServer::Response response;
                     response.headers = {{"Content-Type", "text/html; charset=utf-8"}};
                     response.body = "<!doctype html><title>" + page.title.toUtf8() + "</title><p>" + page.path;
+                    if (page.path == kLongPage.path) {
+                        response.body += "<script>history.replaceState(null, '', location.pathname + '?' + 'q'.repeat("
+                            + QByteArray::number(kLongQuery) + "));</script>";
+                    }
                     return response;
                 }
             }
@@ -92,13 +99,32 @@ protected:
         }
     }
 
-    QStringList urls() const
+    QStringList urls(const QList<Page>& pages = kPages) const
     {
         QStringList list;
-        for (const Page& page : kPages) {
+        for (const Page& page : pages) {
             list << http.url(QString::fromLatin1(page.path)).toString();
         }
         return list;
+    }
+
+    // Registers the host, starts the browser on `pages` and waits for its extension to connect.
+    std::optional<ProcessIdentity> startBrowser(const QList<Page>& pages)
+    {
+        EXPECT_EQ(access.ask(kChromium), AutomationConsent::notRunning);
+        const QString log = home.path() + QStringLiteral("/browser.log");
+        browser = std::make_unique<test::ChromiumProcess>(program, QStringLiteral(BRENLUX_BROWSER_EXTENSION_DIR), log,
+                                                          urls(pages));
+        if (!browser->started()) {
+            ADD_FAILURE() << "the browser did not start";
+            return std::nullopt;
+        }
+        if (!waitUntil([&] { return access.consent(kChromium) == AutomationConsent::allowed; }, 90000)) {
+            ADD_FAILURE() << "the extension's host never connected; the end of the browser's log:\n"
+                          << logTail(log).constData();
+            return std::nullopt;
+        }
+        return browserIdentity();
     }
 
     std::optional<ProcessIdentity> browserIdentity() const
@@ -184,6 +210,48 @@ TEST_F(ChromiumExtension, ListsSelectsAndReadsTheFrontTabOfARealBrowser)
     browser->stop();
     EXPECT_TRUE(waitUntil([&] { return access.consent(kChromium) == AutomationConsent::notRunning; }, 15000));
     EXPECT_EQ(awaitTask(tabs.read(kChromium, instance)), std::optional(BrowserReadResult::failure(-600)));
+}
+
+// A page whose address is longer than a message may be leaves the other tabs listed: the
+// extension sends its address cut short, and the tab can still be chosen.
+TEST_F(ChromiumExtension, APageWithAnOverlongAddressHidesNoTabs)
+{
+    const QList<Page> pages {kPages[0], kLongPage, kPages[1]};
+    const std::optional<ProcessIdentity> instance = startBrowser(pages);
+    ASSERT_TRUE(instance);
+
+    const QStringList expectedTitles {"Alpha page", "Long page", "Beta page"};
+    const QString longURL = urls(pages)[1] + "?" + QString(kLongQuery, 'q');
+    BrowserReadResult listed;
+    const bool allListed = waitUntil(
+        [&] {
+            listed = awaitTask(tabs.read(kChromium, instance)).value_or(BrowserReadResult {});
+            return titlesOf(listed) == expectedTitles && listed.tabs[1].url.size() > urls(pages)[1].size() + 1;
+        },
+        30000);
+    ASSERT_TRUE(allListed) << "kind " << int(listed.kind) << ", code " << listed.code << ": "
+                           << qPrintable(titlesOf(listed).join(", "));
+    EXPECT_EQ(listed.tabs[0].url, urls(pages)[0]);
+    EXPECT_EQ(listed.tabs[2].url, urls(pages)[2]);
+    const QString cut = listed.tabs[1].url;
+    EXPECT_LT(cut.size(), 64 * 1024);
+    EXPECT_TRUE(longURL.startsWith(cut)) << qPrintable(cut.left(200));
+
+    // The connection stayed: the cut address picks the long page's tab. The browser may take
+    // longer than the request's time to answer while it lays out the long address, so the
+    // front tab tells.
+    awaitTask(tabs.select(listed.tabs[1], instance));
+    std::optional<FrontTab> front;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            front = awaitTask(tabs.frontTab(kChromium)).value_or(std::nullopt);
+            return front && front->title == "Long page";
+        },
+        60000))
+        << "the end of the browser's log:\n" << logTail(home.path() + QStringLiteral("/browser.log")).constData();
+    EXPECT_EQ(front.value_or(FrontTab {}).url, cut);
+    const BrowserReadResult again = awaitTask(tabs.read(kChromium, instance)).value_or(BrowserReadResult {});
+    EXPECT_EQ(titlesOf(again), expectedTitles);
 }
 
 } // namespace

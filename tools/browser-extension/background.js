@@ -6,24 +6,73 @@ const api = globalThis.browser ?? globalThis.chrome;
 const HOST = "com.dorvalmenkite.brenlux";
 const RETRY_MS = 5000;
 
+// What one message may hold. The host and the app drop a message above 1 MiB
+// (kMaxExtensionMessageBytes in src/platform/socket/ExtensionMessageLimit.h); the extension keeps
+// each answer below MESSAGE_BUDGET, counted as the browser may write it out at worst. A page's
+// address or title above its limit is cut; a tab list that would still be too long ends early.
+const MESSAGE_BUDGET = 768 * 1024;
+const MAX_URL_CHARS = 8192;
+const MAX_TITLE_CHARS = 1024;
+
+function cut(text, limit) {
+  const value = typeof text === "string" ? text : "";
+  if (value.length <= limit) {
+    return value;
+  }
+  // Not in the middle of a character that takes two code units.
+  const end = /[\uD800-\uDBFF]/.test(value[limit - 1]) ? limit - 1 : limit;
+  return value.slice(0, end);
+}
+
+const tabURL = (tab) => cut(tab.url, MAX_URL_CHARS);
+const tabTitle = (tab) => cut(tab.title, MAX_TITLE_CHARS);
+
+// The most bytes a text can take in a JSON message: escaped characters take six, the rest up to
+// three per code unit of UTF-16.
+function jsonBytes(text) {
+  let bytes = 2;
+  for (let i = 0; i < text.length; ++i) {
+    const code = text.charCodeAt(i);
+    if (code < 0x20 || code === 0x7f || code === 0x3c || code === 0x3e || code === 0x26
+        || (code >= 0xd800 && code <= 0xdfff) || code === 0x2028 || code === 0x2029) {
+      bytes += 6;
+    } else if (code === 0x22 || code === 0x5c) {
+      bytes += 2;
+    } else {
+      bytes += code < 0x80 ? 1 : code < 0x800 ? 2 : 3;
+    }
+  }
+  return bytes;
+}
+
+// Room for the braces, the keys and the numbers of one tab in a list.
+const TAB_ENTRY_BYTES = 64;
+
 let port = null;
 
 async function normalWindows() {
   return api.windows.getAll({ populate: true, windowTypes: ["normal"] });
 }
 
+// The tabs in window order, as many as fit in one message.
 async function listTabs() {
   const windows = await normalWindows();
   const tabs = [];
-  windows.forEach((window, w) => {
-    (window.tabs ?? []).forEach((tab, t) => {
-      tabs.push({ window: w + 1, tab: t + 1, title: tab.title ?? "", url: tab.url ?? "" });
-    });
-  });
+  let bytes = TAB_ENTRY_BYTES;
+  for (const [w, window] of windows.entries()) {
+    for (const [t, tab] of (window.tabs ?? []).entries()) {
+      const entry = { window: w + 1, tab: t + 1, title: tabTitle(tab), url: tabURL(tab) };
+      bytes += TAB_ENTRY_BYTES + jsonBytes(entry.title) + jsonBytes(entry.url);
+      if (bytes > MESSAGE_BUDGET) {
+        return tabs;
+      }
+      tabs.push(entry);
+    }
+  }
   return tabs;
 }
 
-// Selects tab `index` of window `windowNumber` only while it still shows `url`.
+// Selects tab `index` of window `windowNumber` only while it still shows `url` (as listed, so cut).
 async function selectTab(windowNumber, index, url) {
   const windows = await normalWindows();
   if (windows.length < windowNumber) {
@@ -31,7 +80,7 @@ async function selectTab(windowNumber, index, url) {
   }
   const window = windows[windowNumber - 1];
   const tabs = window.tabs ?? [];
-  if (tabs.length < index || (tabs[index - 1].url ?? "") !== url) {
+  if (tabs.length < index || tabURL(tabs[index - 1]) !== url) {
     return false;
   }
   await api.tabs.update(tabs[index - 1].id, { active: true });
@@ -47,7 +96,7 @@ async function frontTab() {
     return null;
   }
   const tab = (window?.tabs ?? []).find((candidate) => candidate.active);
-  return tab ? { title: tab.title ?? "", url: tab.url ?? "" } : null;
+  return tab ? { title: tabTitle(tab), url: tabURL(tab) } : null;
 }
 
 function isCount(value) {

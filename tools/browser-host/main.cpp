@@ -1,17 +1,18 @@
 // The native-messaging host of the Brenlux browser extension. The browser starts it and talks
 // to it over stdin and stdout; it relays each message to the Brenlux app over the app's local
-// socket and back. Messages are capped in length before they are read, must be JSON objects, and
-// are passed on unchanged; nothing in them is used as a path or a command. Diagnostics go to
-// stderr, which the browser keeps in its own log.
+// socket and back. Messages are capped in length before they are read (a longer one is skipped
+// and the next one read), must be JSON objects, and are passed on unchanged; nothing in them is
+// used as a path or a command. Diagnostics go to stderr, which the browser keeps in its own log.
 
 #include "core/Json.h"
+#include "platform/socket/ExtensionMessageLimit.h"
 #include "platform/socket/FramedSocket.h"
 #include "platform/socket/LocalExtensionServer.h"
 
 #include <QCoreApplication>
 #include <QJsonObject>
 #include <QLocalSocket>
-#include <QThread>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <cerrno>
@@ -23,8 +24,7 @@ namespace {
 
 using namespace brenlux;
 
-// The browsers refuse messages from a host above 1 MiB; messages to it are capped the same.
-constexpr quint32 kMaxMessageBytes = 1024 * 1024;
+constexpr quint32 kMaxMessageBytes = kMaxExtensionMessageBytes;
 constexpr int kReconnectMs = 2000;
 constexpr int kKeepAliveMs = 20000;
 
@@ -54,42 +54,41 @@ bool writeAll(int fd, const QByteArray& bytes)
     return true;
 }
 
-// Reads native-messaging frames from stdin on its own thread; hands each to the main thread.
-class StdinReader final : public QThread {
+// Reads native-messaging frames from stdin as they arrive, on the main thread: there is no
+// blocking read to interrupt when the host ends.
+class StdinReader {
 public:
-    std::function<void(QByteArray)> onMessage; // called on the main thread
-    std::function<void(const char*)> onEnd;     // called on the main thread
+    std::function<void(QByteArray)> onMessage;
+    std::function<void(const char*)> onEnd;
 
-protected:
-    void run() override
+    StdinReader()
+        : m_notifier(STDIN_FILENO, QSocketNotifier::Read)
     {
-        FrameReader reader(kMaxMessageBytes);
-        char buffer[64 * 1024];
-        for (;;) {
-            const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
-            if (count < 0 && errno == EINTR) {
-                continue;
-            }
-            if (count <= 0) {
-                finish("the browser closed the connection");
-                return;
-            }
-            if (!reader.append(QByteArray(buffer, count))) {
-                finish("a message from the browser was too long");
-                return;
-            }
-            while (std::optional<QByteArray> message = reader.next()) {
-                QMetaObject::invokeMethod(qApp, [this, message = *message] { onMessage(message); },
-                                          Qt::QueuedConnection);
-            }
-        }
+        QObject::connect(&m_notifier, &QSocketNotifier::activated, [this] { readAvailable(); });
+        m_reader.onDropped = [] { logLine("dropped a message from the browser that was too long"); };
     }
 
 private:
-    void finish(const char* why)
+    void readAvailable()
     {
-        QMetaObject::invokeMethod(qApp, [this, why] { onEnd(why); }, Qt::QueuedConnection);
+        char buffer[64 * 1024];
+        ssize_t count = 0;
+        do {
+            count = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        } while (count < 0 && errno == EINTR);
+        if (count <= 0) {
+            m_notifier.setEnabled(false);
+            onEnd("the browser closed the connection");
+            return;
+        }
+        m_reader.append(QByteArray(buffer, count));
+        while (std::optional<QByteArray> message = m_reader.next()) {
+            onMessage(*message);
+        }
     }
+
+    QSocketNotifier m_notifier;
+    FrameReader m_reader {kMaxMessageBytes};
 };
 
 class Relay {
@@ -121,9 +120,10 @@ public:
             m_reconnect.start();
             return;
         }
-        m_app = std::make_unique<FramedSocket>(socket, LocalExtensionServer::kMaxMessageBytes);
+        m_app = std::make_unique<FramedSocket>(socket, kMaxMessageBytes);
+        m_app->onDropped = [] { logLine("dropped a message from the app that was too long"); };
         m_app->onFrame = [this](const QByteArray& message) {
-            if (message.size() > qsizetype(kMaxMessageBytes) || !isObjectMessage(message)) {
+            if (!isObjectMessage(message)) {
                 logLine("dropped a malformed message from the app");
                 return;
             }
@@ -174,10 +174,5 @@ int main(int argc, char* argv[])
         QCoreApplication::exit(0);
     };
     relay.connectToApp();
-    reader.start();
-    const int code = QCoreApplication::exec();
-    // The reader may sit in a blocking read of a pipe the browser still holds open.
-    reader.terminate();
-    reader.wait(1000);
-    return code;
+    return QCoreApplication::exec();
 }

@@ -20,6 +20,7 @@ Item {
     property var childRows: viewData.children
     property var others: viewData.others
     property string message: viewData.expandedMessage
+    property bool needsExtension: viewData.expandedNeedsExtension
     property int childGap: viewData.childGap
     property real session: viewData.sessionNumber
 
@@ -30,6 +31,7 @@ Item {
         childRows = childRows
         others = others
         message = message
+        needsExtension = needsExtension
         childGap = childGap
         session = session
     }
@@ -68,8 +70,36 @@ Item {
         color: Theme.colors["color/text/secondary-2"]
     }
 
+    // Under the message of a browser without the extension (which has no rows): how to add it,
+    // scrolling within the room above the strip.
+    Flickable {
+        id: extensionStepsArea
+        objectName: "browserExtensionStepsArea"
+        anchors.top: messageText.bottom
+        anchors.topMargin: 8
+        anchors.left: messageText.left
+        anchors.right: parent.right
+        anchors.bottom: strip.top
+        anchors.bottomMargin: 16
+        visible: root.needsExtension
+        clip: true
+        contentWidth: width
+        contentHeight: extensionSteps.implicitHeight
+        flickableDirection: Flickable.VerticalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        interactive: contentHeight > height
+
+        BrowserExtensionSteps {
+            id: extensionSteps
+            width: extensionStepsArea.width
+            foldable: true
+        }
+    }
+
+    // The rows; a browser waiting for the extension has none and shows the steps above instead.
     KitIcon {
         id: arrow
+        visible: !root.needsExtension
         anchors.top: messageText.bottom
         anchors.topMargin: 9
         anchors.left: parent.left
@@ -82,6 +112,7 @@ Item {
     ListView {
         id: children
         objectName: "childList"
+        visible: !root.needsExtension
         anchors.top: messageText.bottom
         anchors.topMargin: 8
         anchors.left: arrow.right

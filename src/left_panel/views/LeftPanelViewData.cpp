@@ -254,6 +254,13 @@ QString LeftPanelViewData::expandedMessage() const
     return {};
 }
 
+bool LeftPanelViewData::expandedNeedsExtension() const
+{
+    const AppListItem& app = m_display.expansion.app;
+    return m_display.kind == LeftPanelDisplay::Kind::appExpanded && app.tabSource && app.items.isEmpty()
+        && app.needsBrowserExtension;
+}
+
 int LeftPanelViewData::childGap() const
 {
     const QList<AppListChild>& items = m_display.expansion.app.items;

@@ -41,6 +41,8 @@ class LeftPanelViewData : public QObject {
     Q_PROPERTY(QVariantList others READ others NOTIFY displayChanged)
     Q_PROPERTY(QVariantList children READ children NOTIFY displayChanged)
     Q_PROPERTY(QString expandedMessage READ expandedMessage NOTIFY displayChanged)
+    // The expanded app is a browser whose tabs wait for the Brenlux extension.
+    Q_PROPERTY(bool expandedNeedsExtension READ expandedNeedsExtension NOTIFY displayChanged)
     Q_PROPERTY(int childGap READ childGap NOTIFY displayChanged)
     // The rows of the search results or the pinned items (a LeftPanelResultRows).
     Q_PROPERTY(QObject* results READ resultsObject NOTIFY resultsReplaced)
@@ -81,6 +83,7 @@ public:
     const QVariantList& others() const { return m_others; }
     const QVariantList& children() const { return m_children; }
     QString expandedMessage() const;
+    bool expandedNeedsExtension() const;
     int childGap() const;
     LeftPanelResultRows& results() const { return *m_results; }
     // The result rows as they are now, for a list that leaves: handed to the caller to keep (so

@@ -2,6 +2,7 @@
 
 #include <QLocalSocket>
 
+#include <algorithm>
 #include <cstring>
 
 namespace brenlux {
@@ -20,42 +21,54 @@ FrameReader::FrameReader(quint32 maxLength)
 {
 }
 
-bool FrameReader::append(const QByteArray& bytes)
+void FrameReader::append(const QByteArray& bytes)
 {
-    if (m_overflowed) {
-        return false;
-    }
     m_buffer.append(bytes);
-    if (m_buffer.size() >= qsizetype(sizeof(quint32))) {
+    skipLongFrames();
+}
+
+void FrameReader::skipLongFrames()
+{
+    for (;;) {
+        if (m_skipping > 0) {
+            const qsizetype gone = qsizetype(std::min<quint64>(m_skipping, quint64(m_buffer.size())));
+            m_buffer.remove(0, gone);
+            m_skipping -= quint64(gone);
+            if (m_skipping > 0) {
+                return;
+            }
+        }
+        if (m_buffer.size() < qsizetype(sizeof(quint32))) {
+            return;
+        }
         quint32 length = 0;
         std::memcpy(&length, m_buffer.constData(), sizeof length);
-        if (length > m_maxLength) {
-            m_overflowed = true;
-            m_buffer.clear();
-            return false;
+        if (length <= m_maxLength) {
+            return;
+        }
+        m_buffer.remove(0, sizeof length);
+        m_skipping = length;
+        ++m_dropped;
+        if (onDropped) {
+            onDropped();
         }
     }
-    return true;
 }
 
 std::optional<QByteArray> FrameReader::next()
 {
-    if (m_overflowed || m_buffer.size() < qsizetype(sizeof(quint32))) {
+    if (m_buffer.size() < qsizetype(sizeof(quint32))) {
         return std::nullopt;
     }
     quint32 length = 0;
     std::memcpy(&length, m_buffer.constData(), sizeof length);
-    if (length > m_maxLength) {
-        m_overflowed = true;
-        m_buffer.clear();
-        return std::nullopt;
-    }
     const qsizetype whole = qsizetype(sizeof length) + qsizetype(length);
     if (m_buffer.size() < whole) {
         return std::nullopt;
     }
     QByteArray payload = m_buffer.mid(sizeof length, length);
     m_buffer.remove(0, whole);
+    skipLongFrames();
     return payload;
 }
 
@@ -63,6 +76,11 @@ FramedSocket::FramedSocket(QLocalSocket* socket, quint32 maxLength)
     : m_socket(socket)
     , m_reader(maxLength)
 {
+    m_reader.onDropped = [this] {
+        if (onDropped) {
+            onDropped();
+        }
+    };
     QObject::connect(m_socket, &QLocalSocket::readyRead, m_socket, [this] { readAvailable(); });
     QObject::connect(m_socket, &QLocalSocket::disconnected, m_socket, [this] { finish(); });
     QObject::connect(m_socket, &QLocalSocket::errorOccurred, m_socket, [this](QLocalSocket::LocalSocketError) {
@@ -84,10 +102,7 @@ void FramedSocket::readAvailable()
 {
     // Read in bounded pieces, so a flood never sits in memory beyond one frame's cap.
     while (!m_finished && m_socket->bytesAvailable() > 0) {
-        if (!m_reader.append(m_socket->read(64 * 1024))) {
-            close();
-            return;
-        }
+        m_reader.append(m_socket->read(64 * 1024));
         while (std::optional<QByteArray> frame = m_reader.next()) {
             if (onFrame) {
                 onFrame(*frame);

@@ -17,25 +17,31 @@ namespace brenlux {
 QByteArray encodeFrame(const QByteArray& payload);
 
 // Cuts a byte stream into frames. A frame that announces more than `maxLength` bytes is never
-// read: the reader stops for good, since the stream has lost its place.
+// kept: its bytes are thrown away as they arrive, and the frames after it are read as usual.
 class FrameReader {
 public:
     explicit FrameReader(quint32 maxLength);
 
-    // Adds bytes; false once a frame was too long.
-    bool append(const QByteArray& bytes);
+    void append(const QByteArray& bytes);
     // The next whole frame, if one has arrived.
     std::optional<QByteArray> next();
-    bool overflowed() const { return m_overflowed; }
+    // Too-long frames dropped so far.
+    int dropped() const { return m_dropped; }
+    // Called as each too-long frame is dropped.
+    std::function<void()> onDropped;
 
 private:
+    // Takes announcements of too-long frames off the front of the buffer, and what arrived of them.
+    void skipLongFrames();
+
     quint32 m_maxLength;
     QByteArray m_buffer;
-    bool m_overflowed = false;
+    quint64 m_skipping = 0; // bytes of a dropped frame still to come
+    int m_dropped = 0;
 };
 
 // A connected local socket carrying frames: each whole frame goes to `onFrame`; a frame that is
-// too long closes the connection. `onClosed` is called once when the connection ends.
+// too long is dropped (and counted in `onDropped`), the connection stays. `onClosed` is called once when the connection ends.
 class FramedSocket {
 public:
     // Takes ownership of `socket`.
@@ -50,6 +56,7 @@ public:
     QLocalSocket* socket() const { return m_socket; }
 
     std::function<void(const QByteArray&)> onFrame;
+    std::function<void()> onDropped;
     std::function<void()> onClosed;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "core/AppPaths.h"
 #include "core/Log.h"
+#include "platform/socket/ExtensionMessageLimit.h"
 #include "platform/socket/FramedSocket.h"
 
 #include <QDir>
@@ -20,9 +21,10 @@ namespace {
 class LocalExtensionChannel final : public ExtensionChannel {
 public:
     LocalExtensionChannel(QLocalSocket* socket, pid_t pid)
-        : m_framed(socket, LocalExtensionServer::kMaxMessageBytes)
+        : m_framed(socket, kMaxExtensionMessageBytes)
         , m_pid(pid)
     {
+        m_framed.onDropped = [] { qCWarning(lcBrowserSocket) << "dropped a message from a browser host that was too long"; };
         m_framed.onFrame = [this](const QByteArray& message) {
             if (onMessage) {
                 onMessage(message);

@@ -14,12 +14,10 @@ class QLocalServer;
 namespace brenlux {
 
 // The local socket where browser hosts connect: "brenlux-browser-tabs" in the runtime folder, usable by
-// this user alone. A connection whose peer runs as another user is closed at once; messages
-// are capped before they are read.
+// this user alone. A connection whose peer runs as another user is closed at once; a message
+// above kMaxExtensionMessageBytes is dropped unread.
 class LocalExtensionServer final : public ExtensionChannelListening {
 public:
-    static constexpr quint32 kMaxMessageBytes = 4 * 1024 * 1024;
-
     // `path` empty: the standard place. `allowedUid` is the user whose hosts are accepted.
     explicit LocalExtensionServer(QString path = QString(), uid_t allowedUid = ::getuid());
     ~LocalExtensionServer() override;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     constexpr quint32 kMax = 4096;
     FrameReader reader(kMax);
     QByteArray reframed;
-    for (qsizetype at = 0; at < stream.size() && !reader.overflowed(); at += piece) {
+    for (qsizetype at = 0; at < stream.size(); at += piece) {
         reader.append(stream.mid(at, piece));
         while (const std::optional<QByteArray> frame = reader.next()) {
             if (quint32(frame->size()) > kMax) {
@@ -36,8 +37,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
     }
-    // The frames read are the stream's own bytes, in order.
-    if (!stream.startsWith(reframed)) {
+    // The frames read are the stream's own frames, in order, less those above the cap.
+    QByteArray expected;
+    for (qsizetype at = 0; stream.size() - at >= qsizetype(sizeof(quint32));) {
+        quint32 length = 0;
+        std::memcpy(&length, stream.constData() + at, sizeof length);
+        const qint64 end = qint64(at) + qint64(sizeof length) + qint64(length);
+        if (length <= kMax && end <= stream.size()) {
+            expected += stream.mid(at, qsizetype(end - at));
+        }
+        if (end >= stream.size()) {
+            break;
+        }
+        at = qsizetype(end);
+    }
+    if (reframed != expected) {
         __builtin_trap();
     }
     return 0;
