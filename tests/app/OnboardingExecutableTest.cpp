@@ -189,9 +189,9 @@ TEST_F(OnboardingExecutable, TheFirstRunWalksThroughAndOpensTheLeftPanel)
     xdotool({"key", "ctrl+alt+j"});
     ASSERT_TRUE(test::waitUntil([&] { return !frame(kLeftPanel).has_value(); }, kWaitMs));
     pause(500);
-    xdotool({"key", "alt+space"});
+    xdotool({"key", "ctrl+alt+space"});
     pause(1500);
-    EXPECT_FALSE(frame(kLeftPanel).has_value()) << "Alt+Space is no longer the left panel's";
+    EXPECT_FALSE(frame(kLeftPanel).has_value()) << "Ctrl+Alt+Space is no longer the left panel's";
     xdotool({"key", "ctrl+alt+j"});
     EXPECT_TRUE(test::waitUntil([&] { return frame(kLeftPanel).has_value(); }, kWaitMs));
 
