@@ -1,9 +1,10 @@
 // The onboarding of the real app (its AppDelegate, in this process) on the test's X display, on a
 // first run while another client holds the left panel's default shortcut: what the shortcut and
-// final steps say about it, and the keyboard coming back to the onboarding after the calendar
-// folder dialog it opened goes away.
+// final steps say about it, and the keyboard coming back to the onboarding after the windows it
+// opened (the calendar folder dialog, the settings window) go away.
 #include "ui/QmlHarness.h"
 #include "app/AppDelegate.h"
+#include "support/FakeA11yStatus.h"
 #include "support/PanelDriver.h"
 #include "support/PrivateBus.h"
 #include "support/TestEnvironment.h"
@@ -11,10 +12,12 @@
 #include "support/XvfbSession.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QFileDialog>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QThread>
 
 #include <xcb/xcb.h>
 
@@ -34,6 +37,13 @@ protected:
         s = new Shared;
         ASSERT_TRUE(s->bus.isRunning());
         qputenv("DBUS_SESSION_BUS_ADDRESS", s->bus.address().toLocal8Bit());
+        // Served on a thread of its own: the app asks it with blocking calls.
+        s->a11y.moveToThread(&s->a11yThread);
+        s->a11yThread.start();
+        QDBusConnection service = s->bus.connect(QStringLiteral("a11y-service"));
+        ASSERT_TRUE(service.registerObject(QStringLiteral("/org/a11y/bus"), &s->a11y,
+                                           QDBusConnection::ExportAllProperties));
+        ASSERT_TRUE(service.registerService(QStringLiteral("org.a11y.Bus")));
         ASSERT_TRUE(s->probe.holdKey(XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1, 0x20));
         QGuiApplication::setDesktopFileName(QStringLiteral("com.dorvalmenkite.brenlux"));
         QGuiApplication::setQuitOnLastWindowClosed(false);
@@ -46,6 +56,10 @@ protected:
         if (s != nullptr && s->delegate) {
             s->delegate->applicationWillTerminate();
             s->delegate.reset();
+        }
+        if (s != nullptr) {
+            s->a11yThread.quit();
+            s->a11yThread.wait();
         }
         delete s;
         s = nullptr;
@@ -121,6 +135,10 @@ protected:
 
     struct Shared {
         PrivateBus bus;
+        // The desktop's accessibility switch, which stays off when the app asks to turn it on:
+        // the onboarding then offers "Open Settings" for it.
+        FakeA11yStatus a11y {FakeA11yStatus::Switch::refuses};
+        QThread a11yThread;
         X11Probe probe {x11Session().display()};
         std::unique_ptr<AppDelegate> delegate;
     };
@@ -142,6 +160,8 @@ TEST_F(OnboardingX11, ATakenDefaultShortcutIsSaidSoAndNotOffered)
               QStringLiteral("Not active: Ctrl+Alt+Space is already taken by the window manager or another app."));
     EXPECT_FALSE(rightLine->isVisible()) << "Alt+Shift+Space works";
     EXPECT_TRUE(QmlHarness::findIn(left, QStringLiteral("shortcutRecord"))->isVisible()) << "another can be recorded";
+    pause(500); // the step's entrance settles
+    EXPECT_TRUE(onboarding()->grabWindow().save(screenshotPath(QStringLiteral("onboarding-shortcut-taken"))));
 
     ASSERT_TRUE(goTo(QStringLiteral("finalStep")));
     QQuickItem* leftRow = item(QStringLiteral("leftPanelRow"));
@@ -150,6 +170,8 @@ TEST_F(OnboardingX11, ATakenDefaultShortcutIsSaidSoAndNotOffered)
     EXPECT_EQ(QmlHarness::findIn(leftRow, QStringLiteral("onboardingKeyChip")), nullptr)
         << "the final step offers a key that does nothing";
     EXPECT_NE(QmlHarness::findIn(rightRow, QStringLiteral("onboardingKeyChip")), nullptr);
+    pause(500);
+    EXPECT_TRUE(onboarding()->grabWindow().save(screenshotPath(QStringLiteral("onboarding-final-shortcut-taken"))));
 }
 
 // The folder dialog that "Allow All" opens while the calendar folder is not chosen, once it has
@@ -170,7 +192,7 @@ QFileDialog* folderDialogWithKeyboard()
     return dialog != nullptr && QGuiApplication::focusWindow() == dialog->windowHandle() ? dialog : nullptr;
 }
 
-TEST_F(OnboardingX11, TheKeyboardComesBackAfterTheFolderDialog)
+TEST_F(OnboardingX11, TheKeyboardComesBackAfterTheFolderDialogAndTheSettingsWindow)
 {
     ASSERT_TRUE(onboardingHasKeyboard());
     ASSERT_TRUE(goTo(QStringLiteral("grantAccess")));
@@ -188,6 +210,29 @@ TEST_F(OnboardingX11, TheKeyboardComesBackAfterTheFolderDialog)
     xdotool({"key", "Return"});
     EXPECT_TRUE(waitUntil([] { return stepName() == QLatin1String("finalStep"); }, kWaitMs)) << "Return continues";
 
+    // The refused accessibility row's "Open Settings": the settings window over the onboarding,
+    // then minimised.
+    ASSERT_TRUE(goTo(QStringLiteral("grantAccess")));
+    QQuickItem* openSettings = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            openSettings = item(QStringLiteral("accessOpenSettings"));
+            return openSettings != nullptr && openSettings->isVisible();
+        },
+        kWaitMs));
+    click(openSettings);
+    QWindow* settings = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            settings = QGuiApplication::focusWindow();
+            return settings != nullptr && settings->title() == QLatin1String("Settings");
+        },
+        kWaitMs));
+    xdotool({"windowminimize", QString::number(settings->winId())});
+    EXPECT_TRUE(onboardingHasKeyboard());
+    xdotool({"key", "Return"});
+    EXPECT_TRUE(waitUntil([] { return stepName() == QLatin1String("finalStep"); }, kWaitMs)) << "Return continues";
+
     ASSERT_TRUE(goTo(QStringLiteral("grantAccess")));
     xdotool({"key", "Escape"});
     EXPECT_TRUE(waitUntil([] { return onboarding() == nullptr || !onboarding()->isVisible(); }, kWaitMs))
@@ -196,3 +241,4 @@ TEST_F(OnboardingX11, TheKeyboardComesBackAfterTheFolderDialog)
 
 } // namespace
 } // namespace brenlux::test
+
