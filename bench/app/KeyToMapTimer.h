@@ -24,7 +24,7 @@ public:
 
     bool isReady() const { return m_connection != nullptr && m_inputOpcode != 0; }
 
-    // Types `keys` (an xdotool key name such as "alt+space") and answers the milliseconds from
+    // Types `keys` (an xdotool key name such as "ctrl+alt+space") and answers the milliseconds from
     // the press of the key `keysym` to the map of `window`; none when either did not come
     // within `timeoutMs`.
     std::optional<double> time(const QString& keys, std::uint32_t keysym, std::uint32_t window, int timeoutMs);

@@ -1,4 +1,4 @@
-// Cold start of the brenlux executable to its tray icon being embedded; Alt+Space to the left
+// Cold start of the brenlux executable to its tray icon being embedded; Ctrl+Alt+Space to the left
 // panel's window mapped, the first time after the start and the times after; and its resident
 // memory at rest once both panels have been opened and closed again (the figure held against
 // the goal), and again once the Settings window and the Library window have been opened and
@@ -56,7 +56,7 @@ using brenlux::test::X11Probe;
 constexpr double kTrayGoalMs = 150;
 constexpr double kResidentGoalMiB = 60;
 constexpr double kMapGoalMs = 5;
-// Alt+Space after the first one, each timed.
+// Ctrl+Alt+Space after the first one, each timed.
 constexpr int kLaterOpenings = 5;
 constexpr std::uint32_t kSpaceKeysym = 0x20;
 
@@ -335,11 +335,11 @@ int main(int argc, char** argv)
                 steps.started = residentMiB();
                 keepSmaps("started");
                 const QString left = QStringLiteral("Brenlux left panel");
-                const QString altSpace = QStringLiteral("alt+space");
-                panels = openAndClose(probe, left, altSpace, &timer, &firstMap);
+                const QString leftKey = QStringLiteral("ctrl+alt+space");
+                panels = openAndClose(probe, left, leftKey, &timer, &firstMap);
                 for (int i = 0; panels && i < kLaterOpenings; ++i) {
                     std::optional<double> later;
-                    panels = openAndClose(probe, left, altSpace, &timer, &later, 300);
+                    panels = openAndClose(probe, left, leftKey, &timer, &later, 300);
                     if (later) {
                         laterMaps.push_back(*later);
                     }
@@ -374,7 +374,7 @@ int main(int argc, char** argv)
             sceneGraph.firstMapMs.push_back(firstMap.value_or(-1));
             sceneGraph.laterMapMs.push_back(median(laterMaps));
             sceneGraph.steps.push_back(steps);
-            std::printf("run %d, %-8s: tray icon after %6.1f ms (%5.0f ms processor time), Alt+Space to mapped %5.2f ms "
+            std::printf("run %d, %-8s: tray icon after %6.1f ms (%5.0f ms processor time), Ctrl+Alt+Space to mapped %5.2f ms "
                         "first, %5.2f ms later, idle resident %5.1f MiB (%5.1f after Settings and Library)\n",
                         run + 1, sceneGraph.name, elapsed, processor, sceneGraph.firstMapMs.back(),
                         sceneGraph.laterMapMs.back(), sceneGraph.residentMiB.back(), sceneGraph.laterResidentMiB.back());
@@ -398,7 +398,7 @@ int main(int argc, char** argv)
                         sceneGraph.name, startMs, cpuMs, residentMiB, laterMiB);
         }
     }
-    std::printf("\nAlt+Space to the left panel's window mapped (press of Space to MapNotify), medians of %d runs\n", runs);
+    std::printf("\nCtrl+Alt+Space to the left panel's window mapped (press of Space to MapNotify), medians of %d runs\n", runs);
     for (const SceneGraph& sceneGraph : sceneGraphs) {
         const double first = median(sceneGraph.firstMapMs);
         const double later = median(sceneGraph.laterMapMs);

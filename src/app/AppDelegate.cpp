@@ -430,8 +430,8 @@ void AppDelegate::applicationDidFinishLaunching()
     m_rightPanelDetails->wirePinKeyboard(*m_rightPanel, X11KeyWindowSystem::shared());
     // The calendar: the source over the chosen folder, the live calendar, its feeds and refreshes.
     m_settings->setCalendar(CalendarSettings::standard());
-    m_calendar = std::make_unique<CalendarWiring>(*m_store, CalendarWiring::folderDialog(), SystemClock::shared(),
-                                                  QtScheduler::shared());
+    m_calendar = std::make_unique<CalendarWiring>(*m_store, CalendarWiring::folderDialog(m_onboarding->dialogParent()),
+                                                  SystemClock::shared(), QtScheduler::shared());
     m_calendar->wire(*m_settings, m_rightPanelWiring.get());
     // "Open in Calendar": the user's calendar app, brought to the front or launched.
     CalendarWiring::wireCalendarApp(
@@ -520,8 +520,8 @@ void AppDelegate::applicationDidFinishLaunching()
     m_onboarding->makeAccessSetup({m_browserTabs->access(), m_browserTabs->access(), m_browserTabs->trustRequest(),
                                    m_desktopEntries.get(), &m_calendar->live()},
                                   *m_settings, *m_windowCoordinator);
-    m_onboarding->start(*m_preferences, *m_store, *m_shortcutRecorder, *m_settings, *m_windowCoordinator,
-                        *m_panelCoordinator);
+    m_onboarding->start(*m_preferences, *m_store, *m_shortcutRecorder, *m_panelShortcuts, *m_settings,
+                        *m_windowCoordinator, *m_panelCoordinator);
 
     // Updates.
     m_updateCenter = std::make_unique<UpdateCenter>();

@@ -16,6 +16,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QWindow>
 
 #include <cstdlib>
 
@@ -76,14 +77,21 @@ CalendarWiring::CalendarWiring(PreferenceStore& store, FolderChooser chooseFolde
 
 CalendarWiring::~CalendarWiring() = default;
 
-CalendarWiring::FolderChooser CalendarWiring::folderDialog()
+CalendarWiring::FolderChooser CalendarWiring::folderDialog(std::function<QWindow*()> parent)
 {
-    return [](const QString& start, std::function<void(std::optional<QString>)> answer) {
+    return [parent](const QString& start, std::function<void(std::optional<QString>)> answer) {
         auto* dialog = new QFileDialog(nullptr, QCoreApplication::translate("Calendar", "Choose Your Calendar Folder"),
                                        start);
         dialog->setFileMode(QFileDialog::Directory);
         dialog->setOption(QFileDialog::ShowDirsOnly);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
+        if (QWindow* owner = parent ? parent() : nullptr) {
+            // Made now, so that its window can name the owner before it maps.
+            dialog->winId();
+            if (QWindow* own = dialog->windowHandle()) {
+                own->setTransientParent(owner);
+            }
+        }
         QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, answer](int result) {
             const QStringList chosen = dialog->selectedFiles();
             answer(result == QDialog::Accepted && !chosen.isEmpty() ? std::optional(chosen.first()) : std::nullopt);

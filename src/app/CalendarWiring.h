@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 
+class QWindow;
+
 namespace brenlux {
 
 class AppLaunching;
@@ -42,8 +44,9 @@ public:
 
     CalendarWiring(PreferenceStore& store, FolderChooser chooseFolder, const Clock& clock, Scheduler& scheduler,
                    std::function<UserCalendar()> calendar = &UserCalendar::current);
-    // A folder dialog that does not block.
-    static FolderChooser folderDialog();
+    // A folder dialog that does not block, a child of the window `parent` gives when it opens
+    // (none: a window of its own).
+    static FolderChooser folderDialog(std::function<QWindow*()> parent = {});
     ~CalendarWiring();
 
     VdirCalendarSource& source() const { return *m_source; }

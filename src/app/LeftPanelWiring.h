@@ -65,7 +65,7 @@ public:
     // The panel's views over the model become the left panel's content; rows draw the icons of
     // the apps `index` lists.
     void showViews(SidePanelController& left, QQmlEngine& engine, const DesktopEntryIndex& index);
-    // Draws the panel's views once off screen shortly after start, so that the first Alt+Space
+    // Draws the panel's views once off screen shortly after start, so that the first Ctrl+Alt+Space
     // shows the panel as quickly as every later one.
     void prepareFirstShow(SidePanelController& left, Scheduler& scheduler);
     static constexpr std::chrono::milliseconds kFirstShowPreparationDelay {300};

@@ -8,6 +8,7 @@
 #include "onboarding/OnboardingModel.h"
 #include "onboarding/OnboardingViews.h"
 #include "panels/PanelCoordinator.h"
+#include "panels/PanelShortcutController.h"
 #include "panels/SidePanelController.h"
 #include "platform/x11/X11KeyCapture.h"
 #include "platform/x11/X11KeyWindowSystem.h"
@@ -19,8 +20,10 @@
 #include "system/AccessibilityTrustRequest.h"
 #include "system/PermissionStatusController.h"
 
+#include <QGuiApplication>
 #include <QPointer>
 #include <QQmlEngine>
+#include <QWindow>
 
 namespace brenlux {
 
@@ -78,6 +81,18 @@ std::function<void()> OnboardingWiring::previewAction(PanelCoordinator& coordina
         if (weak) {
             weak->showOnboarding();
         }
+    };
+}
+
+std::function<QWindow*()> OnboardingWiring::dialogParent() const
+{
+    QPointer<OnboardingModel> model(m_model.get());
+    QPointer<QWindow> panel(m_controller->panel().panel());
+    return [model, panel]() -> QWindow* {
+        if (model && panel && model->isPresented() && panel->isVisible()) {
+            return panel;
+        }
+        return QGuiApplication::focusWindow();
     };
 }
 
@@ -142,8 +157,10 @@ void OnboardingWiring::makeAccessSetup(const AccessServices& services, SettingsM
 }
 
 void OnboardingWiring::start(AppPreferences& preferences, PreferenceStore& store, ShortcutRecorder& recorder,
-                             SettingsModel& settings, WindowCoordinator& windows, PanelCoordinator& coordinator)
+                             PanelShortcutController& shortcuts, SettingsModel& settings, WindowCoordinator& windows,
+                             PanelCoordinator& coordinator)
 {
+    QPointer<PanelShortcutController> registrations(&shortcuts);
     QPointer<AppPreferences> prefs(&preferences);
     QPointer<ShortcutRecorder> rec(&recorder);
     QPointer<SettingsModel> weakSettings(&settings);
@@ -154,7 +171,8 @@ void OnboardingWiring::start(AppPreferences& preferences, PreferenceStore& store
     m_model->isRecordingShortcut = [rec] { return rec && rec->isRecording(); };
     m_model->includesGrantAccess = true;
     m_model->setAccess(m_access.get());
-    m_model->panelSettings = [prefs, rec, weakSettings, weakWindows]() -> std::optional<OnboardingPanelSettings> {
+    m_model->panelSettings = [prefs, rec, registrations, weakSettings,
+                              weakWindows]() -> std::optional<OnboardingPanelSettings> {
         OnboardingPanelSettings snapshot;
         if (prefs) {
             const PanelShortcutTable& combos = prefs->shortcuts().combos;
@@ -165,6 +183,17 @@ void OnboardingWiring::start(AppPreferences& preferences, PreferenceStore& store
             if (const auto right = combos.find(PanelSide::right); right != combos.end()) {
                 snapshot.rightCombo = right->second;
                 snapshot.rightShortcut = right->second.keys;
+            }
+            // A stored shortcut that could not be registered is not offered as the way in.
+            for (const PanelSide side : kPanelSides) {
+                const auto combo = combos.find(side);
+                if (registrations && combo != combos.end()
+                    && registrations->status(side) != PanelShortcutController::Status::registered()) {
+                    if (const auto line = PanelShortcutController::Status::message(registrations->status(side),
+                                                                                  combo->second.keys)) {
+                        snapshot.notActive[side] = *line;
+                    }
+                }
             }
             snapshot.screenEdgesOn = prefs->screenEdges().enabled;
             snapshot.toggleScreenEdges = [prefs] {
@@ -217,7 +246,9 @@ void OnboardingWiring::start(AppPreferences& preferences, PreferenceStore& store
     m_settingsSubscription << Subscription(QObject::connect(&preferences, &AppPreferences::shortcutsChanged, m_model.get(), announce))
                            << Subscription(QObject::connect(&preferences, &AppPreferences::screenEdgesChanged, m_model.get(), announce))
                            << Subscription(QObject::connect(&recorder, &ShortcutRecorder::recordingChanged, m_model.get(), announce))
-                           << Subscription(QObject::connect(&recorder, &ShortcutRecorder::rejectionChanged, m_model.get(), announce));
+                           << Subscription(QObject::connect(&recorder, &ShortcutRecorder::rejectionChanged, m_model.get(), announce))
+                           << Subscription(QObject::connect(&shortcuts, &PanelShortcutController::statusesChanged,
+                                                            m_model.get(), announce));
 
     const auto showIfHidden = [weakCoordinator] {
         if (weakCoordinator && weakCoordinator->onboardingPhase() == PanelCoordinator::Phase::hidden) {

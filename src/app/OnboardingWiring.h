@@ -8,6 +8,7 @@
 #include <memory>
 
 class QQmlEngine;
+class QWindow;
 
 namespace brenlux {
 
@@ -22,6 +23,7 @@ class OnboardingController;
 class OnboardingKeyMonitor;
 class OnboardingModel;
 class PanelCoordinator;
+class PanelShortcutController;
 class PreferenceStore;
 class SettingsModel;
 class ShortcutRecorder;
@@ -46,6 +48,9 @@ public:
     void wireActions(PanelCoordinator& coordinator);
     // The status menu's preview: the onboarding from its welcome step.
     std::function<void()> previewAction(PanelCoordinator& coordinator) const;
+    // The window a dialog opened now belongs to: the onboarding panel while it is shown (its
+    // "Allow All" asks for the calendar folder), else the window that has the keyboard.
+    std::function<QWindow*()> dialogParent() const;
     // Return and Escape for presses aimed at the onboarding panel.
     void attachKeys(X11KeyCapture& capture);
 
@@ -60,10 +65,12 @@ public:
     // keeps the onboarding open.
     void makeAccessSetup(const AccessServices& services, SettingsModel& settings, WindowCoordinator& windows);
 
-    // The snapshot of shortcuts and screen edges, the dismissal record, the subscription that
-    // rebuilds the shortcut and final steps, and the first window.
-    void start(AppPreferences& preferences, PreferenceStore& store, ShortcutRecorder& recorder, SettingsModel& settings,
-               WindowCoordinator& windows, PanelCoordinator& coordinator);
+    // The snapshot of shortcuts (with whether each one is registered) and screen edges, the
+    // dismissal record, the subscription that rebuilds the shortcut and final steps, and the
+    // first window.
+    void start(AppPreferences& preferences, PreferenceStore& store, ShortcutRecorder& recorder,
+               PanelShortcutController& shortcuts, SettingsModel& settings, WindowCoordinator& windows,
+               PanelCoordinator& coordinator);
 
 private:
     std::unique_ptr<OnboardingModel> m_model;

@@ -98,6 +98,11 @@ ColumnLayout {
             Accessible.name: text
             onClicked: root.viewData.askAll()
             contentItem: OnboardingPillLabel { title: askAll.text }
+            KitFocusRing {
+                objectName: "focusRing"
+                target: askAll
+                radius: height / 2 + 3
+            }
         }
     }
 }

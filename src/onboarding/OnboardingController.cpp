@@ -6,6 +6,10 @@
 #include "preferences/PreferenceStore.h"
 #include "preferences/StoredValues.h"
 
+#include <QEvent>
+
+#include <algorithm>
+
 namespace brenlux {
 
 OnboardingController::OnboardingController(OnboardingModel& model, KeyWindowSystem& keyWindows, Scheduler& scheduler,
@@ -30,6 +34,10 @@ OnboardingController::OnboardingController(OnboardingModel& model, KeyWindowSyst
             guard->panelPhaseChanged(phase);
         }
     });
+    connect(&m_keyWindows, &KeyWindowSystem::keyWindowChanged, this, [this](QWindow*, QWindow* now) { follow(now); });
+    // The window manager gives an unmanaged panel no keyboard on a click: a press on the card
+    // takes it.
+    m_panel->panel()->installEventFilter(this);
 }
 
 OnboardingController::~OnboardingController() = default;
@@ -78,6 +86,51 @@ void OnboardingController::panelPhaseChanged(SidePanelController::Phase phase)
             didDismiss();
         }
         return;
+    }
+}
+
+bool OnboardingController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress && watched == m_panel->panel()) {
+        takeKeyBack();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void OnboardingController::follow(QWindow* window)
+{
+    if (window == nullptr || window == m_panel->panel() || !m_model.isPresented()
+        || m_keyWindows.isPanelWindow(window)) {
+        return;
+    }
+    std::erase_if(m_followed, [](const QPointer<QWindow>& followed) { return followed.isNull(); });
+    if (std::find(m_followed.begin(), m_followed.end(), window) != m_followed.end()) {
+        return;
+    }
+    m_followed.emplace_back(window);
+    connect(window, &QWindow::visibilityChanged, this, [this](QWindow::Visibility visibility) {
+        if (visibility == QWindow::Hidden || visibility == QWindow::Minimized) {
+            takeKeyBackLater();
+        }
+    });
+    connect(window, &QObject::destroyed, this, &OnboardingController::takeKeyBackLater);
+}
+
+void OnboardingController::takeKeyBackLater()
+{
+    QPointer<OnboardingController> guard(this);
+    m_takeKeyBack = m_scheduler.schedule(kTakeKeyBackDelay, [guard] {
+        if (guard) {
+            guard->takeKeyBack();
+        }
+    });
+}
+
+void OnboardingController::takeKeyBack()
+{
+    QWindow* panel = m_panel->panel();
+    if (m_model.isPresented() && m_keyWindows.isVisible(panel) && !m_keyWindows.isKey(panel)) {
+        m_keyWindows.makeKey(panel);
     }
 }
 

@@ -10,8 +10,10 @@
 #include <QPointer>
 #include <QWindow>
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QQmlEngine;
 
@@ -43,12 +45,25 @@ public:
     OnboardingModel& model() { return m_model; }
     QWindow* priorKeyWindow() const { return m_priorKeyWindow; }
 
+    // How long after a window opened from the onboarding went away the panel takes the keyboard
+    // back: the window manager first hands the focus to a window of its choice.
+    static constexpr std::chrono::milliseconds kTakeKeyBackDelay {150};
+
     // Records that the onboarding was shown: "onboardingCompleted" (when the preferences still
     // exist and it does not read as true yet), then "accessSetupShown", both as Boolean true.
     static void recordDismissal(const AppPreferences* preferences, PreferenceStore& store);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void panelWillOpen();
+    // Another window of ours took the keyboard while the onboarding is shown (a dialog or the
+    // settings window it opened): when that window is hidden or minimised, the panel takes the
+    // keyboard back.
+    void follow(QWindow* window);
+    void takeKeyBackLater();
+    void takeKeyBack();
     void panelPhaseChanged(SidePanelController::Phase phase);
     void giveKeyBack();
 
@@ -61,6 +76,8 @@ private:
     // The panel took the keyboard while no window of ours had it and another client was active.
     bool m_tookKeyFromOtherClient = false;
     Subscription m_makeKey;
+    std::vector<QPointer<QWindow>> m_followed;
+    Subscription m_takeKeyBack;
 };
 
 // What the first start-up shows: the whole onboarding, the grant-access step alone when some

@@ -42,6 +42,8 @@ struct OnboardingPanelSettings {
     std::optional<PanelShortcutCombo> rightCombo;
     std::optional<PanelSide> recording;
     std::map<PanelSide, QString> rejection;
+    // Why a side's shortcut does not work now (the "Not active…" line); no entry while it works.
+    std::map<PanelSide, QString> notActive;
     std::function<void(PanelSide)> record; // empty when the recorder is gone
     std::function<void()> cancelRecording = [] {};
     std::function<void()> toggleScreenEdges; // empty when the preferences are gone

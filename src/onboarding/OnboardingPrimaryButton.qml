@@ -26,4 +26,9 @@ StaticRowButton {
         border.width: 1
         border.color: Theme.colors["color/accent/blue-2"]
     }
+    KitFocusRing {
+        objectName: "focusRing"
+        target: root
+        radius: height / 2 + 3
+    }
 }

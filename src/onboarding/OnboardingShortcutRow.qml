@@ -16,6 +16,8 @@ ColumnLayout {
     readonly property var combo: shortcuts[side] || ({})
     readonly property bool hasCombo: combo.caps !== undefined
     readonly property string rejection: shortcuts[side + "Rejection"] || ""
+    // The registration's refusal, as Settings words it; a fresh refusal of a recording wins.
+    readonly property string notActive: shortcuts[side + "NotActive"] || ""
 
     spacing: 10
     Layout.fillWidth: true
@@ -63,6 +65,17 @@ ColumnLayout {
         color: Theme.colors["color/accent/red"]
         wrapMode: Text.Wrap
     }
+    Text {
+        objectName: "shortcutNotActive"
+        visible: !root.isRecording && root.rejection.length === 0 && root.hasCombo && root.notActive.length > 0
+        Layout.fillWidth: true
+        horizontalAlignment: Text.AlignHCenter
+        text: root.notActive
+        textFormat: Text.PlainText
+        font: Theme.fonts.caption
+        color: Theme.colors["color/accent/red"]
+        wrapMode: Text.Wrap
+    }
     StaticRowButton {
         id: recordButton
         objectName: "shortcutRecord"
@@ -85,6 +98,11 @@ ColumnLayout {
             color: Theme.colors["color/surface/control"]
             border.width: 1
             border.color: Theme.colors["color/border/control"]
+        }
+        KitFocusRing {
+            objectName: "focusRing"
+            target: recordButton
+            radius: Math.min(38, height / 2) + 3
         }
     }
 }

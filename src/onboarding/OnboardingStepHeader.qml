@@ -15,6 +15,7 @@ RowLayout {
     Layout.minimumHeight: 20
 
     StaticRowButton {
+        id: back
         objectName: "onboardingBack"
         visible: root.model.canGoBack
         Layout.alignment: Qt.AlignTop
@@ -31,6 +32,11 @@ RowLayout {
                 name: "icon/chevron-right"
                 tint: Theme.colors["color/icon/primary-2"]
             }
+        }
+        KitFocusRing {
+            objectName: "focusRing"
+            target: back
+            radius: 4
         }
     }
     Text {

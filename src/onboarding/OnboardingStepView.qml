@@ -217,7 +217,9 @@ Item {
                     OnboardingPreference {
                         required property var modelData
                         readonly property var combo: root.viewData.shortcuts[modelData.side] || ({})
+                        // Only a shortcut that works now is offered as the way in.
                         readonly property bool hasCombo: combo.keys !== undefined
+                                                         && !root.viewData.shortcuts[modelData.side + "NotActive"]
                         objectName: modelData.side + "PanelRow"
                         Layout.fillWidth: true
                         title: modelData.title
@@ -227,7 +229,10 @@ Item {
                         trailing: hasCombo ? chip : none
                         Component {
                             id: chip
-                            OnboardingKeyChip { keys: combo.keys }
+                            OnboardingKeyChip {
+                                objectName: "onboardingKeyChip"
+                                keys: combo.keys
+                            }
                         }
                         Component {
                             id: none

@@ -76,11 +76,17 @@ void OnboardingViewData::refreshShortcuts()
             const auto found = settings->rejection.find(side);
             return found != settings->rejection.end() ? found->second : QString();
         };
+        const auto notActive = [&](PanelSide side) {
+            const auto found = settings->notActive.find(side);
+            return found != settings->notActive.end() ? found->second : QString();
+        };
         data = {{QStringLiteral("left"), comboData(settings->leftCombo)},
                 {QStringLiteral("right"), comboData(settings->rightCombo)},
                 {QStringLiteral("recording"), settings->recording ? toText(*settings->recording) : QString()},
                 {QStringLiteral("leftRejection"), rejection(PanelSide::left)},
                 {QStringLiteral("rightRejection"), rejection(PanelSide::right)},
+                {QStringLiteral("leftNotActive"), notActive(PanelSide::left)},
+                {QStringLiteral("rightNotActive"), notActive(PanelSide::right)},
                 {QStringLiteral("canRecord"), bool(settings->record)},
                 {QStringLiteral("screenEdgesOn"), settings->screenEdgesOn}};
     }

@@ -60,8 +60,10 @@ std::optional<PanelShortcutCombo> entry(const PanelShortcutTable& table, PanelSi
 
 PanelShortcutCombo defaultShortcut(PanelSide side)
 {
-    const std::uint32_t mask =
-        side == PanelSide::left ? CarbonModifier::option : CarbonModifier::option | CarbonModifier::shift;
+    // Ctrl+Alt+Space and Alt+Shift+Space: no default binding of the common desktops' window
+    // managers and shells uses either, while Alt+Space opens their window menu or launcher.
+    const std::uint32_t mask = side == PanelSide::left ? CarbonModifier::control | CarbonModifier::option
+                                                       : CarbonModifier::option | CarbonModifier::shift;
     return PanelShortcutCombo {side, KeyCode::space, mask, shortcutKeysText(KeyCode::space, mask),
                                HotKeyId::forSide(side)};
 }

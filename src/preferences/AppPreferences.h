@@ -47,7 +47,7 @@ inline const QString onboardingCompleted = QStringLiteral("onboardingCompleted")
 inline const QString accessSetupShown = QStringLiteral("accessSetupShown");
 } // namespace PreferenceKey
 
-// The defaults: Alt+Space, Alt+Shift+Space and Alt+/.
+// The defaults: Ctrl+Alt+Space, Alt+Shift+Space and Alt+/.
 PanelShortcutCombo defaultShortcut(PanelSide side);
 PanelShortcutCombo defaultSearchShortcut();
 

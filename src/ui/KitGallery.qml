@@ -303,7 +303,7 @@ Rectangle {
                         }
                         PreferenceRow {
                             title: "Open left panel"
-                            ShortcutKeys { label: "Open left panel"; keys: "Alt+Space"; canRestore: true; canClear: true }
+                            ShortcutKeys { label: "Open left panel"; keys: "Ctrl+Alt+Space"; canRestore: true; canClear: true }
                         }
                         PreferenceRow {
                             title: "Open right panel"

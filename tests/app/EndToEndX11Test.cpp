@@ -1,7 +1,7 @@
 // The installed program, end to end, as a person meets it on a desktop with a tray: the build
 // installed into a temporary prefix, and the tree of the build's Debian package, each run with a
 // home of the test's own whose menu holds an X client's entry and whose Claude folder holds a
-// usage report. Alt+Space and the client's name
+// usage report. Ctrl+Alt+Space and the client's name
 // bring the client to the front; Alt+Shift+Space shows the right panel, whose Claude ring tells
 // assistive technology the report's percentage; SIGTERM ends it cleanly: no helper left, the
 // day's activity stored, the hot key free for other programs.
@@ -225,7 +225,7 @@ TEST_P(EndToEndX11, TheInstalledProgramServesBothPanelsAndEndsCleanlyOnSigterm)
     const QString helper = installed(QStringLiteral("libexec/brenlux/brenlux-now-playing"));
     EXPECT_TRUE(test::waitUntil([&] { return processesRunning(helper) > 0; }, kWaitMs)) << "the now-playing helper";
 
-    // Alt+Space, the client's name, Down, Return: the client in front, the panel closed.
+    // Ctrl+Alt+Space, the client's name, Down, Return: the client in front, the panel closed.
     ASSERT_TRUE(m_left.open(kWaitMs, 1200));
     xdotool({"type", "--delay", "60", kClientName});
     pause(800);
@@ -264,7 +264,7 @@ TEST_P(EndToEndX11, TheInstalledProgramServesBothPanelsAndEndsCleanlyOnSigterm)
     m_right.capture(screenshot(QStringLiteral("right-panel")));
     m_right.capture(screenshot(QStringLiteral("desktop")), true);
 
-    // SIGTERM: a clean exit, no helper left, today's activity stored, Alt+Space free.
+    // SIGTERM: a clean exit, no helper left, today's activity stored, Ctrl+Alt+Space free.
     ::kill(static_cast<pid_t>(m_app.processId()), SIGTERM);
     ASSERT_TRUE(m_app.waitForFinished(kWaitMs * test::timeScale()));
     EXPECT_EQ(m_app.exitStatus(), QProcess::NormalExit);
@@ -283,7 +283,8 @@ TEST_P(EndToEndX11, TheInstalledProgramServesBothPanelsAndEndsCleanlyOnSigterm)
     EXPECT_GT(seconds, 0.0);
 
     X11HotKeyRegistrar nextProgram(test::x11Session().display());
-    EXPECT_EQ(nextProgram.registerHotKey(kSpaceKey, CarbonModifier::option, 1), 0) << "Alt+Space is free";
+    EXPECT_EQ(nextProgram.registerHotKey(kSpaceKey, CarbonModifier::control | CarbonModifier::option, 1), 0)
+        << "Ctrl+Alt+Space is free";
     nextProgram.unregisterHotKey(1);
 }
 

@@ -146,12 +146,12 @@ TEST_F(BrenluxExecutable, StartsIntoTheTrayRunsOnceAndEndsCleanlyOnSigterm)
     toggleLeftPanelFromTray(*icon);
     EXPECT_TRUE(test::waitUntil([&] { return !test::viewableWindowFrame(m_probe, leftPanel).has_value(); }, 5000));
 
-    // The default left-panel shortcut (Alt+Space) opens the left panel, and again closes it.
-    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+space")});
+    // The default left-panel shortcut (Ctrl+Alt+Space) opens the left panel, and again closes it.
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+space")});
     ASSERT_TRUE(test::waitUntil([&] { return test::viewableWindowFrame(m_probe, leftPanel).has_value(); }, 5000))
         << "the hot key opens the left panel";
     test::waitUntil([] { return false; }, 800);
-    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+space")});
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+space")});
     EXPECT_TRUE(test::waitUntil([&] { return !test::viewableWindowFrame(m_probe, leftPanel).has_value(); }, 5000))
         << "the hot key closes it again";
 
@@ -201,7 +201,7 @@ TEST_F(BrenluxExecutable, StoredTransparencyDrawsThePanelSurfaceTranslucent)
         << errors.constData();
 
     const QString leftPanel = QStringLiteral("Brenlux left panel");
-    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+space")});
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+space")});
     ASSERT_TRUE(test::waitUntil([&] { return test::viewableWindow(m_probe, leftPanel).has_value(); }, 5000))
         << errors.constData();
     test::waitUntil([] { return false; }, 800); // the opening morph settles

@@ -91,8 +91,8 @@ TEST_F(LeftPanelExecutable, KeyboardChoosesTheClient)
     pause(500);
     EXPECT_TRUE(isActive("Client two")) << "stays in front after the panel closes";
 
-    // Alt+Space, Down, Return: the first row. The keys count once the panel has opened.
-    xdotool({"key", "alt+space"});
+    // Ctrl+Alt+Space, Down, Return: the first row. The keys count once the panel has opened.
+    xdotool({"key", "ctrl+alt+space"});
     ASSERT_TRUE(test::waitUntil([&] { return focusedTitle() == "Brenlux left panel"; }, kWaitMs));
     pause(1500);
     xdotool({"key", "Down"});
@@ -104,7 +104,7 @@ TEST_F(LeftPanelExecutable, KeyboardChoosesTheClient)
     EXPECT_TRUE(isActive("Client one")) << "stays in front after the panel hands the keyboard back";
 
     // Right, with the search field empty: the right panel opens and takes the keyboard.
-    xdotool({"key", "alt+space"});
+    xdotool({"key", "ctrl+alt+space"});
     ASSERT_TRUE(test::waitUntil([&] { return focusedTitle() == "Brenlux left panel"; }, kWaitMs));
     pause(1500);
     xdotool({"key", "Right"});

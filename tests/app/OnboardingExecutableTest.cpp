@@ -4,6 +4,7 @@
 #include "app/BrenluxProcess.h"
 #include "app/TrayProbe.h"
 #include "platform/x11/X11TestClients.h"
+#include "support/FakeA11yStatus.h"
 #include "support/PanelDriver.h"
 #include "support/PrivateBus.h"
 #include "support/TestEnvironment.h"
@@ -23,7 +24,6 @@
 
 #include <xcb/xcb.h>
 
-#include <atomic>
 #include <csignal>
 
 namespace {
@@ -36,17 +36,6 @@ using brenlux::test::xdotool;
 constexpr int kWaitMs = 15000;
 const QString kOnboarding = QStringLiteral("Brenlux onboarding");
 const QString kLeftPanel = QStringLiteral("Brenlux left panel");
-
-// Stands in for the desktop's accessibility bus launcher: the IsEnabled switch of org.a11y.Status.
-class FakeA11yStatus : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.a11y.Status")
-    Q_PROPERTY(bool IsEnabled READ isEnabled WRITE setEnabled)
-public:
-    bool isEnabled() const { return enabled; }
-    void setEnabled(bool value) { enabled = value; }
-    std::atomic<bool> enabled {false};
-};
 
 class OnboardingExecutable : public ::testing::Test {
 protected:
@@ -189,9 +178,9 @@ TEST_F(OnboardingExecutable, TheFirstRunWalksThroughAndOpensTheLeftPanel)
     xdotool({"key", "ctrl+alt+j"});
     ASSERT_TRUE(test::waitUntil([&] { return !frame(kLeftPanel).has_value(); }, kWaitMs));
     pause(500);
-    xdotool({"key", "alt+space"});
+    xdotool({"key", "ctrl+alt+space"});
     pause(1500);
-    EXPECT_FALSE(frame(kLeftPanel).has_value()) << "Alt+Space is no longer the left panel's";
+    EXPECT_FALSE(frame(kLeftPanel).has_value()) << "Ctrl+Alt+Space is no longer the left panel's";
     xdotool({"key", "ctrl+alt+j"});
     EXPECT_TRUE(test::waitUntil([&] { return frame(kLeftPanel).has_value(); }, kWaitMs));
 
@@ -232,7 +221,7 @@ TEST_F(OnboardingExecutable, AllowAllTurnsTheAccessibilityBusOn)
     ASSERT_TRUE(bus.isRunning());
     QDBusConnection service = QDBusConnection::connectToBus(bus.address(), QStringLiteral("a11y-service"));
     QThread serviceThread;
-    FakeA11yStatus status;
+    test::FakeA11yStatus status;
     status.moveToThread(&serviceThread);
     serviceThread.start();
     ASSERT_TRUE(service.registerObject(QStringLiteral("/org/a11y/bus"), &status, QDBusConnection::ExportAllProperties));
@@ -328,4 +317,3 @@ TEST_F(OnboardingExecutable, QuittingOrDyingMidFlowStartsAtWelcomeAgain)
 
 } // namespace
 
-#include "OnboardingExecutableTest.moc"

@@ -34,9 +34,11 @@
 #include <QSystemTrayIcon>
 
 #include <xcb/xcb.h>
-#include <xcb/xcb_keysyms.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
 
 namespace brenlux::test {
 namespace {
@@ -111,7 +113,7 @@ protected:
                       .toUtf8());
 
         // Another client holds Alt+Shift+Space, the right panel's shortcut.
-        holdKey(XCB_MOD_MASK_1 | XCB_MOD_MASK_SHIFT, 0x20);
+        ASSERT_TRUE(s->probe.holdKey(XCB_MOD_MASK_1 | XCB_MOD_MASK_SHIFT, 0x20));
 
         QGuiApplication::setDesktopFileName(QStringLiteral("com.dorvalmenkite.brenlux"));
         QGuiApplication::setQuitOnLastWindowClosed(false);
@@ -156,22 +158,6 @@ protected:
             return {};
         }
         return UserDefaultsPreferenceStore::decode(file.readAll()).value_or(QVariantMap());
-    }
-
-    static void holdKey(std::uint16_t modifiers, xcb_keysym_t keysym)
-    {
-        xcb_connection_t* connection = s->probe.connection();
-        xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(connection);
-        xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols, keysym);
-        ASSERT_NE(codes, nullptr);
-        for (const std::uint16_t locks : std::initializer_list<std::uint16_t> {0, XCB_MOD_MASK_LOCK, XCB_MOD_MASK_2,
-                                                                              XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2}) {
-            xcb_grab_key(connection, 1, s->probe.root(), modifiers | locks, codes[0], XCB_GRAB_MODE_ASYNC,
-                         XCB_GRAB_MODE_ASYNC);
-        }
-        xcb_flush(connection);
-        free(codes);
-        xcb_key_symbols_free(symbols);
     }
 
     // The settings window, opened as a second launch opens it.
@@ -387,7 +373,7 @@ TEST_F(SettingsX11, TheWindowKeepsItsTitleButDrawsItsOwnTitleStrip)
 }
 
 // Reach Shortcuts by keyboard, click the left panel's keys box and press Ctrl+Alt+K: it is
-// stored, Alt+Space no longer opens the panel and Ctrl+Alt+K does; Escape in a second
+// stored, Ctrl+Alt+Space no longer opens the panel and Ctrl+Alt+K does; Escape in a second
 // recording changes nothing.
 TEST_F(SettingsX11, RecordsAShortcutWithRealKeys)
 {
@@ -403,7 +389,23 @@ TEST_F(SettingsX11, RecordsAShortcutWithRealKeys)
     QQuickItem* keys = item(window, "shortcutKeys-left");
     ASSERT_NE(keys, nullptr);
     QQuickItem* chip = test::QmlHarness::findIn(keys, "shortcutChip");
-    EXPECT_EQ(chip->size(), QSizeF(84, 24));
+    // A keys box is 84 by 24 points, wider only when its text needs it: Alt+/ fits the 84, and
+    // Ctrl+Alt+Space and Alt+Shift+Space get their text's width and 8 points on each side.
+    for (const auto& [row, shown] : {std::pair {"search", "Alt+/"}, std::pair {"left", "Ctrl+Alt+Space"},
+                                     std::pair {"right", "Alt+Shift+Space"}}) {
+        SCOPED_TRACE(row);
+        QQuickItem* box = test::QmlHarness::findIn(item(window, QStringLiteral("shortcutKeys-") + QLatin1String(row)),
+                                                   "shortcutChip");
+        ASSERT_NE(box, nullptr);
+        auto* text = box->property("contentItem").value<QQuickItem*>();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->property("text").toString(), QLatin1String(shown));
+        EXPECT_FALSE(text->property("truncated").toBool()) << "the keys text is cut";
+        EXPECT_EQ(box->height(), 24);
+        EXPECT_EQ(box->width(), std::max(84.0, text->implicitWidth() + 16));
+        EXPECT_GE(text->width(), text->implicitWidth());
+    }
+    EXPECT_EQ(test::QmlHarness::findIn(item(window, "shortcutKeys-search"), "shortcutChip")->width(), 84);
     // The right panel's Alt+Shift+Space is held by another client: its row says so.
     ASSERT_TRUE(waitUntil([&] { return item(window, "shortcutMessage-right")->isVisible(); }));
     screenshot(window, QStringLiteral("settings-shortcuts-held"));
@@ -417,9 +419,9 @@ TEST_F(SettingsX11, RecordsAShortcutWithRealKeys)
     EXPECT_EQ(combo.value("modifiers").toInt(), 0x1800);
     EXPECT_EQ(keys->property("keys").toString(), "Ctrl+Alt+K");
 
-    xdotool({"key", "alt+space"});
+    xdotool({"key", "ctrl+alt+space"});
     pause(1500);
-    EXPECT_FALSE(leftPanelShown()) << "Alt+Space no longer opens the panel";
+    EXPECT_FALSE(leftPanelShown()) << "Ctrl+Alt+Space no longer opens the panel";
     xdotool({"key", "ctrl+alt+k"});
     ASSERT_TRUE(waitUntil([] { return leftPanelShown(); }, kWaitMs)) << "Ctrl+Alt+K does";
     pause(600);
@@ -760,7 +762,7 @@ TEST_F(SettingsX11, ALongShortcutShowsWhole)
 
     // Back to the default for the tests after this one.
     click(window, test::QmlHarness::findIn(keys, "shortcutRestore"));
-    EXPECT_TRUE(waitUntil([&] { return keys->property("keys").toString() == QLatin1String("Alt+Space"); }));
+    EXPECT_TRUE(waitUntil([&] { return keys->property("keys").toString() == QLatin1String("Ctrl+Alt+Space"); }));
 }
 
 // The toolbar moves the window that draws its own frame: a drag on its empty part takes the

@@ -6,6 +6,8 @@
 #include "preferences/AppPreferences.h"
 #include "support/KitEngine.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -31,6 +33,12 @@ public:
         return w != nullptr && std::find(refusingKey.begin(), refusingKey.end(), w) == refusingKey.end();
     }
     void makeKey(QWindow* w) override { key = w; }
+    // Another window takes the keyboard, as the windowing system reports it.
+    void take(QWindow* w)
+    {
+        QWindow* previous = std::exchange(key, w);
+        emit keyWindowChanged(previous, w);
+    }
     void clearFirstResponder(QWindow*) override {}
     bool appIsFrontmost() const override { return frontmost; }
     void deactivateApp() override
@@ -125,6 +133,61 @@ TEST(OnboardingController, TheKeyWindowGoesBackToWhatHadItAtOpening)
         EXPECT_EQ(f.controller.priorKeyWindow(), nullptr);
         EXPECT_EQ(f.dismissals, 1);
     }
+}
+
+// A dialog or the settings window opened from the onboarding took the keyboard; when it goes
+// (closed, minimised, destroyed) the onboarding takes the keyboard back, once the window
+// manager has handed the focus on.
+TEST(OnboardingController, TheKeyboardComesBackWhenAWindowOpenedFromTheOnboardingGoes)
+{
+    struct Case {
+        const char* name;
+        std::function<void(std::unique_ptr<QWindow>&)> leave;
+    };
+    const std::vector<Case> cases {
+        {"closed", [](std::unique_ptr<QWindow>& w) { w->hide(); }},
+        {"minimised", [](std::unique_ptr<QWindow>& w) { w->showMinimized(); }},
+        {"destroyed", [](std::unique_ptr<QWindow>& w) { w.reset(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ControllerFixture f;
+        f.show();
+        ASSERT_EQ(f.keyWindows.key, f.panelWindow());
+        auto opened = std::make_unique<QWindow>();
+        opened->resize(200, 200);
+        opened->show();
+        f.keyWindows.take(opened.get());
+        c.leave(opened);
+        QCoreApplication::processEvents();
+        f.keyWindows.take(nullptr); // the window manager's choice
+        f.scheduler.advance(OnboardingController::kTakeKeyBackDelay);
+        EXPECT_EQ(f.keyWindows.key, f.panelWindow());
+    }
+
+    // Once the onboarding is hidden, a window going away leaves the keyboard where it is.
+    ControllerFixture f;
+    f.show();
+    f.keyWindows.take(&f.settings);
+    f.settings.show();
+    f.controller.panel().hideImmediately();
+    f.keyWindows.take(&f.settings);
+    f.settings.hide();
+    f.keyWindows.take(nullptr);
+    f.scheduler.advance(OnboardingController::kTakeKeyBackDelay);
+    EXPECT_EQ(f.keyWindows.key, nullptr);
+}
+
+// The window manager gives an unmanaged window no keyboard on a click; the card takes it.
+TEST(OnboardingController, AClickOnTheCardTakesTheKeyboard)
+{
+    ControllerFixture f;
+    f.show();
+    f.keyWindows.take(nullptr);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(20, 20), QPointF(20, 20), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(f.panelWindow(), &press);
+    EXPECT_EQ(f.keyWindows.key, f.panelWindow());
 }
 
 TEST(OnboardingController, ReopeningWhileThePanelIsKeyKeepsThePriorWindow)

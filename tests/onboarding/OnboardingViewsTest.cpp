@@ -12,7 +12,9 @@
 #include "system/AccessSetupModel.h"
 #include "ui/BrowserExtensionGuide.h"
 
+#include <QGuiApplication>
 #include <QQuickItem>
+#include <QQuickWindow>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +98,7 @@ struct ViewsFixture {
     std::optional<PanelShortcutCombo> right;
     std::optional<PanelSide> recording;
     std::map<PanelSide, QString> rejection;
+    std::map<PanelSide, QString> notActive;
     bool screenEdgesOn = true;
     std::vector<PanelSide> recordCalls;
     int cancels = 0;
@@ -124,6 +127,7 @@ struct ViewsFixture {
             settings.leftShortcut = left ? std::optional(left->keys) : std::nullopt;
             settings.recording = recording;
             settings.rejection = rejection;
+            settings.notActive = notActive;
             settings.screenEdgesOn = screenEdgesOn;
             settings.record = [this](PanelSide side) {
                 recordCalls.push_back(side);
@@ -417,6 +421,62 @@ TEST(OnboardingViews, TheFinalStepCompletesOnceAndDisablesItsFooter)
     EXPECT_FALSE(f.shows("onboardingBack"));
     f.click("onboardingContinue");
     EXPECT_EQ(f.finishes, 1);
+}
+
+// A stored shortcut that could not be registered: its row says why, as Settings does, and the
+// final step does not offer it as the way in.
+TEST(OnboardingViews, AShortcutThatIsNotActiveIsSaidSoAndNotOffered)
+{
+    const QString line = QStringLiteral("Not active: Alt+Space is already taken by the window manager or another app.");
+    ViewsFixture f;
+    f.right = PanelShortcutCombo {PanelSide::right, KeyCode::space, 0xA00, "Alt+Shift+Space", 2};
+    f.notActive[PanelSide::left] = line;
+    f.goTo(OnboardingStep::panelShortcuts);
+    QQuickItem* leftLine = findItem(f.item("leftShortcutRow"), "shortcutNotActive");
+    QQuickItem* rightLine = findItem(f.item("rightShortcutRow"), "shortcutNotActive");
+    ASSERT_TRUE(leftLine && rightLine);
+    EXPECT_TRUE(leftLine->isVisible());
+    EXPECT_EQ(leftLine->property("text").toString(), line);
+    EXPECT_FALSE(rightLine->isVisible());
+
+    // A fresh refusal of a recording is the row's one line.
+    f.rejection[PanelSide::left] = QStringLiteral("This shortcut is used by another app.");
+    f.model.announceSettingsChange();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(leftLine->isVisible());
+
+    f.goTo(OnboardingStep::finalStep);
+    QQuickItem* leftRow = f.item("leftPanelRow");
+    QQuickItem* rightRow = f.item("rightPanelRow");
+    ASSERT_TRUE(leftRow && rightRow);
+    EXPECT_EQ(accessibleName(leftRow), "Left Panel: no shortcut set. Switch between what you\u2019re working on.");
+    EXPECT_EQ(findItem(leftRow, "onboardingKeyChip"), nullptr);
+    EXPECT_NE(findItem(rightRow, "onboardingKeyChip"), nullptr) << "the working shortcut is shown";
+}
+
+// Tab shows where the keyboard is: each button of a step draws the kit's focus ring.
+TEST(OnboardingViews, TheKeyboardFocusIsDrawn)
+{
+    ViewsFixture f;
+    f.goTo(OnboardingStep::panelShortcuts);
+    QQuickWindow* window = f.controller->panel().panel();
+    window->requestActivate();
+    ASSERT_TRUE(test::waitUntil([&] { return QGuiApplication::focusWindow() == window; }));
+    QQuickItem* previous = nullptr;
+    for (const char* name : {"onboardingBack", "shortcutRecord", "screenEdgeToggle", "onboardingContinue"}) {
+        SCOPED_TRACE(name);
+        QQuickItem* button = f.item(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr);
+        QQuickItem* ring = findItem(button, "focusRing");
+        ASSERT_NE(ring, nullptr);
+        EXPECT_FALSE(ring->isVisible());
+        button->forceActiveFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(ring->isVisible());
+        if (previous != nullptr) {
+            EXPECT_FALSE(previous->isVisible()) << "one ring, where the keyboard is";
+        }
+        previous = ring;
+    }
 }
 
 } // namespace

@@ -42,12 +42,43 @@ TEST(AppPreferences, EmptyStoreGivesTheDefaults)
     const auto& combos = prefs.shortcuts().combos;
     ASSERT_EQ(combos.size(), 2u);
     EXPECT_EQ(combos.at(PanelSide::left),
-              (PanelShortcutCombo {PanelSide::left, 49, 0x800, QStringLiteral("Alt+Space"), 1}));
+              (PanelShortcutCombo {PanelSide::left, 49, 0x1800, QStringLiteral("Ctrl+Alt+Space"), 1}));
     EXPECT_EQ(combos.at(PanelSide::right),
               (PanelShortcutCombo {PanelSide::right, 49, 0xA00, QStringLiteral("Alt+Shift+Space"), 2}));
     EXPECT_EQ(prefs.searchShortcut(), (PanelShortcutCombo {PanelSide::left, 44, 0x800, QStringLiteral("Alt+/"), 3}));
     EXPECT_TRUE(store.writes.isEmpty());
     EXPECT_FALSE(prefs.onboardingCompleted());
+}
+
+// The default bindings with the space bar of the window managers and shells of common Linux
+// desktops (GNOME, KDE Plasma, Xfce, Cinnamon, openbox as their packages configure them).
+struct DesktopBinding {
+    const char* desktop;
+    std::uint32_t modifiers;
+};
+
+TEST(AppPreferences, TheDefaultPanelShortcutsAreFreeOnCommonDesktops)
+{
+    using namespace CarbonModifier;
+    const DesktopBinding taken[] = {
+        {"GNOME window menu", option},
+        {"GNOME next input source", command},
+        {"GNOME previous input source", command | shift},
+        {"KDE Plasma launcher", option},
+        {"Xfce window menu", option},
+        {"Cinnamon window menu", option},
+        {"openbox client menu", option},
+    };
+    for (const PanelSide side : kPanelSides) {
+        const PanelShortcutCombo standard = defaultShortcut(side);
+        ASSERT_EQ(standard.keyCode, KeyCode::space);
+        for (const DesktopBinding& binding : taken) {
+            EXPECT_NE(standard.carbonModifiers, binding.modifiers)
+                << standard.keys.toStdString() << " is the " << binding.desktop;
+        }
+    }
+    EXPECT_EQ(defaultShortcut(PanelSide::left).keys, QStringLiteral("Ctrl+Alt+Space"));
+    EXPECT_EQ(defaultShortcut(PanelSide::right).keys, QStringLiteral("Alt+Shift+Space"));
 }
 
 struct ScreenEdgeReadCase {
@@ -194,12 +225,13 @@ struct ShortcutReadCase {
 
 TEST(AppPreferences, StoredShortcutsAreDecodedOrReplaced)
 {
-    const std::pair<std::uint32_t, std::uint32_t> leftDefault {49, 0x800};
+    const std::pair<std::uint32_t, std::uint32_t> leftDefault {49, 0x1800};
     const ShortcutReadCase cases[] = {
         {"empty dictionary clears", QVariantMap {}, std::nullopt},
         {"Command+K gives the default", shortcutValue(40, 0x100), leftDefault},
         {"key 200 clears", shortcutValue(200, 0x800), std::nullopt},
         {"Command+Option+Space accepted", shortcutValue(49, 0x900), std::make_pair(49u, 0x900u)},
+        {"a stored Alt+Space stays", shortcutValue(49, 0x800), std::make_pair(49u, 0x800u)},
         {"stray modifier bit clears", shortcutValue(49, 0x801), std::nullopt},
         {"K without modifiers clears", shortcutValue(40, 0), std::nullopt},
         {"fractional key clears", QVariantMap {{QStringLiteral("keyCode"), 49.5}, {QStringLiteral("modifiers"), qint64(0x800)}},
@@ -273,14 +305,14 @@ TEST(AppPreferences, SettingASideToTheOtherSidesComboTakesItAway)
     InMemoryPreferenceStore store;
     AppPreferences prefs(store);
     QSignalSpy published(&prefs, &AppPreferences::shortcutsChanged);
-    prefs.setShortcut(combo(49, 0x800), PanelSide::right);
+    prefs.setShortcut(combo(49, 0x1800), PanelSide::right);
 
     EXPECT_EQ(store.values.value(PreferenceKey::shortcutOpenLeftPanel), QVariant(QVariantMap {}));
-    EXPECT_EQ(store.values.value(PreferenceKey::shortcutOpenRightPanel), QVariant(shortcutValue(49, 0x800)));
+    EXPECT_EQ(store.values.value(PreferenceKey::shortcutOpenRightPanel), QVariant(shortcutValue(49, 0x1800)));
     ASSERT_EQ(published.count(), 1);
     EXPECT_FALSE(prefs.shortcuts().combos.contains(PanelSide::left));
     EXPECT_EQ(prefs.shortcuts().combos.at(PanelSide::right),
-              (PanelShortcutCombo {PanelSide::right, 49, 0x800, QStringLiteral("Alt+Space"), 2}));
+              (PanelShortcutCombo {PanelSide::right, 49, 0x1800, QStringLiteral("Ctrl+Alt+Space"), 2}));
 }
 
 TEST(AppPreferences, SettingTheCurrentComboWritesNothing)
@@ -288,7 +320,7 @@ TEST(AppPreferences, SettingTheCurrentComboWritesNothing)
     InMemoryPreferenceStore store;
     AppPreferences prefs(store);
     QSignalSpy published(&prefs, &AppPreferences::shortcutsChanged);
-    prefs.setShortcut(combo(49, 0x800), PanelSide::left);
+    prefs.setShortcut(combo(49, 0x1800), PanelSide::left);
     prefs.setSearchShortcut(combo(44, 0x800));
     EXPECT_TRUE(store.writes.isEmpty());
     EXPECT_EQ(published.count(), 0);
@@ -310,10 +342,10 @@ TEST(AppPreferences, SearchComboTakesItFromTheSideFirst)
 {
     InMemoryPreferenceStore store;
     AppPreferences prefs(store);
-    prefs.setSearchShortcut(combo(49, 0x800));
+    prefs.setSearchShortcut(combo(49, 0x1800));
     EXPECT_EQ(store.writes, (QStringList {PreferenceKey::shortcutOpenLeftPanel, PreferenceKey::shortcutOpenSearch}));
     EXPECT_FALSE(prefs.shortcuts().combos.contains(PanelSide::left));
-    EXPECT_EQ(prefs.searchShortcut(), (PanelShortcutCombo {PanelSide::left, 49, 0x800, QStringLiteral("Alt+Space"), 3}));
+    EXPECT_EQ(prefs.searchShortcut(), (PanelShortcutCombo {PanelSide::left, 49, 0x1800, QStringLiteral("Ctrl+Alt+Space"), 3}));
 
     prefs.setSearchShortcut(std::nullopt);
     EXPECT_EQ(store.values.value(PreferenceKey::shortcutOpenSearch), QVariant(QVariantMap {}));

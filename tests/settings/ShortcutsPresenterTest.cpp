@@ -45,7 +45,7 @@ TEST(ShortcutsPresenter, AFreshInstallShowsTheDefaultsWithNothingToRestore)
         EXPECT_TRUE(r.row(i).value("canClear").toBool()) << i;
         EXPECT_TRUE(r.row(i).value("canRecord").toBool()) << i;
     }
-    EXPECT_EQ(r.row(0).value("keys").toString(), "Alt+Space");
+    EXPECT_EQ(r.row(0).value("keys").toString(), "Ctrl+Alt+Space");
     EXPECT_EQ(r.row(1).value("keys").toString(), "Alt+Shift+Space");
 }
 
@@ -63,9 +63,9 @@ TEST(ShortcutsPresenter, WhileOneRowRecordsTheOthersOfferNothing)
     r.presenter.record("left");
     EXPECT_FALSE(r.row(0).value("isRecording").toBool());
 
-    // Alt+Space on the right takes it from the left, which then offers restore but not clear.
-    r.press(KeyCode::space, KeyEventFlag::option);
-    EXPECT_EQ(r.row(1).value("keys").toString(), "Alt+Space");
+    // Ctrl+Alt+Space on the right takes it from the left, which then offers restore but not clear.
+    r.press(KeyCode::space, KeyEventFlag::control | KeyEventFlag::option);
+    EXPECT_EQ(r.row(1).value("keys").toString(), "Ctrl+Alt+Space");
     EXPECT_EQ(r.row(0).value("keys").toString(), "");
     EXPECT_TRUE(r.row(0).value("canRestore").toBool());
     EXPECT_FALSE(r.row(0).value("canClear").toBool());
@@ -77,7 +77,7 @@ TEST(ShortcutsPresenter, ARefusedKeyIsTheRowsLineAndResetRestoresAll)
     Rows r;
     r.presenter.record("left");
     r.press(40, 0); // K alone
-    EXPECT_EQ(r.row(0).value("keys").toString(), "Alt+Space") << "the old combo stays";
+    EXPECT_EQ(r.row(0).value("keys").toString(), "Ctrl+Alt+Space") << "the old combo stays";
     EXPECT_TRUE(r.row(0).value("message").toString().startsWith("Use Alt or Ctrl with the key"))
         << r.row(0).value("message").toString().toStdString();
 

@@ -45,7 +45,7 @@ private:
 class PanelWindow {
 public:
     PanelWindow(const X11Probe& probe, QString title = QStringLiteral("Brenlux left panel"),
-                QString hotKey = QStringLiteral("alt+space"));
+                QString hotKey = QStringLiteral("ctrl+alt+space"));
 
     std::optional<std::uint32_t> window() const;
     std::optional<QRect> frame() const;

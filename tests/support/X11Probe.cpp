@@ -2,9 +2,11 @@
 
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 
 namespace brenlux::test {
@@ -107,6 +109,24 @@ QVector<std::uint32_t> X11Probe::clientList() const
 QVector<std::uint32_t> X11Probe::clientStackingOrder() const
 {
     return windowList("_NET_CLIENT_LIST_STACKING");
+}
+
+bool X11Probe::holdKey(std::uint16_t modifiers, std::uint32_t keysym) const
+{
+    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(m_connection);
+    xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols, keysym);
+    const bool found = codes != nullptr && codes[0] != XCB_NO_SYMBOL;
+    if (found) {
+        for (const std::uint16_t locks : std::initializer_list<std::uint16_t> {0, XCB_MOD_MASK_LOCK, XCB_MOD_MASK_2,
+                                                                              XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2}) {
+            xcb_grab_key(m_connection, 1, m_root, modifiers | locks, codes[0], XCB_GRAB_MODE_ASYNC,
+                         XCB_GRAB_MODE_ASYNC);
+        }
+        xcb_flush(m_connection);
+    }
+    free(codes);
+    xcb_key_symbols_free(symbols);
+    return found;
 }
 
 bool X11Probe::keyboardIsFree() const

@@ -40,6 +40,9 @@ public:
     std::uint32_t atom(const char* name) const;
     // Whether this client may take the keyboard now (no other client holds it); gives it back at once.
     bool keyboardIsFree() const;
+    // Holds a key combination as another program's global shortcut does: a passive grab on the
+    // root window for every Caps Lock and Num Lock variant. False when the key is not on the map.
+    bool holdKey(std::uint16_t modifiers, std::uint32_t keysym) const;
     // Whether this client may grab the pointer now (no press or grab of another client holds it).
     bool pointerIsFree() const;
 
