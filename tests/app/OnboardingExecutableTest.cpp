@@ -242,8 +242,8 @@ TEST_F(OnboardingExecutable, AllowAllTurnsTheAccessibilityBusOn)
     pause(900);
     xdotool({"key", "Return"});
     pause(900);
-    // Back, then "Allow All".
-    xdotool({"key", "Tab", "Tab", "space"});
+    // The browser extension's steps (no browser here has it), Back, then "Allow All".
+    xdotool({"key", "Tab", "Tab", "Tab", "space"});
     EXPECT_TRUE(test::waitUntil([&] { return status.enabled.load(); }, kWaitMs));
     EXPECT_TRUE(test::waitUntil(
         [&] { return defaults().value(QStringLiteral("askedAccessibilityForTabs")) == QJsonValue(true); }, kWaitMs));
