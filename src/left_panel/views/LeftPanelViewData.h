@@ -191,8 +191,9 @@ private:
         std::optional<LeftPanelAppMenuOrigin> menuOrigin;
     };
     void addPinnable(QVariantMap& row, PinnableRow pinnable);
-    // A result row's QML values, with its pin state.
-    QVariantMap makeResultRow(const LeftPanelSearchItem& item) const;
+    // A result row's QML values, with its pin state; `opens` when already known from the row's
+    // entry in the display at hand.
+    QVariantMap makeResultRow(const LeftPanelSearchItem& item, std::optional<bool> opens = std::nullopt) const;
     // The pinnable row with the id among the rows shown: the result rows, or the others.
     std::optional<PinnableRow> pinnableRow(const QString& id) const;
     QObject* resultsObject() const { return m_results; }
