@@ -76,6 +76,9 @@ public:
 
     // The image source of an app icon for the pages' rows (empty: the lettered tile).
     void setIconSource(std::function<QString(const AppListIcon&)> source);
+    // Whether the window's views are made (from the start: yes). While they are not, a change of
+    // the library leaves the pages as they were; they are brought up to date when shown again.
+    void setViewsShown(bool shown);
 
     QString selectedPage() const;
     QString pageTitle() const;
@@ -208,6 +211,7 @@ private:
     QVariantList m_pinnedRows;
     QString m_pinnedFilter;
     bool m_hasPins = false;
+    bool m_viewsShown = true;
     QStringList m_displayedRecentIDs;
     int m_recentsCount = 0;
 
