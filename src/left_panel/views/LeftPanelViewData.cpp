@@ -384,9 +384,11 @@ void LeftPanelViewData::refresh()
                 rows << makeResultRow(item, m_model->shownRecentPinnedApp(entry).has_value()
                                                 || m_model->shownRecentTab(entry).has_value());
             }
-            m_recents << QVariantMap {{QStringLiteral("id"), int(group.day)},
-                                      {QStringLiteral("title"), LeftPanelRecentEntry::dayTitle(group.day)},
-                                      {QStringLiteral("rows"), rows}};
+            m_recents << QVariantMap {{QStringLiteral("id"), QStringLiteral("day.%1").arg(int(group.day))},
+                                      {QStringLiteral("isDay"), true},
+                                      {QStringLiteral("day"), int(group.day)},
+                                      {QStringLiteral("title"), LeftPanelRecentEntry::dayTitle(group.day)}};
+            m_recents << rows;
         }
         break;
     default: break;

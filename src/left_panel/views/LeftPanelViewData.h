@@ -44,6 +44,8 @@ class LeftPanelViewData : public QObject {
     Q_PROPERTY(int childGap READ childGap NOTIFY displayChanged)
     // The rows of the search results or the pinned items (a LeftPanelResultRows).
     Q_PROPERTY(QObject* results READ resultsObject NOTIFY resultsReplaced)
+    // The recents as one list of rows: each day's heading (id "day.<day>", isDay, day, title),
+    // then that day's result rows.
     Q_PROPERTY(QVariantList recents READ recents NOTIFY displayChanged)
     Q_PROPERTY(QString nextRecentDayTitle READ nextRecentDayTitle NOTIFY displayChanged)
     Q_PROPERTY(bool isSearching READ isSearching NOTIFY displayChanged)
