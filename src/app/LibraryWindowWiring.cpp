@@ -30,10 +30,10 @@ LibraryWindowWiring::LibraryWindowWiring(QQmlEngine& engine, LibraryModel& libra
     : m_engine(engine)
     , m_library(library)
     , m_settings(settings)
-    , m_presenter(std::make_unique<LibraryWindowPresenter>(library, settings, reduceMotion, scheduler))
-{
     // The window has no views until it first opens.
-    m_presenter->setViewsShown(false);
+    , m_presenter(std::make_unique<LibraryWindowPresenter>(library, settings, reduceMotion, scheduler,
+                                                           LibraryWindowPresenter::Views::notMade))
+{
     m_presenter->setIconSource([](const AppListIcon& icon) { return AppIconCache::shared().source(icon); });
     // The library's changes are animated the library's way, at once under reduce motion.
     library.animation = [reduceMotion](const std::function<void()>& change) {

@@ -56,6 +56,7 @@ TEST(LibraryWindowWiring, PinsAndRecentsChangeWithoutWindowWorkUntilTheViewsAreM
     QQuickWindow window;
     LibraryWindowWiring wiring(engine, library, settings, [] { return true; }, scheduler);
     LibraryWindowPresenter& presenter = wiring.presenter();
+    EXPECT_TRUE(presenter.pinnedRows().isEmpty()) << "the pinned page was worked out at start";
     QSignalSpy pinned(&presenter, &LibraryWindowPresenter::pinnedChanged);
     QSignalSpy recents(&presenter, &LibraryWindowPresenter::recentsChanged);
     QSignalSpy overview(&presenter, &LibraryWindowPresenter::overviewChanged);

@@ -60,11 +60,9 @@ struct PinnedLibrary {
         : store(StoreLocation::file(folder.filePath(QString::fromLatin1(BrenluxStore::fileName))))
         , persistence(store, clock)
         , library(std::make_shared<LibraryModel>(pins(count), LibraryWorkspaceCandidates {}, clock, scheduler))
-        , presenter(*library, settings, [] { return true; }, scheduler)
+        , presenter(*library, settings, [] { return true; }, scheduler, LibraryWindowPresenter::Views::notMade)
         , panel(LeftPanelContent::empty(), {}, library, library, library, scheduler)
     {
-        // The window is closed: its views are not made.
-        presenter.setViewsShown(false);
         persistence.observe(*library);
         persistence.savePinned(library->content().pinned);
         panel.openPinnedApp = [](const QString&) {};

@@ -133,7 +133,7 @@ QString dayID(LibraryRecentDay day)
 } // namespace
 
 LibraryWindowPresenter::LibraryWindowPresenter(LibraryModel& model, SettingsModel& settings,
-                                               std::function<bool()> reduceMotion, Scheduler& scheduler,
+                                               std::function<bool()> reduceMotion, Scheduler& scheduler, Views views,
                                                QObject* parent)
     : QObject(parent)
     , m_model(&model)
@@ -142,6 +142,7 @@ LibraryWindowPresenter::LibraryWindowPresenter(LibraryModel& model, SettingsMode
     , m_heatmap(std::make_unique<LibraryOverviewHeatmap>())
     , m_activityHeatmap(std::make_unique<LibraryActivityHeatmap>(scheduler))
 {
+    m_viewsShown = views == Views::shown;
     QPointer<LibraryModel> weak(&model);
     auto motion = m_reduceMotion;
     m_toast = std::make_unique<LibraryUndoToast>(

@@ -70,8 +70,10 @@ class LibraryWindowPresenter final : public QObject {
     Q_PROPERTY(QObject* activityHeatmap READ activityHeatmapObject CONSTANT)
 
 public:
+    // Whether the window's views are made when the presenter is (see setViewsShown).
+    enum class Views { shown, notMade };
     LibraryWindowPresenter(LibraryModel& model, SettingsModel& settings, std::function<bool()> reduceMotion,
-                           Scheduler& scheduler, QObject* parent = nullptr);
+                           Scheduler& scheduler, Views views = Views::shown, QObject* parent = nullptr);
     ~LibraryWindowPresenter() override;
 
     // The image source of an app icon for the pages' rows (empty: the lettered tile).
