@@ -19,9 +19,15 @@
 //
 // With STARTUP_BENCHMARK_SMAPS set to a folder, the app's /proc/<pid>/smaps is copied there at
 // each step of each run (run<N>-<scene graph>-<step>.smaps), for a breakdown by mapping.
+//
+// With STARTUP_BENCHMARK_PINS set to a number, every run starts with that many pinned apps in
+// the pins' store, and only the start to the tray icon is measured, with the software scene
+// graph; STARTUP_BENCHMARK_TRAY_TIMEOUT_S gives up waiting for the icon after that many seconds
+// (15 by default).
 #include "KeyToMapTimer.h"
 #include "ResidentMemory.h"
 #include "app/TrayProbe.h"
+#include "persistence/BrenluxStore.h"
 #include "support/TestEnvironment.h"
 #include "support/X11Probe.h"
 #include "support/XvfbSession.h"
@@ -189,6 +195,21 @@ bool openAndCloseFromTray(const X11Probe& probe, QPoint icon, int downs, const Q
     return waitFor([&] { return !viewable(); }, 5000);
 }
 
+// Writes `count` pinned apps to the pins' store under `dataHome`, as the app keeps them.
+bool seedPins(const QString& dataHome, int count)
+{
+    const QString folder = QDir(dataHome).filePath(QString::fromLatin1(brenlux::BrenluxStore::containerName));
+    QDir().mkpath(folder);
+    brenlux::BrenluxStore store(
+        brenlux::StoreLocation::file(QDir(folder).filePath(QString::fromLatin1(brenlux::BrenluxStore::fileName))));
+    QList<brenlux::PinnedAppRecord> pins;
+    const QDateTime pinnedAt = QDateTime::currentDateTimeUtc().addDays(-3);
+    for (int i = 0; i < count; ++i) {
+        pins.append({QStringLiteral("org.example.App%1").arg(i), QStringLiteral("Application %1").arg(i), pinnedAt});
+    }
+    return store.save(pins);
+}
+
 QString loadAverage()
 {
     QFile file(QStringLiteral("/proc/loadavg"));
@@ -247,6 +268,13 @@ int main(int argc, char** argv)
     if (!smapsFolder.isEmpty()) {
         QDir().mkpath(smapsFolder);
     }
+    const int seededPins = qEnvironmentVariableIntValue("STARTUP_BENCHMARK_PINS");
+    const int trayTimeoutMs = qEnvironmentVariableIsSet("STARTUP_BENCHMARK_TRAY_TIMEOUT_S")
+        ? qEnvironmentVariableIntValue("STARTUP_BENCHMARK_TRAY_TIMEOUT_S") * 1000
+        : 15000;
+    if (seededPins > 0) {
+        std::printf("%d pinned apps; start to the tray icon only\n", seededPins);
+    }
     SceneGraph sceneGraphs[] = {
         {"software", nullptr, nullptr, {}, {}, {}, {}, {}, {}, {}},
         {"opengl", "QSG_RHI_BACKEND", "opengl", {}, {}, {}, {}, {}, {}, {}},
@@ -259,6 +287,9 @@ int main(int argc, char** argv)
     std::vector<ResidentShare> restingFiles;
     for (int run = 0; run < runs; ++run) {
         for (SceneGraph& sceneGraph : sceneGraphs) {
+            if (seededPins > 0 && sceneGraph.variable != nullptr) {
+                continue;
+            }
             QTemporaryDir home;
             QProcessEnvironment environment = base;
             for (const char* sub : {"config", "data", "cache", "runtime"}) {
@@ -281,6 +312,10 @@ int main(int argc, char** argv)
             if (sceneGraph.variable != nullptr) {
                 environment.insert(QLatin1String(sceneGraph.variable), QLatin1String(sceneGraph.value));
             }
+            if (seededPins > 0 && !seedPins(home.filePath(QStringLiteral("data")), seededPins)) {
+                std::fprintf(stderr, "cannot write the pins\n");
+                return 1;
+            }
 
             QProcess brenlux;
             brenlux.setProcessEnvironment(environment);
@@ -292,7 +327,7 @@ int main(int argc, char** argv)
                 return 1;
             }
             const bool ready = waitFor(
-                [&] { return brenlux::test::trayHoldsIconOf(probe, tray.processId(), brenlux.processId()); }, 15000);
+                [&] { return brenlux::test::trayHoldsIconOf(probe, tray.processId(), brenlux.processId()); }, trayTimeoutMs);
             const double elapsed = static_cast<double>(clock.nsecsElapsed()) / 1e6;
             const double processor = processorMs(brenlux.processId());
             bool panels = false;
@@ -330,7 +365,9 @@ int main(int argc, char** argv)
                 }
                 return kilobytes;
             };
-            if (ready) {
+            if (ready && seededPins > 0) {
+                panels = windows = true;
+            } else if (ready) {
                 QThread::msleep(500);
                 steps.started = residentMiB();
                 keepSmaps("started");
@@ -361,7 +398,7 @@ int main(int argc, char** argv)
             brenlux.waitForFinished(5000);
             if (!ready || !panels || !windows) {
                 std::fprintf(stderr, "run %d (%s): %s\n%s", run + 1, sceneGraph.name,
-                             !ready    ? "no tray icon within 15 s"
+                             !ready    ? "no tray icon in time"
                              : !panels ? "a panel did not open or close"
                                        : "the Settings or the Library window did not open or close",
                              brenlux.readAllStandardError().constData());

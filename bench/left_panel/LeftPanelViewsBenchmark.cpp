@@ -1,5 +1,5 @@
 // Times the left panel's views on the software scene graph (offscreen platform), over the real
-// model with 50 running apps that have icons:
+// model with 50 running apps that have icons (unless a line says otherwise):
 //   BM_OpenToFirstFrame        from loading the panel's view into a shown window to its first
 //                              frame (goal: 16 ms)
 //   BM_KeystrokeToRedrawnResults  from one key typed into the search field to the first frame
@@ -13,6 +13,12 @@
 //                              into the search field one letter at a time, each letter to the
 //                              first frame that shows its results (goal: 16 ms median; the first
 //                              letters match every app and tab)
+//   BM_FirstLetterInAll        over 200 running apps, the first letter typed into the empty
+//                              search field of the All section to the first frame that shows
+//                              its results, and the field emptied again untimed
+//   BM_FirstLetterInRecents    over 500 recents of one day (300 tabs, 200 apps) held by the
+//                              library model, the first letter typed in the Recents section to
+//                              the redrawn panel (goal: 16 ms)
 // The offscreen platform and the window are bench/support's (OffscreenViews.h).
 // Run: build/bench/left_panel/left_panel_views_benchmark [benchmark options]
 #include "ScaleCorpus.h"
@@ -54,7 +60,7 @@ namespace {
 
 constexpr int kApps = 50;
 
-// The model with 50 running apps, each with an icon, motion reduced.
+// The model with 50 running apps (or `apps`), each with an icon, motion reduced.
 struct Panel {
     ManualScheduler scheduler;
     test::KitEngine engine;
@@ -62,8 +68,8 @@ struct Panel {
 
     // `browserFirst`: the first app is a browser with 8 tabs, which opens into its tabs with the
     // strip of the other apps under them.
-    explicit Panel(bool browserFirst = false)
-        : model(bench::makeLeftPanelModel(engine, scheduler, kApps, browserFirst))
+    explicit Panel(bool browserFirst = false, int apps = kApps)
+        : model(bench::makeLeftPanelModel(engine, scheduler, apps, browserFirst))
     {
     }
 };
@@ -262,6 +268,95 @@ void BM_TypingToRedrawnPanelAtScale(benchmark::State& state)
     state.counters["goal_ms"] = 16;
 }
 BENCHMARK(BM_TypingToRedrawnPanelAtScale)->Unit(benchmark::kMillisecond)->Iterations(26)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The first letter of a search typed into the emptied field, to the redrawn panel; the field
+// is emptied again (untimed) before the next letter.
+void timeFirstLetters(benchmark::State& state, LeftPanelModel& model, QQuickWindow& window, QChar letter)
+{
+    model.requestSearchFocus();
+    bench::waitForFrame(window);
+    for (auto _ : state) {
+        typeLetter(window, letter);
+        awaitRedraw(window);
+        state.PauseTiming();
+        if (model.query() != QString(letter)) {
+            state.SkipWithError("the key did not reach the search field");
+            break;
+        }
+        model.setQuery(QString());
+        bench::waitForFrame(window);
+        state.ResumeTiming();
+    }
+    state.counters["goal_ms"] = 16;
+}
+
+void BM_FirstLetterInAll(benchmark::State& state)
+{
+    Panel panel(false, 200);
+    const auto window = openPanel(panel);
+    bench::waitForFrame(window->window);
+    timeFirstLetters(state, *panel.model, window->window, QLatin1Char('a'));
+    state.counters["shown"] = static_cast<double>(panel.model->display().items.size());
+}
+BENCHMARK(BM_FirstLetterInAll)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// 500 visits of today in the library model: 300 tabs and 200 apps, newest first.
+LibraryOverviewContent oneDayOfRecents()
+{
+    const LibraryApp browser {QStringLiteral("org.example.Browser"), QStringLiteral("Browser"), AppListIcon {}};
+    LibraryOverviewContent content;
+    for (int i = 0; i < 500; ++i) {
+        const bool tab = i % 5 < 3;
+        LibraryRecentItem recent;
+        recent.id = tab ? QStringLiteral("recent-tab.%1").arg(i) : QStringLiteral("recent-app.%1").arg(i);
+        recent.title = bench::title(i + 13);
+        recent.source = tab ? bench::host(i) : QStringLiteral("App");
+        recent.timeAgo = QStringLiteral("%1:%2").arg(10 + i / 60).arg(i % 60, 2, 10, QLatin1Char('0'));
+        recent.kind = tab ? LibraryPinnedKind::tab : LibraryPinnedKind::app;
+        recent.day = LibraryRecentDay::today;
+        if (tab) {
+            recent.app = browser;
+            recent.url = QStringLiteral("https://%1/page/%2").arg(bench::host(i)).arg(i);
+            recent.browserBundle = browser.id;
+            recent.pinID = QStringLiteral("tab:") + *recent.url;
+        } else {
+            recent.app = LibraryApp {QStringLiteral("org.example.App%1").arg(i), recent.title,
+                                     AppListIcon {QString(), 1, QStringLiteral("/apps/app%1.desktop").arg(i), std::nullopt}};
+            recent.pinID = QStringLiteral("app:org.example.App%1").arg(i);
+        }
+        content.recents.append(recent);
+    }
+    return content;
+}
+
+void BM_FirstLetterInRecents(benchmark::State& state)
+{
+    ManualScheduler scheduler;
+    ManualClock clock;
+    test::KitEngine engine;
+    const auto library = std::make_shared<LibraryModel>(oneDayOfRecents(), LibraryWorkspaceCandidates {}, clock, scheduler);
+    bench::useDrawnIcons();
+    setLeftPanelViewsExtension(registerWorkspaceViews);
+    prepareLeftPanelViews(engine);
+    LeftPanelModel model(LeftPanelContent::empty(), QList<LeftPanelSearchItem> {}, library, library, library, scheduler);
+    model.reduceMotion = [] { return true; };
+    model.openPinnedApp = [](const QString&) {};
+    model.openRecentTab = [](const QString&, const QString&) {};
+    const auto window = std::make_unique<bench::ViewWindow>(
+        engine, PanelContent(leftPanelViewUrl(), {{QStringLiteral("leftPanelModel"), &model}}), QSize(317, 832));
+    bench::waitForFrame(window->window);
+    model.showSection(LeftPanelSection::recents);
+    bench::waitForFrame(window->window);
+    timeFirstLetters(state, model, window->window, QLatin1Char('e'));
+    qsizetype shown = 0;
+    for (const LeftPanelRecentGroup& group : model.display().recents) {
+        shown += group.entries.size();
+    }
+    state.counters["shown"] = static_cast<double>(shown);
+}
+BENCHMARK(BM_FirstLetterInRecents)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 } // namespace

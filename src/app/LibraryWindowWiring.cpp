@@ -30,7 +30,9 @@ LibraryWindowWiring::LibraryWindowWiring(QQmlEngine& engine, LibraryModel& libra
     : m_engine(engine)
     , m_library(library)
     , m_settings(settings)
-    , m_presenter(std::make_unique<LibraryWindowPresenter>(library, settings, reduceMotion, scheduler))
+    // The window has no views until it first opens.
+    , m_presenter(std::make_unique<LibraryWindowPresenter>(library, settings, reduceMotion, scheduler,
+                                                           LibraryWindowPresenter::Views::notMade))
 {
     m_presenter->setIconSource([](const AppListIcon& icon) { return AppIconCache::shared().source(icon); });
     // The library's changes are animated the library's way, at once under reduce motion.
@@ -60,7 +62,11 @@ void LibraryWindowWiring::hostIn(AppWindowPresenter& windows)
         }
     });
     workspaces.setOptionsFlow(&showWorkspaceOptions);
-    windows.setViews(AppWindow::library, {[this](QQuickWindow& window) { host(window); }, [this] { m_content.reset(); }});
+    windows.setViews(AppWindow::library, {[this](QQuickWindow& window) { host(window); },
+                                          [this] {
+                                              m_content.reset();
+                                              m_presenter->setViewsShown(false);
+                                          }});
 }
 
 void LibraryWindowWiring::host(QQuickWindow& window)
@@ -69,6 +75,7 @@ void LibraryWindowWiring::host(QQuickWindow& window)
     prepareLeftPanelViews(m_engine);
     prepareSettingsViews(m_engine);
     prepareLibraryWindowViews(m_engine);
+    m_presenter->setViewsShown(true);
     m_content = std::make_unique<PanelContentHost>(&window);
     m_content->load(m_engine, PanelContent(libraryWindowViewUrl(), {{QStringLiteral("library"), m_presenter.get()}}));
     if (!m_content->errorText().isEmpty()) {

@@ -12,4 +12,15 @@ QString hourAndMinuteFormat(const QLocale& locale)
     return format;
 }
 
+QString mediumDateFormat(const QLocale& locale)
+{
+    // The weekday with the separator after it, or before it when it comes last.
+    static const QRegularExpression weekday(QStringLiteral("[\\s,\u060C]*dddd$|dddd[\\s,\u060C]*"));
+    static const QRegularExpression monthName(QStringLiteral("M{4}"));
+    QString format = locale.dateFormat(QLocale::LongFormat);
+    format.remove(weekday);
+    format.replace(monthName, QStringLiteral("MMM"));
+    return format.trimmed();
+}
+
 } // namespace brenlux

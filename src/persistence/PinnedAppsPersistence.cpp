@@ -30,8 +30,10 @@ PinnedAppsPersistence::PinnedAppsPersistence(PinnedAppsStoring& store, const Clo
 QList<LibraryPinnedItem> PinnedAppsPersistence::loadPinnedItems(const BundlePathLookup& bundlePath)
 {
     const QDateTime now = m_clock.now();
+    const auto records = m_store.loadAll();
     QList<LibraryPinnedItem> items;
-    for (const auto& record : m_store.loadAll()) {
+    items.reserve(records.size());
+    for (const auto& record : records) {
         const QString pinID = kLibraryAppIDPrefix + record.bundleIdentifier;
         m_dates.insert(pinID, record.pinnedAt);
         LibraryPinnedItem item;
@@ -43,7 +45,7 @@ QList<LibraryPinnedItem> PinnedAppsPersistence::loadPinnedItems(const BundlePath
         item.kind = LibraryPinnedKind::app;
         item.pinnedAt = QCoreApplication::translate("Library", "Pinned %1")
                             .arg(relativeDateTimeText(record.pinnedAt, now));
-        items.append(item);
+        items.append(std::move(item));
     }
     return items;
 }

@@ -59,6 +59,7 @@ public:
         , m_today(now.toTimeZone(zone).date())
         , m_yesterday(m_today.addDays(-1))
         , m_timeFormat(hourAndMinuteFormat(m_locale))
+        , m_dateFormat(mediumDateFormat(m_locale))
         // A format that shows seconds, fractions or the zone is not one text per minute.
         , m_sameTextPerMinute(!m_timeFormat.contains(QLatin1Char('s')) && !m_timeFormat.contains(QLatin1Char('z'))
                               && !m_timeFormat.contains(QLatin1Char('t')))
@@ -84,7 +85,7 @@ public:
         }
         auto text = m_dayTexts.constFind(date.toJulianDay());
         if (text == m_dayTexts.cend()) {
-            text = m_dayTexts.insert(date.toJulianDay(), m_locale.toString(date, QLocale::ShortFormat));
+            text = m_dayTexts.insert(date.toJulianDay(), m_locale.toString(date, m_dateFormat));
         }
         return {LibraryRecentDay::earlier, *text};
     }
@@ -95,6 +96,7 @@ private:
     QDate m_today;
     QDate m_yesterday;
     QString m_timeFormat;
+    QString m_dateFormat;
     bool m_sameTextPerMinute;
     QHash<int, QString> m_minuteTexts;
     QHash<qint64, QString> m_dayTexts;

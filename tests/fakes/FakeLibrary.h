@@ -12,7 +12,8 @@ namespace brenlux::test {
 
 // The three library sources of the left panel in one object, as the library model is: lists a
 // test sets directly, a change notice it sends with notify(), undoable unpins with a 10 s
-// deadline on a ManualClock, and a count of the changes run inside animateChange.
+// deadline on a ManualClock, a count of the changes run inside animateChange and of the reads of
+// the pinned items and the recents.
 class FakeLibrary final : public SharedPinState, public SharedHistory, public SharedWorkspaces {
 public:
     QList<LeftPanelSearchItem> pinned;
@@ -30,6 +31,10 @@ public:
     QList<LeftPanelRecentEntry::Day> clearedDays;
     QStringList openedWorkspaces;
     ManualClock clock;
+    // How often the panel asked for the pinned items and for the recents (a copy each time, as
+    // the library hands them out).
+    mutable int pinnedReads = 0;
+    mutable int recentReads = 0;
 
     // Sends the change notice of every source, as the library does before it changes.
     void notify()
@@ -66,7 +71,11 @@ public:
 
     // SharedPinState
     Subscription subscribeChanges(std::function<void()> changed) override { return add(m_listeners, std::move(changed)); }
-    QList<LeftPanelSearchItem> pinnedSearchItems() const override { return pinned; }
+    QList<LeftPanelSearchItem> pinnedSearchItems() const override
+    {
+        ++pinnedReads;
+        return pinned;
+    }
     QList<LeftPanelPendingUnpin> pendingUnpins() const override { return unpins; }
     LeftPanelPinMarker pinMarker(const QString& pinID) const override
     {
@@ -122,7 +131,11 @@ public:
     QDateTime now() const override { return clock.now(); }
 
     // SharedHistory
-    QList<LeftPanelRecentEntry> recentEntries() const override { return recents; }
+    QList<LeftPanelRecentEntry> recentEntries() const override
+    {
+        ++recentReads;
+        return recents;
+    }
     std::optional<LeftPanelRecentsNotice> recentsNotice() const override { return notice; }
     void removeRecent(const QString& entryID) override
     {

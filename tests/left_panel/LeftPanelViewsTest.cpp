@@ -36,6 +36,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <functional>
 #include <map>
 
 #include <gtest/gtest.h>
@@ -807,6 +808,48 @@ TEST_F(LeftPanelViews, RecentsShowTheirDaysAndRevealTheNextOne)
     EXPECT_EQ(shown(QStringLiteral("showNextDay")), nullptr) << "no day left";
     click(shown(QStringLiteral("seeAllRecents")));
     EXPECT_EQ(libraryOpened, 1);
+}
+
+// A long day of recents makes rows only as they come into view, and the rows further down are
+// made once the list is scrolled to them.
+TEST_F(LeftPanelViews, RecentsMakeTheirRowsAsTheyComeIntoView)
+{
+    for (int i = 0; i < 500; ++i) {
+        LeftPanelRecentEntry e;
+        e.id = QStringLiteral("visit.%1").arg(i);
+        e.title = QStringLiteral("Report %1").arg(i);
+        e.source = QStringLiteral("Files");
+        e.timeAgo = QStringLiteral("2 h");
+        e.day = LeftPanelRecentEntry::Day::today;
+        fixture.library->recents.append(e);
+    }
+    show();
+    click(shown(QStringLiteral("sectionChip1")));
+    QQuickItem* list = shown(QStringLiteral("recentsList"));
+    ASSERT_NE(list, nullptr);
+    const auto rowsMade = [list] {
+        int made = 0;
+        std::function<void(QQuickItem*)> count = [&](QQuickItem* item) {
+            for (QQuickItem* child : item->childItems()) {
+                if (child->objectName().startsWith(QStringLiteral("resultRow:"))) {
+                    ++made;
+                } else {
+                    count(child);
+                }
+            }
+        };
+        count(list);
+        return made;
+    };
+    ASSERT_NE(shown(QStringLiteral("resultRow:visit.0")), nullptr);
+    EXPECT_NE(shown(QStringLiteral("recentsDayMenu:0")), nullptr);
+    EXPECT_LT(rowsMade(), 60) << "every row was made at once";
+    EXPECT_EQ(find(QStringLiteral("resultRow:visit.499")), nullptr);
+
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("resultRow:visit.499")) != nullptr; }, 2000));
+    EXPECT_NE(shown(QStringLiteral("seeAllRecents")), nullptr);
+    EXPECT_LT(rowsMade(), 60);
 }
 
 // The "Clear <day>" entry of a day heading's menu clears that day only.

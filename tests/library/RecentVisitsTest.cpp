@@ -232,3 +232,29 @@ TEST_F(RecentsFixture, AListWhoseSaveFailedIsWrittenAtTheNextDayChange)
     EXPECT_FALSE(visits->hasUnsavedVisits());
     EXPECT_FALSE(visits->hasUnsavedTabs());
 }
+
+// A visit of two or more days ago names its day in the locale's medium date style: the month
+// abbreviated, the year in full.
+TEST_F(RecentsFixture, OlderVisitsNameTheirDayInTheMediumDateStyle)
+{
+    struct Case {
+        QLocale locale;
+        const char* text;
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), "Jan 5, 2026"},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "5 Jan 2026"},
+    };
+    const QLocale before;
+    startVisits();
+    activations.activate(QStringLiteral("edit"));
+    clock.advance(48h);
+    for (const Case& c : cases) {
+        QLocale::setDefault(c.locale);
+        visits->pruneAndSave();
+        ASSERT_EQ(model.content().recents.size(), 1);
+        EXPECT_EQ(model.content().recents[0].day, LibraryRecentDay::earlier);
+        EXPECT_EQ(model.content().recents[0].timeAgo, QString::fromUtf8(c.text)) << qPrintable(c.locale.name());
+    }
+    QLocale::setDefault(before);
+}

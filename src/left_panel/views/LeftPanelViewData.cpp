@@ -338,10 +338,6 @@ void LeftPanelViewData::refresh()
     m_screen = screenName(m_session->screen.kind);
 
     using K = LeftPanelDisplay::Kind;
-    const auto addResult = [this](const LeftPanelSearchItem& item) {
-        m_rowItems.insert(item.id, {item, true, std::nullopt});
-        return makeResultRow(item);
-    };
     const LeftPanelKeyboardBinding binding {*m_session, m_model->keyboardEpoch()};
     // The list's rows open the menu of the running app behind them while it is still that row.
     const auto addApp = [&](const AppListItem& app) {
@@ -388,11 +384,18 @@ void LeftPanelViewData::refresh()
         for (const LeftPanelRecentGroup& group : m_display.recents) {
             QVariantList rows;
             for (const LeftPanelRecentEntry& entry : group.entries) {
-                rows << addResult(entry.searchItem());
+                // Whether the row opens is read off its entry: looking each row up in the
+                // display again would read the whole recents once more per row.
+                const LeftPanelSearchItem item = entry.searchItem();
+                m_rowItems.insert(item.id, {item, true, std::nullopt});
+                rows << makeResultRow(item, m_model->shownRecentPinnedApp(entry).has_value()
+                                                || m_model->shownRecentTab(entry).has_value());
             }
-            m_recents << QVariantMap {{QStringLiteral("id"), int(group.day)},
-                                      {QStringLiteral("title"), LeftPanelRecentEntry::dayTitle(group.day)},
-                                      {QStringLiteral("rows"), rows}};
+            m_recents << QVariantMap {{QStringLiteral("id"), QStringLiteral("day.%1").arg(int(group.day))},
+                                      {QStringLiteral("isDay"), true},
+                                      {QStringLiteral("day"), int(group.day)},
+                                      {QStringLiteral("title"), LeftPanelRecentEntry::dayTitle(group.day)}};
+            m_recents << rows;
         }
         break;
     default: break;
@@ -402,10 +405,16 @@ void LeftPanelViewData::refresh()
     changed();
 }
 
-QVariantMap LeftPanelViewData::makeResultRow(const LeftPanelSearchItem& item) const
+QVariantMap LeftPanelViewData::makeResultRow(const LeftPanelSearchItem& item, std::optional<bool> opens) const
 {
     QVariantMap row = resultRow(item);
-    row.insert(QStringLiteral("hasAction"), bool(resultAction(item)));
+    if (!opens) {
+        // A pinned row is one of the display's own rows: it opens when it is a pinned app.
+        opens = m_model && m_session && m_display.kind == LeftPanelDisplay::Kind::pinned
+            ? m_model->shownPinnedApp(item).has_value()
+            : bool(resultAction(item));
+    }
+    row.insert(QStringLiteral("hasAction"), *opens);
     if (m_model) {
         row.insert(QStringLiteral("marker"), pinMarkerName(m_model->pinMarker(item)));
         row.insert(QStringLiteral("pinActionLabel"), m_model->pinActionLabel(item));

@@ -46,6 +46,8 @@ class LeftPanelViewData : public QObject {
     Q_PROPERTY(int childGap READ childGap NOTIFY displayChanged)
     // The rows of the search results or the pinned items (a LeftPanelResultRows).
     Q_PROPERTY(QObject* results READ resultsObject NOTIFY resultsReplaced)
+    // The recents as one list of rows: each day's heading (id "day.<day>", isDay, day, title),
+    // then that day's result rows.
     Q_PROPERTY(QVariantList recents READ recents NOTIFY displayChanged)
     Q_PROPERTY(QString nextRecentDayTitle READ nextRecentDayTitle NOTIFY displayChanged)
     Q_PROPERTY(bool isSearching READ isSearching NOTIFY displayChanged)
@@ -194,8 +196,9 @@ private:
         std::optional<LeftPanelAppMenuOrigin> menuOrigin;
     };
     void addPinnable(QVariantMap& row, PinnableRow pinnable);
-    // A result row's QML values, with its pin state.
-    QVariantMap makeResultRow(const LeftPanelSearchItem& item) const;
+    // A result row's QML values, with its pin state; `opens` when already known from the row's
+    // entry in the display at hand.
+    QVariantMap makeResultRow(const LeftPanelSearchItem& item, std::optional<bool> opens = std::nullopt) const;
     // The pinnable row with the id among the rows shown: the result rows, or the others.
     std::optional<PinnableRow> pinnableRow(const QString& id) const;
     QObject* resultsObject() const { return m_results; }

@@ -133,7 +133,7 @@ QString dayID(LibraryRecentDay day)
 } // namespace
 
 LibraryWindowPresenter::LibraryWindowPresenter(LibraryModel& model, SettingsModel& settings,
-                                               std::function<bool()> reduceMotion, Scheduler& scheduler,
+                                               std::function<bool()> reduceMotion, Scheduler& scheduler, Views views,
                                                QObject* parent)
     : QObject(parent)
     , m_model(&model)
@@ -142,6 +142,7 @@ LibraryWindowPresenter::LibraryWindowPresenter(LibraryModel& model, SettingsMode
     , m_heatmap(std::make_unique<LibraryOverviewHeatmap>())
     , m_activityHeatmap(std::make_unique<LibraryActivityHeatmap>(scheduler))
 {
+    m_viewsShown = views == Views::shown;
     QPointer<LibraryModel> weak(&model);
     auto motion = m_reduceMotion;
     m_toast = std::make_unique<LibraryUndoToast>(
@@ -190,21 +191,35 @@ void LibraryWindowPresenter::update()
         m_toast->setContent(*m_placement.content);
     }
     m_toast->setShown(m_placement.content.has_value());
-    m_heatmap->setSummary(m_model->content().activity);
-    m_activityHeatmap->setSummary(m_model->content().activity);
-    updateRecents();
     // The order mode cannot stay on with fewer than two active widgets.
     if (m_settings && LibraryWidgets::mustEndCustomizing(m_model->isCustomizingWidgetOrder(), canUpdateWidgets(),
                                                          m_settings->widgets())) {
         m_model->setCustomizingWidgetOrder(false);
         return;
     }
-    updatePinned();
-    if (QVariantMap values = overview(); values != m_overview) {
-        m_overview = std::move(values);
-        emit overviewChanged();
+    // The pages are brought up to date when the window's views are made again.
+    if (m_viewsShown) {
+        m_heatmap->setSummary(m_model->content().activity);
+        m_activityHeatmap->setSummary(m_model->content().activity);
+        updateRecents();
+        updatePinned();
+        if (QVariantMap values = overview(); values != m_overview) {
+            m_overview = std::move(values);
+            emit overviewChanged();
+        }
     }
     emit changed();
+}
+
+void LibraryWindowPresenter::setViewsShown(bool shown)
+{
+    if (shown == m_viewsShown) {
+        return;
+    }
+    m_viewsShown = shown;
+    if (shown) {
+        update();
+    }
 }
 
 void LibraryWindowPresenter::updateRecents()
@@ -252,9 +267,10 @@ void LibraryWindowPresenter::updatePinned()
 {
     QVariantList pinnedRows;
     const QStringList reorderable = m_model->reorderablePinnedIDs();
+    const QHash<QString, int> order = pinnedOrder(reorderable);
     for (const LibraryPinnedItem& item : pinnedPageItems(m_model->content().pinned, m_model->pinnedFilter())) {
-        const PinnedRowState state = pinnedRowState(*m_model, item);
-        const qsizetype index = reorderable.indexOf(item.id);
+        const PinnedRowState state = pinnedRowState(*m_model, item, order);
+        const int index = order.value(item.id, -1);
         pinnedRows.append(QVariantMap {
             {QStringLiteral("id"), item.id},
             {QStringLiteral("title"), item.title},

@@ -70,12 +70,17 @@ class LibraryWindowPresenter final : public QObject {
     Q_PROPERTY(QObject* activityHeatmap READ activityHeatmapObject CONSTANT)
 
 public:
+    // Whether the window's views are made when the presenter is (see setViewsShown).
+    enum class Views { shown, notMade };
     LibraryWindowPresenter(LibraryModel& model, SettingsModel& settings, std::function<bool()> reduceMotion,
-                           Scheduler& scheduler, QObject* parent = nullptr);
+                           Scheduler& scheduler, Views views = Views::shown, QObject* parent = nullptr);
     ~LibraryWindowPresenter() override;
 
     // The image source of an app icon for the pages' rows (empty: the lettered tile).
     void setIconSource(std::function<QString(const AppListIcon&)> source);
+    // Whether the window's views are made (from the start: yes). While they are not, a change of
+    // the library leaves the pages as they were; they are brought up to date when shown again.
+    void setViewsShown(bool shown);
 
     QString selectedPage() const;
     QString pageTitle() const;
@@ -208,6 +213,7 @@ private:
     QVariantList m_pinnedRows;
     QString m_pinnedFilter;
     bool m_hasPins = false;
+    bool m_viewsShown = true;
     QStringList m_displayedRecentIDs;
     int m_recentsCount = 0;
 

@@ -22,6 +22,21 @@ bool canOpenPinnedItem(const LibraryModel& model, const LibraryPinnedItem& item)
 
 PinnedRowState pinnedRowState(const LibraryModel& model, const LibraryPinnedItem& item)
 {
+    return pinnedRowState(model, item, pinnedOrder(model.reorderablePinnedIDs()));
+}
+
+QHash<QString, int> pinnedOrder(const QStringList& reorderableIDs)
+{
+    QHash<QString, int> order;
+    order.reserve(reorderableIDs.size());
+    for (int i = 0; i < int(reorderableIDs.size()); ++i) {
+        order.insert(reorderableIDs.at(i), i);
+    }
+    return order;
+}
+
+PinnedRowState pinnedRowState(const LibraryModel& model, const LibraryPinnedItem& item, const QHash<QString, int>& order)
+{
     PinnedRowState state;
     state.id = item.id;
     state.isPendingUnpin = model.isUnpinPending(item.id);
@@ -29,7 +44,7 @@ PinnedRowState pinnedRowState(const LibraryModel& model, const LibraryPinnedItem
     state.canOpen = canOpenPinnedItem(model, item);
     state.isMoreAvailable = !state.isPendingUnpin
                             && (item.kind == LibraryPinnedKind::app || item.kind == LibraryPinnedKind::tab);
-    state.canDrag = model.reorderablePinnedIDs().contains(item.id);
+    state.canDrag = order.contains(item.id);
     return state;
 }
 

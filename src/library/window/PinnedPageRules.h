@@ -32,6 +32,10 @@ struct PinnedRowState {
     bool operator==(const PinnedRowState&) const = default;
 };
 PinnedRowState pinnedRowState(const LibraryModel& model, const LibraryPinnedItem& item);
+// The place of each reorderable pin (LibraryModel::reorderablePinnedIDs) by its id.
+QHash<QString, int> pinnedOrder(const QStringList& reorderableIDs);
+// The same, with the places of the reorderable pins worked out once for all the rows.
+PinnedRowState pinnedRowState(const LibraryModel& model, const LibraryPinnedItem& item, const QHash<QString, int>& order);
 bool canOpenPinnedItem(const LibraryModel& model, const LibraryPinnedItem& item);
 
 // Which part of a pinned row holds the keyboard focus.
