@@ -180,6 +180,22 @@ protected:
         return found;
     }
 
+    // The library window, opened and in front with the keyboard; none if it did not come.
+    static QQuickWindow* openLibrary()
+    {
+        s->delegate->windowCoordinator()->open(AppWindow::library, false);
+        QQuickWindow* library = nullptr;
+        const bool shown = waitUntil([&] {
+            for (QWindow* window : QGuiApplication::topLevelWindows()) {
+                if (s->delegate->windowPresenter()->windowKind(window) == AppWindow::library && window->isExposed()) {
+                    library = qobject_cast<QQuickWindow*>(window);
+                }
+            }
+            return library != nullptr && s->probe.activeWindow() == static_cast<std::uint32_t>(library->winId());
+        }, kWaitMs);
+        return shown ? library : nullptr;
+    }
+
     static QQuickItem* item(QQuickWindow* window, const QString& name)
     {
         return test::QmlHarness::findIn(window->contentItem(), name);
@@ -653,16 +669,8 @@ TEST_F(SettingsX11, WindowShortcutsActOnTheFocusedWindow)
     ASSERT_TRUE(waitUntil([&] { return !settings->isVisible(); }, kWaitMs)) << "Ctrl+W closes it";
 
     // Ctrl+, on the library window opens the settings window.
-    s->delegate->windowCoordinator()->open(AppWindow::library, false);
-    QQuickWindow* library = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        for (QWindow* window : QGuiApplication::topLevelWindows()) {
-            if (s->delegate->windowPresenter()->windowKind(window) == AppWindow::library && window->isExposed()) {
-                library = qobject_cast<QQuickWindow*>(window);
-            }
-        }
-        return library != nullptr && s->probe.activeWindow() == static_cast<std::uint32_t>(library->winId());
-    }, kWaitMs));
+    QQuickWindow* library = openLibrary();
+    ASSERT_NE(library, nullptr);
     xdotool({"key", "ctrl+comma"});
     EXPECT_TRUE(waitUntil([&] { return settings->isVisible() && settings->isExposed(); }, kWaitMs));
     EXPECT_TRUE(waitUntil([&] { return s->probe.activeWindow() == static_cast<std::uint32_t>(settings->winId()); }, kWaitMs));
@@ -681,16 +689,8 @@ TEST_F(SettingsX11, ReopenWithSettingsMinimizedLeavesTheLibraryInFront)
 {
     QQuickWindow* settings = openSettings();
     ASSERT_NE(settings, nullptr);
-    s->delegate->windowCoordinator()->open(AppWindow::library, false);
-    QQuickWindow* library = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        for (QWindow* window : QGuiApplication::topLevelWindows()) {
-            if (s->delegate->windowPresenter()->windowKind(window) == AppWindow::library && window->isExposed()) {
-                library = qobject_cast<QQuickWindow*>(window);
-            }
-        }
-        return library != nullptr && s->probe.activeWindow() == static_cast<std::uint32_t>(library->winId());
-    }, kWaitMs));
+    QQuickWindow* library = openLibrary();
+    ASSERT_NE(library, nullptr);
     settings->showMinimized();
     ASSERT_TRUE(waitUntil([&] { return !settings->isExposed(); }, kWaitMs));
     pause(300);
