@@ -113,6 +113,30 @@ TEST(LibraryWindowView, OverviewCardsStandInTwoColumnsFrom548Wide)
     }
 }
 
+// The Overview's Activity card: empty, only its header, message and pill; with a summary, the
+// history pop-up and the figures too.
+TEST(LibraryWindowView, OverviewActivityCardShowsTheHistoryOnlyWithActivity)
+{
+    LibraryActivitySummary summary;
+    summary.thisWeekMinutes = 65;
+    summary.heatmap.assign(7, std::vector<ActivityLevel>(23, ActivityLevel::low));
+    for (const bool hasActivity : {false, true}) {
+        SCOPED_TRACE(hasActivity);
+        LibraryOverviewContent content;
+        if (hasActivity) {
+            content.activity = summary;
+        }
+        View view(content);
+        ASSERT_NE(view.load(), nullptr) << view.harness.lastError().toStdString();
+        QQuickItem* card = view.find("activityCard");
+        ASSERT_NE(card, nullptr);
+        QQuickItem* popUp = test::QmlHarness::findIn(card, QStringLiteral("activityHistoryPopUp"));
+        ASSERT_NE(popUp, nullptr);
+        EXPECT_EQ(popUp->isVisible(), hasActivity);
+        EXPECT_EQ(card->property("isEmpty").toBool(), !hasActivity);
+    }
+}
+
 TEST(LibraryWindowView, RecentsEmptyAndCategoryEmptyStates)
 {
     View empty;
