@@ -304,6 +304,21 @@ std::function<void()> LeftPanelViewData::resultAction(const LeftPanelSearchItem&
 
 void LeftPanelViewData::refresh()
 {
+    // The rows are built while walking the display; a nested rebuild would replace it underneath.
+    if (m_refreshing) {
+        m_refreshAgain = true;
+        return;
+    }
+    m_refreshing = true;
+    do {
+        m_refreshAgain = false;
+        rebuildRows();
+    } while (m_refreshAgain);
+    m_refreshing = false;
+}
+
+void LeftPanelViewData::rebuildRows()
+{
     const QVariantList apps = std::exchange(m_apps, {});
     // Sends the changes, the app rows' own first when they changed.
     const auto changed = [this, &apps] {

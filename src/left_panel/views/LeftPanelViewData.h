@@ -185,7 +185,10 @@ Q_SIGNALS:
 private:
     QObject* modelObject() const;
     void setModelObject(QObject* model);
+    // Rebuilds the rows from the model; a refresh asked for while one runs (a row's icon that
+    // arrives at once, say) runs after it instead of inside it.
     void refresh();
+    void rebuildRows();
     // What activating a result row does for the binding of the last refresh; empty: nothing.
     std::function<void()> resultAction(const LeftPanelSearchItem& item) const;
     // Adds the pin state of a pinnable row to its QML values and keeps its item.
@@ -216,6 +219,8 @@ private:
     QVariantList m_children;
     LeftPanelResultRows* m_results;
     bool m_resultsReplaced = false;
+    bool m_refreshing = false;
+    bool m_refreshAgain = false;
     QVariantList m_recents;
     QHash<QString, PinnableRow> m_rowItems;
     LeftPanelSearchResultBinding m_resultBinding;
