@@ -1,5 +1,7 @@
 #include "preferences/SettingsModel.h"
 
+#include "core/ChangedValue.h"
+
 #include <algorithm>
 
 namespace brenlux {
@@ -11,50 +13,58 @@ SettingsModel::SettingsModel(QObject* parent)
 
 void SettingsModel::setGeneral(const GeneralSettings& value)
 {
-    m_general = value;
-    Q_EMIT generalChanged(m_general);
+    if (assignIfChanged(m_general, value)) {
+        Q_EMIT generalChanged(m_general);
+    }
 }
 
 void SettingsModel::setAppearance(const AppearanceSettings& value)
 {
-    m_appearance = value;
-    Q_EMIT appearanceChanged(m_appearance);
+    if (assignIfChanged(m_appearance, value)) {
+        Q_EMIT appearanceChanged(m_appearance);
+    }
 }
 
 void SettingsModel::setShortcuts(const ShortcutSettings& value)
 {
-    m_shortcuts = value;
-    Q_EMIT shortcutsChanged(m_shortcuts);
+    if (assignIfChanged(m_shortcuts, value)) {
+        Q_EMIT shortcutsChanged(m_shortcuts);
+    }
 }
 
 void SettingsModel::setWidgets(const WidgetSettings& value)
 {
-    m_widgets = value;
-    Q_EMIT widgetsChanged(m_widgets);
+    if (assignIfChanged(m_widgets, value)) {
+        Q_EMIT widgetsChanged(m_widgets);
+    }
 }
 
 void SettingsModel::setAIUsage(const AIUsageSettings& value)
 {
-    m_aiUsage = value;
-    Q_EMIT aiUsageChanged(m_aiUsage);
+    if (assignIfChanged(m_aiUsage, value)) {
+        Q_EMIT aiUsageChanged(m_aiUsage);
+    }
 }
 
 void SettingsModel::setActivity(const ActivitySettings& value)
 {
-    m_activity = value;
-    Q_EMIT activityChanged(m_activity);
+    if (assignIfChanged(m_activity, value)) {
+        Q_EMIT activityChanged(m_activity);
+    }
 }
 
 void SettingsModel::setCalendar(const CalendarSettings& value)
 {
-    m_calendar = value;
-    Q_EMIT calendarChanged(m_calendar);
+    if (assignIfChanged(m_calendar, value)) {
+        Q_EMIT calendarChanged(m_calendar);
+    }
 }
 
 void SettingsModel::setAppsPermissions(const AppsPermissionsSettings& value)
 {
-    m_appsPermissions = value;
-    Q_EMIT appsPermissionsChanged(m_appsPermissions);
+    if (assignIfChanged(m_appsPermissions, value)) {
+        Q_EMIT appsPermissionsChanged(m_appsPermissions);
+    }
 }
 
 AIRingWindow SettingsModel::ringWindow(AIService service) const
@@ -65,6 +75,9 @@ AIRingWindow SettingsModel::ringWindow(AIService service) const
 
 void SettingsModel::setRingWindow(AIRingWindow window, AIService service)
 {
+    if (const auto it = m_ringWindows.find(service); it != m_ringWindows.end() && it->second == window) {
+        return;
+    }
     m_ringWindows[service] = window;
     Q_EMIT ringWindowsChanged();
     if (saveRingWindows) {
@@ -74,20 +87,23 @@ void SettingsModel::setRingWindow(AIRingWindow window, AIService service)
 
 void SettingsModel::setIsDemo(bool value)
 {
-    m_isDemo = value;
-    Q_EMIT isDemoChanged(value);
+    if (assignIfChanged(m_isDemo, value)) {
+        Q_EMIT isDemoChanged(value);
+    }
 }
 
 void SettingsModel::setSavesSettings(bool value)
 {
-    m_savesSettings = value;
-    Q_EMIT savesSettingsChanged(value);
+    if (assignIfChanged(m_savesSettings, value)) {
+        Q_EMIT savesSettingsChanged(value);
+    }
 }
 
 void SettingsModel::setSelectedPage(SettingsPage page)
 {
-    m_selectedPage = page;
-    Q_EMIT selectedPageChanged(page);
+    if (assignIfChanged(m_selectedPage, page)) {
+        Q_EMIT selectedPageChanged(page);
+    }
     if (page != SettingsPage::aiUsage && m_showsClaudeCode) {
         setShowsClaudeCode(false);
     }
@@ -98,23 +114,23 @@ void SettingsModel::setSelectedPage(SettingsPage page)
 
 void SettingsModel::setCalendarGroups(std::vector<CalendarAccountGroup> value)
 {
-    if (value == m_calendarGroups) {
-        return;
+    if (assignIfChanged(m_calendarGroups, std::move(value))) {
+        Q_EMIT calendarGroupsChanged();
     }
-    m_calendarGroups = std::move(value);
-    Q_EMIT calendarGroupsChanged();
 }
 
 void SettingsModel::setShowsCalendarList(bool value)
 {
-    m_showsCalendarList = value;
-    Q_EMIT showsCalendarListChanged(value);
+    if (assignIfChanged(m_showsCalendarList, value)) {
+        Q_EMIT showsCalendarListChanged(value);
+    }
 }
 
 void SettingsModel::setAIUsageDetail(std::optional<AIService> value)
 {
-    m_aiUsageDetail = value;
-    Q_EMIT aiUsageDetailChanged();
+    if (assignIfChanged(m_aiUsageDetail, value)) {
+        Q_EMIT aiUsageDetailChanged();
+    }
     if (value != AIService::claude && m_showsClaudeCode) {
         setShowsClaudeCode(false);
     }
@@ -122,14 +138,16 @@ void SettingsModel::setAIUsageDetail(std::optional<AIService> value)
 
 void SettingsModel::setUnavailableDetail(std::optional<QString> value)
 {
-    m_unavailableDetail = std::move(value);
-    Q_EMIT unavailableDetailChanged();
+    if (assignIfChanged(m_unavailableDetail, std::move(value))) {
+        Q_EMIT unavailableDetailChanged();
+    }
 }
 
 void SettingsModel::setShowsClaudeCode(bool value)
 {
-    m_showsClaudeCode = value;
-    Q_EMIT showsClaudeCodeChanged(value);
+    if (assignIfChanged(m_showsClaudeCode, value)) {
+        Q_EMIT showsClaudeCodeChanged(value);
+    }
     if (!value && m_claudeCodeRouteOverride) {
         setClaudeCodeRouteOverride(std::nullopt);
     }
@@ -137,14 +155,16 @@ void SettingsModel::setShowsClaudeCode(bool value)
 
 void SettingsModel::setClaudeCodeRouteOverride(std::optional<ClaudeCodeSample> value)
 {
-    m_claudeCodeRouteOverride = value;
-    Q_EMIT claudeCodeRouteOverrideChanged();
+    if (assignIfChanged(m_claudeCodeRouteOverride, value)) {
+        Q_EMIT claudeCodeRouteOverrideChanged();
+    }
 }
 
 void SettingsModel::setClaudeCodeSample(std::optional<ClaudeCodeSample> value)
 {
-    m_claudeCodeSample = value;
-    Q_EMIT claudeCodeSampleChanged();
+    if (assignIfChanged(m_claudeCodeSample, value)) {
+        Q_EMIT claudeCodeSampleChanged();
+    }
     if (!value) {
         setShowsClaudeCode(false);
     }

@@ -27,7 +27,7 @@ public:
 
 // The one observable object behind the settings window, the right panel's widget order and
 // the settings actions of the panels. Holds no storage code (see SettingsSaver).
-// Every setter publishes the assigned value through the field's signal, equal or not.
+// Every setter publishes through the field's signal only when the value changes.
 class SettingsModel : public QObject {
     Q_OBJECT
 

@@ -1,6 +1,11 @@
 #include "preferences/SettingsModel.h"
 
+#include <QMetaMethod>
 #include <QSignalSpy>
+
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +132,91 @@ TEST(SettingsModel, RingWindowsDefaultToSessionAndSaveWhenAsked)
     model.setRingWindow(AIRingWindow::weekly, AIService::claude);
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0].size(), 2u);
+}
+
+// Every signal of the model, to count what one call publishes.
+class SettingsModelSignals {
+public:
+    explicit SettingsModelSignals(const SettingsModel& model)
+    {
+        const QMetaObject& meta = SettingsModel::staticMetaObject;
+        for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+            if (meta.method(i).methodType() == QMetaMethod::Signal) {
+                m_spies.push_back(std::make_unique<QSignalSpy>(&model, meta.method(i)));
+            }
+        }
+    }
+
+    int count() const
+    {
+        int total = 0;
+        for (const auto& spy : m_spies) {
+            total += int(spy->count());
+        }
+        return total;
+    }
+
+private:
+    std::vector<std::unique_ptr<QSignalSpy>> m_spies;
+};
+
+TEST(SettingsModel, AnEqualValuePublishesNothing)
+{
+    GeneralSettings general;
+    general.launchAtLogin = true;
+    AppearanceSettings appearance;
+    appearance.reduceMotion = !appearance.reduceMotion;
+    ShortcutSettings shortcuts;
+    shortcuts.quickSwitch = true;
+    WidgetSettings widgets;
+    widgets.shown = {SettingsWidget::music};
+    AIUsageSettings aiUsage;
+    aiUsage.connected = {AIService::codex};
+    ActivitySettings activity;
+    activity.countProductiveDaysOnly = true;
+    CalendarSettings calendar;
+    calendar.excludedCalendarIDs = {QStringLiteral("work")};
+    AppsPermissionsSettings apps;
+    apps.appAccess = {AppAccessRow {}};
+    const std::vector<CalendarAccountGroup> groups(1);
+
+    const struct {
+        const char* name;
+        std::function<void(SettingsModel&)> set;
+    } cases[] = {
+        {"general", [&](SettingsModel& m) { m.setGeneral(general); }},
+        {"appearance", [&](SettingsModel& m) { m.setAppearance(appearance); }},
+        {"shortcuts", [&](SettingsModel& m) { m.setShortcuts(shortcuts); }},
+        {"widgets", [&](SettingsModel& m) { m.setWidgets(widgets); }},
+        {"AI usage", [&](SettingsModel& m) { m.setAIUsage(aiUsage); }},
+        {"activity", [&](SettingsModel& m) { m.setActivity(activity); }},
+        {"calendar", [&](SettingsModel& m) { m.setCalendar(calendar); }},
+        {"apps and permissions", [&](SettingsModel& m) { m.setAppsPermissions(apps); }},
+        {"ring window", [](SettingsModel& m) { m.setRingWindow(AIRingWindow::weekly, AIService::codex); }},
+        {"demo", [](SettingsModel& m) { m.setIsDemo(true); }},
+        {"saves settings", [](SettingsModel& m) { m.setSavesSettings(true); }},
+        {"page", [](SettingsModel& m) { m.setSelectedPage(SettingsPage::calendar); }},
+        {"calendar list", [](SettingsModel& m) { m.setShowsCalendarList(true); }},
+        {"calendar groups", [&](SettingsModel& m) { m.setCalendarGroups(groups); }},
+        {"AI usage detail", [](SettingsModel& m) { m.setAIUsageDetail(AIService::claude); }},
+        {"unavailable detail", [](SettingsModel& m) { m.setUnavailableDetail(QStringLiteral("poe")); }},
+        {"Claude Code sample", [](SettingsModel& m) { m.setClaudeCodeSample(ClaudeCodeSample::detected); }},
+        {"Claude Code shown", [](SettingsModel& m) { m.setShowsClaudeCode(true); }},
+        {"Claude Code route", [](SettingsModel& m) { m.setClaudeCodeRouteOverride(ClaudeCodeSample::notFound); }},
+    };
+    for (const auto& c : cases) {
+        SettingsModel model;
+        int saves = 0;
+        model.saveRingWindows = [&](const auto&) { ++saves; };
+        SettingsModelSignals first(model);
+        c.set(model);
+        EXPECT_GE(first.count(), 1) << c.name;
+        const int savesBefore = saves;
+        SettingsModelSignals again(model);
+        c.set(model);
+        EXPECT_EQ(again.count(), 0) << c.name;
+        EXPECT_EQ(saves, savesBefore) << c.name;
+    }
 }
 
 struct FakeController : UsageConnectionReporting {
