@@ -4,10 +4,21 @@
 
 namespace brenlux::test {
 
-PrivateBus::PrivateBus()
+PrivateBus::PrivateBus(Activation activation)
 {
-    m_daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
-                                                   QStringLiteral("--print-address=1")});
+    QString configuration = QStringLiteral("--session");
+    if (activation == Activation::none) {
+        if (!m_config.open()) {
+            return;
+        }
+        m_config.write("<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen><auth>EXTERNAL</auth>"
+                       "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                       "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>");
+        m_config.flush();
+        configuration = QStringLiteral("--config-file=") + m_config.fileName();
+    }
+    m_daemon.start(QStringLiteral("dbus-daemon"),
+                   {configuration, QStringLiteral("--nofork"), QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
     if (!m_daemon.waitForStarted(5000)) {
         return;
     }

@@ -3,14 +3,19 @@
 #include <QDBusConnection>
 #include <QProcess>
 #include <QString>
+#include <QTemporaryFile>
 
 namespace brenlux::test {
 
-// A D-Bus daemon of the test's own (dbus-daemon --session), never the machine's buses.
-// Stopped when dropped.
+// A D-Bus daemon of the test's own, never the machine's buses. Stopped when dropped.
 class PrivateBus {
 public:
-    PrivateBus();
+    // `installed`: the session bus's own configuration, so services installed on the machine
+    // can be started on demand. `none`: no service folders, so nothing gets started that the
+    // test did not start itself.
+    enum class Activation { installed, none };
+
+    explicit PrivateBus(Activation activation = Activation::installed);
     ~PrivateBus();
     PrivateBus(const PrivateBus&) = delete;
     PrivateBus& operator=(const PrivateBus&) = delete;
@@ -21,6 +26,7 @@ public:
     QDBusConnection connect(const QString& name);
 
 private:
+    QTemporaryFile m_config;
     QProcess m_daemon;
     QString m_address;
     QStringList m_connections;

@@ -5,6 +5,7 @@
 #include "ui/Theme.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,9 @@ int distinctColours(const QImage& image)
 TEST(Gallery, RendersEveryControlInBothAppearances)
 {
     test::QmlHarness harness;
-    QQuickItem* gallery = harness.load("import QtQuick\nimport Brenlux.Ui\nKitGallery {}", QSize(1180, 1400));
+    QFile page(QStringLiteral(BRENLUX_KIT_GALLERY));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << page.fileName().toStdString();
+    QQuickItem* gallery = harness.load(QString::fromUtf8(page.readAll()), QSize(1180, 1400));
     ASSERT_TRUE(gallery) << harness.lastError().toStdString();
     harness.window()->resize(int(gallery->width()), int(gallery->height()));
     ASSERT_GT(gallery->height(), 600);

@@ -1,6 +1,6 @@
 #include "platform/dbus/AtSpiAccessibility.h"
 
-#include "platform/PrivateBus.h"
+#include "support/PrivateBus.h"
 
 #include "support/TestEnvironment.h"
 
@@ -31,7 +31,7 @@ public:
 
 TEST(AtSpiAccessibility, TrustFollowsTheAccessibilityBusSwitch)
 {
-    PrivateBus bus;
+    PrivateBus bus {PrivateBus::Activation::none};
     ASSERT_FALSE(bus.address().isEmpty());
     QDBusConnection service = QDBusConnection::connectToBus(bus.address(), "a11y-service");
     QDBusConnection client = QDBusConnection::connectToBus(bus.address(), "a11y-client");

@@ -1,4 +1,4 @@
-#include "platform/PrivateBus.h"
+#include "support/PrivateBus.h"
 
 #include "io/xdg/DesktopEntryIndex.h"
 #include "platform/xdg/DesktopEntryAppLauncher.h"
@@ -98,7 +98,7 @@ void write(const QString& path, const QByteArray& text)
 // An app object served under `name` on a private bus in a thread of its own, and a client
 // connection to ask it.
 struct ServedApp {
-    PrivateBus bus;
+    PrivateBus bus {PrivateBus::Activation::none};
     QString name;
     QString path;
     QDBusConnection service;

@@ -1,7 +1,7 @@
 // Benchmark, run by hand (not a test): one running-apps inventory refresh with 200 managed
 // windows open, on a private Xvfb display with openbox. Goal: under 5 ms.
-//   build/tests/system/inventory_benchmark
-#include "SystemFakes.h"
+//   build/bench/system/inventory_benchmark
+#include "system/SystemFakes.h"
 
 #include "io/proc/ProcessInfo.h"
 #include "io/xdg/DesktopEntryIndex.h"

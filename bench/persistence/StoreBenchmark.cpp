@@ -1,7 +1,7 @@
 // Times loading and saving the recents lists at their largest: 500 app visits and 300 tab
 // visits, on a real file in a temporary folder. Prints the median of each operation and
 // answers 1 when one goes over its budget of 10 ms. Not part of the test run:
-//   build/tests/persistence/store_benchmark
+//   build/bench/persistence/store_benchmark
 #include "persistence/RecentTabsStore.h"
 #include "persistence/RecentsStore.h"
 
