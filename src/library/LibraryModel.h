@@ -1,9 +1,13 @@
 #pragma once
 
-#include "core/ListLookup.h"
 #include "core/Subscription.h"
 #include "left_panel/LeftPanelSources.h"
+#include "library/LibraryActivityHistory.h"
+#include "library/LibraryContentHost.h"
+#include "library/LibraryPins.h"
+#include "library/LibraryRecents.h"
 #include "library/LibraryTypes.h"
+#include "library/LibraryWorkspaceEditor.h"
 #include "preferences/SettingsEnums.h"
 
 #include <QObject>
@@ -26,7 +30,15 @@ class Scheduler;
 // The content changes in two ways. The model's own operations mark themselves while they
 // assign it; any other assignment (setContent) is an outside replacement, which advances
 // sourceGeneration and drops the editing, filter and pending-undo state.
-class LibraryModel final : public QObject, public SharedPinState, public SharedHistory, public SharedWorkspaces {
+//
+// The model holds the content, the change rule, the pages, the workspaces and the left panel's
+// view; its parts keep the rest: LibraryPins (pins and their undo), LibraryRecents (recents
+// removal and clearing), LibraryWorkspaceEditor (the workspace draft) and LibraryActivityHistory.
+class LibraryModel final : public QObject,
+                           public SharedPinState,
+                           public SharedHistory,
+                           public SharedWorkspaces,
+                           private LibraryContentHost {
     Q_OBJECT
     Q_PROPERTY(qint64 sourceGeneration READ sourceGeneration NOTIFY changed)
     Q_PROPERTY(qint64 pinStateVersion READ pinStateVersion NOTIFY changed)
@@ -40,7 +52,7 @@ class LibraryModel final : public QObject, public SharedPinState, public SharedH
     Q_PROPERTY(bool confirmsWorkspaceItemRemoval READ confirmsWorkspaceItemRemoval NOTIFY changed)
 
 public:
-    static constexpr std::chrono::seconds kUndoTime {10};
+    static constexpr std::chrono::seconds kUndoTime = kLibraryUndoTime;
 
     LibraryModel(LibraryOverviewContent content, LibraryWorkspaceCandidates candidates, const Clock& clock,
                  Scheduler& scheduler, QObject* parent = nullptr);
@@ -75,7 +87,7 @@ public:
     // differs from the content's.
     void applyContent(const std::optional<LibraryActivitySummary>& activity);
     qint64 sourceGeneration() const override { return m_sourceGeneration; }
-    qint64 pinStateVersion() const override { return m_pinStateVersion; }
+    qint64 pinStateVersion() const override { return m_pins.stateVersion(); }
     qint64 undoSequence() const { return m_undoSequence; }
     bool isApplyingOwnChange() const { return m_isApplyingOwnChange; }
 
@@ -83,18 +95,18 @@ public:
     LibraryPage selectedPage() const { return m_selectedPage; }
     QString selectedPageRawValue() const { return libraryPageRawValue(m_selectedPage); }
     void selectPage(LibraryPage page);
-    LibraryPinnedFilter pinnedFilter() const { return m_pinnedFilter; }
-    QString pinnedFilterRawValue() const { return libraryPinnedFilterRawValue(m_pinnedFilter); }
+    LibraryPinnedFilter pinnedFilter() const { return m_pins.filter(); }
+    QString pinnedFilterRawValue() const { return libraryPinnedFilterRawValue(m_pins.filter()); }
     void setPinnedFilter(LibraryPinnedFilter filter);
-    LibraryPinnedFilter recentsFilter() const { return m_recentsFilter; }
-    QString recentsFilterRawValue() const { return libraryPinnedFilterRawValue(m_recentsFilter); }
+    LibraryPinnedFilter recentsFilter() const { return m_recents.filter(); }
+    QString recentsFilterRawValue() const { return libraryPinnedFilterRawValue(m_recents.filter()); }
     void setRecentsFilter(LibraryPinnedFilter filter);
     bool isCustomizingWidgetOrder() const { return m_isCustomizingWidgetOrder; }
     void setCustomizingWidgetOrder(bool on);
-    const std::optional<QString>& expandedWorkspaceID() const { return m_expandedWorkspaceID; }
-    QString expandedWorkspaceIDText() const { return m_expandedWorkspaceID.value_or(QString()); }
+    const std::optional<QString>& expandedWorkspaceID() const { return m_workspaceEditor.expandedWorkspaceID(); }
+    QString expandedWorkspaceIDText() const { return expandedWorkspaceID().value_or(QString()); }
     void setExpandedWorkspaceID(const std::optional<QString>& id);
-    const std::optional<LibraryClearRange>& clearRangeSelection() const { return m_clearRangeSelection; }
+    const std::optional<LibraryClearRange>& clearRangeSelection() const { return m_recents.clearRangeSelection(); }
     void setClearRangeSelection(const std::optional<LibraryClearRange>& range);
     // The raw field; activeWorkspaceID() answers only for a workspace that exists.
     const std::optional<QString>& storedActiveWorkspaceID() const { return m_activeWorkspaceID; }
@@ -103,7 +115,7 @@ public:
     void setWorkspaceCandidates(const QList<LibraryApp>& apps, const QList<LibraryTab>& tabs);
     QList<LibraryWorkspace> workspacesActiveFirst() const;
     // The history length the activity page shows.
-    ActivityHistoryRange activityHistory() const { return m_activityHistory; }
+    ActivityHistoryRange activityHistory() const { return m_activityHistory.range(); }
     void setActivityHistory(ActivityHistoryRange range);
 
     // Workspaces.
@@ -122,9 +134,9 @@ public:
 
     // Editing the expanded workspace: at most one draft, closed by cancelling, saving, another
     // page, the library window closing, an outside replacement or the workspace's removal.
-    const std::optional<LibraryWorkspaceDraft>& draft() const { return m_draft; }
-    const std::optional<LibraryPendingRemoval>& pendingRemoval() const { return m_pendingRemoval; }
-    bool confirmsWorkspaceItemRemoval() const { return m_confirmsWorkspaceItemRemoval; }
+    const std::optional<LibraryWorkspaceDraft>& draft() const { return m_workspaceEditor.draft(); }
+    const std::optional<LibraryPendingRemoval>& pendingRemoval() const { return m_workspaceEditor.pendingRemoval(); }
+    bool confirmsWorkspaceItemRemoval() const { return m_workspaceEditor.confirmsWorkspaceItemRemoval(); }
     void toggleWorkspace(const QString& id);
     void collapseWorkspace(const QString& id);
     void beginEditing(const QString& id);
@@ -158,7 +170,7 @@ public:
     void undoUnpin(const LeftPanelPendingUnpin& notice) override { undoUnpin(notice.pendingID); }
     void cancelPendingUnpin(const QString& itemID);
     void restorePendingUnpin(const QString& itemID) override;
-    const QList<LibraryPendingUnpin>& pendingUnpinRecords() const { return m_pendingUnpins; }
+    const QList<LibraryPendingUnpin>& pendingUnpinRecords() const { return m_pins.records(); }
     QList<LeftPanelPendingUnpin> pendingUnpins() const override;
     QList<LibraryPinnedItem> visiblePinned() const;
     QList<LibraryPinnedItem> filteredPinned() const;
@@ -183,8 +195,8 @@ public:
     void undoRecentsClear(const QUuid& pendingID);
     std::optional<LibraryUndoAction> latestUndoAction() const;
     void setRecents(const QList<LibraryRecentItem>& rows);
-    const QList<LibraryPendingRecentRemoval>& pendingRecentRemovals() const { return m_pendingRecentRemovals; }
-    const QList<LibraryPendingRecentsClear>& pendingRecentsClears() const { return m_pendingRecentsClears; }
+    const QList<LibraryPendingRecentRemoval>& pendingRecentRemovals() const { return m_recents.pendingRecentRemovals(); }
+    const QList<LibraryPendingRecentsClear>& pendingRecentsClears() const { return m_recents.pendingRecentsClears(); }
 
     // The left panel's view of the library.
     Subscription subscribeChanges(std::function<void()> changed) override;
@@ -207,43 +219,31 @@ signals:
     void workspaceSampleReset();
 
 private:
-    void applyOwnChange(const LibraryOverviewContent& next);
-    // Every assignment of the draft: without a draft no removal is pending.
-    void setDraft(std::optional<LibraryWorkspaceDraft> draft);
-    std::optional<QString> draftItemName(const WorkspaceEditItem& item) const;
+    // LibraryContentHost: what the parts use.
+    const LibraryOverviewContent& currentContent() const override { return m_content; }
+    void applyOwnChange(const LibraryOverviewContent& next) override;
+    void runAnimated(const std::function<void()>& change) override { animateChange(change); }
+    QDateTime currentTime() const override;
+    void publishChange() override { emit changed(); }
+    qint64 takeUndoSequence() override { return ++m_undoSequence; }
+    void scheduleCommit(std::chrono::milliseconds delay, const QUuid& pendingID) override;
+
     void contentDidChange(const LibraryOverviewContent& old);
-    void assignPendingUnpins(QList<LibraryPendingUnpin> records);
-    void scheduleCommit(std::chrono::milliseconds delay, const QUuid& pendingID);
-    bool isRecentHidden(const QString& entryID) const;
-    // Makes one pending clear of `ids`; false when there are none.
-    bool addRecentsClear(const QStringList& ids, bool endsRangeSelection);
-    const LibraryPinnedItem* pinnedItem(const QString& itemID) const;
-    const LibraryRecentItem* recentItem(const QString& entryID) const;
 
     const Clock& m_clock;
     Scheduler& m_scheduler;
     LibraryOverviewContent m_content;
     LibraryWorkspaceCandidates m_candidates;
     qint64 m_sourceGeneration = 0;
-    qint64 m_pinStateVersion = 0;
     qint64 m_undoSequence = 0;
     bool m_isApplyingOwnChange = false;
     std::optional<QString> m_activeWorkspaceID;
     bool m_isCustomizingWidgetOrder = false;
-    LibraryPinnedFilter m_recentsFilter = LibraryPinnedFilter::all;
-    LibraryPinnedFilter m_pinnedFilter = LibraryPinnedFilter::all;
-    QList<LibraryPendingUnpin> m_pendingUnpins;
-    QList<LibraryPendingRecentRemoval> m_pendingRecentRemovals;
-    QList<LibraryPendingRecentsClear> m_pendingRecentsClears;
-    std::optional<LibraryClearRange> m_clearRangeSelection;
     LibraryPage m_selectedPage = LibraryPage::overview;
-    std::optional<QString> m_expandedWorkspaceID;
-    std::optional<LibraryWorkspaceDraft> m_draft;
-    std::optional<LibraryPendingRemoval> m_pendingRemoval;
-    bool m_confirmsWorkspaceItemRemoval = true;
-    ActivityHistoryRange m_activityHistory = ActivityHistoryRange::sixMonths;
-    // The pins by id, for the pinned list of the content (made again when the pins change).
-    ListLookup<LibraryPinnedItem, &LibraryPinnedItem::id> m_pinLookup;
+    LibraryPins m_pins;
+    LibraryRecents m_recents;
+    LibraryWorkspaceEditor m_workspaceEditor;
+    LibraryActivityHistory m_activityHistory;
     // Each deadline's timer, kept until it fires; dropping the model cancels them all.
     std::map<quint64, Subscription> m_deadlines;
     quint64 m_nextDeadline = 1;
