@@ -1,5 +1,6 @@
 #include "LibraryRows.h"
 
+#include "core/RelativeTime.h"
 #include "persistence/PinnedAppsPersistence.h"
 
 #include <QTemporaryDir>
@@ -209,4 +210,33 @@ TEST_F(PinnedFixture, PinChangesKeepEveryOtherPinInItsPlaceInTheFile)
         }
         EXPECT_EQ(storedIDs(BrenluxStore(StoreLocation::file(path()))), expected);
     }
+}
+
+// Pins read at launch each get the "Pinned …" line of their own date, also where several pins
+// share a day and where one is less than a day old.
+TEST_F(PinnedFixture, EachLoadedPinTellsItsOwnDate)
+{
+    const QDateTime now = clock.now();
+    const QList<QDateTime> dates = {
+        now.addSecs(-120),       now.addSecs(-3 * 3600),  now.addSecs(-23 * 3600),   now.addSecs(-25 * 3600),
+        now.addSecs(-49 * 3600), now.addSecs(-50 * 3600), now.addDays(-3),           now.addDays(-3).addSecs(-3600),
+        now.addDays(-9),         now.addDays(-40),        now.addDays(-400),         now.addSecs(3600),
+    };
+    {
+        BrenluxStore store(StoreLocation::file(path()));
+        QList<PinnedAppRecord> records;
+        for (int i = 0; i < dates.size(); ++i) {
+            records.append({QStringLiteral("app%1").arg(i), QStringLiteral("App %1").arg(i), dates[i]});
+        }
+        ASSERT_TRUE(store.save(records));
+    }
+    AppRun run(path(), clock, scheduler);
+    const auto& pinned = run.model.content().pinned;
+    ASSERT_EQ(pinned.size(), dates.size());
+    for (int i = 0; i < dates.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(pinned[i].pinnedAt, QStringLiteral("Pinned ") + relativeDateTimeText(dates[i], now));
+    }
+    EXPECT_EQ(pinned[1].pinnedAt, QStringLiteral("Pinned 3 hours ago"));
+    EXPECT_EQ(pinned[6].pinnedAt, QStringLiteral("Pinned 3 days ago"));
 }
