@@ -94,11 +94,6 @@ void LibraryModel::setContent(LibraryOverviewContent content)
     contentDidChange(old);
 }
 
-void LibraryModel::applyContent(const std::optional<LibraryActivitySummary>& activity)
-{
-    m_activityHistory.applySummary(activity);
-}
-
 void LibraryModel::applyOwnChange(const LibraryOverviewContent& next)
 {
     m_isApplyingOwnChange = true;
@@ -201,11 +196,6 @@ void LibraryModel::setCustomizingWidgetOrder(bool on)
     emit changed();
 }
 
-void LibraryModel::setExpandedWorkspaceID(const std::optional<QString>& id)
-{
-    m_workspaceEditor.setExpandedWorkspaceID(id);
-}
-
 void LibraryModel::setClearRangeSelection(const std::optional<LibraryClearRange>& range)
 {
     m_recents.setClearRangeSelection(range);
@@ -225,11 +215,6 @@ void LibraryModel::setWorkspaceCandidates(const QList<LibraryApp>& apps, const Q
     }
     m_candidates = {apps, tabs};
     emit changed();
-}
-
-void LibraryModel::setActivityHistory(ActivityHistoryRange range)
-{
-    m_activityHistory.setRange(range);
 }
 
 std::optional<QString> LibraryModel::activeWorkspaceID() const
@@ -414,82 +399,7 @@ bool LibraryModel::canCreateWorkspace() const
     return startWorkspaceCreation && (!m_candidates.apps.isEmpty() || !m_candidates.tabs.isEmpty());
 }
 
-// MARK: workspace drafts
-
-void LibraryModel::toggleWorkspace(const QString& id)
-{
-    m_workspaceEditor.toggleWorkspace(id);
-}
-
-void LibraryModel::collapseWorkspace(const QString& id)
-{
-    m_workspaceEditor.collapseWorkspace(id);
-}
-
-void LibraryModel::beginEditing(const QString& id)
-{
-    m_workspaceEditor.beginEditing(id);
-}
-
-void LibraryModel::cancelEditing()
-{
-    m_workspaceEditor.cancelEditing();
-}
-
-void LibraryModel::saveDraft()
-{
-    m_workspaceEditor.saveDraft();
-}
-
-QList<LibraryApp> LibraryModel::addableDraftApps() const
-{
-    return m_workspaceEditor.addableDraftApps();
-}
-
-QList<LibraryTab> LibraryModel::addableDraftTabs() const
-{
-    return m_workspaceEditor.addableDraftTabs();
-}
-
-void LibraryModel::addDraftApp(const QString& appID)
-{
-    m_workspaceEditor.addDraftApp(appID);
-}
-
-void LibraryModel::addDraftTab(const QString& tabID)
-{
-    m_workspaceEditor.addDraftTab(tabID);
-}
-
-void LibraryModel::moveDraftApp(const QString& appID, int target)
-{
-    m_workspaceEditor.moveDraftApp(appID, target);
-}
-
-void LibraryModel::moveDraftTab(const QString& tabID, int target)
-{
-    m_workspaceEditor.moveDraftTab(tabID, target);
-}
-
-void LibraryModel::removeDraftApp(const QString& appID)
-{
-    m_workspaceEditor.removeDraftApp(appID);
-}
-
-void LibraryModel::removeDraftTab(const QString& tabID)
-{
-    m_workspaceEditor.removeDraftTab(tabID);
-}
-
-std::optional<LibraryPendingRemoval> LibraryModel::requestItemRemoval(const WorkspaceEditItem& item)
-{
-    return m_workspaceEditor.requestItemRemoval(item);
-}
-
-bool LibraryModel::resolveItemRemoval(const LibraryPendingRemoval& record, bool remove, bool dontAskAgain)
-{
-    return m_workspaceEditor.resolveItemRemoval(record, remove, dontAskAgain);
-}
+// MARK: the library window
 
 void LibraryModel::libraryWindowClosed()
 {
@@ -504,87 +414,7 @@ void LibraryModel::selectPinnedFilter(LibraryPinnedFilter filter)
     }
 }
 
-// MARK: pins
-
-bool LibraryModel::isUnpinPending(const QString& itemID) const
-{
-    return m_pins.isUnpinPending(itemID);
-}
-
-std::optional<QUuid> LibraryModel::pendingUnpinID(const QString& itemID) const
-{
-    return m_pins.pendingUnpinID(itemID);
-}
-
-LeftPanelPinMarker LibraryModel::pinMarker(const QString& itemID) const
-{
-    return m_pins.pinMarker(itemID);
-}
-
-void LibraryModel::pin(const SharedPinRequest& request)
-{
-    m_pins.pin(request);
-}
-
-void LibraryModel::unpin(const QString& itemID)
-{
-    m_pins.unpin(itemID);
-}
-
-void LibraryModel::undoUnpin(const QUuid& pendingID)
-{
-    m_pins.undoUnpin(pendingID);
-}
-
-void LibraryModel::cancelPendingUnpin(const QString& itemID)
-{
-    m_pins.cancelPendingUnpin(itemID);
-}
-
-void LibraryModel::restorePendingUnpin(const QString& itemID)
-{
-    m_pins.restorePendingUnpin(itemID);
-}
-
-std::optional<LeftPanelPendingUnpin> LibraryModel::pendingUnpinNotice() const
-{
-    return m_pins.pendingUnpinNotice();
-}
-
-QList<LeftPanelPendingUnpin> LibraryModel::pendingUnpins() const
-{
-    return m_pins.pendingUnpins();
-}
-
-QList<LibraryPinnedItem> LibraryModel::visiblePinned() const
-{
-    return m_pins.visiblePinned();
-}
-
-QList<LibraryPinnedItem> LibraryModel::filteredPinned() const
-{
-    return m_pins.filteredPinned();
-}
-
-QStringList LibraryModel::reorderablePinnedIDs() const
-{
-    return m_pins.reorderablePinnedIDs();
-}
-
-void LibraryModel::movePinned(const QString& itemID, int target)
-{
-    m_pins.movePinned(itemID, target);
-}
-
-bool LibraryModel::canMovePinnedToTop(const QString& itemID) const
-{
-    return m_pins.canMovePinnedToTop(itemID);
-}
-
-void LibraryModel::movePinnedToTop(const QString& itemID)
-{
-    m_pins.movePinnedToTop(itemID);
-}
+// MARK: undo deadlines
 
 void LibraryModel::commitPendingAction(const QUuid& pendingID)
 {
@@ -605,61 +435,11 @@ void LibraryModel::commitPendingAction(const QUuid& pendingID)
     }
 }
 
-// MARK: recents
-
-QList<LibraryRecentItem> LibraryModel::visibleRecents() const
-{
-    return m_recents.visibleRecents();
-}
-
-bool LibraryModel::isRecentRemovalPending(const QString& entryID) const
-{
-    return m_recents.isRecentRemovalPending(entryID);
-}
-
-bool LibraryModel::isRecentClearPending(const QString& entryID) const
-{
-    return m_recents.isRecentClearPending(entryID);
-}
-
-void LibraryModel::removeRecent(const QString& entryID)
-{
-    m_recents.removeRecent(entryID);
-}
-
-void LibraryModel::cancelPendingRecentRemoval(const QString& entryID)
-{
-    m_recents.cancelPendingRecentRemoval(entryID);
-}
-
-QStringList LibraryModel::recentIDsOfDay(LibraryRecentDay day) const
-{
-    return m_recents.recentIDsOfDay(day);
-}
-
-QStringList LibraryModel::recentIDs(LibraryClearRange range) const
-{
-    return m_recents.recentIDs(range);
-}
-
-void LibraryModel::clearRecents(LibraryRecentDay day)
-{
-    m_recents.clearRecents(day);
-}
+// MARK: recents and undo
 
 void LibraryModel::clearRecents(LeftPanelRecentEntry::Day section)
 {
     clearRecents(libraryDay(section));
-}
-
-void LibraryModel::confirmClearRecents()
-{
-    m_recents.confirmClearRecents();
-}
-
-void LibraryModel::undoRecentsClear(const QUuid& pendingID)
-{
-    m_recents.undoRecentsClear(pendingID);
 }
 
 std::optional<LibraryUndoAction> LibraryModel::latestUndoAction() const
@@ -680,11 +460,6 @@ std::optional<LibraryUndoAction> LibraryModel::latestUndoAction() const
         consider(record);
     }
     return latest;
-}
-
-void LibraryModel::setRecents(const QList<LibraryRecentItem>& rows)
-{
-    m_recents.setRecents(rows);
 }
 
 // MARK: the left panel's view
@@ -792,11 +567,6 @@ std::optional<LeftPanelRecentsNotice> LibraryModel::recentsNotice() const
                                        tr("Undo clearing Recents")};
     }
     return std::nullopt;
-}
-
-void LibraryModel::undoRecentsAction(const QUuid& pendingID)
-{
-    m_recents.undoRecentsAction(pendingID);
 }
 
 bool LibraryModel::canOpenRecent(const LibraryRecentItem& entry) const

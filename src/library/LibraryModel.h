@@ -85,7 +85,10 @@ public:
     void setContent(LibraryOverviewContent content);
     // The activity summary computed by the activity service: an own change, made only when it
     // differs from the content's.
-    void applyContent(const std::optional<LibraryActivitySummary>& activity);
+    void applyContent(const std::optional<LibraryActivitySummary>& activity)
+    {
+        m_activityHistory.applySummary(activity);
+    }
     qint64 sourceGeneration() const override { return m_sourceGeneration; }
     qint64 pinStateVersion() const override { return m_pins.stateVersion(); }
     qint64 undoSequence() const { return m_undoSequence; }
@@ -105,7 +108,7 @@ public:
     void setCustomizingWidgetOrder(bool on);
     const std::optional<QString>& expandedWorkspaceID() const { return m_workspaceEditor.expandedWorkspaceID(); }
     QString expandedWorkspaceIDText() const { return expandedWorkspaceID().value_or(QString()); }
-    void setExpandedWorkspaceID(const std::optional<QString>& id);
+    void setExpandedWorkspaceID(const std::optional<QString>& id) { m_workspaceEditor.setExpandedWorkspaceID(id); }
     const std::optional<LibraryClearRange>& clearRangeSelection() const { return m_recents.clearRangeSelection(); }
     void setClearRangeSelection(const std::optional<LibraryClearRange>& range);
     // The raw field; activeWorkspaceID() answers only for a workspace that exists.
@@ -116,7 +119,7 @@ public:
     QList<LibraryWorkspace> workspacesActiveFirst() const;
     // The history length the activity page shows.
     ActivityHistoryRange activityHistory() const { return m_activityHistory.range(); }
-    void setActivityHistory(ActivityHistoryRange range);
+    void setActivityHistory(ActivityHistoryRange range) { m_activityHistory.setRange(range); }
 
     // Workspaces.
     std::optional<QString> createWorkspace(const QString& name, const QSet<QString>& appIDs,
@@ -137,65 +140,74 @@ public:
     const std::optional<LibraryWorkspaceDraft>& draft() const { return m_workspaceEditor.draft(); }
     const std::optional<LibraryPendingRemoval>& pendingRemoval() const { return m_workspaceEditor.pendingRemoval(); }
     bool confirmsWorkspaceItemRemoval() const { return m_workspaceEditor.confirmsWorkspaceItemRemoval(); }
-    void toggleWorkspace(const QString& id);
-    void collapseWorkspace(const QString& id);
-    void beginEditing(const QString& id);
-    void cancelEditing();
-    void saveDraft();
-    QList<LibraryApp> addableDraftApps() const;
-    QList<LibraryTab> addableDraftTabs() const;
-    void addDraftApp(const QString& appID);
-    void addDraftTab(const QString& tabID);
-    void moveDraftApp(const QString& appID, int target);
-    void moveDraftTab(const QString& tabID, int target);
-    void removeDraftApp(const QString& appID);
-    void removeDraftTab(const QString& tabID);
+    void toggleWorkspace(const QString& id) { m_workspaceEditor.toggleWorkspace(id); }
+    void collapseWorkspace(const QString& id) { m_workspaceEditor.collapseWorkspace(id); }
+    void beginEditing(const QString& id) { m_workspaceEditor.beginEditing(id); }
+    void cancelEditing() { m_workspaceEditor.cancelEditing(); }
+    void saveDraft() { m_workspaceEditor.saveDraft(); }
+    QList<LibraryApp> addableDraftApps() const { return m_workspaceEditor.addableDraftApps(); }
+    QList<LibraryTab> addableDraftTabs() const { return m_workspaceEditor.addableDraftTabs(); }
+    void addDraftApp(const QString& appID) { m_workspaceEditor.addDraftApp(appID); }
+    void addDraftTab(const QString& tabID) { m_workspaceEditor.addDraftTab(tabID); }
+    void moveDraftApp(const QString& appID, int target) { m_workspaceEditor.moveDraftApp(appID, target); }
+    void moveDraftTab(const QString& tabID, int target) { m_workspaceEditor.moveDraftTab(tabID, target); }
+    void removeDraftApp(const QString& appID) { m_workspaceEditor.removeDraftApp(appID); }
+    void removeDraftTab(const QString& tabID) { m_workspaceEditor.removeDraftTab(tabID); }
     // Asks before removing: the returned record is the one now pending; none while another
     // waits, without a draft, or for an item the draft does not hold.
-    std::optional<LibraryPendingRemoval> requestItemRemoval(const WorkspaceEditItem& item);
+    std::optional<LibraryPendingRemoval> requestItemRemoval(const WorkspaceEditItem& item)
+    {
+        return m_workspaceEditor.requestItemRemoval(item);
+    }
     // The answer to the pending record; true when it still named an item of the open draft.
-    bool resolveItemRemoval(const LibraryPendingRemoval& record, bool remove, bool dontAskAgain);
+    bool resolveItemRemoval(const LibraryPendingRemoval& record, bool remove, bool dontAskAgain)
+    {
+        return m_workspaceEditor.resolveItemRemoval(record, remove, dontAskAgain);
+    }
     // The library window closed: its draft and range selection end.
     void libraryWindowClosed();
     void selectPinnedFilter(LibraryPinnedFilter filter);
 
     // Pins.
-    void pin(const SharedPinRequest& request) override;
-    void unpin(const QString& itemID) override;
-    bool isUnpinPending(const QString& itemID) const override;
-    LeftPanelPinMarker pinMarker(const QString& itemID) const override;
-    std::optional<QUuid> pendingUnpinID(const QString& itemID) const override;
-    std::optional<LeftPanelPendingUnpin> pendingUnpinNotice() const override;
-    void undoUnpin(const QUuid& pendingID);
+    void pin(const SharedPinRequest& request) override { m_pins.pin(request); }
+    void unpin(const QString& itemID) override { m_pins.unpin(itemID); }
+    bool isUnpinPending(const QString& itemID) const override { return m_pins.isUnpinPending(itemID); }
+    LeftPanelPinMarker pinMarker(const QString& itemID) const override { return m_pins.pinMarker(itemID); }
+    std::optional<QUuid> pendingUnpinID(const QString& itemID) const override { return m_pins.pendingUnpinID(itemID); }
+    std::optional<LeftPanelPendingUnpin> pendingUnpinNotice() const override { return m_pins.pendingUnpinNotice(); }
+    void undoUnpin(const QUuid& pendingID) { m_pins.undoUnpin(pendingID); }
     void undoUnpin(const LeftPanelPendingUnpin& notice) override { undoUnpin(notice.pendingID); }
-    void cancelPendingUnpin(const QString& itemID);
-    void restorePendingUnpin(const QString& itemID) override;
+    void cancelPendingUnpin(const QString& itemID) { m_pins.cancelPendingUnpin(itemID); }
+    void restorePendingUnpin(const QString& itemID) override { m_pins.restorePendingUnpin(itemID); }
     const QList<LibraryPendingUnpin>& pendingUnpinRecords() const { return m_pins.records(); }
-    QList<LeftPanelPendingUnpin> pendingUnpins() const override;
-    QList<LibraryPinnedItem> visiblePinned() const;
-    QList<LibraryPinnedItem> filteredPinned() const;
-    QStringList reorderablePinnedIDs() const;
-    void movePinned(const QString& itemID, int target);
-    bool canMovePinnedToTop(const QString& itemID) const;
-    void movePinnedToTop(const QString& itemID);
+    QList<LeftPanelPendingUnpin> pendingUnpins() const override { return m_pins.pendingUnpins(); }
+    QList<LibraryPinnedItem> visiblePinned() const { return m_pins.visiblePinned(); }
+    QList<LibraryPinnedItem> filteredPinned() const { return m_pins.filteredPinned(); }
+    QStringList reorderablePinnedIDs() const { return m_pins.reorderablePinnedIDs(); }
+    void movePinned(const QString& itemID, int target) { m_pins.movePinned(itemID, target); }
+    bool canMovePinnedToTop(const QString& itemID) const { return m_pins.canMovePinnedToTop(itemID); }
+    void movePinnedToTop(const QString& itemID) { m_pins.movePinnedToTop(itemID); }
     // The step every undo deadline runs.
     void commitPendingAction(const QUuid& pendingID);
 
     // Recents.
-    QList<LibraryRecentItem> visibleRecents() const;
-    bool isRecentRemovalPending(const QString& entryID) const;
-    bool isRecentClearPending(const QString& entryID) const;
-    void removeRecent(const QString& entryID) override;
-    void cancelPendingRecentRemoval(const QString& entryID);
-    void clearRecents(LibraryRecentDay day);
+    QList<LibraryRecentItem> visibleRecents() const { return m_recents.visibleRecents(); }
+    bool isRecentRemovalPending(const QString& entryID) const { return m_recents.isRecentRemovalPending(entryID); }
+    bool isRecentClearPending(const QString& entryID) const { return m_recents.isRecentClearPending(entryID); }
+    void removeRecent(const QString& entryID) override { m_recents.removeRecent(entryID); }
+    void cancelPendingRecentRemoval(const QString& entryID) { m_recents.cancelPendingRecentRemoval(entryID); }
+    void clearRecents(LibraryRecentDay day) { m_recents.clearRecents(day); }
     void clearRecents(LeftPanelRecentEntry::Day section) override;
-    QStringList recentIDsOfDay(LibraryRecentDay day) const;
-    QStringList recentIDs(LibraryClearRange range) const;
-    void confirmClearRecents();
-    void undoRecentsClear(const QUuid& pendingID);
+    QStringList recentIDsOfDay(LibraryRecentDay day) const { return m_recents.recentIDsOfDay(day); }
+    QStringList recentIDs(LibraryClearRange range) const { return m_recents.recentIDs(range); }
+    void confirmClearRecents() { m_recents.confirmClearRecents(); }
+    void undoRecentsClear(const QUuid& pendingID) { m_recents.undoRecentsClear(pendingID); }
     std::optional<LibraryUndoAction> latestUndoAction() const;
-    void setRecents(const QList<LibraryRecentItem>& rows);
-    const QList<LibraryPendingRecentRemoval>& pendingRecentRemovals() const { return m_recents.pendingRecentRemovals(); }
+    void setRecents(const QList<LibraryRecentItem>& rows) { m_recents.setRecents(rows); }
+    const QList<LibraryPendingRecentRemoval>& pendingRecentRemovals() const
+    {
+        return m_recents.pendingRecentRemovals();
+    }
     const QList<LibraryPendingRecentsClear>& pendingRecentsClears() const { return m_recents.pendingRecentsClears(); }
 
     // The left panel's view of the library.
@@ -205,7 +217,7 @@ public:
     QList<LeftPanelRecentEntry> recentEntries() const override;
     QList<LeftPanelWorkspace> panelWorkspaces() const override;
     std::optional<LeftPanelRecentsNotice> recentsNotice() const override;
-    void undoRecentsAction(const QUuid& pendingID);
+    void undoRecentsAction(const QUuid& pendingID) { m_recents.undoRecentsAction(pendingID); }
     void undoRecentsAction(const LeftPanelRecentsNotice& notice) override { undoRecentsAction(notice.pendingID); }
     std::optional<QString> activeWorkspaceID() const override;
     bool canOpenRecent(const LibraryRecentItem& entry) const;
