@@ -1,9 +1,13 @@
 #pragma once
 
-#include "core/ListLookup.h"
 #include "core/Subscription.h"
 #include "left_panel/LeftPanelSources.h"
+#include "library/LibraryActivityHistory.h"
+#include "library/LibraryContentHost.h"
+#include "library/LibraryPins.h"
+#include "library/LibraryRecents.h"
 #include "library/LibraryTypes.h"
+#include "library/LibraryWorkspaceEditor.h"
 #include "preferences/SettingsEnums.h"
 
 #include <QObject>
@@ -26,7 +30,15 @@ class Scheduler;
 // The content changes in two ways. The model's own operations mark themselves while they
 // assign it; any other assignment (setContent) is an outside replacement, which advances
 // sourceGeneration and drops the editing, filter and pending-undo state.
-class LibraryModel final : public QObject, public SharedPinState, public SharedHistory, public SharedWorkspaces {
+//
+// The model holds the content, the change rule, the pages, the workspaces and the left panel's
+// view; its parts keep the rest: LibraryPins (pins and their undo), LibraryRecents (recents
+// removal and clearing), LibraryWorkspaceEditor (the workspace draft) and LibraryActivityHistory.
+class LibraryModel final : public QObject,
+                           public SharedPinState,
+                           public SharedHistory,
+                           public SharedWorkspaces,
+                           private LibraryContentHost {
     Q_OBJECT
     Q_PROPERTY(qint64 sourceGeneration READ sourceGeneration NOTIFY changed)
     Q_PROPERTY(qint64 pinStateVersion READ pinStateVersion NOTIFY changed)
@@ -40,7 +52,7 @@ class LibraryModel final : public QObject, public SharedPinState, public SharedH
     Q_PROPERTY(bool confirmsWorkspaceItemRemoval READ confirmsWorkspaceItemRemoval NOTIFY changed)
 
 public:
-    static constexpr std::chrono::seconds kUndoTime {10};
+    static constexpr std::chrono::seconds kUndoTime = kLibraryUndoTime;
 
     LibraryModel(LibraryOverviewContent content, LibraryWorkspaceCandidates candidates, const Clock& clock,
                  Scheduler& scheduler, QObject* parent = nullptr);
@@ -73,9 +85,12 @@ public:
     void setContent(LibraryOverviewContent content);
     // The activity summary computed by the activity service: an own change, made only when it
     // differs from the content's.
-    void applyContent(const std::optional<LibraryActivitySummary>& activity);
+    void applyContent(const std::optional<LibraryActivitySummary>& activity)
+    {
+        m_activityHistory.applySummary(activity);
+    }
     qint64 sourceGeneration() const override { return m_sourceGeneration; }
-    qint64 pinStateVersion() const override { return m_pinStateVersion; }
+    qint64 pinStateVersion() const override { return m_pins.stateVersion(); }
     qint64 undoSequence() const { return m_undoSequence; }
     bool isApplyingOwnChange() const { return m_isApplyingOwnChange; }
 
@@ -83,18 +98,18 @@ public:
     LibraryPage selectedPage() const { return m_selectedPage; }
     QString selectedPageRawValue() const { return libraryPageRawValue(m_selectedPage); }
     void selectPage(LibraryPage page);
-    LibraryPinnedFilter pinnedFilter() const { return m_pinnedFilter; }
-    QString pinnedFilterRawValue() const { return libraryPinnedFilterRawValue(m_pinnedFilter); }
+    LibraryPinnedFilter pinnedFilter() const { return m_pins.filter(); }
+    QString pinnedFilterRawValue() const { return libraryPinnedFilterRawValue(m_pins.filter()); }
     void setPinnedFilter(LibraryPinnedFilter filter);
-    LibraryPinnedFilter recentsFilter() const { return m_recentsFilter; }
-    QString recentsFilterRawValue() const { return libraryPinnedFilterRawValue(m_recentsFilter); }
+    LibraryPinnedFilter recentsFilter() const { return m_recents.filter(); }
+    QString recentsFilterRawValue() const { return libraryPinnedFilterRawValue(m_recents.filter()); }
     void setRecentsFilter(LibraryPinnedFilter filter);
     bool isCustomizingWidgetOrder() const { return m_isCustomizingWidgetOrder; }
     void setCustomizingWidgetOrder(bool on);
-    const std::optional<QString>& expandedWorkspaceID() const { return m_expandedWorkspaceID; }
-    QString expandedWorkspaceIDText() const { return m_expandedWorkspaceID.value_or(QString()); }
-    void setExpandedWorkspaceID(const std::optional<QString>& id);
-    const std::optional<LibraryClearRange>& clearRangeSelection() const { return m_clearRangeSelection; }
+    const std::optional<QString>& expandedWorkspaceID() const { return m_workspaceEditor.expandedWorkspaceID(); }
+    QString expandedWorkspaceIDText() const { return expandedWorkspaceID().value_or(QString()); }
+    void setExpandedWorkspaceID(const std::optional<QString>& id) { m_workspaceEditor.setExpandedWorkspaceID(id); }
+    const std::optional<LibraryClearRange>& clearRangeSelection() const { return m_recents.clearRangeSelection(); }
     void setClearRangeSelection(const std::optional<LibraryClearRange>& range);
     // The raw field; activeWorkspaceID() answers only for a workspace that exists.
     const std::optional<QString>& storedActiveWorkspaceID() const { return m_activeWorkspaceID; }
@@ -103,8 +118,8 @@ public:
     void setWorkspaceCandidates(const QList<LibraryApp>& apps, const QList<LibraryTab>& tabs);
     QList<LibraryWorkspace> workspacesActiveFirst() const;
     // The history length the activity page shows.
-    ActivityHistoryRange activityHistory() const { return m_activityHistory; }
-    void setActivityHistory(ActivityHistoryRange range);
+    ActivityHistoryRange activityHistory() const { return m_activityHistory.range(); }
+    void setActivityHistory(ActivityHistoryRange range) { m_activityHistory.setRange(range); }
 
     // Workspaces.
     std::optional<QString> createWorkspace(const QString& name, const QSet<QString>& appIDs,
@@ -122,69 +137,78 @@ public:
 
     // Editing the expanded workspace: at most one draft, closed by cancelling, saving, another
     // page, the library window closing, an outside replacement or the workspace's removal.
-    const std::optional<LibraryWorkspaceDraft>& draft() const { return m_draft; }
-    const std::optional<LibraryPendingRemoval>& pendingRemoval() const { return m_pendingRemoval; }
-    bool confirmsWorkspaceItemRemoval() const { return m_confirmsWorkspaceItemRemoval; }
-    void toggleWorkspace(const QString& id);
-    void collapseWorkspace(const QString& id);
-    void beginEditing(const QString& id);
-    void cancelEditing();
-    void saveDraft();
-    QList<LibraryApp> addableDraftApps() const;
-    QList<LibraryTab> addableDraftTabs() const;
-    void addDraftApp(const QString& appID);
-    void addDraftTab(const QString& tabID);
-    void moveDraftApp(const QString& appID, int target);
-    void moveDraftTab(const QString& tabID, int target);
-    void removeDraftApp(const QString& appID);
-    void removeDraftTab(const QString& tabID);
+    const std::optional<LibraryWorkspaceDraft>& draft() const { return m_workspaceEditor.draft(); }
+    const std::optional<LibraryPendingRemoval>& pendingRemoval() const { return m_workspaceEditor.pendingRemoval(); }
+    bool confirmsWorkspaceItemRemoval() const { return m_workspaceEditor.confirmsWorkspaceItemRemoval(); }
+    void toggleWorkspace(const QString& id) { m_workspaceEditor.toggleWorkspace(id); }
+    void collapseWorkspace(const QString& id) { m_workspaceEditor.collapseWorkspace(id); }
+    void beginEditing(const QString& id) { m_workspaceEditor.beginEditing(id); }
+    void cancelEditing() { m_workspaceEditor.cancelEditing(); }
+    void saveDraft() { m_workspaceEditor.saveDraft(); }
+    QList<LibraryApp> addableDraftApps() const { return m_workspaceEditor.addableDraftApps(); }
+    QList<LibraryTab> addableDraftTabs() const { return m_workspaceEditor.addableDraftTabs(); }
+    void addDraftApp(const QString& appID) { m_workspaceEditor.addDraftApp(appID); }
+    void addDraftTab(const QString& tabID) { m_workspaceEditor.addDraftTab(tabID); }
+    void moveDraftApp(const QString& appID, int target) { m_workspaceEditor.moveDraftApp(appID, target); }
+    void moveDraftTab(const QString& tabID, int target) { m_workspaceEditor.moveDraftTab(tabID, target); }
+    void removeDraftApp(const QString& appID) { m_workspaceEditor.removeDraftApp(appID); }
+    void removeDraftTab(const QString& tabID) { m_workspaceEditor.removeDraftTab(tabID); }
     // Asks before removing: the returned record is the one now pending; none while another
     // waits, without a draft, or for an item the draft does not hold.
-    std::optional<LibraryPendingRemoval> requestItemRemoval(const WorkspaceEditItem& item);
+    std::optional<LibraryPendingRemoval> requestItemRemoval(const WorkspaceEditItem& item)
+    {
+        return m_workspaceEditor.requestItemRemoval(item);
+    }
     // The answer to the pending record; true when it still named an item of the open draft.
-    bool resolveItemRemoval(const LibraryPendingRemoval& record, bool remove, bool dontAskAgain);
+    bool resolveItemRemoval(const LibraryPendingRemoval& record, bool remove, bool dontAskAgain)
+    {
+        return m_workspaceEditor.resolveItemRemoval(record, remove, dontAskAgain);
+    }
     // The library window closed: its draft and range selection end.
     void libraryWindowClosed();
     void selectPinnedFilter(LibraryPinnedFilter filter);
 
     // Pins.
-    void pin(const SharedPinRequest& request) override;
-    void unpin(const QString& itemID) override;
-    bool isUnpinPending(const QString& itemID) const override;
-    LeftPanelPinMarker pinMarker(const QString& itemID) const override;
-    std::optional<QUuid> pendingUnpinID(const QString& itemID) const override;
-    std::optional<LeftPanelPendingUnpin> pendingUnpinNotice() const override;
-    void undoUnpin(const QUuid& pendingID);
+    void pin(const SharedPinRequest& request) override { m_pins.pin(request); }
+    void unpin(const QString& itemID) override { m_pins.unpin(itemID); }
+    bool isUnpinPending(const QString& itemID) const override { return m_pins.isUnpinPending(itemID); }
+    LeftPanelPinMarker pinMarker(const QString& itemID) const override { return m_pins.pinMarker(itemID); }
+    std::optional<QUuid> pendingUnpinID(const QString& itemID) const override { return m_pins.pendingUnpinID(itemID); }
+    std::optional<LeftPanelPendingUnpin> pendingUnpinNotice() const override { return m_pins.pendingUnpinNotice(); }
+    void undoUnpin(const QUuid& pendingID) { m_pins.undoUnpin(pendingID); }
     void undoUnpin(const LeftPanelPendingUnpin& notice) override { undoUnpin(notice.pendingID); }
-    void cancelPendingUnpin(const QString& itemID);
-    void restorePendingUnpin(const QString& itemID) override;
-    const QList<LibraryPendingUnpin>& pendingUnpinRecords() const { return m_pendingUnpins; }
-    QList<LeftPanelPendingUnpin> pendingUnpins() const override;
-    QList<LibraryPinnedItem> visiblePinned() const;
-    QList<LibraryPinnedItem> filteredPinned() const;
-    QStringList reorderablePinnedIDs() const;
-    void movePinned(const QString& itemID, int target);
-    bool canMovePinnedToTop(const QString& itemID) const;
-    void movePinnedToTop(const QString& itemID);
+    void cancelPendingUnpin(const QString& itemID) { m_pins.cancelPendingUnpin(itemID); }
+    void restorePendingUnpin(const QString& itemID) override { m_pins.restorePendingUnpin(itemID); }
+    const QList<LibraryPendingUnpin>& pendingUnpinRecords() const { return m_pins.records(); }
+    QList<LeftPanelPendingUnpin> pendingUnpins() const override { return m_pins.pendingUnpins(); }
+    QList<LibraryPinnedItem> visiblePinned() const { return m_pins.visiblePinned(); }
+    QList<LibraryPinnedItem> filteredPinned() const { return m_pins.filteredPinned(); }
+    QStringList reorderablePinnedIDs() const { return m_pins.reorderablePinnedIDs(); }
+    void movePinned(const QString& itemID, int target) { m_pins.movePinned(itemID, target); }
+    bool canMovePinnedToTop(const QString& itemID) const { return m_pins.canMovePinnedToTop(itemID); }
+    void movePinnedToTop(const QString& itemID) { m_pins.movePinnedToTop(itemID); }
     // The step every undo deadline runs.
     void commitPendingAction(const QUuid& pendingID);
 
     // Recents.
-    QList<LibraryRecentItem> visibleRecents() const;
-    bool isRecentRemovalPending(const QString& entryID) const;
-    bool isRecentClearPending(const QString& entryID) const;
-    void removeRecent(const QString& entryID) override;
-    void cancelPendingRecentRemoval(const QString& entryID);
-    void clearRecents(LibraryRecentDay day);
+    QList<LibraryRecentItem> visibleRecents() const { return m_recents.visibleRecents(); }
+    bool isRecentRemovalPending(const QString& entryID) const { return m_recents.isRecentRemovalPending(entryID); }
+    bool isRecentClearPending(const QString& entryID) const { return m_recents.isRecentClearPending(entryID); }
+    void removeRecent(const QString& entryID) override { m_recents.removeRecent(entryID); }
+    void cancelPendingRecentRemoval(const QString& entryID) { m_recents.cancelPendingRecentRemoval(entryID); }
+    void clearRecents(LibraryRecentDay day) { m_recents.clearRecents(day); }
     void clearRecents(LeftPanelRecentEntry::Day section) override;
-    QStringList recentIDsOfDay(LibraryRecentDay day) const;
-    QStringList recentIDs(LibraryClearRange range) const;
-    void confirmClearRecents();
-    void undoRecentsClear(const QUuid& pendingID);
+    QStringList recentIDsOfDay(LibraryRecentDay day) const { return m_recents.recentIDsOfDay(day); }
+    QStringList recentIDs(LibraryClearRange range) const { return m_recents.recentIDs(range); }
+    void confirmClearRecents() { m_recents.confirmClearRecents(); }
+    void undoRecentsClear(const QUuid& pendingID) { m_recents.undoRecentsClear(pendingID); }
     std::optional<LibraryUndoAction> latestUndoAction() const;
-    void setRecents(const QList<LibraryRecentItem>& rows);
-    const QList<LibraryPendingRecentRemoval>& pendingRecentRemovals() const { return m_pendingRecentRemovals; }
-    const QList<LibraryPendingRecentsClear>& pendingRecentsClears() const { return m_pendingRecentsClears; }
+    void setRecents(const QList<LibraryRecentItem>& rows) { m_recents.setRecents(rows); }
+    const QList<LibraryPendingRecentRemoval>& pendingRecentRemovals() const
+    {
+        return m_recents.pendingRecentRemovals();
+    }
+    const QList<LibraryPendingRecentsClear>& pendingRecentsClears() const { return m_recents.pendingRecentsClears(); }
 
     // The left panel's view of the library.
     Subscription subscribeChanges(std::function<void()> changed) override;
@@ -193,7 +217,7 @@ public:
     QList<LeftPanelRecentEntry> recentEntries() const override;
     QList<LeftPanelWorkspace> panelWorkspaces() const override;
     std::optional<LeftPanelRecentsNotice> recentsNotice() const override;
-    void undoRecentsAction(const QUuid& pendingID);
+    void undoRecentsAction(const QUuid& pendingID) { m_recents.undoRecentsAction(pendingID); }
     void undoRecentsAction(const LeftPanelRecentsNotice& notice) override { undoRecentsAction(notice.pendingID); }
     std::optional<QString> activeWorkspaceID() const override;
     bool canOpenRecent(const LibraryRecentItem& entry) const;
@@ -207,43 +231,31 @@ signals:
     void workspaceSampleReset();
 
 private:
-    void applyOwnChange(const LibraryOverviewContent& next);
-    // Every assignment of the draft: without a draft no removal is pending.
-    void setDraft(std::optional<LibraryWorkspaceDraft> draft);
-    std::optional<QString> draftItemName(const WorkspaceEditItem& item) const;
+    // LibraryContentHost: what the parts use.
+    const LibraryOverviewContent& currentContent() const override { return m_content; }
+    void applyOwnChange(const LibraryOverviewContent& next) override;
+    void runAnimated(const std::function<void()>& change) override { animateChange(change); }
+    QDateTime currentTime() const override;
+    void publishChange() override { emit changed(); }
+    qint64 takeUndoSequence() override { return ++m_undoSequence; }
+    void scheduleCommit(std::chrono::milliseconds delay, const QUuid& pendingID) override;
+
     void contentDidChange(const LibraryOverviewContent& old);
-    void assignPendingUnpins(QList<LibraryPendingUnpin> records);
-    void scheduleCommit(std::chrono::milliseconds delay, const QUuid& pendingID);
-    bool isRecentHidden(const QString& entryID) const;
-    // Makes one pending clear of `ids`; false when there are none.
-    bool addRecentsClear(const QStringList& ids, bool endsRangeSelection);
-    const LibraryPinnedItem* pinnedItem(const QString& itemID) const;
-    const LibraryRecentItem* recentItem(const QString& entryID) const;
 
     const Clock& m_clock;
     Scheduler& m_scheduler;
     LibraryOverviewContent m_content;
     LibraryWorkspaceCandidates m_candidates;
     qint64 m_sourceGeneration = 0;
-    qint64 m_pinStateVersion = 0;
     qint64 m_undoSequence = 0;
     bool m_isApplyingOwnChange = false;
     std::optional<QString> m_activeWorkspaceID;
     bool m_isCustomizingWidgetOrder = false;
-    LibraryPinnedFilter m_recentsFilter = LibraryPinnedFilter::all;
-    LibraryPinnedFilter m_pinnedFilter = LibraryPinnedFilter::all;
-    QList<LibraryPendingUnpin> m_pendingUnpins;
-    QList<LibraryPendingRecentRemoval> m_pendingRecentRemovals;
-    QList<LibraryPendingRecentsClear> m_pendingRecentsClears;
-    std::optional<LibraryClearRange> m_clearRangeSelection;
     LibraryPage m_selectedPage = LibraryPage::overview;
-    std::optional<QString> m_expandedWorkspaceID;
-    std::optional<LibraryWorkspaceDraft> m_draft;
-    std::optional<LibraryPendingRemoval> m_pendingRemoval;
-    bool m_confirmsWorkspaceItemRemoval = true;
-    ActivityHistoryRange m_activityHistory = ActivityHistoryRange::sixMonths;
-    // The pins by id, for the pinned list of the content (made again when the pins change).
-    ListLookup<LibraryPinnedItem, &LibraryPinnedItem::id> m_pinLookup;
+    LibraryPins m_pins;
+    LibraryRecents m_recents;
+    LibraryWorkspaceEditor m_workspaceEditor;
+    LibraryActivityHistory m_activityHistory;
     // Each deadline's timer, kept until it fires; dropping the model cancels them all.
     std::map<quint64, Subscription> m_deadlines;
     quint64 m_nextDeadline = 1;

@@ -6,6 +6,7 @@
 #include "io/xdg/DesktopEntryIndex.h"
 
 #include <QCoreApplication>
+#include <QTimeZone>
 
 namespace brenlux {
 
@@ -21,6 +22,45 @@ std::optional<QString> installedAppPath(const DesktopEntryIndex& index, const QS
     return entry->path;
 }
 
+namespace {
+
+// The "Pinned …" lines of the pins read at launch. A date a day or more before `now` is told by
+// its calendar day alone, so the pins of one such day share one text, worked out once: the
+// local time is not looked up again for every pin.
+class PinnedDateTexts {
+public:
+    explicit PinnedDateTexts(const QDateTime& now)
+        : m_now(now)
+        , m_zone(QTimeZone::systemTimeZone())
+    {
+    }
+
+    QString text(const QDateTime& pinnedAt)
+    {
+        if (pinnedAt.secsTo(m_now) < 86400) {
+            return line(pinnedAt);
+        }
+        const QDate day = pinnedAt.toTimeZone(m_zone).date();
+        const auto known = m_byDay.constFind(day);
+        if (known != m_byDay.cend()) {
+            return *known;
+        }
+        return *m_byDay.insert(day, line(pinnedAt));
+    }
+
+private:
+    QString line(const QDateTime& pinnedAt) const
+    {
+        return QCoreApplication::translate("Library", "Pinned %1").arg(relativeDateTimeText(pinnedAt, m_now));
+    }
+
+    QDateTime m_now;
+    QTimeZone m_zone;
+    QHash<QDate, QString> m_byDay;
+};
+
+} // namespace
+
 PinnedAppsPersistence::PinnedAppsPersistence(PinnedAppsStoring& store, const Clock& clock)
     : m_store(store)
     , m_clock(clock)
@@ -29,10 +69,11 @@ PinnedAppsPersistence::PinnedAppsPersistence(PinnedAppsStoring& store, const Clo
 
 QList<LibraryPinnedItem> PinnedAppsPersistence::loadPinnedItems(const BundlePathLookup& bundlePath)
 {
-    const QDateTime now = m_clock.now();
+    PinnedDateTexts dates(m_clock.now());
     const auto records = m_store.loadAll();
     QList<LibraryPinnedItem> items;
     items.reserve(records.size());
+    m_dates.reserve(records.size());
     for (const auto& record : records) {
         const QString pinID = kLibraryAppIDPrefix + record.bundleIdentifier;
         m_dates.insert(pinID, record.pinnedAt);
@@ -43,8 +84,7 @@ QList<LibraryPinnedItem> PinnedAppsPersistence::loadPinnedItems(const BundlePath
         item.app.name = record.name;
         item.app.icon.bundlePath = bundlePath ? bundlePath(record.bundleIdentifier) : std::nullopt;
         item.kind = LibraryPinnedKind::app;
-        item.pinnedAt = QCoreApplication::translate("Library", "Pinned %1")
-                            .arg(relativeDateTimeText(record.pinnedAt, now));
+        item.pinnedAt = dates.text(record.pinnedAt);
         items.append(std::move(item));
     }
     return items;
@@ -71,15 +111,19 @@ bool PinnedAppsPersistence::savePinned(const QList<LibraryPinnedItem>& pinned)
 {
     const QDateTime now = m_clock.now();
     QList<PinnedAppRecord> records;
+    records.reserve(pinned.size());
     for (const auto& item : pinned) {
-        if (!m_dates.contains(item.id)) {
-            m_dates.insert(item.id, now);
+        auto date = m_dates.find(item.id);
+        if (date == m_dates.end()) {
+            date = m_dates.insert(item.id, now);
         }
-        const auto bundle = libraryBundleID(item.id);
-        if (item.kind != LibraryPinnedKind::app || !bundle) {
+        const QDateTime pinnedAt = *date;
+        if (item.kind != LibraryPinnedKind::app) {
             continue;
         }
-        records.append({*bundle, item.title, m_dates.value(item.id, now)});
+        if (const auto bundle = libraryBundleID(item.id)) {
+            records.append({*bundle, item.title, pinnedAt});
+        }
     }
     if (!m_store.save(records)) {
         return false;

@@ -45,6 +45,15 @@ inline std::optional<QDateTime> date(const QVariantList& row, qsizetype column)
     return date;
 }
 
+inline std::optional<qint64> integer(const QVariantList& row, qsizetype column)
+{
+    const QVariant& value = row.at(column);
+    if (value.typeId() != QMetaType::LongLong) {
+        return std::nullopt;
+    }
+    return value.toLongLong();
+}
+
 inline std::optional<double> real(const QVariantList& row, qsizetype column)
 {
     const QVariant& value = row.at(column);

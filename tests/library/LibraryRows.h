@@ -24,6 +24,40 @@ inline LibraryPinnedItem pinnedRow(const QString& id, LibraryPinnedKind kind = L
     return item;
 }
 
+// The ids of the pinned list, in order.
+inline QStringList pinnedIDs(const LibraryModel& model)
+{
+    QStringList ids;
+    for (const auto& item : model.content().pinned) {
+        ids << item.id;
+    }
+    return ids;
+}
+
+inline LibraryOverviewContent withPins(const QStringList& ids)
+{
+    LibraryOverviewContent content;
+    for (const auto& id : ids) {
+        content.pinned.append(pinnedRow(id));
+    }
+    return content;
+}
+
+inline LibraryActivitySummary summaryOfStreak(int days)
+{
+    LibraryActivitySummary summary;
+    summary.currentStreakDays = days;
+    summary.bestStreakDays = days;
+    summary.heatmap = {{ActivityLevel::full, ActivityLevel::outside}};
+    summary.dayDetails.insert({0, 0}, LibraryActivityDayDetail {QStringLiteral("Today"), {}, 30, {}});
+    return summary;
+}
+
+inline SharedPinRequest request(const QString& id, LeftPanelResultKind kind = LeftPanelResultKind::app)
+{
+    return {id, id + QStringLiteral(" title"), QStringLiteral("sub"), id + QStringLiteral(" app"), {}, kind};
+}
+
 inline LibraryRecentItem recentRow(const QString& id, LibraryRecentDay day = LibraryRecentDay::today,
                                    std::optional<QDateTime> visitedAt = std::nullopt)
 {

@@ -1,5 +1,6 @@
 #include "LibraryRows.h"
 
+#include "core/RelativeTime.h"
 #include "persistence/PinnedAppsPersistence.h"
 
 #include <QTemporaryDir>
@@ -161,4 +162,81 @@ TEST_F(PinnedFixture, AFailedSaveIsNotCountedAndTheNextChangeTriesAgain)
     EXPECT_EQ(run.store.attempts, attempts + 1);
     EXPECT_TRUE(run.persistence.savePinned(run.model.content().pinned));
     EXPECT_EQ(run.persistence.saves(), 4);
+}
+
+// Every pin change, made through the library over a file of 40 pins saved as earlier versions
+// saved it, leaves the file holding the library's app pins in the library's order: nothing
+// lost, nothing moved. Each step starts where the one before ended.
+TEST_F(PinnedFixture, PinChangesKeepEveryOtherPinInItsPlaceInTheFile)
+{
+    {
+        BrenluxStore earlier(StoreLocation::file(path()));
+        QList<PinnedAppRecord> records;
+        for (int i = 0; i < 40; ++i) {
+            records.append({QStringLiteral("app%1").arg(i), QStringLiteral("App %1").arg(i), clock.now().addDays(-i)});
+        }
+        ASSERT_TRUE(earlier.save(records));
+    }
+    AppRun run(path(), clock, scheduler);
+    const auto unpinNow = [&](const QString& bundle) {
+        run.model.unpin(QStringLiteral("app:") + bundle);
+        scheduler.advance(10s);
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"a new pin goes first", [&] { run.model.pin(appRequest("new1")); }},
+        {"another new pin", [&] { run.model.pin(appRequest("new2")); }},
+        {"an unpin in the middle", [&] { unpinNow(QStringLiteral("app20")); }},
+        {"the last pin to the top", [&] { run.model.movePinnedToTop(QStringLiteral("app:app39")); }},
+        {"a move down", [&] { run.model.movePinned(QStringLiteral("app:app39"), 10); }},
+        {"a move between neighbours", [&] { run.model.movePinned(QStringLiteral("app:app5"), 1); }},
+        {"again between the same neighbours", [&] { run.model.movePinned(QStringLiteral("app:app6"), 1); }},
+        {"a move to the end", [&] { run.model.movePinned(QStringLiteral("app:new2"), 39); }},
+        {"a tab pin changes no app pin", [&] { run.model.pin({"tab:1", "Tab", "a.org", "Web", {}, LeftPanelResultKind::tab}); }},
+        {"the first unpinned", [&] { unpinNow(QStringLiteral("app0")); }},
+        {"an unpinned app pinned again", [&] { run.model.pin(appRequest("app20")); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        QStringList expected;
+        for (const auto& item : run.model.content().pinned) {
+            if (item.kind == LibraryPinnedKind::app) {
+                expected << libraryBundleID(item.id).value_or(QString());
+            }
+        }
+        EXPECT_EQ(storedIDs(BrenluxStore(StoreLocation::file(path()))), expected);
+    }
+}
+
+// Pins read at launch each get the "Pinned …" line of their own date, also where several pins
+// share a day and where one is less than a day old.
+TEST_F(PinnedFixture, EachLoadedPinTellsItsOwnDate)
+{
+    const QDateTime now = clock.now();
+    const QList<QDateTime> dates = {
+        now.addSecs(-120),       now.addSecs(-3 * 3600),  now.addSecs(-23 * 3600),   now.addSecs(-25 * 3600),
+        now.addSecs(-49 * 3600), now.addSecs(-50 * 3600), now.addDays(-3),           now.addDays(-3).addSecs(-3600),
+        now.addDays(-9),         now.addDays(-40),        now.addDays(-400),         now.addSecs(3600),
+    };
+    {
+        BrenluxStore store(StoreLocation::file(path()));
+        QList<PinnedAppRecord> records;
+        for (int i = 0; i < dates.size(); ++i) {
+            records.append({QStringLiteral("app%1").arg(i), QStringLiteral("App %1").arg(i), dates[i]});
+        }
+        ASSERT_TRUE(store.save(records));
+    }
+    AppRun run(path(), clock, scheduler);
+    const auto& pinned = run.model.content().pinned;
+    ASSERT_EQ(pinned.size(), dates.size());
+    for (int i = 0; i < dates.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(pinned[i].pinnedAt, QStringLiteral("Pinned ") + relativeDateTimeText(dates[i], now));
+    }
+    EXPECT_EQ(pinned[1].pinnedAt, QStringLiteral("Pinned 3 hours ago"));
+    EXPECT_EQ(pinned[6].pinnedAt, QStringLiteral("Pinned 3 days ago"));
 }

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace brenlux;
 using brenlux::test::RawDatabase;
 
@@ -80,6 +82,114 @@ TEST_F(BrenluxStoreTest, SaveReplacesTheWholeListInOrder)
         }
         EXPECT_EQ(positions, testCase.positions);
     }
+}
+
+// One change of a long list of pins writes the rows of that change, not the list again, and
+// the file still reads back as the new list. Each case starts from the same 100 pins, saved
+// whole as every earlier version of the store saved them.
+TEST_F(BrenluxStoreTest, AChangeWritesOnlyItsRowsAndKeepsTheOrder)
+{
+    QList<PinnedAppRecord> start;
+    for (int i = 0; i < 100; ++i) {
+        start.append(pin(QStringLiteral("org.example.App%1").arg(i), QStringLiteral("App %1").arg(i), i % 60));
+    }
+    const auto moved = [](QList<PinnedAppRecord> list, qsizetype from, qsizetype to) {
+        list.move(from, to);
+        return list;
+    };
+    const auto without = [](QList<PinnedAppRecord> list, qsizetype index) {
+        list.removeAt(index);
+        return list;
+    };
+    struct Case {
+        const char* name;
+        QList<PinnedAppRecord> saved;
+        int inserted;
+        int deleted;
+    };
+    const QList<Case> cases = {
+        {"a new first pin", QList<PinnedAppRecord> {pin("org.example.New", "New", 7)} + start, 1, 0},
+        {"a new last pin", start + QList<PinnedAppRecord> {pin("org.example.New", "New", 7)}, 1, 0},
+        {"an unpin in the middle", without(start, 50), 0, 1},
+        {"a pin moved to the top", moved(start, 50, 0), 1, 1},
+        {"a pin moved to the end", moved(start, 0, 99), 1, 1},
+        {"a renamed pin", [&] { auto list = start; list[3].name = QStringLiteral("Renamed"); return list; }(), 1, 1},
+        {"the same list", start, 0, 0},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        QFile::remove(path());
+        QFile::remove(path() + QStringLiteral("-wal"));
+        QFile::remove(path() + QStringLiteral("-shm"));
+        BrenluxStore store(StoreLocation::file(path()));
+        ASSERT_TRUE(store.save(start));
+        {
+            RawDatabase raw(path());
+            raw.exec(QStringLiteral("CREATE TABLE written (change TEXT)"));
+            raw.exec(QStringLiteral("CREATE TRIGGER counted_insert AFTER INSERT ON PinnedApp "
+                                    "BEGIN INSERT INTO written VALUES ('insert'); END"));
+            raw.exec(QStringLiteral("CREATE TRIGGER counted_delete AFTER DELETE ON PinnedApp "
+                                    "BEGIN INSERT INTO written VALUES ('delete'); END"));
+        }
+        ASSERT_TRUE(store.save(testCase.saved));
+        EXPECT_EQ(BrenluxStore(StoreLocation::file(path())).loadAll(), testCase.saved);
+        RawDatabase raw(path());
+        const auto count = [&](const char* change) {
+            return raw.rows(QStringLiteral("SELECT count(*) FROM written WHERE change = '%1'").arg(QLatin1String(change)))
+                .value(0)
+                .value(0)
+                .toInt();
+        };
+        EXPECT_EQ(count("insert"), testCase.inserted);
+        EXPECT_EQ(count("delete"), testCase.deleted);
+    }
+}
+
+// Saves that follow each other, each read back by a fresh store: positions run out between
+// neighbours and below the first pin, repeats and rows the store could not read are met, and
+// no save loses or reorders a pin.
+TEST_F(BrenluxStoreTest, SavesInARowReadBackAsTheirLists)
+{
+    const auto a = pin("a", "A", 1);
+    const auto b = pin("b", "B", 2);
+    const auto c = pin("c", "C", 3);
+    const auto d = pin("d", "D", 4);
+    const auto e = pin("e", "E", 5);
+    const QList<QList<PinnedAppRecord>> saves = {
+        {a, b, c},
+        {d, a, b, c},
+        {e, d, a, b, c},
+        {e, d, c, a, b},
+        {e, b, d, c, a},
+        {b, e, d, c, a, pin("b", "B again", 9)},
+        {a, c},
+        {c, a, e, d, b},
+        {},
+        {d},
+    };
+    BrenluxStore store(StoreLocation::file(path()));
+    for (qsizetype i = 0; i < saves.size(); ++i) {
+        SCOPED_TRACE(i);
+        QList<PinnedAppRecord> expected;
+        for (const PinnedAppRecord& record : saves[i]) {
+            if (std::none_of(expected.begin(), expected.end(),
+                             [&](const PinnedAppRecord& kept) { return kept.bundleIdentifier == record.bundleIdentifier; })) {
+                expected.append(record);
+            }
+        }
+        ASSERT_TRUE(store.save(saves[i]));
+        EXPECT_EQ(BrenluxStore(StoreLocation::file(path())).loadAll(), expected);
+    }
+    {
+        // A row the store cannot read: the next save writes the whole list, which drops it.
+        RawDatabase raw(path());
+        raw.exec(QStringLiteral("INSERT INTO PinnedApp (bundleIdentifier, name, position, pinnedAt) VALUES (?, ?, ?, ?)"),
+                 {QStringLiteral("bad-date"), QStringLiteral("Bad"), 5, QStringLiteral("yesterday")});
+    }
+    BrenluxStore reopened(StoreLocation::file(path()));
+    EXPECT_EQ(reopened.loadAll(), QList<PinnedAppRecord> {d});
+    ASSERT_TRUE(reopened.save({pin("bad-date", "Now good", 6), d}));
+    EXPECT_EQ(BrenluxStore(StoreLocation::file(path())).loadAll(), (QList<PinnedAppRecord> {pin("bad-date", "Now good", 6), d}));
 }
 
 TEST_F(BrenluxStoreTest, FileUsesWalAndRecordsTheModelVersion)
