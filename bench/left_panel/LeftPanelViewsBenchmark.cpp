@@ -19,6 +19,9 @@
 //   BM_FirstLetterInRecents    over 500 recents of one day (300 tabs, 200 apps) held by the
 //                              library model, the first letter typed in the Recents section to
 //                              the redrawn panel (goal: 16 ms)
+//   BM_SwitchToRecents         over 800 recents of one day (480 tabs, 320 apps) held by the
+//                              library model, the panel switched from the All section to Recents,
+//                              to the redrawn panel, and back to All untimed (goal: 16 ms)
 // The offscreen platform and the window are bench/support's (OffscreenViews.h).
 // Run: build/bench/left_panel/left_panel_views_benchmark [benchmark options]
 #include "ScaleCorpus.h"
@@ -302,12 +305,12 @@ void BM_FirstLetterInAll(benchmark::State& state)
 BENCHMARK(BM_FirstLetterInAll)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// 500 visits of today in the library model: 300 tabs and 200 apps, newest first.
-LibraryOverviewContent oneDayOfRecents()
+// `count` visits of today in the library model: three tabs for every two apps, newest first.
+LibraryOverviewContent oneDayOfRecents(int count = 500)
 {
     const LibraryApp browser {QStringLiteral("org.example.Browser"), QStringLiteral("Browser"), AppListIcon {}};
     LibraryOverviewContent content;
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < count; ++i) {
         const bool tab = i % 5 < 3;
         LibraryRecentItem recent;
         recent.id = tab ? QStringLiteral("recent-tab.%1").arg(i) : QStringLiteral("recent-app.%1").arg(i);
@@ -331,32 +334,80 @@ LibraryOverviewContent oneDayOfRecents()
     return content;
 }
 
-void BM_FirstLetterInRecents(benchmark::State& state)
-{
+// The panel over the real model, its recents held by the library model, shown in the All section.
+struct RecentsPanel {
+    explicit RecentsPanel(int recents)
+        : library(std::make_shared<LibraryModel>(oneDayOfRecents(recents), LibraryWorkspaceCandidates {}, clock,
+                                                 scheduler))
+    {
+        bench::useDrawnIcons();
+        setLeftPanelViewsExtension(registerWorkspaceViews);
+        prepareLeftPanelViews(engine);
+        model.reduceMotion = [] { return true; };
+        model.openPinnedApp = [](const QString&) {};
+        model.openRecentTab = [](const QString&, const QString&) {};
+        window = std::make_unique<bench::ViewWindow>(
+            engine, PanelContent(leftPanelViewUrl(), {{QStringLiteral("leftPanelModel"), &model}}), QSize(317, 832));
+        bench::waitForFrame(window->window);
+    }
+    qsizetype shownRecents() const
+    {
+        qsizetype shown = 0;
+        for (const LeftPanelRecentGroup& group : model.display().recents) {
+            shown += group.entries.size();
+        }
+        return shown;
+    }
+
     ManualScheduler scheduler;
     ManualClock clock;
     test::KitEngine engine;
-    const auto library = std::make_shared<LibraryModel>(oneDayOfRecents(), LibraryWorkspaceCandidates {}, clock, scheduler);
-    bench::useDrawnIcons();
-    setLeftPanelViewsExtension(registerWorkspaceViews);
-    prepareLeftPanelViews(engine);
-    LeftPanelModel model(LeftPanelContent::empty(), QList<LeftPanelSearchItem> {}, library, library, library, scheduler);
-    model.reduceMotion = [] { return true; };
-    model.openPinnedApp = [](const QString&) {};
-    model.openRecentTab = [](const QString&, const QString&) {};
-    const auto window = std::make_unique<bench::ViewWindow>(
-        engine, PanelContent(leftPanelViewUrl(), {{QStringLiteral("leftPanelModel"), &model}}), QSize(317, 832));
-    bench::waitForFrame(window->window);
-    model.showSection(LeftPanelSection::recents);
-    bench::waitForFrame(window->window);
-    timeFirstLetters(state, model, window->window, QLatin1Char('e'));
-    qsizetype shown = 0;
-    for (const LeftPanelRecentGroup& group : model.display().recents) {
-        shown += group.entries.size();
-    }
-    state.counters["shown"] = static_cast<double>(shown);
+    std::shared_ptr<LibraryModel> library;
+    LeftPanelModel model {LeftPanelContent::empty(), QList<LeftPanelSearchItem> {}, library, library, library, scheduler};
+    std::unique_ptr<bench::ViewWindow> window;
+};
+
+void BM_FirstLetterInRecents(benchmark::State& state)
+{
+    RecentsPanel panel(500);
+    panel.model.showSection(LeftPanelSection::recents);
+    bench::waitForFrame(panel.window->window);
+    timeFirstLetters(state, panel.model, panel.window->window, QLatin1Char('e'));
+    state.counters["shown"] = static_cast<double>(panel.shownRecents());
 }
 BENCHMARK(BM_FirstLetterInRecents)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_SwitchToRecents(benchmark::State& state)
+{
+    RecentsPanel panel(800);
+    LeftPanelModel& model = panel.model;
+    QQuickWindow& window = panel.window->window;
+    // How a switch's time divides: the model's switch (the panel's data rebuilt) and the frame
+    // after it (the views laid out and drawn).
+    double switchMs = 0;
+    double frameMs = 0;
+    QElapsedTimer split;
+    qsizetype shown = 0;
+    for (auto _ : state) {
+        split.start();
+        model.showSection(LeftPanelSection::recents);
+        switchMs += static_cast<double>(split.nsecsElapsed()) / 1e6;
+        split.start();
+        awaitRedraw(window);
+        frameMs += static_cast<double>(split.nsecsElapsed()) / 1e6;
+        state.PauseTiming();
+        shown = panel.shownRecents();
+        model.showSection(LeftPanelSection::all);
+        bench::waitForFrame(window);
+        state.ResumeTiming();
+    }
+    state.counters["switch_ms"] = switchMs / static_cast<double>(state.iterations());
+    state.counters["frame_ms"] = frameMs / static_cast<double>(state.iterations());
+    state.counters["shown"] = static_cast<double>(shown);
+    state.counters["goal_ms"] = 16;
+}
+BENCHMARK(BM_SwitchToRecents)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 } // namespace

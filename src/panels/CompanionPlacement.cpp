@@ -49,7 +49,8 @@ CompanionPlacement::CompanionPlacement(LeftPanelToastWindow* window, SidePanelCo
 std::optional<QRectF> CompanionPlacement::toastFrame(const Anchor& anchor, double panelHeight, PanelSide side)
 {
     constexpr double kInset = 16;
-    constexpr double kDropBelowOutline = 84 + 16 - 48;
+    // The window's top stays 32 above the outline's bottom, whatever the window's height.
+    constexpr double kDropBelowOutline = LeftPanelToastWindow::kToastSize.height() - 32;
     if (anchor.bounds.isEmpty()) {
         return std::nullopt;
     }

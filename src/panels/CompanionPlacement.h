@@ -42,8 +42,8 @@ public:
     CompanionPlacement(LeftPanelToastWindow* window, SidePanelController* panel, Presence presence, FrameRule rule,
                        QObject* parent = nullptr);
 
-    // The frame of a panel toast (y-up points): 266 x 84, its bottom 52 points under the bottom
-    // of the panel's outline (the drawn height, else `panelHeight`, centred in the panel's
+    // The frame of a panel toast (y-up points): LeftPanelToastWindow::kToastSize (266 x 100),
+    // its top 32 points above (its bottom 68 points under) the bottom of the panel's outline (the drawn height, else `panelHeight`, centred in the panel's
     // window) but not under the usable area, rounded to whole points, 16 in from the panel's
     // outer edge on `side`, fitted into the usable area. None without a usable area.
     static std::optional<QRectF> toastFrame(const Anchor& anchor, double panelHeight, PanelSide side);

@@ -31,8 +31,9 @@ class LeftPanelToastWindow final : public QQuickWindow {
 public:
     enum class KeyboardInput { never, whenAsked };
 
-    // The toast's size; the details and calendar windows get theirs from their frames.
-    static constexpr QSize kToastSize {266, 84};
+    // The toast's size, room for its tallest card (an error of two lines); the details and
+    // calendar windows get theirs from their frames.
+    static constexpr QSize kToastSize {266, 100};
     // The window property the kit's per-window appearance scope reads ("dark" here).
     static constexpr auto kAppearanceProperty = kWindowAppearanceProperty;
 

@@ -140,7 +140,10 @@ void PanelErrorAnnouncer::announce(const std::optional<PanelErrorAlertContent>& 
 
 double toastCardHeight(const PanelNotificationKind& kind)
 {
-    return std::holds_alternative<PanelNotificationUndo>(kind) ? 71 : 84;
+    if (std::holds_alternative<PanelNotificationUndo>(kind)) {
+        return 71;
+    }
+    return std::holds_alternative<PanelNotificationError>(kind) ? 100 : 84;
 }
 
 bool toastCardContains(const QRectF& windowFrame, const PanelNotificationKind& kind, const QPointF& point)

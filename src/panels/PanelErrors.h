@@ -55,7 +55,8 @@ struct PanelNotificationSessionOffer {
 using PanelNotificationKind = std::variant<PanelNotificationUndo, PanelNotificationError, PanelNotificationSessionOffer>;
 
 // The card of a panel toast hangs from the top of its window with rounded corners of 24: 71
-// high for an undo, which leaves the window's bottom to the windows below, else 84.
+// high for an undo, which leaves the window's bottom to the windows below, 84 for an offer,
+// and up to the window's 100 for an error, whose message may take two lines.
 double toastCardHeight(const PanelNotificationKind& kind);
 // Whether a point lies on that card, in a window frame; both in y-up points.
 bool toastCardContains(const QRectF& windowFrame, const PanelNotificationKind& kind, const QPointF& point);

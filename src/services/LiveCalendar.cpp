@@ -267,10 +267,12 @@ QCoro::Task<> LiveCalendar::look(bool thenPublishAll)
     QPointer<LiveCalendar> self(this);
     std::optional<std::vector<CalendarEventRecord>> records;
     if (m_source.authorizationStatus() == CalendarAuthorization::allowed) {
-        // Today lists only what ends after now, so nothing that ended before is made.
+        // Today lists only what ends after now, so nothing that ended before is made; what the
+        // summary never lists is left out before the look keeps its earliest occurrences.
         const QDateTime now = m_now();
         const UserCalendar calendar = m_calendar();
-        auto events = m_loading->eventsWork(now, calendar.startOfDay(calendar.dayOf(now).addDays(2)), m_excluded);
+        const CalendarLookFilter filter {m_excluded, m_includesDeclined, false};
+        auto events = m_loading->eventsWork(now, calendar.startOfDay(calendar.dayOf(now).addDays(2)), filter);
         auto work = [events = std::move(events), latest, generation]() {
             // A later look queued behind this one makes it moot.
             return latest->load() == generation ? std::optional(events()) : std::nullopt;

@@ -2,7 +2,8 @@ import QtQuick
 import Brenlux.Ui
 
 // The error card of a panel toast. With a destination it is a button that runs `activate`
-// and keeps its look while pressed; without one it ignores clicks. 266 by 84 points.
+// and keeps its look while pressed; without one it ignores clicks. 266 points wide; 84 high,
+// or 100 when the message takes a second line.
 StaticRowButton {
     id: root
 
@@ -16,7 +17,7 @@ StaticRowButton {
     signal activate()
 
     implicitWidth: 266
-    implicitHeight: 84
+    implicitHeight: 68 + messageText.height
     enabled: hasDestination
     focusPolicy: hasDestination ? Qt.TabFocus : Qt.NoFocus
     onClicked: if (hasDestination) root.activate()
@@ -59,16 +60,18 @@ StaticRowButton {
                 }
             }
             Text {
+                id: messageText
                 objectName: "errorCardMessage"
                 width: parent.width
-                height: 16
                 text: root.message
                 textFormat: Text.PlainText
                 font: Theme.fonts.body
                 color: Theme.colors["color/text/primary-2"]
-                maximumLineCount: 1
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                lineHeightMode: Text.FixedHeight
+                lineHeight: 16
                 elide: Text.ElideRight
-                verticalAlignment: Text.AlignVCenter
                 Accessible.ignored: true
             }
         }

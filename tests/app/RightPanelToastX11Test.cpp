@@ -33,7 +33,7 @@ void clickAt(const QPoint& point)
                                                    QString::number(point.y()), QStringLiteral("click"), QStringLiteral("1")});
 }
 
-// Saves the toast window's own 266 x 84 pixels, once the card has been drawn.
+// Saves the toast window's own 266 x 100 pixels, once the card has been drawn.
 QImage saveToast(const QRect& window, const QString& name)
 {
     waitUntil([] { return false; }, 300);
@@ -85,7 +85,7 @@ TEST(RightPanelToastX11, BesideTheRealPanelUndoUpdateAndErrorCards)
     const QRect panelRect = probe.rootGeometry(static_cast<std::uint32_t>(panel.panel()->winId()));
     const QRect window = probe.rootGeometry(toastID);
     EXPECT_EQ(window.right(), panelRect.right() - 16);
-    EXPECT_EQ(window.size(), QSize(266, 84));
+    EXPECT_EQ(window.size(), QSize(266, 100));
     const auto anchor = toast.placement()->anchor();
     ASSERT_TRUE(anchor);
     const auto expected = CompanionPlacement::toastFrame(*anchor, wiring.model()->preferredPanelHeight(), PanelSide::right);
@@ -107,7 +107,7 @@ TEST(RightPanelToastX11, BesideTheRealPanelUndoUpdateAndErrorCards)
     clickAt(window.topLeft() + QPoint(133, 72));
     EXPECT_TRUE(waitUntil([&] { return client.buttonPresses() == 1; }, 3000))
         << "a click 72 points below the top passes an undo card";
-    EXPECT_EQ(saveToast(window, QStringLiteral("right-toast-undo.png")).size(), QSize(266, 84));
+    EXPECT_EQ(saveToast(window, QStringLiteral("right-toast-undo.png")).size(), QSize(266, 100));
 
     auto* action = toast.window()->content().item()->findChild<QQuickItem*>(QStringLiteral("toastAction"));
     ASSERT_NE(action, nullptr);
@@ -130,11 +130,11 @@ TEST(RightPanelToastX11, BesideTheRealPanelUndoUpdateAndErrorCards)
     EXPECT_TRUE(waitUntil([&] { return answered; }, 3000)) << "Not Now reaches the update centre";
     ASSERT_TRUE(waitUntil([&] { return toast.property("kind").toString().isEmpty(); }));
 
-    // The error card fills the window: the same click reaches it.
+    // The error card of one line is 84 high: the same click reaches it.
     errors.setRightContent(PanelErrorAlertContent {"Calendar could not be read.", PanelErrorDestination::calendar});
     ASSERT_TRUE(waitUntil([&] { return toast.property("kind").toString() == "error"; }));
     ASSERT_TRUE(waitUntil([&] { return probe.inputShape(toastID).boundingRect() == QRect(0, 0, 266, 84); }));
-    EXPECT_EQ(saveToast(window, QStringLiteral("right-toast-error.png")).size(), QSize(266, 84));
+    EXPECT_EQ(saveToast(window, QStringLiteral("right-toast-error.png")).size(), QSize(266, 100));
     clickAt(window.topLeft() + QPoint(133, 72));
     EXPECT_TRUE(waitUntil([&] { return opened == PanelErrorDestination::calendar; }, 3000))
         << "a click 72 points below the top reaches an error card";

@@ -53,11 +53,11 @@ TEST(LeftPanelToast, PlacementUnderTheOutline)
     const QRectF screen(0, 0, 1440, 900);
     const QList<Case> cases {
         // A 900-high window with a 400-high outline centred in it: the outline's bottom is 250.
-        {"52 points under the outline, 16 in", {8, 0, 300, 900}, std::nullopt, screen, {24, 198, 266, 84}},
-        {"the drawn height wins over the wanted one", {8, 0, 300, 900}, 600.0, screen, {24, 98, 266, 84}},
-        {"halves round away from zero", {8, 0, 300, 900}, 400.5, screen, {24, 198, 266, 84}},
-        {"never under the usable area", {8, 0, 300, 900}, 880.0, {0, 40, 1440, 860}, {24, 40, 266, 84}},
-        {"kept inside the usable area sideways", {1300, 0, 300, 900}, std::nullopt, screen, {1174, 198, 266, 84}},
+        {"68 points under the outline, 16 in", {8, 0, 300, 900}, std::nullopt, screen, {24, 182, 266, 100}},
+        {"the drawn height wins over the wanted one", {8, 0, 300, 900}, 600.0, screen, {24, 82, 266, 100}},
+        {"halves round away from zero", {8, 0, 300, 900}, 400.5, screen, {24, 182, 266, 100}},
+        {"never under the usable area", {8, 0, 300, 900}, 880.0, {0, 40, 1440, 860}, {24, 40, 266, 100}},
+        {"kept inside the usable area sideways", {1300, 0, 300, 900}, std::nullopt, screen, {1174, 182, 266, 100}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -70,9 +70,10 @@ TEST(LeftPanelToast, PlacementUnderTheOutline)
 
 TEST(LeftPanelToast, CardHitTest)
 {
-    const QRectF window(100, 100, 266, 84); // y-up: the top edge is at 184
+    const QRectF window(100, 100, 266, 100); // y-up: the top edge is at 200
     const PanelNotificationKind undo = PanelNotificationUndo {QUuid::createUuid()};
     const PanelNotificationKind offer = PanelNotificationSessionOffer {};
+    const PanelNotificationKind error = PanelNotificationError {};
     struct Case {
         const char* name;
         PanelNotificationKind kind;
@@ -81,9 +82,11 @@ TEST(LeftPanelToast, CardHitTest)
     };
     const QList<Case> cases {
         {"the middle of an undo card", undo, {233, 150}, true},
-        {"the undo card leaves the bottom 13 points", undo, {233, 105}, false},
-        {"an offer card fills the window", offer, {233, 105}, true},
-        {"a rounded corner lets clicks through", offer, {101, 101}, false},
+        {"the undo card leaves the bottom 29 points", undo, {233, 125}, false},
+        {"an offer card leaves the bottom 16 points", offer, {233, 110}, false},
+        {"an offer card is 84 high", offer, {233, 120}, true},
+        {"an error card fills the window", error, {233, 105}, true},
+        {"a rounded corner lets clicks through", error, {101, 101}, false},
         {"beside the window", offer, {90, 150}, false},
     };
     for (const Case& c : cases) {

@@ -119,16 +119,16 @@ TEST_F(ToastBesidePanel, BesideTheRealPanelTheCardTakesClicksAndUndoReachesTheLi
         return;
     }
 
-    // 16 points in from the panel's left edge, 52 points under the outline's bottom.
+    // 16 points in from the panel's left edge, 68 points under the outline's bottom.
     const QRect panelRect = probe.rootGeometry(static_cast<std::uint32_t>(panel->panel()->winId()));
     EXPECT_EQ(card.left(), panelRect.left() + 16);
-    EXPECT_EQ(card.size(), QSize(266, 84));
+    EXPECT_EQ(card.size(), QSize(266, 100));
     const auto anchor = toast->placement()->anchor();
     ASSERT_TRUE(anchor);
     const auto expected = CompanionPlacement::toastFrame(*anchor, 600, PanelSide::left);
     ASSERT_TRUE(expected);
     EXPECT_EQ(QRectF(card), screen_space::toQt(*expected, screen_space::primaryGeometry()))
-        << "52 points under the drawn outline, inside the screen";
+        << "68 points under the drawn outline, inside the screen";
 
     clickAt(card.topLeft() + QPoint(133, 78));
     EXPECT_TRUE(waitUntil([&] { return client->buttonPresses() == 1; }, 3000)) << "a click beside the card goes below";

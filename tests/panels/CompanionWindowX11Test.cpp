@@ -105,7 +105,7 @@ TEST_F(CompanionWindows, ClicksReachTheCardOnlyAndTheClientBeneathEverywhereElse
     // Placed from the panel's y-up frame: 300 right of the panel's right edge, 300 below its top.
     const QRect panelRect = probe.rootGeometry(panelId());
     const QRect companion = probe.rootGeometry(companionId());
-    EXPECT_EQ(companion, QRect(panelRect.right() + 1 + 300, panelRect.top() + 300, 266, 84));
+    EXPECT_EQ(companion, QRect(panelRect.right() + 1 + 300, panelRect.top() + 300, 266, 100));
     ASSERT_TRUE(probe.rootGeometry(client.id).contains(companion)) << "the client lies beneath the companion";
     EXPECT_TRUE(rightAboveThePanel());
 

@@ -1,14 +1,21 @@
+#include "persistence/ActivityStore.h"
+#include "persistence/BrenluxStore.h"
+#include "persistence/RecentTabsStore.h"
 #include "persistence/RecentsStore.h"
+#include "persistence/WorkspacesStore.h"
 
 #include "persistence/StoreTestSupport.h"
+#include "support/LogCapture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace brenlux;
 using brenlux::test::RawDatabase;
@@ -141,6 +148,51 @@ TEST_F(StoreFilesTest, ValuesOfAnotherKindAreNotConvertedWhenRead)
     const QList<RecentVisitRecord> loaded = RecentsStore(StoreLocation::file(path())).loadAll();
     ASSERT_EQ(loaded.size(), 1);
     EXPECT_EQ(loaded.first().id, QStringLiteral("visit.ok"));
+}
+
+// A data folder that cannot be made fails every store in it for one reason: the log says it
+// once, with the folder and why, whatever the number of stores. Root writes through folder
+// modes, so there only a file where the folder should be stops the writes; a folder of the
+// user's own that takes no writes is not a case, as the stores make it the user's alone again.
+TEST(StoreFolderRefusalTest, AFolderThatTakesNoWritesIsSaidOnce)
+{
+    struct Row {
+        const char* name;
+        bool fileInItsPlace; // else a home that takes no writes
+    };
+    const Row rows[] = {
+        {"a file where the folder should be", true},
+        {"a home that takes no writes", false},
+    };
+    const auto makeStores = [](const QString& folder) {
+        const auto at = [&](const char* name) { return StoreLocation::file(folder + QLatin1Char('/') + QLatin1String(name)); };
+        BrenluxStore pins(at(BrenluxStore::fileName));
+        WorkspacesStore workspaces(at(WorkspacesStore::fileName));
+        RecentsStore recents(at(RecentsStore::fileName));
+        RecentTabsStore tabs(at(RecentTabsStore::fileName));
+        ActivityStore activity(at(ActivityStore::fileName));
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (!row.fileInItsPlace && ::geteuid() == 0) {
+            continue;
+        }
+        QTemporaryDir home;
+        const QString folder = home.filePath(QStringLiteral("Brenlux"));
+        QString refusing = folder;
+        if (row.fileInItsPlace) {
+            QFile file(folder);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        } else {
+            refusing = home.path();
+            ASSERT_EQ(::chmod(QFile::encodeName(home.path()).constData(), 0500), 0);
+        }
+        brenlux::test::LogCapture log;
+        makeStores(folder);
+        EXPECT_EQ(log.count(QtWarningMsg, "store"), 1) << log.messages().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(log.contains(refusing + QStringLiteral(": "))) << log.messages().join(QLatin1Char('\n')).toStdString();
+        ::chmod(QFile::encodeName(home.path()).constData(), 0700);
+    }
 }
 
 } // namespace

@@ -51,14 +51,14 @@ TEST(RightPanelToast, PlacementAtTheBottomRightOfTheOutline)
     };
     const QRectF screen(0, 0, 1440, 900);
     const QList<Case> cases {
-        // A 675-high window centred in 900: a 443-high outline ends at 228.5, the toast 52 under
-        // it, 176.5 rounded up.
-        {"16 in from the right edge, 52 under the outline", {1123, 112.5, 317, 675}, 443.0, screen,
-         {1158, 177, 266, 84}},
+        // A 675-high window centred in 900: a 443-high outline ends at 228.5, the toast 68 under
+        // it, 160.5 rounded up.
+        {"16 in from the right edge, 68 under the outline", {1123, 112.5, 317, 675}, 443.0, screen,
+         {1158, 161, 266, 100}},
         {"the wanted height without a drawn frame", {1123, 112.5, 317, 675}, std::nullopt, screen,
-         {1158, 71, 266, 84}},
-        {"never under the usable area", {1123, 0, 317, 900}, 900.0, {0, 40, 1440, 860}, {1158, 40, 266, 84}},
-        {"no wider than the usable area", {0, 112.5, 200, 675}, 443.0, {0, 0, 250, 900}, {0, 177, 250, 84}},
+         {1158, 55, 266, 100}},
+        {"never under the usable area", {1123, 0, 317, 900}, 900.0, {0, 40, 1440, 860}, {1158, 40, 266, 100}},
+        {"no wider than the usable area", {0, 112.5, 200, 675}, 443.0, {0, 0, 250, 900}, {0, 161, 250, 100}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -121,7 +121,8 @@ END:VEVENT
         const QDateTime today = calendar.startOfDay(now.date());
         const CalendarSummary expected
             = makeCalendarSummary(source->events(today, today.addDays(2)), now, calendar, declined);
-        EXPECT_EQ(*live->summary(), expected);
+        // Declined events are looked for again once they are asked for.
+        EXPECT_TRUE(waitUntil([&] { return *live->summary() == expected; }, 20000));
         QStringList titles;
         for (const auto& day : live->summary()->days) {
             for (const auto& event : day.events) {
@@ -219,5 +220,58 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ExcludedBusyCase {"OneEndlessSeriesEveryMinuteAndASingleMeeting", 1, "MINUTELY", "20260304T0000", "20260311", {}},
                       ExcludedBusyCase {"ManyEndlessSeriesEverySecondAndADailyMeeting", 300, "SECONDLY", "20260311T1025", "20260211", "RRULE:FREQ=DAILY\n"}),
     [](const ::testing::TestParamInfo<ExcludedBusyCase>& info) { return std::string(info.param.name); });
+
+// Occurrences the summary never lists beside a shown meeting: an endless series the user
+// declined, and more all-day events than a look keeps. The look leaves them out before it keeps
+// the earliest occurrences, so the meeting is listed; declined ones come back when asked for.
+struct HiddenBusyCase {
+    const char* name;
+    int busySeries;
+    QByteArray busyEvent; // the lines between SUMMARY and END:VEVENT
+    bool declined;
+};
+
+void PrintTo(const HiddenBusyCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class LiveCalendarHiddenBusyTest : public LiveCalendarVdirTest, public ::testing::WithParamInterface<HiddenBusyCase> {
+};
+
+TEST_P(LiveCalendarHiddenBusyTest, TheMeetingIsListed)
+{
+    const HiddenBusyCase& row = GetParam();
+    for (int i = 0; i < row.busySeries; ++i) {
+        write(QStringLiteral("work/busy/busy-%1.ics").arg(i),
+              "BEGIN:VEVENT\nUID:busy-" + QByteArray::number(i) + "\nSUMMARY:Busy\n" + row.busyEvent + "END:VEVENT\n");
+    }
+    write("work/team/planning.ics", "BEGIN:VEVENT\nUID:planning\nSUMMARY:Planning\n"
+                                    "DTSTART;TZID=Europe/Berlin:20260311T140000\nDURATION:PT1H\nEND:VEVENT\n");
+    start();
+    const auto todayTitles = [&] {
+        QStringList titles;
+        for (const auto& event : live->summary()->days.at(0).events) {
+            titles << event.title;
+        }
+        return titles;
+    };
+    EXPECT_EQ(todayTitles(), QStringList {QStringLiteral("Planning")});
+    if (row.declined) {
+        live->setIncludesDeclined(true);
+        EXPECT_TRUE(waitUntil([&] { return todayTitles().size() == VdirCalendarSource::kLookOccurrences; }, 20000));
+        EXPECT_EQ(todayTitles().front(), QStringLiteral("Busy"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LiveCalendarHiddenBusyTest,
+    ::testing::Values(HiddenBusyCase {"AnEndlessDeclinedSeriesEveryMinute", 1,
+                                      "DTSTART;TZID=Europe/Berlin:20260304T000000\nDURATION:PT30S\nRRULE:FREQ=MINUTELY\n"
+                                      "ATTENDEE;PARTSTAT=DECLINED:mailto:me@example.com\n",
+                                      true},
+                      HiddenBusyCase {"MoreAllDayEventsThanALookKeeps", 250,
+                                      "DTSTART;VALUE=DATE:20260311\nDTEND;VALUE=DATE:20260312\n", false}),
+    [](const ::testing::TestParamInfo<HiddenBusyCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -78,16 +78,25 @@ public:
     virtual void setOnChange(std::function<void()> onChange) = 0;
 };
 
+// The occurrences a look leaves out, before it keeps the earliest.
+struct CalendarLookFilter {
+    std::set<QString> excludedCalendarIDs;
+    bool includesDeclined = true;
+    bool includesAllDay = true;
+    bool operator==(const CalendarLookFilter&) const = default;
+};
+
 // A source whose events can be made away from the main thread.
 class CalendarEventLoading {
 public:
     virtual ~CalendarEventLoading() = default;
     // Work that answers the occurrences overlapping [from, to) over the calendars as known now,
-    // leaving out the calendars in `excluded`, to run on any thread. Its cost is bounded whatever
+    // leaving out those `filter` leaves out, to run on any thread. Its cost is bounded whatever
     // the calendars hold: past the bound it keeps the earliest occurrences. The excluded
-    // calendars neither spend the bound nor take a place among the earliest.
+    // calendars neither spend the bound nor take a place among the earliest, and the occurrences
+    // left out take no place among the earliest.
     virtual std::function<std::vector<CalendarEventRecord>()> eventsWork(const QDateTime& from, const QDateTime& to,
-                                                                         const std::set<QString>& excluded)
+                                                                         const CalendarLookFilter& filter)
         = 0;
 };
 

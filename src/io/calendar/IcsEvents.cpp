@@ -458,41 +458,55 @@ std::vector<Occurrence> expand(const Series& series, const QDateTime& from, cons
                 }
                 rule.until = icaltime_null_time();
             }
-            // Start near the window (only a rule without COUNT, whose occurrences are not
-            // numbered): an occurrence that overlaps it starts at most one event length (plus a
-            // day for zone offsets) before it.
-            std::optional<QDateTime> nearWall;
-            if (rule.count == 0) {
-                const QDateTime first = master.start.resolve(local);
-                const qint64 length = std::max<qint64>(0, first.secsTo(endOf(master, master.start, first, local)));
-                const QDateTime near = from.addSecs(-length).addDays(-1);
-                if (near > first) {
-                    nearWall = master.start.isUtc ? near.toUTC()
-                        : master.start.zone       ? master.start.zone->toWall(near)
-                                                  : near.toTimeZone(local);
-                }
-            }
-            // A rule that repeats within a day starts from a whole number of its periods after
-            // DTSTART, counted on its wall clock as the iterator counts: the same grid, without
-            // walking to the window one period at a time (which the iterator's own start does,
-            // and off the grid when the period does not divide a day).
+            // The wall clock of the series at an instant, written as UTC: the iterator's clock.
+            const auto wallAt = [&](const QDateTime& instant) {
+                const QDateTime wall = master.start.isUtc ? instant.toUTC()
+                    : master.start.zone                  ? master.start.zone->toWall(instant)
+                                                         : instant.toTimeZone(local);
+                return QDateTime(wall.date(), wall.time(), QTimeZone::utc());
+            };
             const qint64 unit = rule.freq == ICAL_SECONDLY_RECURRENCE ? 1
                 : rule.freq == ICAL_MINUTELY_RECURRENCE              ? 60
                 : rule.freq == ICAL_HOURLY_RECURRENCE                ? 3600
                                                                       : 0;
             QDate iteratorDate = master.start.date;
             QTime iteratorTime = master.start.time;
-            if (nearWall && unit > 0 && !master.start.isDate) {
-                const qint64 period = unit * std::max<qint64>(1, rule.interval);
-                const QDateTime startWall(master.start.date, master.start.time, QTimeZone::utc());
-                const QDateTime target(nearWall->date(), nearWall->time(), QTimeZone::utc());
-                const qint64 periods = startWall.secsTo(target) / period;
-                if (periods > 0) {
-                    const QDateTime shifted = startWall.addSecs(periods * period);
-                    iteratorDate = shifted.date();
-                    iteratorTime = shifted.time();
+            // Start near the window (only a rule without COUNT, whose occurrences are not
+            // numbered): an occurrence that overlaps it starts at most one event length before it.
+            std::optional<QDateTime> nearWall;
+            if (rule.count == 0) {
+                const QDateTime first = master.start.resolve(local);
+                const qint64 length = std::max<qint64>(0, first.secsTo(endOf(master, master.start, first, local)));
+                const QDateTime earliest = from.addSecs(-length);
+                if (unit > 0 && !master.start.isDate) {
+                    // A rule that repeats within a day starts from a whole number of its periods
+                    // after DTSTART, counted on its wall clock as the iterator counts: the same
+                    // grid, without walking to the window one period at a time (which the
+                    // iterator's own start does, and off the grid when the period does not
+                    // divide a day). Its start is the wall time of the earliest instant, less
+                    // what the clock goes back in the window, and no earlier: a day's margin
+                    // would spend a minutely rule's steps before the window.
+                    const auto offsetAt = [&](const QDateTime& instant) {
+                        return wallAt(instant).toSecsSinceEpoch() - instant.toSecsSinceEpoch();
+                    };
+                    const qint64 offset = offsetAt(earliest);
+                    const qint64 goesBack = std::max<qint64>({0, offset - offsetAt(from), offset - offsetAt(to)});
+                    const QDateTime target = wallAt(earliest).addSecs(-goesBack);
+                    const qint64 period = unit * std::max<qint64>(1, rule.interval);
+                    const QDateTime startWall(master.start.date, master.start.time, QTimeZone::utc());
+                    const qint64 periods = startWall.secsTo(target) / period;
+                    if (periods > 0) {
+                        const QDateTime shifted = startWall.addSecs(periods * period);
+                        iteratorDate = shifted.date();
+                        iteratorTime = shifted.time();
+                    }
+                } else {
+                    // Plus a day for zone offsets.
+                    const QDateTime near = earliest.addDays(-1);
+                    if (near > first) {
+                        nearWall = wallAt(near);
+                    }
                 }
-                nearWall.reset();
             }
             icalrecur_iterator* iterator
                 = icalrecur_iterator_new(rule, toIcal(iteratorDate, iteratorTime, master.start.isDate));

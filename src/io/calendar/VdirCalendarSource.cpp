@@ -413,6 +413,13 @@ void VdirCalendarSource::setOnChange(std::function<void()> onChange)
 
 namespace {
 
+// Whether one of `owners` declined the event.
+bool isDeclined(const ics::Event& event, const QStringList& owners)
+{
+    return std::any_of(event.declinedBy.cbegin(), event.declinedBy.cend(),
+                       [&](const QString& a) { return owners.contains(a); });
+}
+
 CalendarEventRecord makeRecord(const VdirCalendarSource::Calendar& calendar, const ics::Series& series,
                                const ics::Occurrence& occurrence, const QStringList& owners)
 {
@@ -423,8 +430,7 @@ CalendarEventRecord makeRecord(const VdirCalendarSource::Calendar& calendar, con
     record.start = occurrence.start;
     record.end = occurrence.end;
     record.isAllDay = event.start.isDate;
-    record.isDeclined = std::any_of(event.declinedBy.cbegin(), event.declinedBy.cend(),
-                                    [&](const QString& a) { return owners.contains(a); });
+    record.isDeclined = isDeclined(event, owners);
     record.location = event.location;
     if (event.url) {
         const QUrl url(*event.url);
@@ -441,12 +447,12 @@ CalendarEventRecord makeRecord(const VdirCalendarSource::Calendar& calendar, con
 
 std::vector<CalendarEventRecord> snapshotEvents(const VdirCalendarSource::Snapshot& snapshot, const QDateTime& from,
                                                 const QDateTime& to, const QTimeZone& local, const QStringList& owners,
-                                                bool bounded, const std::set<QString>& excluded)
+                                                bool bounded, const CalendarLookFilter& filter)
 {
     using Source = VdirCalendarSource;
     std::vector<const Source::Calendar*> shown;
     for (const Source::Calendar& calendar : snapshot.calendars) {
-        if (!excluded.contains(calendar.id)) {
+        if (!filter.excludedCalendarIDs.contains(calendar.id)) {
             shown.push_back(&calendar);
         }
     }
@@ -472,9 +478,15 @@ std::vector<CalendarEventRecord> snapshotEvents(const VdirCalendarSource::Snapsh
     };
     std::vector<Found> found;
     for (const Source::Calendar* calendar : shown) {
+        const QStringList calendarOwners = owners + calendar->owners;
         for (const auto& [name, file] : calendar->files) {
             for (const ics::Series& series : file->series) {
                 for (const ics::Occurrence& occurrence : ics::expand(series, from, to, local, limits)) {
+                    // Left out before the earliest are kept, so that they crowd out nothing.
+                    if ((!filter.includesAllDay && occurrence.event->start.isDate)
+                        || (!filter.includesDeclined && isDeclined(*occurrence.event, calendarOwners))) {
+                        continue;
+                    }
                     found.push_back({calendar, &series, occurrence});
                 }
             }
@@ -512,7 +524,7 @@ std::vector<CalendarEventRecord> snapshotEvents(const VdirCalendarSource::Snapsh
 
 std::function<std::vector<CalendarEventRecord>()> VdirCalendarSource::eventsWork(const QDateTime& from,
                                                                                  const QDateTime& to,
-                                                                                 const std::set<QString>& excluded)
+                                                                                 const CalendarLookFilter& filter)
 {
     if (authorizationStatus() != CalendarAuthorization::allowed) {
         return [] { return std::vector<CalendarEventRecord>(); };
@@ -520,8 +532,8 @@ std::function<std::vector<CalendarEventRecord>()> VdirCalendarSource::eventsWork
     if (!m_reading) {
         reload();
     }
-    return [snapshot = m_snapshot, from, to, local = localZone(), owners = ownerAddresses(), excluded] {
-        return snapshot ? snapshotEvents(*snapshot, from, to, local, owners, true, excluded)
+    return [snapshot = m_snapshot, from, to, local = localZone(), owners = ownerAddresses(), filter] {
+        return snapshot ? snapshotEvents(*snapshot, from, to, local, owners, true, filter)
                         : std::vector<CalendarEventRecord>();
     };
 }

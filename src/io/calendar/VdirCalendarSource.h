@@ -65,7 +65,7 @@ public:
     void setOnChange(std::function<void()> onChange) override;
     // The same over the records read so far, as bounded work for the caller's queue.
     std::function<std::vector<CalendarEventRecord>()> eventsWork(const QDateTime& from, const QDateTime& to,
-                                                                 const std::set<QString>& excluded) override;
+                                                                 const CalendarLookFilter& filter) override;
 
 signals:
     void readFinished();
@@ -131,11 +131,11 @@ private:
 VdirCalendarSource::Snapshot readVdirFolder(const QString& root, const VdirCalendarSource::Snapshot* previous,
                                             ics::ZoneRegistry& zones);
 
-// The occurrences of `snapshot` that overlap [from, to) as records, none of a calendar in
-// `excluded`; `bounded` keeps to the costs of one look (VdirCalendarSource::kLookSteps and
+// The occurrences of `snapshot` that overlap [from, to) as records, none that `filter` leaves
+// out; `bounded` keeps to the costs of one look (VdirCalendarSource::kLookSteps and
 // kLookOccurrences).
 std::vector<CalendarEventRecord> snapshotEvents(const VdirCalendarSource::Snapshot& snapshot, const QDateTime& from,
                                                 const QDateTime& to, const QTimeZone& local, const QStringList& owners,
-                                                bool bounded, const std::set<QString>& excluded = {});
+                                                bool bounded, const CalendarLookFilter& filter = {});
 
 } // namespace brenlux

@@ -5,6 +5,9 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QTimeZone>
@@ -102,6 +105,40 @@ QString writeRefusal(const QString& path)
         }
     }
     return {};
+}
+
+// Why the folder of a store file takes no new files ("<folder>: <reason>"), or empty. A folder
+// not made yet answers for its nearest existing parent, which it would be made in.
+QString folderRefusal(const QString& path)
+{
+    QFileInfo folder(QFileInfo(path).absolutePath());
+    while (!folder.exists() && !folder.isRoot() && folder.absoluteFilePath() != folder.absolutePath()) {
+        folder = QFileInfo(folder.absolutePath());
+    }
+    const QString shown = folder.absoluteFilePath();
+    if (!folder.isDir()) {
+        return shown + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(ENOTDIR));
+    }
+    const QByteArray native = QFile::encodeName(shown);
+    if (::faccessat(AT_FDCWD, native.constData(), W_OK | X_OK, AT_EACCESS) != 0) {
+        const int reason = errno;
+        return shown + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(reason));
+    }
+    return {};
+}
+
+// Whether `cause` is said for the first time in this run: every store of a folder that takes no
+// writes fails for the same reason, which one line says.
+bool firstToSay(const QString& cause)
+{
+    static QMutex lock;
+    static QSet<QString> said;
+    const QMutexLocker locked(&lock);
+    if (said.contains(cause)) {
+        return false;
+    }
+    said.insert(cause);
+    return true;
 }
 
 // Column `column` of the statement's current row as the model's type says it should be; invalid
@@ -372,6 +409,8 @@ SqliteStore::SqliteStore(const StoreModel& model, StoreLocation location, std::o
 {
     static std::atomic<int> counter{0};
     m_connectionName = QStringLiteral("brenlux-store-%1").arg(++counter);
+    // Why the store, read from a disk that takes no writes, is not written.
+    std::optional<QString> notWritten;
     if (refusal) {
         m_loadError = *refusal;
     } else {
@@ -400,14 +439,28 @@ SqliteStore::SqliteStore(const StoreModel& model, StoreLocation location, std::o
                 m_readOnly = false;
                 m_loadError = writable;
             } else {
-                qCWarning(lcStore).noquote() << "the store" << shownPath() << "is read in this run but not written:" << *writable;
+                notWritten = writable;
             }
         }
     }
-    if (m_loadError) {
-        qCWarning(lcStore).noquote() << "the store" << shownPath()
-                                     << "can't be used in this run, its rows are not read and changes to it are not saved:"
-                                     << *m_loadError;
+    if (!m_loadError && !notWritten) {
+        return;
+    }
+    // A folder that takes no writes is said once, for all the stores in it; each store then
+    // says what it does about it without a warning of its own.
+    const QString folderCause = m_location.isFile() ? folderRefusal(m_location.path) : QString();
+    if (!folderCause.isEmpty() && firstToSay(folderCause)) {
+        qCWarning(lcStore).noquote() << "the store folder takes no writes, what changes in this run is not saved:"
+                                     << folderCause;
+    }
+    const QString what = m_loadError
+        ? QStringLiteral("can't be used in this run, its rows are not read and changes to it are not saved:")
+        : QStringLiteral("is read in this run but not written:");
+    const QString why = m_loadError ? *m_loadError : *notWritten;
+    if (folderCause.isEmpty()) {
+        qCWarning(lcStore).noquote() << "the store" << shownPath() << what << why;
+    } else {
+        qCInfo(lcStore).noquote() << "the store" << shownPath() << what << why;
     }
 }
 

@@ -4,7 +4,7 @@ import Brenlux.Ui
 import "qrc:/brenlux/panels"
 
 // The left toast's content: the card of what the controller shows now, at the top of the
-// 266 x 84 window; the window takes the pointer only over the visible card.
+// 266 x 100 window; the window takes the pointer only over the visible card.
 Item {
     id: root
 
@@ -14,7 +14,7 @@ Item {
     readonly property bool animates: toast.toastState.animatesChanges
 
     width: 266
-    height: 84
+    height: 100
 
     Behavior on opacity {
         enabled: root.animates

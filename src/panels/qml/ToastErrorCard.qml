@@ -2,7 +2,8 @@ import QtQuick
 import Brenlux.Panels
 import Brenlux.Ui
 
-// The error card of a panel toast, filling the 266 x 84 toast window.
+// The error card of a panel toast, at the top of the toast window: 84 high, or 100 (the
+// window's height) when its message takes two lines.
 CompanionCard {
     id: root
 
@@ -12,10 +13,11 @@ CompanionCard {
     signal activate()
 
     width: 266
-    height: 84
+    height: alert.implicitHeight
     radius: 24
 
     PanelErrorAlertCard {
+        id: alert
         anchors.fill: parent
         message: root.message
         destination: root.destination

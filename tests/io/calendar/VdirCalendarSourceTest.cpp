@@ -503,6 +503,78 @@ TEST_F(VdirCalendarSourceTest, RulesWithinADayKeepTheirIntervalNearTheWindow)
     }
 }
 
+// Endless rules that repeat within a day and began before yesterday, each given the steps one
+// series gets in a busy look: today's occurrences are reached whatever the rule's parts, its
+// exclusions, its zone, or a clock change in the window.
+TEST(IcsExpansionTest, EndlessRulesWithinADayReachTheWindowWithinALooksSteps)
+{
+    struct Row {
+        const char* name;
+        QByteArray event; // the lines between UID and END:VEVENT
+        QDateTime from;
+        const char* firstStart; // in Berlin
+        int kept;
+    };
+    const QDateTime morning(QDate(2026, 3, 11), QTime(10, 30, 40), kBerlin);
+    // Five minutes before the clocks go back.
+    const QDateTime beforeAutumn(QDate(2026, 10, 24), QTime(23, 55, 40), QTimeZone::utc());
+    const int all = VdirCalendarSource::kLookOccurrences;
+    const Row rows[] = {
+        {"every minute", "DTSTART;TZID=Europe/Berlin:20260301T000000\nDURATION:PT30S\nRRULE:FREQ=MINUTELY\n", morning,
+         "2026-03-11T10:31:00+01:00", all},
+        {"an hour long every minute", "DTSTART;TZID=Europe/Berlin:20260301T000000\nDURATION:PT1H\nRRULE:FREQ=MINUTELY\n",
+         morning, "2026-03-11T09:31:00+01:00", all},
+        {"every minute until next year",
+         "DTSTART;TZID=Europe/Berlin:20260301T000000\nDURATION:PT30S\nRRULE:FREQ=MINUTELY;UNTIL=20270101T000000Z\n",
+         morning, "2026-03-11T10:31:00+01:00", all},
+        {"every minute since yesterday noon",
+         "DTSTART;TZID=Europe/Berlin:20260310T120000\nDURATION:PT30S\nRRULE:FREQ=MINUTELY\n", morning,
+         "2026-03-11T10:31:00+01:00", all},
+        {"every minute of three hours",
+         "DTSTART;TZID=Europe/Berlin:20260301T000000\nDURATION:PT30S\nRRULE:FREQ=MINUTELY;BYHOUR=10,11,12\n", morning,
+         "2026-03-11T10:31:00+01:00", all},
+        {"every two minutes but one",
+         "DTSTART;TZID=Europe/Berlin:20260301T000000\nDURATION:PT30S\nRRULE:FREQ=MINUTELY;INTERVAL=2\n"
+         "EXDATE;TZID=Europe/Berlin:20260311T103200\n",
+         morning, "2026-03-11T10:34:00+01:00", all - 1},
+        {"hourly at minutes and seconds",
+         "DTSTART;TZID=Europe/Berlin:20260301T000000\nDURATION:PT5S\n"
+         "RRULE:FREQ=HOURLY;BYMINUTE=0,10,20,30,40,50;BYSECOND=0,15,30,45\n",
+         morning, "2026-03-11T10:30:45+01:00", all},
+        {"every ten seconds", "DTSTART;TZID=Europe/Berlin:20260301T000005\nDURATION:PT1S\nRRULE:FREQ=SECONDLY;INTERVAL=10\n",
+         morning, "2026-03-11T10:30:45+01:00", all},
+        {"every minute in New York", "DTSTART;TZID=America/New_York:20260301T000000\nDURATION:PT30S\nRRULE:FREQ=MINUTELY\n",
+         morning, "2026-03-11T10:31:00+01:00", all},
+        {"every minute in a zone of the file's own", "DTSTART;TZID=Own Zone:20260301T000000\nDURATION:PT30S\nRRULE:FREQ=MINUTELY\n",
+         morning, "2026-03-11T10:31:00+01:00", all},
+        {"every minute, floating", "DTSTART:20260301T000000\nDURATION:PT30S\nRRULE:FREQ=MINUTELY\n", morning,
+         "2026-03-11T10:31:00+01:00", all},
+        {"every minute in UTC", "DTSTART:20260301T000000Z\nDURATION:PT30S\nRRULE:FREQ=MINUTELY\n", morning,
+         "2026-03-11T10:31:00+01:00", all},
+        {"every minute as the clocks go back",
+         "DTSTART;TZID=Europe/Berlin:20261001T000000\nDURATION:PT30S\nRRULE:FREQ=MINUTELY\n", beforeAutumn,
+         "2026-10-25T01:56:00+02:00", all},
+    };
+    const QByteArray ownZone = "BEGIN:VTIMEZONE\nTZID:Own Zone\nBEGIN:STANDARD\nDTSTART:19700101T000000\n"
+                               "TZOFFSETFROM:+0530\nTZOFFSETTO:+0530\nTZNAME:OWN\nEND:STANDARD\nEND:VTIMEZONE\n";
+    const ics::ExpansionLimits busyLook {VdirCalendarSource::kLookOccurrences, VdirCalendarSource::kMinSeriesSteps};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ics::ZoneRegistry zones;
+        const auto parsed = ics::parse(calendarText(ownZone + "BEGIN:VEVENT\nUID:tick\nSUMMARY:Tick\n" + row.event
+                                                    + "END:VEVENT\n"),
+                                       zones);
+        ASSERT_EQ(parsed.series.size(), 1u);
+        const QDateTime to = row.from.toTimeZone(kBerlin).date().addDays(2).startOfDay(kBerlin);
+        const auto occurrences = ics::expand(parsed.series.front(), row.from, to, kBerlin, busyLook);
+        const std::string first = occurrences.empty()
+            ? std::string("none")
+            : occurrences.front().start.toTimeZone(kBerlin).toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(first, row.firstStart);
+        EXPECT_EQ(static_cast<int>(occurrences.size()), row.kept);
+    }
+}
+
 TEST_F(VdirCalendarSourceTest, AFileReplacedWhileRunningIsReadAgain)
 {
     const auto text = [](const char* title) {
