@@ -43,8 +43,8 @@ void ActivityWiring::connect(SettingsModel& settings, RightPanelModel* panel, Li
         };
     }
     ActivityWiring* self = this;
-    m_subscriptions << Subscription(QObject::connect(m_recorder.get(), &ActivityRecorder::daysChanged,
-                                                     m_recorder.get(), [self] { self->refresh(); }));
+    m_subscriptions << Subscription(QObject::connect(m_recorder.get(), &ActivityRecorder::daysChanged, m_recorder.get(),
+                                                     [self] { self->refresh(); }));
     m_subscriptions << Subscription(QObject::connect(&settings, &SettingsModel::activityChanged, m_recorder.get(),
                                                      [self](const ActivitySettings& value) {
                                                          if (self->m_library) {

@@ -216,7 +216,8 @@ void AppDelegate::buildSettingsServices()
         service, LaunchAtLoginController::kOperationTimeout, QtScheduler::shared());
     m_services.launchAtLogin->refresh();
     m_services.shortcutRecorder = std::make_unique<ShortcutRecorder>();
-    m_desktop.keyCapture->attach(m_services.shortcutRecorder->installMonitor, m_services.shortcutRecorder->removeMonitor);
+    m_desktop.keyCapture->attach(m_services.shortcutRecorder->installMonitor,
+                                 m_services.shortcutRecorder->removeMonitor);
     m_services.services = std::make_unique<SettingsServices>(*m_services.preferences, m_services.launchAtLogin.get(),
                                                              *m_services.shortcutRecorder);
     m_settings.simulatedReduceMotion->onChange = [reduceMotion](bool on) {
@@ -234,14 +235,14 @@ void AppDelegate::buildLibrary()
 {
     const DesktopEntryIndex& entries = *m_foundation.desktopEntries;
     // The first "Wait Longer In" list: the installed browsers that have a sidebar at the edge.
-    m_services.preferences->makeFirstPatientApps(InstalledAppDefaults::installedSidebarBrowsers(
-        [&entries](const QString& id) { return entries.contains(id); }));
-    m_library.wiring = std::make_unique<LibraryWiring>(*m_instanceLock, entries, SystemClock::shared(),
-                                                       QtScheduler::shared());
+    m_services.preferences->makeFirstPatientApps(
+        InstalledAppDefaults::installedSidebarBrowsers([&entries](const QString& id) { return entries.contains(id); }));
+    m_library.wiring
+        = std::make_unique<LibraryWiring>(*m_instanceLock, entries, SystemClock::shared(), QtScheduler::shared());
     m_library.wiring->reportSaveErrors(*m_foundation.saveErrors);
     m_library.wiring->makeLibrary();
-    m_library.wiring->startRecents(*m_desktop.activeWindowWatcher, [this] { return frontmostAppId(); },
-                                   QGuiApplication::desktopFileName());
+    m_library.wiring->startRecents(
+        *m_desktop.activeWindowWatcher, [this] { return frontmostAppId(); }, QGuiApplication::desktopFileName());
     m_library.wiring->watchDayChanges();
 }
 
@@ -331,10 +332,11 @@ void AppDelegate::watchDisplays()
         watchScreen(screen);
     }
     auto* app = qGuiApp;
-    m_displays.observer << Subscription(connect(app, &QGuiApplication::screenAdded, this, [watchScreen, changed](QScreen* screen) {
-        watchScreen(screen);
-        changed();
-    }));
+    m_displays.observer << Subscription(
+        connect(app, &QGuiApplication::screenAdded, this, [watchScreen, changed](QScreen* screen) {
+            watchScreen(screen);
+            changed();
+        }));
     m_displays.observer << Subscription(connect(app, &QGuiApplication::screenRemoved, this, changed));
     m_displays.observer << Subscription(connect(app, &QGuiApplication::primaryScreenChanged, this, changed));
 }
@@ -349,12 +351,12 @@ void AppDelegate::buildWindows()
                                                                m_services.services.get(), m_reduceMotionQuery);
     installMenuCommands(*m_foundation.menuCommands, *m_windows.presenter);
     LibraryModel& library = *m_library.wiring->library();
-    m_windows.workspaces = std::make_unique<WorkspacesWiring>(*m_panels.qmlEngine, library, m_reduceMotionQuery,
-                                                              *m_windows.presenter);
+    m_windows.workspaces
+        = std::make_unique<WorkspacesWiring>(*m_panels.qmlEngine, library, m_reduceMotionQuery, *m_windows.presenter);
     m_windows.workspaces->wireCreation(library, *m_panels.coordinator, *m_models.left->model());
     m_windows.coordinator = std::make_unique<WindowCoordinator>(*m_windows.presenter, m_panels.coordinator.get());
-    m_windows.memoryRelease = std::make_unique<IdleMemoryRelease>(QtScheduler::shared(),
-                                                                  releaseFreedMemory(*m_panels.qmlEngine));
+    m_windows.memoryRelease
+        = std::make_unique<IdleMemoryRelease>(QtScheduler::shared(), releaseFreedMemory(*m_panels.qmlEngine));
     m_windows.memoryRelease->followPanel(*m_panels.left);
     m_windows.memoryRelease->followPanel(*m_panels.right);
     m_windows.memoryRelease->followWindows(*m_windows.presenter);
@@ -364,11 +366,11 @@ void AppDelegate::buildWindows()
 // whose stored shortcuts are registered when the recorder attaches them with the screen edges.
 void AppDelegate::buildKeyboard()
 {
-    m_keyboard.leftKeyboard = std::make_unique<LeftPanelKeyboard>(*m_panels.left, X11KeyWindowSystem::shared(),
-                                                                  SystemClock::shared());
+    m_keyboard.leftKeyboard
+        = std::make_unique<LeftPanelKeyboard>(*m_panels.left, X11KeyWindowSystem::shared(), SystemClock::shared());
     m_models.left->wireKeyboard(*m_keyboard.leftKeyboard, *m_panels.coordinator, *m_panels.right);
-    m_keyboard.panelShortcuts = std::make_unique<PanelShortcutController>(*m_desktop.hotKeyRegistrar,
-                                                                          &SystemShortcuts::read);
+    m_keyboard.panelShortcuts
+        = std::make_unique<PanelShortcutController>(*m_desktop.hotKeyRegistrar, &SystemShortcuts::read);
     LeftPanelWiring::connectShortcuts(*m_keyboard.panelShortcuts, *m_panels.coordinator, *m_keyboard.leftKeyboard);
 }
 
@@ -397,8 +399,8 @@ void AppDelegate::buildScreenEdges()
 void AppDelegate::wireDockPresence()
 {
     WindowCoordinator& windows = *m_windows.coordinator;
-    m_windowActions.dockPresence = std::make_unique<DockPresenceWiring>(*m_desktop.clientWindows,
-                                                                        *m_desktop.activeWindowWatcher);
+    m_windowActions.dockPresence
+        = std::make_unique<DockPresenceWiring>(*m_desktop.clientWindows, *m_desktop.activeWindowWatcher);
     m_windowActions.dockPresence->followOpenWindows(windows, m_library.wiring->library());
     m_windowActions.bringOpenWindowsForward = bringOpenWindowsForwardAction(windows);
     m_windowActions.reopenSettings = reopenSettingsAction(*m_settings.model, windows);
@@ -406,12 +408,12 @@ void AppDelegate::wireDockPresence()
                      *m_windows.presenter);
     m_models.left->wireWindows(windows, *m_settings.model);
     m_models.right->wireWindows(windows);
-    m_windowActions.libraryWindow = std::make_unique<LibraryWindowWiring>(
-        *m_panels.qmlEngine, *m_library.wiring->library(), *m_settings.model, m_reduceMotionQuery,
-        QtScheduler::shared());
+    m_windowActions.libraryWindow
+        = std::make_unique<LibraryWindowWiring>(*m_panels.qmlEngine, *m_library.wiring->library(), *m_settings.model,
+                                                m_reduceMotionQuery, QtScheduler::shared());
     m_windowActions.libraryWindow->hostIn(*m_windows.presenter);
-    m_windowActions.libraryWindow->wireActions(windows, [left = m_models.left.get()] { left->moveToLeftPanel(); },
-                                               *m_models.left->model());
+    m_windowActions.libraryWindow->wireActions(
+        windows, [left = m_models.left.get()] { left->moveToLeftPanel(); }, *m_models.left->model());
 }
 
 void AppDelegate::buildStatusItem()
@@ -493,11 +495,14 @@ void AppDelegate::buildCalendar()
 // The AI usage controllers, the ring windows and the usage-ring subscription.
 void AppDelegate::buildAIUsage()
 {
-    m_models.right->makeUsageControllers(*m_foundation.store, [](const QUrl& url) {
-        if (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http")) {
-            QDesktopServices::openUrl(url);
-        }
-    }, this);
+    m_models.right->makeUsageControllers(
+        *m_foundation.store,
+        [](const QUrl& url) {
+            if (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http")) {
+                QDesktopServices::openUrl(url);
+            }
+        },
+        this);
 }
 
 // The saver: the stored sections replace the standard ones and every later change is written.
@@ -528,18 +533,18 @@ void AppDelegate::followSettings()
     m_models.left->followSettings(*settings);
     QPointer<AppDelegate> self(this);
     auto lastMotion = std::make_shared<std::optional<std::pair<double, double>>>();
-    m_settingsFollowers.appearance = observe(settings, &SettingsModel::appearance, &SettingsModel::appearanceChanged,
-                                             [self, lastMotion](const AppearanceSettings& value) {
-                                                 const std::pair<double, double> motion {value.transparency,
-                                                                                        value.animationSpeed};
-                                                 if (*lastMotion == motion) {
-                                                     return;
-                                                 }
-                                                 *lastMotion = motion;
-                                                 if (self) {
-                                                     self->applyAppearance(motion.first, motion.second);
-                                                 }
-                                             });
+    m_settingsFollowers.appearance
+        = observe(settings, &SettingsModel::appearance, &SettingsModel::appearanceChanged,
+                  [self, lastMotion](const AppearanceSettings& value) {
+                      const std::pair<double, double> motion {value.transparency, value.animationSpeed};
+                      if (*lastMotion == motion) {
+                          return;
+                      }
+                      *lastMotion = motion;
+                      if (self) {
+                          self->applyAppearance(motion.first, motion.second);
+                      }
+                  });
     m_features.calendar->followSettings(*settings);
 }
 
@@ -552,8 +557,8 @@ void AppDelegate::buildSettingsWindow()
     window->setShortcutController(*m_keyboard.panelShortcuts);
     window->attachUsageControllers(m_models.right->usageControllers());
     window->listApplications(*m_foundation.desktopEntries, QGuiApplication::desktopFileName());
-    window->wirePermissions(m_features.browserTabs->access(), *m_foundation.desktopEntries,
-                            m_features.calendar->live(), *m_foundation.store);
+    window->wirePermissions(m_features.browserTabs->access(), *m_foundation.desktopEntries, m_features.calendar->live(),
+                            *m_foundation.store);
     window->hostIn(*m_windows.presenter);
 }
 
@@ -585,8 +590,8 @@ void AppDelegate::buildMedia()
 void AppDelegate::startUsageRefresh()
 {
     const DesktopEntryIndex& entries = *m_foundation.desktopEntries;
-    m_settings.model->installedAIApps = InstalledAppDefaults::installedAIApps(
-        [&entries](const QString& id) { return entries.contains(id); });
+    m_settings.model->installedAIApps
+        = InstalledAppDefaults::installedAIApps([&entries](const QString& id) { return entries.contains(id); });
     m_models.right->startRefreshing();
 }
 
@@ -617,8 +622,8 @@ void AppDelegate::startUpdates()
 // the left panel's offer (the left toast's card while `pendingOffer()` holds one).
 void AppDelegate::offerLastSession()
 {
-    m_lastSession = std::make_unique<LastSessionWiring>(*m_foundation.store, SystemClock::shared(),
-                                                        QtScheduler::shared());
+    m_lastSession
+        = std::make_unique<LastSessionWiring>(*m_foundation.store, SystemClock::shared(), QtScheduler::shared());
     m_lastSession->makeController(m_library.wiring->library(), *m_foundation.desktopEntries,
                                   *m_library.wiring->tabOpener());
     LibraryWiring* library = m_library.wiring.get();

@@ -58,8 +58,8 @@ DockPresenceWiring::DockPresenceWiring(X11ClientWindows& clientWindows, ActiveWi
         }
     };
     reportFrontmost();
-    m_observer = Subscription(QObject::connect(&activeWindow, &ActiveWindowWatching::activeWindowChanged,
-                                               m_presence.get(), reportFrontmost));
+    m_observer = Subscription(
+        QObject::connect(&activeWindow, &ActiveWindowWatching::activeWindowChanged, m_presence.get(), reportFrontmost));
 }
 
 DockPresenceWiring::~DockPresenceWiring() = default;
@@ -68,18 +68,18 @@ void DockPresenceWiring::followOpenWindows(WindowCoordinator& windows, std::weak
 {
     QPointer<DockPresence> presence(m_presence.get());
     auto libraryShown = std::make_shared<bool>(false);
-    windows.onOpenWindowsChange = [presence, library = std::move(library),
-                                   libraryShown](const std::set<AppWindow>& open) {
-        if (presence) {
-            presence->openWindowsChanged(open);
-        }
-        const bool shown = open.count(AppWindow::library) > 0;
-        if (std::exchange(*libraryShown, shown) && !shown) {
-            if (const auto model = library.lock()) {
-                model->libraryWindowClosed();
-            }
-        }
-    };
+    windows.onOpenWindowsChange
+        = [presence, library = std::move(library), libraryShown](const std::set<AppWindow>& open) {
+              if (presence) {
+                  presence->openWindowsChanged(open);
+              }
+              const bool shown = open.count(AppWindow::library) > 0;
+              if (std::exchange(*libraryShown, shown) && !shown) {
+                  if (const auto model = library.lock()) {
+                      model->libraryWindowClosed();
+                  }
+              }
+          };
 }
 
 } // namespace brenlux

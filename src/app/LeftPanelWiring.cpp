@@ -177,18 +177,19 @@ void LeftPanelWiring::connectShortcuts(PanelShortcutController& shortcuts, Panel
                                        LeftPanelKeyboard& keeper)
 {
     QPointer<LeftPanelKeyboard> weakKeeper(&keeper);
-    shortcuts.connect(&coordinator, LeftPanelShortcutFocus {
-                                        [weakKeeper](const PanelCoordinator::OpeningTicket& ticket) {
-                                            if (weakKeeper) {
-                                                weakKeeper->armShortcutFocus(ticket);
-                                            }
-                                        },
-                                        [weakKeeper] {
-                                            if (weakKeeper) {
-                                                weakKeeper->focusSearchNow();
-                                            }
-                                        },
-                                    });
+    shortcuts.connect(&coordinator,
+                      LeftPanelShortcutFocus {
+                          [weakKeeper](const PanelCoordinator::OpeningTicket& ticket) {
+                              if (weakKeeper) {
+                                  weakKeeper->armShortcutFocus(ticket);
+                              }
+                          },
+                          [weakKeeper] {
+                              if (weakKeeper) {
+                                  weakKeeper->focusSearchNow();
+                              }
+                          },
+                      });
 }
 
 void LeftPanelWiring::wireQuickSwitch(PanelShortcutController& shortcuts, QuickSwitchKeyboardGrabbing* keyboard,

@@ -25,8 +25,8 @@ ScreenEdgesWiring::ScreenEdgesWiring(const Panels& panels, std::function<std::op
                                      std::function<bool()> reduceMotion)
 {
     auto uptime = [] { return SystemClock::shared().uptimeNanoseconds(); };
-    m_pointerMonitors = std::make_shared<X11PointerMonitors>([](const QPointF& p) { return screen_space::fromQt(p); },
-                                                             uptime);
+    m_pointerMonitors
+        = std::make_shared<X11PointerMonitors>([](const QPointF& p) { return screen_space::fromQt(p); }, uptime);
     std::weak_ptr<X11PointerMonitors> monitors = m_pointerMonitors;
     auto sample = [monitors] {
         const auto live = monitors.lock();
@@ -38,7 +38,8 @@ ScreenEdgesWiring::ScreenEdgesWiring(const Panels& panels, std::function<std::op
     m_keyboardActivity = std::make_unique<KeyboardActivityTracker>();
     auto seconds = [] { return static_cast<double>(SystemClock::shared().uptimeNanoseconds()) / 1e9; };
     m_keyboardActivity->clock = seconds;
-    m_guards = std::make_unique<PanelGuards>(&panels.left, &panels.right, m_menuTracker.get(), m_keyboardActivity.get());
+    m_guards
+        = std::make_unique<PanelGuards>(&panels.left, &panels.right, m_menuTracker.get(), m_keyboardActivity.get());
     m_guards->setLeftPanelModel(panels.leftModel);
     m_guards->setRightPanelModel(panels.rightModel);
     m_guards->buttonsHeld = [sample] { return sample().buttonsHeld; };
@@ -64,25 +65,22 @@ ScreenEdgesWiring::ScreenEdgesWiring(const Panels& panels, std::function<std::op
     };
     m_autoCloser->phase = phase;
     m_autoCloser->pointer = [] { return screen_space::fromQt(QPointF(QCursor::pos())); };
-    m_autoCloser->inside = [guards](PanelSide side, const QPointF& point) { return guards->pointerInside(side, point); };
+    m_autoCloser->inside
+        = [guards](PanelSide side, const QPointF& point) { return guards->pointerInside(side, point); };
     m_autoCloser->protection = [guards](PanelSide side) { return guards->protection(side); };
 
     m_controller = ScreenEdgeController::makeDefault(m_pointerMonitors, sample, QtScheduler::shared());
-    m_controller->open = [coordinator](PanelSide side) {
-        return coordinator ? coordinator->open(side) : std::nullopt;
-    };
+    m_controller->open = [coordinator](PanelSide side) { return coordinator ? coordinator->open(side) : std::nullopt; };
     m_controller->panelPhase = phase;
-    m_controller->onboardingPresent = [coordinator] {
-        return coordinator && coordinator->onboardingPhase() != PanelCoordinator::Phase::hidden;
-    };
+    m_controller->onboardingPresent
+        = [coordinator] { return coordinator && coordinator->onboardingPhase() != PanelCoordinator::Phase::hidden; };
     m_controller->frontmostApp = std::move(frontmostApp);
     // There is no dock whose side could hide an edge.
     m_controller->dockPreference = [] { return std::optional<QString>(); };
     m_controller->reduceMotion = std::move(reduceMotion);
     m_controller->strips = m_strips.get();
-    m_controller->panelSpan = [guards](PanelSide side, const QRectF& visibleFrame) {
-        return guards->panelSpan(side, visibleFrame);
-    };
+    m_controller->panelSpan
+        = [guards](PanelSide side, const QRectF& visibleFrame) { return guards->panelSpan(side, visibleFrame); };
     m_controller->autoCloser = m_autoCloser.get();
     QPointer<ScreenEdgeController> edges(m_controller.get());
     panels.coordinator.setOnboardingPresenceChanged([edges](bool) {

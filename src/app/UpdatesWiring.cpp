@@ -24,18 +24,19 @@ void UpdatesWiring::followInStatusItem(StatusItemController& statusItem)
 {
     QPointer<UpdateCenter> center(m_center.get());
     QPointer<StatusItemController> item(&statusItem);
-    m_statusItemSubscription = Subscription(QObject::connect(m_center.get(), &UpdateCenter::changed, &statusItem, [center, item] {
-        QTimer::singleShot(0, item.data(), [center, item] {
-            if (!center || !item) {
-                return;
-            }
-            item->setAvailableUpdate(center->availableVersion(), [center] {
-                if (center) {
-                    center->install();
-                }
-            });
-        });
-    }));
+    m_statusItemSubscription
+        = Subscription(QObject::connect(m_center.get(), &UpdateCenter::changed, &statusItem, [center, item] {
+              QTimer::singleShot(0, item.data(), [center, item] {
+                  if (!center || !item) {
+                      return;
+                  }
+                  item->setAvailableUpdate(center->availableVersion(), [center] {
+                      if (center) {
+                          center->install();
+                      }
+                  });
+              });
+          }));
 }
 
 } // namespace brenlux
