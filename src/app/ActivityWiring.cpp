@@ -43,15 +43,10 @@ void ActivityWiring::connect(SettingsModel& settings, RightPanelModel* panel, Li
         };
     }
     ActivityWiring* self = this;
-    m_subscriptions << Subscription(QObject::connect(m_recorder.get(), &ActivityRecorder::daysChanged,
-                                                     m_recorder.get(), [self] { self->refresh(); }));
-    auto lastSettings = std::make_shared<std::optional<ActivitySettings>>();
+    m_subscriptions << Subscription(QObject::connect(m_recorder.get(), &ActivityRecorder::daysChanged, m_recorder.get(),
+                                                     [self] { self->refresh(); }));
     m_subscriptions << Subscription(QObject::connect(&settings, &SettingsModel::activityChanged, m_recorder.get(),
-                                                     [self, lastSettings](const ActivitySettings& value) {
-                                                         if (*lastSettings == value) {
-                                                             return;
-                                                         }
-                                                         *lastSettings = value;
+                                                     [self](const ActivitySettings& value) {
                                                          if (self->m_library) {
                                                              self->m_library->setActivityHistory(value.history);
                                                          }

@@ -5,7 +5,6 @@
 #include "preferences/SettingsEnums.h"
 
 #include <QObject>
-#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -15,61 +14,55 @@ class QQmlEngine;
 
 namespace brenlux {
 
+class ActiveWindowWatching;
 class ActivityWiring;
 class AppMenuCommands;
-class CalendarWiring;
-class LeftPanelKeyboard;
+class AppPreferences;
+class AppWindowPresenter;
 class BrowserTabsWiring;
+class CalendarWiring;
+class DesktopEntryIndex;
+class DesktopPortalSetting;
+class DockPresenceWiring;
 class ExtensionBrowserTabs;
 class FrontTabReading;
+class IdleMemoryRelease;
 class LastSessionWiring;
+class LaunchAtLoginController;
+class LeftPanelKeyboard;
 class LeftPanelWiring;
 class LibraryWindowWiring;
 class LibraryWiring;
 class MediaWiring;
-class SingleInstanceLock;
-class RightPanelWiring;
-class RightPanelDetailsWiring;
+class OnboardingWiring;
 class PanelCoordinator;
 class PanelDisplayChangeHandler;
 class PanelPresentation;
-class SidePanelController;
-class AppPreferences;
-class AppWindowPresenter;
-class DockPresence;
-class LaunchAtLoginController;
+class PanelShortcutController;
 class PortalReduceMotionSetting;
-class DesktopPortalSetting;
 class ReduceMotionSource;
+class RightPanelDetailsWiring;
+class RightPanelWiring;
+class SaveErrorReporter;
+class ScreenEdgeController;
+class ScreenEdgesWiring;
 class SettingsModel;
 class SettingsSaver;
 class SettingsServices;
 class SettingsWiring;
 class ShortcutRecorder;
+class SidePanelController;
+class SingleInstanceLock;
 class StatusItemController;
 class UpdateCenter;
-class SaveErrorReporter;
+class UpdatesWiring;
 class UserDefaultsPreferenceStore;
 class WindowCoordinator;
 class WorkspacesWiring;
-class DesktopEntryIndex;
-class IdleMemoryRelease;
-class OnboardingWiring;
-class KeyboardActivityTracker;
-class NativeMenuTracker;
-class PanelGuards;
-class PanelShortcutController;
-class ScreenEdgeAutoCloser;
-class ScreenEdgeController;
-class ScreenEdgeStripWindows;
-class ActiveWindowWatching;
-class X11HotKeyRegistrar;
-class X11KeyCapture;
-class X11PointerMonitors;
 class X11ClientWindows;
 class X11FrontmostApp;
-struct StartedUpdater;
-struct ScreenEdgePreferences;
+class X11HotKeyRegistrar;
+class X11KeyCapture;
 
 // The status menu's preview switch for reduced motion.
 class SimulatedReduceMotion final : public QObject {
@@ -98,119 +91,180 @@ public:
     void applicationWillTerminate();
 
     // For the tests and the benchmark.
-    StatusItemController* statusItemController() const { return m_statusItemController.get(); }
-    WindowCoordinator* windowCoordinator() const { return m_windowCoordinator.get(); }
-    AppWindowPresenter* windowPresenter() const { return m_windowPresenter.get(); }
-    SettingsModel* settingsModel() const { return m_settings.get(); }
-    UpdateCenter* updateCenter() const { return m_updateCenter.get(); }
-    PanelCoordinator* panelCoordinator() const { return m_panelCoordinator.get(); }
-    LeftPanelWiring* leftPanel() const { return m_leftPanelWiring.get(); }
-    RightPanelWiring* rightPanel() const { return m_rightPanelWiring.get(); }
-    LibraryWiring* library() const { return m_libraryWiring.get(); }
+    StatusItemController* statusItemController() const { return m_statusItem.get(); }
+    WindowCoordinator* windowCoordinator() const { return m_windows.coordinator.get(); }
+    AppWindowPresenter* windowPresenter() const { return m_windows.presenter.get(); }
+    SettingsModel* settingsModel() const { return m_settings.model.get(); }
+    UpdateCenter* updateCenter() const;
+    PanelCoordinator* panelCoordinator() const { return m_panels.coordinator.get(); }
+    LeftPanelWiring* leftPanel() const { return m_models.left.get(); }
+    RightPanelWiring* rightPanel() const { return m_models.right.get(); }
+    LibraryWiring* library() const { return m_library.wiring.get(); }
     MediaWiring* media() const { return m_media.get(); }
-    ScreenEdgeController* screenEdges() const { return m_screenEdges.get(); }
+    ScreenEdgeController* screenEdges() const;
 
 private:
+    // The start-up's steps, in the order applicationDidFinishLaunching runs them.
+    void buildMainMenu();
+    void openStores();
+    void connectToDesktop();
+    void buildSettingsModel();
     void buildSettingsServices();
-    void migrateOldInstallation();
-    void buildSidePanels(const std::function<bool()>& reduceMotionQuery);
-    void followDesktopColorScheme();
+    void buildLibrary();
+    void buildSidePanels();
+    void buildPanelModels();
+    void attachPanelModels();
     void watchDisplays();
-    void buildScreenEdges(const std::function<bool()>& reduceMotionQuery);
+    void buildWindows();
+    void buildKeyboard();
+    void buildScreenEdges();
+    void wireDockPresence();
+    void buildStatusItem();
+    void buildRunningAppsAndTabs();
+    void buildPanelCompanions();
+    void buildCalendar();
+    void buildAIUsage();
+    void attachSettingsSaver();
+    void followSettings();
+    void buildSettingsWindow();
+    void buildActivity();
+    void buildMedia();
+    void startUsageRefresh();
+    void startOnboarding();
+    void startUpdates();
+    void offerLastSession();
+
     // The desktop-file id of the application whose window is active.
     std::optional<QString> frontmostAppId() const;
-    // Made on first use, once the client windows exist.
-    X11FrontmostApp& frontmostApp() const;
     void applyDisplayChoice(DisplayChoice choice);
     void applyAppearance(double transparency, double animationSpeed);
 
-    // Objects without a field of their own in the start-up's description are kept here too,
-    // so that each has one owner for the whole run.
-    std::unique_ptr<AppMenuCommands> m_menuCommands;
-    std::unique_ptr<SimulatedReduceMotion> m_simulatedReduceMotion;
-    std::unique_ptr<SettingsModel> m_settings;
-    std::unique_ptr<PortalReduceMotionSetting> m_systemReduceMotion;
-    std::unique_ptr<DesktopPortalSetting> m_colorScheme;
-    // Before the stores that report to it, so that it outlives them.
-    std::unique_ptr<SaveErrorReporter> m_saveErrors;
-    std::unique_ptr<UserDefaultsPreferenceStore> m_store;
-    std::unique_ptr<AppPreferences> m_preferences;
-    std::unique_ptr<LaunchAtLoginController> m_launchAtLogin;
-    std::unique_ptr<ShortcutRecorder> m_shortcutRecorder;
-    std::unique_ptr<SettingsServices> m_settingsServices;
-    std::unique_ptr<AppWindowPresenter> m_windowPresenter;
-    std::unique_ptr<WindowCoordinator> m_windowCoordinator;
-    std::unique_ptr<X11ClientWindows> m_clientWindows;
-    std::unique_ptr<ActiveWindowWatching> m_activeWindowWatcher;
-    std::unique_ptr<QQmlEngine> m_qmlEngine;
-    std::unique_ptr<PanelPresentation> m_leftPresentation;
-    std::unique_ptr<PanelPresentation> m_rightPresentation;
-    std::unique_ptr<SidePanelController> m_leftPanel;
-    std::unique_ptr<SidePanelController> m_rightPanel;
-    // The onboarding's model and panel; the coordinator that presents the panel ends first.
-    std::unique_ptr<OnboardingWiring> m_onboarding;
-    std::unique_ptr<PanelCoordinator> m_panelCoordinator;
-    std::unique_ptr<X11KeyCapture> m_keyCapture;
-    std::unique_ptr<X11HotKeyRegistrar> m_hotKeyRegistrar;
-    std::shared_ptr<X11PointerMonitors> m_pointerMonitors;
-    std::unique_ptr<ScreenEdgeStripWindows> m_edgeStrips;
-    std::unique_ptr<PanelGuards> m_panelGuards;
-    std::unique_ptr<ScreenEdgeAutoCloser> m_autoCloser;
-    mutable std::unique_ptr<DesktopEntryIndex> m_desktopEntries;
-    // The one resolver of the active window's app, for every reader.
-    mutable std::unique_ptr<X11FrontmostApp> m_frontmostApp;
-
-    // The delegate's fields.
-    std::unique_ptr<StatusItemController> m_statusItemController;
-    std::function<void()> m_reopenSettings;
-    std::unique_ptr<DockPresence> m_dockPresence;
-    Subscription m_dockObserver;
-    std::function<bool()> m_bringOpenWindowsForward;
-    std::unique_ptr<ReduceMotionSource> m_reduceMotion;
-    std::unique_ptr<LeftPanelKeyboard> m_leftKeyboard;
-    std::unique_ptr<PanelShortcutController> m_panelShortcuts;
-    Subscription m_shortcutSettings;
-    std::unique_ptr<ScreenEdgeController> m_screenEdges;
-    std::unique_ptr<NativeMenuTracker> m_menuTracker;
-    std::unique_ptr<KeyboardActivityTracker> m_keyboardActivity;
-    std::unique_ptr<PanelDisplayChangeHandler> m_displayChanges;
-    SubscriptionBag m_displayObserver;
-    Subscription m_screenEdgeSettings;
-    Subscription m_reduceMotionPreference;
-    std::unique_ptr<UpdateCenter> m_updateCenter;
-    Subscription m_updateSubscription;
-    std::unique_ptr<StartedUpdater> m_updater;
-    std::unique_ptr<SettingsSaver> m_settingsSaver;
-    Subscription m_appearanceSubscription;
-    Subscription m_menuBarIconSubscription;
-    // The library, its stores and their controllers; the left panel model shares the model.
+    // Set before launching; the stores open under it.
     const SingleInstanceLock* m_instanceLock = nullptr;
-    std::unique_ptr<SingleInstanceLock> m_unheldLock;
-    // The front-tab watcher's reader and consent; they outlive the library wiring that holds it.
-    std::shared_ptr<FrontTabReading> m_frontTabs;
-    std::shared_ptr<ExtensionBrowserTabs> m_frontTabConsent;
-    std::unique_ptr<LibraryWiring> m_libraryWiring;
-    // The left panel's model, quick switch, running apps and openers; ended before the panels.
-    std::unique_ptr<LeftPanelWiring> m_leftPanelWiring;
-    std::unique_ptr<RightPanelWiring> m_rightPanelWiring;
-    std::unique_ptr<RightPanelDetailsWiring> m_rightPanelDetails;
-    // The browser tabs over the left panel's running apps; ended before them.
-    std::unique_ptr<BrowserTabsWiring> m_browserTabs;
-    // The last session's controller and the session-end watchers; ended before the library.
-    std::unique_ptr<LastSessionWiring> m_lastSession;
-    // The activity recorder and its feeds.
+    // The reduce-motion query every receiver gets: computed afresh at each call.
+    std::function<bool()> m_reduceMotionQuery;
+
+    // Each step's objects, grouped per step and declared in the order the steps make them.
+    // Members end in the reverse order, so whatever a step hands to a later one outlives it.
+
+    // The menu commands, the save-error reporter, the preference store (after the migration),
+    // the desktop entries and the light or dark preference.
+    struct Foundation {
+        std::unique_ptr<AppMenuCommands> menuCommands;
+        // Before the stores that report to it, so that it outlives them.
+        std::unique_ptr<SaveErrorReporter> saveErrors;
+        std::unique_ptr<UserDefaultsPreferenceStore> store;
+        std::unique_ptr<SingleInstanceLock> unheldLock;
+        // Read once at start-up by every reader of installed apps.
+        std::unique_ptr<DesktopEntryIndex> desktopEntries;
+        std::unique_ptr<DesktopPortalSetting> colorScheme;
+    } m_foundation;
+
+    // The X11 connections the later steps share.
+    struct Desktop {
+        std::unique_ptr<X11KeyCapture> keyCapture;
+        std::unique_ptr<X11HotKeyRegistrar> hotKeyRegistrar;
+        std::unique_ptr<X11ClientWindows> clientWindows;
+        std::unique_ptr<ActiveWindowWatching> activeWindowWatcher;
+        // The one resolver of the active window's app, for every reader.
+        std::unique_ptr<X11FrontmostApp> frontmostApp;
+    } m_desktop;
+
+    struct Settings {
+        std::unique_ptr<SimulatedReduceMotion> simulatedReduceMotion;
+        std::unique_ptr<SettingsModel> model;
+        std::unique_ptr<PortalReduceMotionSetting> systemReduceMotion;
+        std::unique_ptr<ReduceMotionSource> reduceMotion;
+    } m_settings;
+
+    struct Services {
+        std::unique_ptr<AppPreferences> preferences;
+        Subscription reduceMotionPreference;
+        std::unique_ptr<LaunchAtLoginController> launchAtLogin;
+        std::unique_ptr<ShortcutRecorder> shortcutRecorder;
+        std::unique_ptr<SettingsServices> services;
+    } m_services;
+
+    // Pins, workspaces, recents and the library model over their stores; the front-tab
+    // watcher's reader and consent (filled with the browser tabs) outlive the watcher.
+    struct Library {
+        std::shared_ptr<FrontTabReading> frontTabs;
+        std::shared_ptr<ExtensionBrowserTabs> frontTabConsent;
+        std::unique_ptr<LibraryWiring> wiring;
+    } m_library;
+
+    // The views' engine, the two side panels, the onboarding's model and panel, and the
+    // coordinator that presents all three.
+    struct SidePanels {
+        std::unique_ptr<QQmlEngine> qmlEngine;
+        std::unique_ptr<PanelPresentation> leftPresentation;
+        std::unique_ptr<PanelPresentation> rightPresentation;
+        std::unique_ptr<SidePanelController> left;
+        std::unique_ptr<SidePanelController> right;
+        std::unique_ptr<OnboardingWiring> onboarding;
+        std::unique_ptr<PanelCoordinator> coordinator;
+    } m_panels;
+
+    // The panel models with what later steps add to them (quick switch, running apps, toasts,
+    // usage controllers); they end before the panels.
+    struct PanelModels {
+        std::unique_ptr<LeftPanelWiring> left;
+        std::unique_ptr<RightPanelWiring> right;
+    } m_models;
+
+    struct Displays {
+        std::unique_ptr<PanelDisplayChangeHandler> changes;
+        SubscriptionBag observer;
+    } m_displays;
+
+    // The settings and library windows; freed memory is given back after the panels and the
+    // windows let go of their views.
+    struct Windows {
+        std::unique_ptr<AppWindowPresenter> presenter;
+        std::unique_ptr<WorkspacesWiring> workspaces;
+        std::unique_ptr<WindowCoordinator> coordinator;
+        std::unique_ptr<IdleMemoryRelease> memoryRelease;
+    } m_windows;
+
+    // The left panel's keyboard keeper and the global hot keys.
+    struct Keyboard {
+        std::unique_ptr<LeftPanelKeyboard> leftKeyboard;
+        std::unique_ptr<PanelShortcutController> panelShortcuts;
+        Subscription shortcutSettings;
+    } m_keyboard;
+
+    std::unique_ptr<ScreenEdgesWiring> m_screenEdges;
+
+    // Dock presence, the reopen actions and the library window.
+    struct WindowActions {
+        std::unique_ptr<DockPresenceWiring> dockPresence;
+        std::function<bool()> bringOpenWindowsForward;
+        std::function<void()> reopenSettings;
+        std::unique_ptr<LibraryWindowWiring> libraryWindow;
+    } m_windowActions;
+
+    std::unique_ptr<StatusItemController> m_statusItem;
+
+    // The browser tabs over the left panel's running apps, and the right panel's details.
+    struct PanelFeatures {
+        std::unique_ptr<BrowserTabsWiring> browserTabs;
+        std::unique_ptr<RightPanelDetailsWiring> rightPanelDetails;
+        std::unique_ptr<CalendarWiring> calendar;
+    } m_features;
+
+    struct SettingsFollowers {
+        std::unique_ptr<SettingsSaver> saver;
+        Subscription menuBarIcon;
+        Subscription appearance;
+        // The settings window's pages, their services and the permission statuses.
+        std::unique_ptr<SettingsWiring> window;
+    } m_settingsFollowers;
+
     std::unique_ptr<ActivityWiring> m_activity;
-    // The calendar source and the live calendar.
-    std::unique_ptr<CalendarWiring> m_calendar;
-    // The now-playing model, its stream and controls, and the sound-output menu.
     std::unique_ptr<MediaWiring> m_media;
-    // The workspace prompts and the library's way to start a new workspace.
-    std::unique_ptr<WorkspacesWiring> m_workspaces;
-    // The settings window's pages and their services; ended before the windows.
-    std::unique_ptr<SettingsWiring> m_settingsWiring;
-    std::unique_ptr<LibraryWindowWiring> m_libraryWindow;
-    // Gives freed memory back once the app is quiet; follows the panels and the windows.
-    std::unique_ptr<IdleMemoryRelease> m_memoryRelease;
+    std::unique_ptr<UpdatesWiring> m_updates;
+    // The last session's controller and the session-end watchers.
+    std::unique_ptr<LastSessionWiring> m_lastSession;
 };
 
 } // namespace brenlux

@@ -1,12 +1,19 @@
 #include "app/IdleMemoryRelease.h"
 
 #include "app/AppWindowPresenter.h"
+#include "core/Log.h"
 #include "core/Scheduler.h"
+#include "io/proc/HeapMemory.h"
+#include "io/store/SqliteStore.h"
 #include "panels/SidePanelController.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
+#include <QQmlEngine>
 
 namespace brenlux {
+
+BRENLUX_LOG(lcMemory, "app")
 
 IdleMemoryRelease::IdleMemoryRelease(Scheduler& scheduler, std::function<void()> release,
                                      std::chrono::milliseconds quietTime)
@@ -47,6 +54,21 @@ void IdleMemoryRelease::followWindows(AppWindowPresenter& windows)
         if (self) {
             self->request();
         }
+    };
+}
+
+std::function<void()> releaseFreedMemory(QQmlEngine& engine)
+{
+    return [weak = QPointer(&engine)] {
+        QElapsedTimer took;
+        took.start();
+        if (weak) {
+            weak->trimComponentCache();
+            weak->collectGarbage();
+        }
+        SqliteStore::releaseCachedPages();
+        HeapMemory::releaseFreePages();
+        qCDebug(lcMemory) << "freed memory given back in" << took.nsecsElapsed() / 1000 << "us";
     };
 }
 

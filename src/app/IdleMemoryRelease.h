@@ -7,6 +7,8 @@
 #include <chrono>
 #include <functional>
 
+class QQmlEngine;
+
 namespace brenlux {
 
 class AppWindowPresenter;
@@ -40,5 +42,10 @@ private:
     std::chrono::milliseconds m_quietTime;
     Subscription m_pending;
 };
+
+// The app's release: the views' engine drops unused components and collects its script heap,
+// SQLite drops its page caches (read again from the files when next needed) and the heap hands
+// its free pages back.
+std::function<void()> releaseFreedMemory(QQmlEngine& engine);
 
 } // namespace brenlux

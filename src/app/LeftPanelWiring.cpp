@@ -4,6 +4,7 @@
 #include "app/AppIconLookup.h"
 #include "app/AppWindow.h"
 #include "app/AppearanceMotion.h"
+#include "app/PanelActions.h"
 #include "app/WindowCoordinator.h"
 #include "core/Observe.h"
 #include "core/SerialQueue.h"
@@ -54,12 +55,7 @@ LeftPanelSection sectionFor(DefaultPanelSection section)
 
 std::function<void()> closeLeftPanel(PanelCoordinator& coordinator)
 {
-    QPointer<PanelCoordinator> weak(&coordinator);
-    return [weak] {
-        if (weak) {
-            weak->close(PanelSide::left);
-        }
-    };
+    return closePanelAction(coordinator, PanelSide::left);
 }
 
 } // namespace
@@ -124,6 +120,9 @@ void LeftPanelWiring::wireKeyboard(LeftPanelKeyboard& keeper, PanelCoordinator& 
     QPointer<LeftPanelModel> model(m_model.get());
     QPointer<LeftPanelKeyboard> weakKeeper(&keeper);
     QPointer<PanelCoordinator> weakCoordinator(&coordinator);
+    keeper.setIsCurrentOpening([weakCoordinator](const PanelCoordinator::OpeningTicket& ticket) {
+        return weakCoordinator && weakCoordinator->isCurrent(ticket);
+    });
     keeper.setRequestSearchFocus([model] {
         if (model) {
             model->requestSearchFocus();
@@ -172,6 +171,25 @@ void LeftPanelWiring::wireKeyboard(LeftPanelKeyboard& keeper, PanelCoordinator& 
         *request = true;
         weakCoordinator->open(PanelSide::right);
     };
+}
+
+void LeftPanelWiring::connectShortcuts(PanelShortcutController& shortcuts, PanelCoordinator& coordinator,
+                                       LeftPanelKeyboard& keeper)
+{
+    QPointer<LeftPanelKeyboard> weakKeeper(&keeper);
+    shortcuts.connect(&coordinator,
+                      LeftPanelShortcutFocus {
+                          [weakKeeper](const PanelCoordinator::OpeningTicket& ticket) {
+                              if (weakKeeper) {
+                                  weakKeeper->armShortcutFocus(ticket);
+                              }
+                          },
+                          [weakKeeper] {
+                              if (weakKeeper) {
+                                  weakKeeper->focusSearchNow();
+                              }
+                          },
+                      });
 }
 
 void LeftPanelWiring::wireQuickSwitch(PanelShortcutController& shortcuts, QuickSwitchKeyboardGrabbing* keyboard,

@@ -49,7 +49,12 @@ public:
     // key monitor behind the panel's surface.
     void attachPanel(SidePanelController& left, const std::function<bool()>& reduceMotion, X11KeyCapture& keys);
     // The hand-over between the keeper, the panels and the model's keyboard actions.
+    // The keeper arms its focus only for the coordinator's current opening.
     void wireKeyboard(LeftPanelKeyboard& keeper, PanelCoordinator& coordinator, SidePanelController& right);
+    // The panels' global hot keys open them through `coordinator`; the left panel's shortcut
+    // focuses its search through `keeper`.
+    static void connectShortcuts(PanelShortcutController& shortcuts, PanelCoordinator& coordinator,
+                                 LeftPanelKeyboard& keeper);
     // Alt+Tab: the quick switch on extra hot key 4 while the setting is on; `keyboard` (which
     // must outlive this wiring) is grabbed while a switch runs.
     void wireQuickSwitch(PanelShortcutController& shortcuts, QuickSwitchKeyboardGrabbing* keyboard,

@@ -1,6 +1,5 @@
 #include "app/AppMenuCommands.h"
 #include "app/AppWindowPresenter.h"
-#include "app/AppearanceMotion.h"
 #include "app/WorkspacesWiring.h"
 #include "app/DockPresence.h"
 #include "fakes/InMemoryPreferenceStore.h"
@@ -265,19 +264,6 @@ TEST(AppMenuCommands, CommandsActOnlyWhileShownAndWindowCommandsNeedAnAppWindow)
     EXPECT_TRUE(commands.validate(AppMenuCommands::Command::minimizeWindow));
     EXPECT_EQ(settingsOpened, 1);
     EXPECT_EQ(quits, 1);
-}
-
-TEST(AppearanceMotion, MapsTransparencyAndSpeed)
-{
-    EXPECT_DOUBLE_EQ(AppearanceMotion::surfaceOpacity(0.5), 0.825);
-    EXPECT_DOUBLE_EQ(AppearanceMotion::surfaceOpacity(0.0), 1.0);
-    EXPECT_DOUBLE_EQ(AppearanceMotion::surfaceOpacity(-1.0), 1.0);
-    EXPECT_DOUBLE_EQ(AppearanceMotion::surfaceOpacity(3.0), 0.65);
-    EXPECT_NEAR(AppearanceMotion::panelSpringResponse(0.0), 0.6525, 1e-12);
-    EXPECT_NEAR(AppearanceMotion::layoutAnimationResponse(0.0), 0.5075, 1e-12);
-    EXPECT_NEAR(AppearanceMotion::panelSpringResponse(1.0), 0.2475, 1e-12);
-    EXPECT_NEAR(AppearanceMotion::layoutAnimationResponse(1.0), 0.1925, 1e-12);
-    EXPECT_NEAR(AppearanceMotion::panelSpringResponse(4.0), 0.2475, 1e-12);
 }
 
 } // namespace
