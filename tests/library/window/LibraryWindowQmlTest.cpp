@@ -137,6 +137,74 @@ TEST(LibraryWindowView, OverviewActivityCardShowsTheHistoryOnlyWithActivity)
     }
 }
 
+// The Activity card's history pop-up opened from the keyboard while the pointer rests where its
+// first row (3 months) appears: the rows coming under the still pointer leave the checked row
+// (6 months) current, so Down and Return pick 12 months. Once the pointer moves onto the first
+// row, Down moves on from it and Return picks 6 months.
+TEST(LibraryWindowView, AHistoryPopUpUnderAStillPointerCountsTheKeysFromTheCheckedRow)
+{
+    struct Case {
+        const char* name;
+        bool pointerMoves;
+        ActivityHistoryRange picked;
+    };
+    const Case cases[] = {
+        {"the pointer rests", false, ActivityHistoryRange::twelveMonths},
+        {"the pointer moves onto the first row", true, ActivityHistoryRange::sixMonths},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LibraryOverviewContent content;
+        content.activity = LibraryActivitySummary {};
+        content.activity->thisWeekMinutes = 65;
+        content.activity->heatmap.assign(7, std::vector<ActivityLevel>(23, ActivityLevel::low));
+        View view(content);
+        std::optional<ActivityHistoryRange> picked;
+        view.library.model->changeActivityHistory = [&](ActivityHistoryRange range) { picked = range; };
+        ASSERT_NE(view.load(), nullptr) << view.harness.lastError().toStdString();
+        QQuickItem* popUp = view.find("activityHistoryPopUp");
+        ASSERT_NE(popUp, nullptr);
+        ASSERT_EQ(popUp->property("shownTitle").toString(), "Last 6 months");
+        QWindow* window = view.harness.window();
+        QQuickItem* list = nullptr;
+        const auto open = [&] {
+            popUp->forceActiveFocus(Qt::TabFocusReason);
+            view.key(Qt::Key_Space);
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                list = view.find("popUpList");
+                return list != nullptr && list->isVisible();
+            }));
+            View::nextTurns();
+        };
+        const auto firstRow = [&] {
+            QQuickItem* row = test::QmlHarness::findIn(list, QStringLiteral("popUpEntry0"));
+            return row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
+        };
+        // Where the first row appears, with the pointer away; the pointer then rests there.
+        open();
+        const QPoint first = firstRow();
+        view.key(Qt::Key_Escape);
+        ASSERT_FALSE(list->isVisible());
+        QTest::mouseMove(window, first);
+        View::nextTurns();
+
+        open();
+        EXPECT_EQ(list->property("currentIndex").toInt(), 1) << "the checked row";
+        if (c.pointerMoves) {
+            for (const int dy : {3, 6}) {
+                QTest::mouseMove(window, first + QPoint(0, dy));
+                View::nextTurns();
+            }
+            EXPECT_EQ(list->property("currentIndex").toInt(), 0);
+        }
+        view.key(Qt::Key_Down);
+        view.key(Qt::Key_Return);
+        View::nextTurns();
+        EXPECT_FALSE(list->isVisible());
+        EXPECT_EQ(picked, c.picked);
+    }
+}
+
 TEST(LibraryWindowView, RecentsEmptyAndCategoryEmptyStates)
 {
     View empty;
