@@ -38,12 +38,16 @@ T.AbstractButton {
     Accessible.description: shownTitle
 
     // The menu is made on its first opening, so that a page full of pop-ups opens quickly.
-    function openMenu() {
+    // `byPointer`: a click opened it, and the pointer rests where it pressed.
+    function openMenu(byPointer) {
         menuLoader.active = true
+        const list = menuLoader.item.contentItem
+        list.pointerRestKnown = byPointer === true
+        list.pointerRest = root.mapToItem(null, root.pressX, root.pressY)
         menuLoader.item.open()
     }
 
-    onClicked: openMenu()
+    onClicked: openMenu(true)
     Keys.onSpacePressed: openMenu()
     Keys.onReturnPressed: openMenu()
     Keys.onDownPressed: openMenu()
@@ -137,6 +141,23 @@ T.AbstractButton {
                     Keys.onEnterPressed: choose(currentIndex)
                     Keys.onSpacePressed: choose(currentIndex)
 
+                    // Where the pointer was last seen, in the window: where it pressed to open the
+                    // menu, or, when the keyboard opened it, wherever the first hover finds it.
+                    // Rows that appear or move under a still pointer get hover events too; only a
+                    // hover somewhere else is motion, which makes the row under it current. Keys
+                    // then move on from that row.
+                    property point pointerRest
+                    property bool pointerRestKnown: false
+
+                    function hovered(index, scenePoint) {
+                        const moved = pointerRestKnown && (scenePoint.x !== pointerRest.x
+                                                           || scenePoint.y !== pointerRest.y)
+                        pointerRest = scenePoint
+                        pointerRestKnown = true
+                        if (moved)
+                            currentIndex = index
+                    }
+
                     function choose(index) {
                         const entry = root.entries[index]
                         menu.close()
@@ -182,8 +203,8 @@ T.AbstractButton {
                             id: entryArea
                             anchors.fill: parent
                             hoverEnabled: true
-                            onEntered: list.currentIndex = entryItem.index
-                            onPositionChanged: list.currentIndex = entryItem.index
+                            onEntered: list.hovered(entryItem.index, mapToItem(null, mouseX, mouseY))
+                            onPositionChanged: mouse => list.hovered(entryItem.index, mapToItem(null, mouse.x, mouse.y))
                             onClicked: list.choose(entryItem.index)
                         }
                     }

@@ -19,6 +19,7 @@
 
 #include <csignal>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -78,6 +79,20 @@ protected:
         m_tray.start();
         return m_tray.waitForStarted(5000)
             && test::waitUntil([&] { return test::selectionOwner(m_probe, "_NET_SYSTEM_TRAY_S0") != 0; }, 10000);
+    }
+
+    // Starts a tray and the app in it, and answers where its icon is (root coordinates).
+    void startWithTrayIcon(QByteArray& errors, std::optional<QPoint>& icon)
+    {
+        ASSERT_TRUE(startTray());
+        ASSERT_TRUE(test::seedOnboardingShown(m_environment.value(QStringLiteral("XDG_CONFIG_HOME"))));
+        ASSERT_TRUE(test::startBrenlux(m_app, QStringLiteral(BRENLUX_EXECUTABLE), m_environment, errors))
+            << errors.constData();
+        const qint64 pid = m_app.processId();
+        ASSERT_TRUE(test::waitUntil([&] { return test::trayHoldsIconOf(m_probe, m_tray.processId(), pid); }, 10000));
+        test::waitUntil([] { return false; }, 300); // the tray host lays its icons out
+        icon = test::trayIconCenter(m_probe, m_tray.processId(), pid);
+        ASSERT_TRUE(icon.has_value());
     }
 
     // Ends the app with SIGTERM; answers its exit code (-1 when it did not end).
@@ -167,15 +182,9 @@ TEST_F(StartupEnvironment, EachEnvironmentEndsOrRunsWithOneLine)
 // Hovering the tray icon shows its name; the screenshot shows it.
 TEST_F(StartupEnvironment, TheTrayIconShowsItsNameOnHover)
 {
-    ASSERT_TRUE(startTray());
     QByteArray errors;
-    ASSERT_TRUE(test::seedOnboardingShown(m_environment.value(QStringLiteral("XDG_CONFIG_HOME"))));
-    ASSERT_TRUE(test::startBrenlux(m_app, QStringLiteral(BRENLUX_EXECUTABLE), m_environment, errors)) << errors.constData();
-    const qint64 pid = m_app.processId();
-    ASSERT_TRUE(test::waitUntil([&] { return test::trayHoldsIconOf(m_probe, m_tray.processId(), pid); }, 10000));
-    test::waitUntil([] { return false; }, 300); // the tray host lays its icons out
-    const auto icon = test::trayIconCenter(m_probe, m_tray.processId(), pid);
-    ASSERT_TRUE(icon.has_value());
+    std::optional<QPoint> icon;
+    ASSERT_NO_FATAL_FAILURE(startWithTrayIcon(errors, icon));
     const QSet<std::uint32_t> before = viewableTopLevels(m_probe);
     xdotool({"mousemove", QString::number(icon->x() - 40), QString::number(icon->y() + 60)});
     xdotool({"mousemove", QString::number(icon->x()), QString::number(icon->y())});
@@ -199,6 +208,53 @@ TEST_F(StartupEnvironment, TheTrayIconShowsItsNameOnHover)
                                                  folder + QStringLiteral("/tray-tooltip.png")});
     EXPECT_TRUE(shown) << "no tooltip window appeared by the icon";
     EXPECT_NE(tip, 0u);
+    EXPECT_EQ(terminate(errors), 0) << errors.constData();
+}
+
+// A click on the tray icon right after the left panel's hot key closed it, while the panel
+// still slides out holding the keyboard focus, opens the tray menu, which stays open once the
+// panel has gone.
+TEST_F(StartupEnvironment, TheTrayMenuOpensRightAfterTheLeftPanelClosed)
+{
+    QByteArray errors;
+    std::optional<QPoint> icon;
+    ASSERT_NO_FATAL_FAILURE(startWithTrayIcon(errors, icon));
+    const QString title = QStringLiteral("Brenlux left panel");
+    const auto panelShown = [&] { return test::viewableWindow(m_probe, title).has_value(); };
+    // The menu: a new window by the icon, larger than a tooltip.
+    const auto menuAmong = [&](const QSet<std::uint32_t>& windows) -> std::uint32_t {
+        for (const std::uint32_t window : windows) {
+            const QRect frame = m_probe.rootGeometry(window);
+            if (frame.width() >= 100 && frame.height() >= 80 && std::abs(frame.top() - icon->y()) < 60) {
+                return window;
+            }
+        }
+        return 0;
+    };
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        xdotool({"mousemove", "900", "500"});
+        bool shown = false;
+        for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
+            xdotool({"key", "ctrl+alt+space"});
+            shown = test::waitUntil(panelShown, 5000);
+        }
+        ASSERT_TRUE(shown) << "the left panel opens with its hot key";
+        test::waitUntil([] { return false; }, 1000);
+        ASSERT_EQ(m_probe.inputFocus(), *test::viewableWindow(m_probe, title)) << "the open panel has the keyboard";
+        const QSet<std::uint32_t> before = viewableTopLevels(m_probe);
+        xdotool({"key", "ctrl+alt+space"});
+        test::waitUntil([] { return false; }, 150);
+        xdotool({"mousemove", QString::number(icon->x()), QString::number(icon->y()), "click", "1"});
+        EXPECT_TRUE(test::waitUntil([&] { return !panelShown(); }, 5000)) << "the left panel closes";
+        test::waitUntil([] { return false; }, 500);
+        const std::uint32_t menu = menuAmong(viewableTopLevels(m_probe) - before);
+        EXPECT_NE(menu, 0u) << "the tray menu is open";
+        xdotool({"key", "Escape"});
+        if (menu != 0) {
+            EXPECT_TRUE(test::waitUntil([&] { return !m_probe.isViewable(menu); }, 3000));
+        }
+    }
     EXPECT_EQ(terminate(errors), 0) << errors.constData();
 }
 

@@ -5,6 +5,7 @@
 //                          and the kit, as the app's has when the library first opens; the
 //                          counter first_ms is the process's very first open.
 //   BM_Reopen              the window hidden and shown again, to its first frame.
+//   BM_FirstOpenOnPinned   the same first open on the Pinned page with 200 pins.
 // Run: build/bench/library/window/library_window_benchmark [benchmark options]
 #include "core/Clock.h"
 #include "core/Scheduler.h"
@@ -51,12 +52,28 @@ LibraryOverviewContent fiveHundredRecents()
     return content;
 }
 
+LibraryOverviewContent twoHundredPins()
+{
+    LibraryOverviewContent content;
+    for (int i = 0; i < 200; ++i) {
+        LibraryPinnedItem item;
+        item.id = QStringLiteral("app:org.example.app%1").arg(i);
+        item.title = QStringLiteral("App %1").arg(i);
+        item.app = {item.id, item.title, {}};
+        item.kind = LibraryPinnedKind::app;
+        item.pinnedAt = QStringLiteral("Pinned today");
+        content.pinned.append(item);
+    }
+    return content;
+}
+
 struct Library {
-    Library()
-        : model(fiveHundredRecents(), {}, SystemClock::shared(), QtScheduler::shared())
+    explicit Library(LibraryPage page = LibraryPage::recents)
+        : model(page == LibraryPage::pinned ? twoHundredPins() : fiveHundredRecents(), {}, SystemClock::shared(),
+                QtScheduler::shared())
         , presenter(model, settings, [] { return false; }, QtScheduler::shared())
     {
-        model.selectPage(LibraryPage::recents);
+        model.selectPage(page);
         window.resize(840, 795);
         setLeftPanelViewsExtension(registerWorkspaceViews);
         prepareLeftPanelViews(engine);
@@ -83,12 +100,12 @@ struct Library {
     std::unique_ptr<PanelContentHost> content;
 };
 
-void BM_FirstOpenOnRecents(benchmark::State& state)
+void firstOpen(benchmark::State& state, LibraryPage page)
 {
     bool first = true;
     for (auto _ : state) {
         state.PauseTiming();
-        auto library = std::make_unique<Library>();
+        auto library = std::make_unique<Library>(page);
         state.ResumeTiming();
         const auto seconds = secondsToFrame(library->window, [&] { library->show(); });
         if (!seconds || !library->content->errorText().isEmpty()) {
@@ -104,6 +121,11 @@ void BM_FirstOpenOnRecents(benchmark::State& state)
         state.ResumeTiming();
     }
 }
+
+void BM_FirstOpenOnRecents(benchmark::State& state)
+{
+    firstOpen(state, LibraryPage::recents);
+}
 BENCHMARK(BM_FirstOpenOnRecents)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_Reopen(benchmark::State& state)
@@ -113,6 +135,12 @@ void BM_Reopen(benchmark::State& state)
     bench::timeReopening(state, library.window);
 }
 BENCHMARK(BM_Reopen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+void BM_FirstOpenOnPinned(benchmark::State& state)
+{
+    firstOpen(state, LibraryPage::pinned);
+}
+BENCHMARK(BM_FirstOpenOnPinned)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

@@ -93,7 +93,7 @@ Column {
 
     LibraryPageEmptyMessage {
         objectName: "pinnedCategoryEmpty"
-        visible: root.library.hasPins && root.library.pinnedRows.length === 0
+        visible: root.library.hasPins && root.stack.rowCount === 0
         width: root.width
         title: qsTr("No pinned items in this category.")
         message: qsTr("Choose another category to see your pinned items.")
@@ -102,9 +102,9 @@ Column {
     Item {
         id: list
         objectName: "pinnedList"
-        visible: root.library.pinnedRows.length > 0
+        visible: root.stack.rowCount > 0
         width: root.width
-        height: rows.implicitHeight
+        height: root.stack.listHeight
 
         // Escape belongs to the drag only while one runs (taken before any control of the window
         // sees it); otherwise it reaches the window.
@@ -114,20 +114,53 @@ Column {
             onEscapePressed: root.stack.escape()
         }
 
-        Column {
-            id: rows
-            width: parent.width
-            spacing: 16
-            // A row follows its pin by id, so it keeps its hover, menu and focus while the pins
-            // change around it.
-            Repeater {
-                model: KeyedRowList { rows: root.library.pinnedRows }
-                delegate: LibraryPinnedRow {
-                    required property var row
-                    page: root
-                    entry: row
-                    width: rows.width
+        // The two heights of a row, from the fonts of its texts (the title alone in the larger
+        // font, or the title over the subtitle): the stack lays every row out with them.
+        Text { id: titleAlone; visible: false; text: "Ag"; font: Theme.fonts.title3 }
+        Text { id: titleOver; visible: false; text: "Ag"; font: Theme.fonts.body }
+        Text { id: subtitleUnder; visible: false; text: "Ag"; font: Theme.fonts.caption }
+        readonly property var metrics: [Math.max(24, titleAlone.implicitHeight),
+                                        Math.max(24, titleOver.implicitHeight + subtitleUnder.implicitHeight),
+                                        16, width]
+        onMetricsChanged: root.stack.setRowMetrics(metrics[0], metrics[1], metrics[2], metrics[3])
+        Component.onCompleted: root.stack.setRowMetrics(metrics[0], metrics[1], metrics[2], metrics[3])
+
+        // Only the rows in the visible part of the page are made, with room for more above and
+        // below (the range moves in steps of 200 points, so that scrolling remakes rows seldom);
+        // the dragged row and the row with the keyboard focus stay made wherever they are.
+        readonly property Item scroller: root.window ? root.window.scroller : null
+        readonly property real viewTop: scroller ? scroller.contentY - root.window.page.y - root.y - list.y : 0
+        readonly property real madeTop: scroller ? Math.floor(viewTop / 200) * 200 - 200 : -Infinity
+        readonly property real madeBottom: scroller ? (Math.floor((viewTop + scroller.height) / 200) + 1) * 200 + 200
+                                                    : Infinity
+        // Read through properties that change only with the row, not with every step of a drag.
+        readonly property string dragID: root.stack.dragID
+        readonly property string focusedID: {
+            for (let item = root.Window.activeFocusItem; item; item = item.parent) {
+                if (item.parent === list && item.entry !== undefined)
+                    return item.entry.id || ""
+            }
+            return ""
+        }
+
+        // A row follows its pin by id, so it keeps its hover, menu and focus while the pins
+        // change around it.
+        Repeater {
+            model: KeyedRowList {
+                rows: {
+                    root.stack.layoutRevision
+                    root.library.hasPins
+                    return root.library.pinnedRowsWithin(list.madeTop, list.madeBottom,
+                                                         [list.dragID, list.focusedID])
                 }
+            }
+            delegate: LibraryPinnedRow {
+                required property var row
+                page: root
+                entry: row
+                width: list.width
+                y: row.top
+                layoutHeight: row.rowHeight
             }
         }
 

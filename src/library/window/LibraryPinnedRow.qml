@@ -22,21 +22,13 @@ Item {
     readonly property bool active: hover.hovered || isMenuOpen || info.activeFocus || more.activeFocus
     readonly property bool isDragged: stack.isDragging && stack.dragID === entry.id
     readonly property bool isLifted: isDragged && !stack.isCancelled
+    // The height the list lays the row out with (0: its texts' own). The list places every row,
+    // made or not, and the drop rules read those places (the drag offset is a transform).
+    property real layoutHeight: 0
     objectName: "pinnedRow-" + entry.id
     width: parent ? parent.width : 300
     height: main.height
     z: isDragged ? 1 : 0
-
-    // The row's resting place, for the list's drop rules (the drag offset is a transform).
-    onYChanged: reportFrame()
-    onHeightChanged: reportFrame()
-    onWidthChanged: reportFrame()
-    Component.onCompleted: reportFrame()
-    Component.onDestruction: stack.forgetFrame(entry.id)
-    function reportFrame() {
-        if (entry.id !== undefined)
-            stack.setFrame(entry.id, 0, y, width, height)
-    }
 
     transform: Translate {
         y: row.isLifted ? row.stack.translation : 0
@@ -98,7 +90,7 @@ Item {
     Item {
         id: main
         width: parent.width - moreColumn.width
-        height: Math.max(24, texts.implicitHeight)
+        height: row.layoutHeight > 0 ? row.layoutHeight : Math.max(24, texts.implicitHeight)
 
         T.AbstractButton {
             id: pin

@@ -290,10 +290,35 @@ void LibraryWindowPresenter::updatePinned()
     if (pinnedRows == m_pinnedRows && filter == m_pinnedFilter && any == m_hasPins) {
         return;
     }
+    QStringList ids;
+    QList<bool> subtitled;
+    for (const QVariant& row : std::as_const(pinnedRows)) {
+        const QVariantMap map = row.toMap();
+        ids.append(map.value(QStringLiteral("id")).toString());
+        subtitled.append(!map.value(QStringLiteral("subtitle")).toString().isEmpty());
+    }
     m_pinnedRows = std::move(pinnedRows);
     m_pinnedFilter = filter;
     m_hasPins = any;
+    m_pinnedStack->setRows(ids, subtitled);
     emit pinnedChanged();
+}
+
+QVariantList LibraryWindowPresenter::pinnedRowsWithin(double top, double bottom, const QStringList& keep) const
+{
+    const auto [first, last] = m_pinnedStack->rowsWithin(top, bottom);
+    QVariantList rows;
+    for (int i = 0; i < m_pinnedRows.size(); ++i) {
+        QVariantMap row = m_pinnedRows[i].toMap();
+        if ((i < first || i >= last) && !keep.contains(row.value(QStringLiteral("id")).toString())) {
+            continue;
+        }
+        const QRectF frame = m_pinnedStack->rowFrame(i);
+        row.insert(QStringLiteral("top"), frame.top());
+        row.insert(QStringLiteral("rowHeight"), frame.height());
+        rows.append(row);
+    }
+    return rows;
 }
 
 bool LibraryWindowPresenter::canUpdateWidgets() const

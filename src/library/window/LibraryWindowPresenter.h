@@ -114,6 +114,10 @@ public:
     bool hasPins() const;
     QString pinnedFilter() const;
     QVariantList pinnedRows() const { return m_pinnedRows; }
+    // The pinned rows whose places (laid out by the pinned stack) reach into [top, bottom] of
+    // the list, and the rows of `keep` wherever they stand, in list order; each row also has its
+    // place: "top" and "rowHeight".
+    Q_INVOKABLE QVariantList pinnedRowsWithin(double top, double bottom, const QStringList& keep) const;
     QObject* pinnedStackObject() const;
     PinnedReorderStack& pinnedStack() const { return *m_pinnedStack; }
     bool reduceMotion() const { return m_reduceMotion && m_reduceMotion(); }

@@ -96,6 +96,16 @@ void focusWindow(std::uint32_t window)
     xcb_flush(c);
 }
 
+void releaseFocus()
+{
+    xcb_connection_t* c = connection();
+    if (c == nullptr) {
+        return;
+    }
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_CURRENT_TIME);
+    xcb_flush(c);
+}
+
 bool isViewable(std::uint32_t window)
 {
     xcb_connection_t* c = connection();

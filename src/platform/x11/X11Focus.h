@@ -16,6 +16,9 @@ std::uint32_t inputFocus();
 void activateWindow(std::uint32_t window);
 // Gives the input focus to `window` without asking the window manager.
 void focusWindow(std::uint32_t window);
+// Lets go of the input focus: it follows the pointer (PointerRoot) until the window manager or a
+// client gives it to a window.
+void releaseFocus();
 // Whether `window` is mapped and viewable.
 bool isViewable(std::uint32_t window);
 

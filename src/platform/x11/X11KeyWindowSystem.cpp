@@ -92,6 +92,14 @@ void X11KeyWindowSystem::deactivateApp()
     }
     if (target != 0 && !isOwnWindow(target) && x11::isViewable(target)) {
         x11::activateWindow(target);
+        return;
+    }
+    // No other application's window to return to: none of ours keeps the input focus either.
+    // A panel that slides out would otherwise hold it until it is unmapped, and the window
+    // manager's next focus change (a click on the tray) would reach the application as a loss
+    // of focus, which closes the menu that click opens.
+    if (isOwnWindow(x11::inputFocus())) {
+        x11::releaseFocus();
     }
 }
 

@@ -137,6 +137,74 @@ TEST(LibraryWindowView, OverviewActivityCardShowsTheHistoryOnlyWithActivity)
     }
 }
 
+// The Activity card's history pop-up opened from the keyboard while the pointer rests where its
+// first row (3 months) appears: the rows coming under the still pointer leave the checked row
+// (6 months) current, so Down and Return pick 12 months. Once the pointer moves onto the first
+// row, Down moves on from it and Return picks 6 months.
+TEST(LibraryWindowView, AHistoryPopUpUnderAStillPointerCountsTheKeysFromTheCheckedRow)
+{
+    struct Case {
+        const char* name;
+        bool pointerMoves;
+        ActivityHistoryRange picked;
+    };
+    const Case cases[] = {
+        {"the pointer rests", false, ActivityHistoryRange::twelveMonths},
+        {"the pointer moves onto the first row", true, ActivityHistoryRange::sixMonths},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LibraryOverviewContent content;
+        content.activity = LibraryActivitySummary {};
+        content.activity->thisWeekMinutes = 65;
+        content.activity->heatmap.assign(7, std::vector<ActivityLevel>(23, ActivityLevel::low));
+        View view(content);
+        std::optional<ActivityHistoryRange> picked;
+        view.library.model->changeActivityHistory = [&](ActivityHistoryRange range) { picked = range; };
+        ASSERT_NE(view.load(), nullptr) << view.harness.lastError().toStdString();
+        QQuickItem* popUp = view.find("activityHistoryPopUp");
+        ASSERT_NE(popUp, nullptr);
+        ASSERT_EQ(popUp->property("shownTitle").toString(), "Last 6 months");
+        QWindow* window = view.harness.window();
+        QQuickItem* list = nullptr;
+        const auto open = [&] {
+            popUp->forceActiveFocus(Qt::TabFocusReason);
+            view.key(Qt::Key_Space);
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                list = view.find("popUpList");
+                return list != nullptr && list->isVisible();
+            }));
+            View::nextTurns();
+        };
+        const auto firstRow = [&] {
+            QQuickItem* row = test::QmlHarness::findIn(list, QStringLiteral("popUpEntry0"));
+            return row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
+        };
+        // Where the first row appears, with the pointer away; the pointer then rests there.
+        open();
+        const QPoint first = firstRow();
+        view.key(Qt::Key_Escape);
+        ASSERT_FALSE(list->isVisible());
+        QTest::mouseMove(window, first);
+        View::nextTurns();
+
+        open();
+        EXPECT_EQ(list->property("currentIndex").toInt(), 1) << "the checked row";
+        if (c.pointerMoves) {
+            for (const int dy : {3, 6}) {
+                QTest::mouseMove(window, first + QPoint(0, dy));
+                View::nextTurns();
+            }
+            EXPECT_EQ(list->property("currentIndex").toInt(), 0);
+        }
+        view.key(Qt::Key_Down);
+        view.key(Qt::Key_Return);
+        View::nextTurns();
+        EXPECT_FALSE(list->isVisible());
+        EXPECT_EQ(picked, c.picked);
+    }
+}
+
 TEST(LibraryWindowView, RecentsEmptyAndCategoryEmptyStates)
 {
     View empty;
@@ -458,6 +526,96 @@ TEST(LibraryWindowView, PinnedKeyboardMovesKeepTheFocusOnTheRow)
     QTest::keyClick(view.harness.window(), Qt::Key_Down, Qt::AltModifier);
     View::nextTurns();
     EXPECT_EQ(pinOrder(*view.library.model), (QStringList {"app:b", "win", "app:a", "app:c"}));
+}
+
+// With 200 pins (every fifth with a subtitle) the page makes only the rows around what is on
+// screen; every row has its place all the same: the list is as tall as all of them, scrolling
+// makes the rows it reaches at their places, Tab walks on past the rows made at first, and a
+// drag counts the rows not made.
+TEST(LibraryWindowView, PinnedPageMakesOnlyTheRowsNearTheScreen)
+{
+    LibraryOverviewContent content;
+    for (int i = 0; i < 200; ++i) {
+        LibraryPinnedItem pin = test::pinnedRow(QStringLiteral("app:p%1").arg(i));
+        if (i % 5 == 4) {
+            pin.subtitle = QStringLiteral("Subtitle %1").arg(i);
+        }
+        content.pinned.append(pin);
+    }
+    View view(content);
+    view.library.model->selectPage(LibraryPage::pinned);
+    ASSERT_NE(view.load(QSize(840, 480)), nullptr) << view.harness.lastError().toStdString();
+    QQuickItem* list = view.find("pinnedList");
+    QQuickItem* scroller = view.find("libraryScroller");
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(scroller, nullptr);
+    const auto made = [&] {
+        QList<int> indexes;
+        for (QQuickItem* child : list->childItems()) {
+            if (child->objectName().startsWith(QLatin1String("pinnedRow-app:p"))) {
+                indexes.append(child->objectName().mid(15).toInt());
+            }
+        }
+        std::sort(indexes.begin(), indexes.end());
+        return indexes;
+    };
+    const auto rowAt = [&](int i) { return view.find(qPrintable(QStringLiteral("pinnedRow-app:p%1").arg(i))); };
+    // Each row stands 16 below the one before; a row is as tall as its texts.
+    const auto expectContiguous = [&] {
+        const QList<int> rows = made();
+        for (int k = 1; k < rows.size(); ++k) {
+            if (rows[k] == rows[k - 1] + 1) {
+                QQuickItem* above = rowAt(rows[k - 1]);
+                EXPECT_DOUBLE_EQ(rowAt(rows[k])->y(), above->y() + above->height() + 16) << rows[k];
+            }
+        }
+    };
+
+    const QList<int> first = made();
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_EQ(first.first(), 0);
+    EXPECT_LT(first.size(), 25) << "only the rows near the screen";
+    EXPECT_EQ(rowAt(199), nullptr);
+    expectContiguous();
+    const double plain = rowAt(0)->height();
+    const double subtitled = rowAt(4)->height();
+    EXPECT_GT(subtitled, plain);
+    EXPECT_DOUBLE_EQ(list->height(), 160 * plain + 40 * subtitled + 199 * 16) << "as tall as all the rows";
+
+    // At the end: the last rows at their places, the first ones let go.
+    scroller->setProperty("contentY", scroller->property("contentHeight").toReal() - scroller->height());
+    QCoreApplication::processEvents();
+    ASSERT_NE(rowAt(199), nullptr);
+    EXPECT_DOUBLE_EQ(rowAt(199)->y() + rowAt(199)->height(), list->height());
+    EXPECT_EQ(rowAt(0), nullptr);
+    EXPECT_LT(made().size(), 25);
+    expectContiguous();
+
+    // Back at the top, Tab from the last row made walks on to rows made as the page follows.
+    scroller->setProperty("contentY", 0);
+    QCoreApplication::processEvents();
+    const int lastMade = made().last();
+    view.find(qPrintable(QStringLiteral("pinnedPin-app:p%1").arg(lastMade)))->forceActiveFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 6; ++i) {
+        view.key(Qt::Key_Tab);
+    }
+    EXPECT_EQ(view.focusedName(), QStringLiteral("pinnedPin-app:p%1").arg(lastMade + 2));
+
+    // The first pin dragged down by three rows and a half, most rows not made, lands three
+    // places down.
+    const auto drag = [&](int i, double dy) {
+        const QPoint start = test::QmlHarness::centreOf(view.find(qPrintable(QStringLiteral("pinnedInfo-app:p%1").arg(i))));
+        QTest::mousePress(view.harness.window(), Qt::LeftButton, {}, start);
+        for (int step = 1; step <= 10; ++step) {
+            QTest::mouseMove(view.harness.window(), start + QPoint(0, int(dy * step / 10)));
+        }
+        QTest::mouseRelease(view.harness.window(), Qt::LeftButton, {}, start + QPoint(0, int(dy)));
+        QCoreApplication::processEvents();
+    };
+    scroller->setProperty("contentY", 0);
+    QCoreApplication::processEvents();
+    drag(0, 3.5 * (plain + 16));
+    EXPECT_EQ(pinOrder(*view.library.model).indexOf("app:p0"), 3);
 }
 
 TEST(LibraryWindowView, WidgetsPageCustomizeOrderFromTwoWidgetsAndHandleArrows)
