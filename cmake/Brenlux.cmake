@@ -24,6 +24,19 @@ function(brenlux_library name)
   set_property(GLOBAL APPEND PROPERTY BRENLUX_PCH_CANDIDATES ${target})
 endfunction()
 
+# brenlux_header_library(<name> SOURCES <headers> [DEPENDS ...])
+# Headers without code of their own (records, enums, inline helpers) beside a folder's library:
+# an interface target brenlux::<name>, so that a library that includes only them neither links
+# the folder's code nor relinks when it changes.
+function(brenlux_header_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  set(target brenlux_${name})
+  add_library(${target} INTERFACE ${ARG_SOURCES})
+  add_library(brenlux::${name} ALIAS ${target})
+  target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${target} INTERFACE ${ARG_DEPENDS})
+endfunction()
+
 # Qt's test library without the two folders its own target writes into every compilation that links
 # it (QT_TESTCASE_BUILDDIR and QT_TESTCASE_SOURCEDIR, read only by QFINDTESTDATA and QTEST_MAIN,
 # which no test here uses). An absolute folder in the command line makes every clone compile the

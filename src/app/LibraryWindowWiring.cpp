@@ -14,7 +14,6 @@
 #include "library/window/LibraryWorkspacesPresenter.h"
 #include "panels/PanelContent.h"
 #include "preferences/SettingsModel.h"
-#include "settings/SettingsViews.h"
 #include "workspaces/WorkspacePrompts.h"
 #include "workspaces/WorkspaceRemovalPrompt.h"
 
@@ -73,7 +72,6 @@ void LibraryWindowWiring::host(QQuickWindow& window)
 {
     setLeftPanelViewsExtension(registerWorkspaceViews);
     prepareLeftPanelViews(m_engine);
-    prepareSettingsViews(m_engine);
     prepareLibraryWindowViews(m_engine);
     m_presenter->setViewsShown(true);
     m_content = std::make_unique<PanelContentHost>(&window);

@@ -87,7 +87,6 @@ void registerPanelQmlTypes()
     qmlRegisterUncreatableType<ReduceMotion>(uri, 1, 0, "ReduceMotion", QStringLiteral("ReduceMotion is an attached property"));
     qmlRegisterUncreatableType<PanelRenderObserver>(uri, 1, 0, "PanelRenderObserver",
                                                     QStringLiteral("made by a panel presentation"));
-    qmlRegisterType(QUrl(QStringLiteral("qrc:/brenlux/panels/PanelSurface.qml")), uri, 1, 0, "PanelSurface");
 }
 
 } // namespace brenlux

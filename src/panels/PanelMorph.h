@@ -60,9 +60,9 @@ public:
     static PanelMorphAttached* qmlAttachedProperties(QObject* object) { return new PanelMorphAttached(object); }
 };
 
-// Registers the panel engine's QML types under "Brenlux.Panels": PanelSurface, PanelMorph and
-// ReduceMotion (attached), PanelSilhouettePath, CompanionCard and the PanelAppearance
-// singleton. Safe to call more than once.
+// Registers the panel engine's QML types under "Brenlux.Panels": PanelMorph and ReduceMotion
+// (attached), PanelSilhouettePath, CompanionCard and the PanelAppearance singleton (the kit's
+// PanelSurface draws the silhouette with them). Safe to call more than once.
 void registerPanelQmlTypes();
 
 } // namespace brenlux

@@ -35,6 +35,12 @@ int oneFrameMs()
     return std::max(1, static_cast<int>(std::lround(1000.0 / hz)));
 }
 
+std::function<QByteArray(PanelSide)>& emptySurface()
+{
+    static std::function<QByteArray(PanelSide)> qml;
+    return qml;
+}
+
 } // namespace
 
 void configurePanelWindow(QQuickWindow& window, bool acceptsKeyboardInput)
@@ -180,17 +186,19 @@ std::optional<QString> SidePanelController::setContent(const PanelContent& conte
     return m_contentError;
 }
 
+void SidePanelController::setEmptySurface(std::function<QByteArray(PanelSide side)> qml)
+{
+    emptySurface() = std::move(qml);
+}
+
 void SidePanelController::showEmptySurface()
 {
-    if (!m_engine) {
+    if (!m_engine || !emptySurface()) {
         m_content->clear();
         return;
     }
     QQmlComponent component(m_engine);
-    component.setData(QStringLiteral("import QtQuick\nimport Brenlux.Panels\nPanelSurface { side: %1 }\n")
-                          .arg(m_side == PanelSide::right ? 1 : 0)
-                          .toUtf8(),
-                      QUrl());
+    component.setData(emptySurface()(m_side), QUrl());
     m_content->load(component, {});
 }
 

@@ -91,9 +91,14 @@ public:
     static constexpr QSizeF kRightSize {317, 675};
     static constexpr QSizeF kOnboardingSize {317, 720};
 
+    // The QML of the empty surface a panel without content shows on `side`: the kit's surface,
+    // which ui::prepareEngine sets (the panels stand below the kit). Without it such a panel
+    // shows nothing.
+    static void setEmptySurface(std::function<QByteArray(PanelSide side)> qml);
+
     // `content` is a QML file whose root item is laid over the whole panel (it wraps itself in
-    // PanelSurface), with the models its root item requires; an empty source shows an empty
-    // surface. The presentation is not owned.
+    // the kit's PanelSurface), with the models its root item requires; an empty source shows an
+    // empty surface. The presentation is not owned.
     SidePanelController(PanelSide side, bool acceptsKeyboardInput, PanelPresentation* presentation, QQmlEngine* engine,
                         const PanelContent& content, QSizeF size, QObject* parent = nullptr);
     ~SidePanelController() override;

@@ -1,6 +1,7 @@
 #include "ui/UiModule.h"
 
 #include "panels/PanelMorph.h"
+#include "panels/SidePanelController.h"
 #include "ui/IconImageProvider.h"
 #include "ui/KitValueAccessible.h"
 
@@ -19,6 +20,11 @@ void prepareEngine(QQmlEngine& engine)
     std::call_once(registered, [] {
         qml_register_types_Brenlux_Ui();
         installKitAccessibility();
+        SidePanelController::setEmptySurface([](PanelSide side) {
+            return QStringLiteral("import QtQuick\nimport Brenlux.Ui\nPanelSurface { side: %1 }\n")
+                .arg(side == PanelSide::right ? 1 : 0)
+                .toUtf8();
+        });
     });
     // The controls read the app's reduce-motion value from the panel engine's module.
     registerPanelQmlTypes();

@@ -1,6 +1,7 @@
 #include "workspaces/WorkspaceViews.h"
 
 #include "left_panel/views/AppIconCache.h"
+#include "left_panel/views/LeftPanelViews.h"
 #include "workspaces/WorkspaceViewData.h"
 
 #include <mutex>
@@ -15,6 +16,11 @@ void registerWorkspaceViews()
     static std::once_flag registered;
     std::call_once(registered, [] {
         qml_register_types_Brenlux_Workspaces();
+        const auto view = [](const char* file) {
+            return QUrl(QStringLiteral("qrc:/qt/qml/Brenlux/Workspaces/") + QLatin1String(file));
+        };
+        setLeftPanelWorkspaceViews({view("WorkspaceList.qml"), view("WorkspaceDetailsView.qml"),
+                                    view("WorkspaceCreationView.qml"), view("WorkspaceSearchResults.qml")});
         WorkspaceViewData::setIconSource([](const std::optional<AppListIcon>& icon) {
             return AppIconCache::shared().source(icon);
         });

@@ -3,7 +3,6 @@ import QtQuick.Layouts
 import Brenlux.Ui
 import Brenlux.Panels
 import Brenlux.LeftPanel
-import Brenlux.Workspaces
 
 // The left panel's content: the surface sized to the height the model asks for (never taller
 // than the window, centred), with the search field and the section chips, the screen of the
@@ -257,29 +256,40 @@ Item {
                 }
             }
 
+            // The workspace screens are the workspaces' views, handed over by the layer above.
             Loader {
                 id: loader
                 anchors.fill: parent
-                sourceComponent: {
+                Component.onCompleted: {
                     switch (screen.kind) {
                     case "all":
                     case "appExpanded":
-                        return allAppsScreen
+                        sourceComponent = allAppsScreen
+                        break
                     case "results":
                     case "pinned":
-                        return resultScreen
+                        sourceComponent = resultScreen
+                        break
                     case "recents":
-                        return recentsScreen
+                        sourceComponent = recentsScreen
+                        break
                     case "workspaces":
-                        return workspaceListScreen
+                        showWorkspaceView(LeftPanelWorkspaceViews.list)
+                        break
                     case "workspaceDetails":
                     case "workspaceApp":
-                        return workspaceDetailsScreen
+                        showWorkspaceView(LeftPanelWorkspaceViews.details)
+                        break
                     case "workspaceCreation":
-                        return workspaceCreationScreen
+                        showWorkspaceView(LeftPanelWorkspaceViews.creation)
+                        break
                     default:
-                        return emptyScreen
+                        sourceComponent = emptyScreen
                     }
+                }
+                function showWorkspaceView(source) {
+                    if (source !== "")
+                        setSource(source, { leftPanelModel: root.leftPanelModel, panelData: root.viewData })
                 }
             }
         }
@@ -319,21 +329,6 @@ Item {
             selectedRowID: root.leftPanelModel ? root.leftPanelModel.selectedRowID : ""
             panelBounds: root.windowPanelBounds
         }
-    }
-
-    Component {
-        id: workspaceListScreen
-        WorkspaceList { leftPanelModel: root.leftPanelModel; panelData: root.viewData }
-    }
-
-    Component {
-        id: workspaceDetailsScreen
-        WorkspaceDetailsView { leftPanelModel: root.leftPanelModel; panelData: root.viewData }
-    }
-
-    Component {
-        id: workspaceCreationScreen
-        WorkspaceCreationView { leftPanelModel: root.leftPanelModel; panelData: root.viewData }
     }
 
     Component {

@@ -5,6 +5,7 @@
 #include "ui/ContextClickCatcher.h"
 #include "ui/UiModule.h"
 
+#include <QJSEngine>
 #include <QQmlEngine>
 
 #include <mutex>
@@ -22,11 +23,22 @@ std::function<void()>& viewsExtension()
     return registerViews;
 }
 
+LeftPanelWorkspaceViews& workspaceViews()
+{
+    static LeftPanelWorkspaceViews views;
+    return views;
+}
+
 } // namespace
 
 void setLeftPanelViewsExtension(std::function<void()> registerViews)
 {
     viewsExtension() = std::move(registerViews);
+}
+
+void setLeftPanelWorkspaceViews(LeftPanelWorkspaceViews views)
+{
+    workspaceViews() = std::move(views);
 }
 
 void prepareLeftPanelViews(QQmlEngine& engine)
@@ -39,6 +51,15 @@ void prepareLeftPanelViews(QQmlEngine& engine)
         if (viewsExtension()) {
             viewsExtension()();
         }
+        qmlRegisterSingletonType("Brenlux.LeftPanel", 1, 0, "LeftPanelWorkspaceViews", [](QQmlEngine*, QJSEngine* js) {
+            const LeftPanelWorkspaceViews& views = workspaceViews();
+            QJSValue sources = js->newObject();
+            sources.setProperty(QStringLiteral("list"), views.list.toString());
+            sources.setProperty(QStringLiteral("details"), views.details.toString());
+            sources.setProperty(QStringLiteral("creation"), views.creation.toString());
+            sources.setProperty(QStringLiteral("searchResults"), views.searchResults.toString());
+            return sources;
+        });
     });
     ui::prepareEngine(engine);
     const QString provider = QLatin1String(AppIconCache::kProviderName);

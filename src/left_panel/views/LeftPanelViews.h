@@ -16,6 +16,18 @@ void prepareLeftPanelViews(QQmlEngine& engine);
 // workspaces' views, which read the left panel's model); prepareLeftPanelViews runs it once.
 // Whoever makes the engine sets it before: the composition root, to registerWorkspaceViews.
 void setLeftPanelViewsExtension(std::function<void()> registerViews);
+
+// The QML files of those views, which LeftPanelView.qml reads as the singleton
+// `LeftPanelWorkspaceViews` of "Brenlux.LeftPanel" and makes with the model (`leftPanelModel`)
+// and its view data (`panelData`). An empty address shows nothing in its place.
+struct LeftPanelWorkspaceViews {
+    QUrl list;          // the "workspaces" screen
+    QUrl details;       // the "workspaceDetails" and "workspaceApp" screens
+    QUrl creation;      // the "workspaceCreation" screen
+    QUrl searchResults; // the workspace cards under the search results (also given `resultList`)
+};
+// Set by the extension before the views are first made.
+void setLeftPanelWorkspaceViews(LeftPanelWorkspaceViews views);
 QUrl leftPanelViewUrl();
 
 } // namespace brenlux

@@ -1,7 +1,6 @@
 import QtQuick
 import Brenlux.Ui
 import Brenlux.LeftPanel
-import Brenlux.Workspaces
 
 // The search results or the pinned items, one row each, 16 points apart. Return on the row
 // that has the keyboard focus opens it.
@@ -42,29 +41,21 @@ ListView {
         }
     }
 
-    // The workspaces the search found, as workspace cards under the rows.
-    footer: Column {
+    // The workspaces the search found, as workspace cards under the rows (the workspaces' view,
+    // handed over by the layer above).
+    footer: Loader {
         width: ListView.view ? ListView.view.width : 0
-        topPadding: workspaceResults.cards.length > 0 && root.count > 0 ? 16 : 0
-        spacing: 16
-
-        WorkspaceViewData {
-            id: workspaceResults
-            model: root.viewData.model
-        }
-        Repeater {
-            model: workspaceResults.cards
-            WorkspaceListRow {
-                id: resultCard
-                required property var modelData
-                objectName: "workspaceCard:" + modelData.id
-                width: parent.width
-                workspace: modelData
-                isKeyboardSelected: modelData.id === root.selectedRowID
-                onOpen: workspaceResults.openWorkspace(modelData.id)
-                onIsKeyboardSelectedChanged: if (isKeyboardSelected) reveal.reveal(resultCard)
+        Component.onCompleted: {
+            if (LeftPanelWorkspaceViews.searchResults !== "") {
+                setSource(LeftPanelWorkspaceViews.searchResults,
+                          { leftPanelModel: root.viewData.model, panelData: root.viewData, resultList: root })
             }
         }
+    }
+
+    // Scrolls `row` (a row or a card under them) into view with the panel's layout animation.
+    function revealRow(row) {
+        reveal.reveal(row)
     }
 
     LeftPanelFocusedRow {

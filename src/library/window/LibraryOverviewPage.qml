@@ -1,7 +1,5 @@
 import QtQuick
 import Brenlux.Ui
-import Brenlux.Settings
-import Brenlux.Workspaces
 import Brenlux.LeftPanel
 
 // The Overview: a greeting, a line of explanation, three action pills and six summary cards,

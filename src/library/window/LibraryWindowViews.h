@@ -7,9 +7,9 @@ class QQmlEngine;
 namespace brenlux {
 
 // Makes the library window's views ("Brenlux.LibraryWindow", with the kit's "Brenlux.Ui")
-// importable in `engine`. The window's pages also import the left panel's and the settings'
-// views, which their own prepare functions make importable. LibraryWindowView.qml is the
-// window's content: `libraryWindowViewUrl()`, taking `library`.
+// importable in `engine`. The window's pages also import the left panel's views, which
+// prepareLeftPanelViews makes importable. LibraryWindowView.qml is the window's content:
+// `libraryWindowViewUrl()`, taking `library`.
 void prepareLibraryWindowViews(QQmlEngine& engine);
 QUrl libraryWindowViewUrl();
 

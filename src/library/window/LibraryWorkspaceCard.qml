@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
 import Brenlux.Ui
-import Brenlux.Settings
-import Brenlux.Workspaces
 import Brenlux.LeftPanel
 
 // One saved workspace on the Workspaces page. Collapsed, it shows the name, the item count, the

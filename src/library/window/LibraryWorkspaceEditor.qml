@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
 import Brenlux.Ui
-import Brenlux.Settings
 
 // The edit state of a workspace card: the draft's apps and tabs as two reorder lists (a handle,
 // the item and its remove button per row), "Add Item", then "Cancel" and "Save Changes". Every

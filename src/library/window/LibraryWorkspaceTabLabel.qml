@@ -1,6 +1,5 @@
 import QtQuick
 import Brenlux.Ui
-import Brenlux.Workspaces
 import Brenlux.LeftPanel
 
 // A tab of a workspace, on its card and in its editor: its app's icon beside the tab's title

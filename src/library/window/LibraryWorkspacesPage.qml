@@ -1,6 +1,5 @@
 import QtQuick
 import Brenlux.Ui
-import Brenlux.Settings
 import Brenlux.LeftPanel
 
 // The Workspaces page: "New Workspace" and one card per saved workspace, the active one first.

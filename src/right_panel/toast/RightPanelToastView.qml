@@ -1,7 +1,6 @@
 import QtQuick
 import Brenlux.Panels
 import Brenlux.Ui
-import "qrc:/brenlux/panels"
 
 // The right toast's content: the card of what the controller shows now, at the top of the
 // 266 x 100 window; the window takes the pointer only over the visible card.
