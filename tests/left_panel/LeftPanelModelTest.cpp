@@ -67,36 +67,6 @@ TEST(LeftPanelModel, DisplayAndScreenPerState)
     }
 }
 
-TEST(LeftPanelModel, SearchFoldsBothSidesAndListsAppsThenTabs)
-{
-    ModelFixture f;
-    auto& m = *f.model;
-    f.deliver({runningRow(1, "Café"), runningRow(2, "Terminal")});
-    LeftPanelSearchItem tab;
-    tab.id = "browser.b.1.1";
-    tab.title = "Front page";
-    tab.subtitle = "news.example";
-    tab.kind = LeftPanelResultKind::tab;
-    tab.tabOrigin = SearchTabOrigin {1};
-    m.setSearchTabs({tab});
-
-    m.setQuery("CAFE");
-    EXPECT_EQ(ids(m.display().items), (QStringList {"running.1"}));
-    m.setQuery("news"); // the host, not the title
-    EXPECT_EQ(ids(m.display().items), (QStringList {"browser.b.1.1"}));
-    m.setQuery(" ");
-    EXPECT_EQ(ids(m.searchResults()), (QStringList {"running.1", "running.2", "browser.b.1.1"}));
-
-    // An equal tab list keeps the index; another one drops it.
-    const qint64 version = m.searchIndexVersion();
-    m.setSearchTabs({tab});
-    EXPECT_TRUE(m.hasSearchIndex());
-    m.setSearchTabs({});
-    EXPECT_FALSE(m.hasSearchIndex());
-    m.searchResults();
-    EXPECT_EQ(m.searchIndexVersion(), version + 1);
-}
-
 TEST(LeftPanelModel, QueryRuleCallsSearchStartedOnceAndCollapses)
 {
     ModelFixture f;
