@@ -102,8 +102,7 @@ void LeftPanelModel::setRecentsShownDays(qint64 days)
 
 void LeftPanelModel::setNavigationSelection(const std::optional<LeftPanelNavSelection>& selection)
 {
-    m_navigationSelection = selection;
-    publish();
+    m_navigation.setSelection(selection);
 }
 
 void LeftPanelModel::setSessionOffer(const std::optional<LeftPanelSessionOffer>& offer)
@@ -321,7 +320,7 @@ void LeftPanelModel::panelPhaseChanged(SidePanelController::Phase phase, bool hi
     }
     m_isAway = true;
     m_recentsShownDays = 1;
-    m_navigationSelection.reset();
+    m_navigation.dropSelection();
     setSection(openingSection);
     setExpandedAppID(std::nullopt);
     resetWorkspaceView();
@@ -1413,111 +1412,9 @@ std::optional<LeftPanelAppMenuOpen> LeftPanelModel::appMenuOpen(const LeftPanelS
 
 // MARK: keyboard navigation
 
-QList<LeftPanelNavRow> LeftPanelModel::navigationRows() const
+bool LeftPanelModel::activateNavigationRow(const LeftPanelNavRow& row)
 {
-    using Kind = LeftPanelNavRow::Kind;
-    QList<LeftPanelNavRow> rows;
-    const LeftPanelDisplay shown = display();
-    switch (shown.kind) {
-    case LeftPanelDisplay::Kind::section:
-        for (const AppListItem& row : shown.content.apps) {
-            rows.append({row.id, Kind::app});
-        }
-        break;
-    case LeftPanelDisplay::Kind::appExpanded:
-        for (const AppListChild& child : shown.expansion.app.items) {
-            rows.append({child.id, Kind::child});
-        }
-        break;
-    case LeftPanelDisplay::Kind::results:
-        for (const LeftPanelSearchItem& item : shown.items) {
-            rows.append({item.id, Kind::result});
-        }
-        for (const LeftPanelWorkspace& workspace : shown.workspaces) {
-            rows.append({workspace.id, Kind::workspace});
-        }
-        break;
-    case LeftPanelDisplay::Kind::pinned:
-        for (const LeftPanelSearchItem& item : shown.items) {
-            rows.append({item.id, Kind::pinned});
-        }
-        break;
-    case LeftPanelDisplay::Kind::recents:
-        for (const LeftPanelRecentGroup& group : shown.recents) {
-            for (const LeftPanelRecentEntry& entry : group.entries) {
-                rows.append({entry.id, Kind::recent});
-            }
-        }
-        break;
-    case LeftPanelDisplay::Kind::workspaces:
-        for (const LeftPanelWorkspace& workspace : shown.workspaces) {
-            rows.append({workspace.id, Kind::workspace});
-        }
-        break;
-    default:
-        break;
-    }
-    return rows;
-}
-
-std::optional<QString> LeftPanelModel::selectedRowID()
-{
-    if (!m_navigationSelection) {
-        return std::nullopt;
-    }
-    const LeftPanelScreenSession session = currentSession();
-    if (m_navigationSelection->session != session) {
-        return std::nullopt;
-    }
-    const QList<LeftPanelNavRow> rows = navigationRows();
-    const bool listed = std::any_of(rows.begin(), rows.end(),
-                                    [&](const LeftPanelNavRow& row) { return row.id == m_navigationSelection->id; });
-    return listed ? std::optional(m_navigationSelection->id) : std::nullopt;
-}
-
-void LeftPanelModel::moveSelection(int by)
-{
-    const QList<LeftPanelNavRow> rows = navigationRows();
-    if (rows.isEmpty()) {
-        return;
-    }
-    const auto selected = selectedRowID();
-    const auto found = selected ? std::find_if(rows.begin(), rows.end(), [&](const auto& row) { return row.id == *selected; })
-                                : rows.end();
-    qsizetype index = 0;
-    if (found != rows.end()) {
-        index = std::clamp<qsizetype>(qsizetype(found - rows.begin()) + by, 0, rows.size() - 1);
-    } else {
-        index = by < 1 ? rows.size() - 1 : 0;
-    }
-    setNavigationSelection(LeftPanelNavSelection {currentSession(), rows[index].id});
-}
-
-void LeftPanelModel::advanceQuickSwitch()
-{
-    const QList<LeftPanelNavRow> rows = navigationRows();
-    if (rows.isEmpty()) {
-        return;
-    }
-    const auto selected = selectedRowID();
-    const auto found = selected ? std::find_if(rows.begin(), rows.end(), [&](const auto& row) { return row.id == *selected; })
-                                : rows.end();
-    const qsizetype index = found != rows.end() ? (qsizetype(found - rows.begin()) + 1) % rows.size() : 0;
-    setNavigationSelection(LeftPanelNavSelection {currentSession(), rows[index].id});
-}
-
-bool LeftPanelModel::activateSelection()
-{
-    const auto selected = selectedRowID();
-    if (!selected) {
-        return false;
-    }
-    const QList<LeftPanelNavRow> rows = navigationRows();
-    const auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& candidate) { return candidate.id == *selected; });
-    if (row == rows.end()) {
-        return false;
-    }
-    const QString id = row->id;
+    const QString& id = row.id;
     const auto openPinOrRecentTab = [this, &id] {
         if (const auto bundle = pinnedAppBundleID(id)) {
             // pinnedAppBundleID answers only while openPinnedApp is set.
@@ -1530,7 +1427,7 @@ bool LeftPanelModel::activateSelection()
         }
         return false;
     };
-    switch (row->kind) {
+    switch (row.kind) {
     case LeftPanelNavRow::Kind::app:
         activateAppRow(id, currentSession());
         return true;

@@ -4,6 +4,7 @@
 #include "core/Scheduler.h"
 #include "core/Subscription.h"
 #include "left_panel/LeftPanelDisplay.h"
+#include "left_panel/LeftPanelNavigation.h"
 #include "left_panel/LeftPanelSources.h"
 #include "left_panel/LeftPanelSearch.h"
 #include "left_panel/LeftPanelText.h"
@@ -21,19 +22,11 @@
 
 namespace brenlux {
 
-// A row the keyboard selection moves over.
-struct LeftPanelNavRow {
-    enum class Kind { app, child, result, pinned, recent, workspace };
-    QString id;
-    Kind kind = Kind::app;
-    bool operator==(const LeftPanelNavRow&) const = default;
-};
-
 // The one observable object behind the left panel: what it shows, how far the user has got,
 // and the counters that let late or repeated requests be recognised as stale. Everything that
 // leaves the panel goes through the injected actions; pins, recents and workspaces come from
 // the three library sources, read afresh whenever they are needed. Main thread only.
-class LeftPanelModel final : public QObject, public LeftPanelAppRows {
+class LeftPanelModel final : public QObject, public LeftPanelAppRows, private LeftPanelNavigation::Host {
     Q_OBJECT
     Q_PROPERTY(int section READ sectionIndex NOTIFY changed)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed)
@@ -65,7 +58,7 @@ public:
     const QString& query() const { return m_query; }
     void setQuery(const QString& query);
     const std::optional<QString>& expandedAppID() const { return m_expandedAppID; }
-    const std::optional<LeftPanelNavSelection>& navigationSelection() const { return m_navigationSelection; }
+    const std::optional<LeftPanelNavSelection>& navigationSelection() const { return m_navigation.selection(); }
     void setNavigationSelection(const std::optional<LeftPanelNavSelection>& selection);
     const std::optional<LeftPanelSessionOffer>& sessionOffer() const { return m_sessionOffer; }
     void setSessionOffer(const std::optional<LeftPanelSessionOffer>& offer);
@@ -286,11 +279,11 @@ public:
     bool handleEscape();
 
     // Keyboard navigation and the quick switch.
-    QList<LeftPanelNavRow> navigationRows() const;
-    std::optional<QString> selectedRowID();
-    void moveSelection(int by);
-    bool activateSelection();
-    void advanceQuickSwitch();
+    QList<LeftPanelNavRow> navigationRows() const { return m_navigation.rows(); }
+    std::optional<QString> selectedRowID() { return m_navigation.selectedRowID(); }
+    void moveSelection(int by) { m_navigation.moveSelection(by); }
+    bool activateSelection() { return m_navigation.activateSelection(); }
+    void advanceQuickSwitch() { m_navigation.advanceQuickSwitch(); }
 
 Q_SIGNALS:
     // Any published state, or a library source, changed.
@@ -302,6 +295,12 @@ private:
     QString menuTargetIDText() const { return m_menuTargetID.value_or(QString()); }
     QString focusedChildIDText() const { return m_focusedChildID.value_or(QString()); }
     QString selectedRowIDText() { return selectedRowID().value_or(QString()); }
+
+    // LeftPanelNavigation::Host.
+    LeftPanelDisplay navigationDisplay() const override { return display(); }
+    LeftPanelScreenSession navigationSession() override { return currentSession(); }
+    void navigationChanged() override { publish(); }
+    bool activateNavigationRow(const LeftPanelNavRow& row) override;
 
     void setContent(LeftPanelContent content);
     void setSection(LeftPanelSection section);
@@ -346,7 +345,6 @@ private:
     LeftPanelSection m_section = LeftPanelSection::all;
     QString m_query;
     std::optional<QString> m_expandedAppID;
-    std::optional<LeftPanelNavSelection> m_navigationSelection;
     std::optional<LeftPanelSessionOffer> m_sessionOffer;
     qint64 m_panelGeneration = 0;
     std::optional<QString> m_menuTargetID;
@@ -361,6 +359,7 @@ private:
     qint64 m_searchFocusRequest = 0;
     qint64 m_presentationLifecycle = 0;
     LeftPanelSearch m_search;
+    LeftPanelNavigation m_navigation {*this};
 
     bool m_replacingDiscoveredApps = false;
     QList<AppListItem> m_discoveredApps;
