@@ -2,6 +2,8 @@
 
 #include "left_panel/LeftPanelText.h"
 
+#include "core/ChangedValue.h"
+
 #include <QPointer>
 
 #include <algorithm>
@@ -96,8 +98,9 @@ LeftPanelModel::HeldPublish::~HeldPublish()
 
 void LeftPanelModel::setRecentsShownDays(qint64 days)
 {
-    m_recentsShownDays = days;
-    publish();
+    if (assignIfChanged(m_recentsShownDays, days)) {
+        publish();
+    }
 }
 
 void LeftPanelModel::setNavigationSelection(const std::optional<LeftPanelNavSelection>& selection)
@@ -107,38 +110,44 @@ void LeftPanelModel::setNavigationSelection(const std::optional<LeftPanelNavSele
 
 void LeftPanelModel::setSessionOffer(const std::optional<LeftPanelSessionOffer>& offer)
 {
-    m_sessionOffer = offer;
-    publish();
+    if (assignIfChanged(m_sessionOffer, offer)) {
+        publish();
+    }
 }
 
 void LeftPanelModel::setShowsAllWorkspaceTabs(bool shows)
 {
-    m_showsAllWorkspaceTabs = shows;
-    publish();
+    if (assignIfChanged(m_showsAllWorkspaceTabs, shows)) {
+        publish();
+    }
 }
 
 void LeftPanelModel::setMenuTargetID(const std::optional<QString>& id)
 {
-    m_menuTargetID = id;
-    publish();
+    if (assignIfChanged(m_menuTargetID, id)) {
+        publish();
+    }
 }
 
 void LeftPanelModel::setCreation(const std::optional<LeftPanelWorkspaceDraft>& draft)
 {
-    m_creation = draft;
-    publish();
+    if (assignIfChanged(m_creation, draft)) {
+        publish();
+    }
 }
 
 void LeftPanelModel::setNewWorkspacePillShown(bool shown)
 {
-    m_isNewWorkspacePillShown = shown;
-    publish();
+    if (assignIfChanged(m_isNewWorkspacePillShown, shown)) {
+        publish();
+    }
 }
 
 void LeftPanelModel::setKeyboardTarget(const std::optional<LeftPanelKeyboardTarget>& target)
 {
-    m_keyboardTarget = target;
-    publish();
+    if (assignIfChanged(m_keyboardTarget, target)) {
+        publish();
+    }
 }
 
 void LeftPanelModel::requestSearchFocus()
@@ -170,13 +179,13 @@ void LeftPanelModel::setSection(LeftPanelSection section)
 
 void LeftPanelModel::setExpandedAppID(const std::optional<QString>& id)
 {
-    const std::optional<QString> old = m_expandedAppID;
-    m_expandedAppID = id;
-    publish();
-    if (old == id) {
+    if (!assignIfChanged(m_expandedAppID, id)) {
+        // The rows under an unchanged expansion may have changed: the keyboard target is judged
+        // again all the same.
         revalidateKeyboardTarget();
         return;
     }
+    publish();
     if (!m_replacingDiscoveredApps && tabExpansionChanged) {
         tabExpansionChanged(id);
     }
@@ -211,11 +220,15 @@ void LeftPanelModel::setQuery(const QString& query)
 
 void LeftPanelModel::setSearchCorpus(const QList<LeftPanelSearchItem>& corpus)
 {
+    const bool differs = corpus != m_search.corpus();
     m_search.setCorpus(corpus);
+    const bool wasRunningApps = m_searchCorpusIsRunningApps;
     if (!m_replacingRunningAppSearch) {
         m_searchCorpusIsRunningApps = false;
     }
-    publish();
+    if (differs || wasRunningApps != m_searchCorpusIsRunningApps) {
+        publish();
+    }
 }
 
 void LeftPanelModel::setSearchTabs(const QList<LeftPanelSearchItem>& tabs)
@@ -234,9 +247,13 @@ void LeftPanelModel::setAppActions(AppRowActions actions)
 
 void LeftPanelModel::setRunningAppSearch(const QList<LeftPanelSearchItem>& items)
 {
+    // The views hear of the corpus and of whose it is once.
+    const HeldPublish held(*this);
     m_replacingRunningAppSearch = true;
     setSearchCorpus(items);
-    m_searchCorpusIsRunningApps = true;
+    if (!std::exchange(m_searchCorpusIsRunningApps, true)) {
+        publish();
+    }
     m_replacingRunningAppSearch = false;
 }
 

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace brenlux;
@@ -139,6 +141,49 @@ TEST(LeftPanelModel, ANewQueryIsPublishedOnceAfterItsRules)
         EXPECT_EQ(heard, (QList<std::pair<QString, bool>> {{query, false}}));
     }
     EXPECT_EQ(m.searchTabs().size(), 1);
+}
+
+// A setter given the value the model holds publishes nothing: each value is set twice, and only
+// the first time is heard.
+TEST(LeftPanelModel, AnEqualValuePublishesNothing)
+{
+    const AppListItem browser = browserRow(2, "Browser", "b", 2);
+    LeftPanelWorkspaceDraft draft;
+    draft.name = QStringLiteral("Draft");
+    const struct {
+        const char* name;
+        std::function<void(LeftPanelModel&)> set;
+    } cases[] = {
+        {"recents shown days", [](LeftPanelModel& m) { m.setRecentsShownDays(2); }},
+        {"navigation selection",
+         [](LeftPanelModel& m) { m.setNavigationSelection(LeftPanelNavSelection {m.currentSession(), "running.1"}); }},
+        {"session offer", [](LeftPanelModel& m) { m.setSessionOffer(LeftPanelSessionOffer {2, 3}); }},
+        {"all workspace tabs", [](LeftPanelModel& m) { m.setShowsAllWorkspaceTabs(true); }},
+        {"menu target", [](LeftPanelModel& m) { m.setMenuTargetID(QStringLiteral("running.1")); }},
+        {"creation", [&](LeftPanelModel& m) { m.setCreation(draft); }},
+        {"new workspace pill", [](LeftPanelModel& m) { m.setNewWorkspacePillShown(true); }},
+        {"keyboard target", [](LeftPanelModel& m) { m.rowFocusChanged(QStringLiteral("running.1")); }},
+        {"expanded app", [&](LeftPanelModel& m) { m.expandApp(browser.id); }},
+        {"query", [](LeftPanelModel& m) { m.setQuery(QStringLiteral("term")); }},
+        {"section", [](LeftPanelModel& m) { m.showSection(LeftPanelSection::recents); }},
+        {"search corpus", [](LeftPanelModel& m) { m.setSearchCorpus({corpusItem(runningRow(3, "Terminal"))}); }},
+        {"search tabs", [](LeftPanelModel& m) { m.setSearchTabs({corpusItem(runningRow(4, "Notes"))}); }},
+        {"workspace level",
+         [](LeftPanelModel& m) { m.setStoredWorkspaceLevel(LeftPanelWorkspaceLevel::detailsOf(QStringLiteral("w1"))); }},
+    };
+    for (const auto& c : cases) {
+        ModelFixture f;
+        auto& m = *f.model;
+        f.deliver({runningRow(1, "Editor"), browser});
+        m.currentSession();
+        int heard = 0;
+        QObject::connect(&m, &LeftPanelModel::changed, [&] { ++heard; });
+        c.set(m);
+        EXPECT_GE(heard, 1) << c.name;
+        heard = 0;
+        c.set(m);
+        EXPECT_EQ(heard, 0) << c.name;
+    }
 }
 
 TEST(LeftPanelModel, UpdateDiscoveredAppsKeepsTheExpandedApp)
