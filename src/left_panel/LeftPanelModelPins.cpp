@@ -12,7 +12,10 @@ namespace {
 // What the rows' context menu asks of the model.
 class ModelMenuRows final : public LeftPanelResultMenu::Rows {
 public:
-    explicit ModelMenuRows(const LeftPanelModel& model) : m_model(model) {}
+    explicit ModelMenuRows(const LeftPanelModel& model)
+        : m_model(model)
+    {
+    }
 
     LeftPanelPinMarker menuPinMarker(const LeftPanelSearchItem& row) const override { return m_model.pinMarker(row); }
     bool menuCanPin(const LeftPanelSearchItem& row) const override { return m_model.canPin(row); }

@@ -91,8 +91,8 @@ void LeftPanelNavigation::moveSelection(int by)
         return;
     }
     const auto position = selectedPosition(listed);
-    const qsizetype index = position ? std::clamp<qsizetype>(*position + by, 0, listed.size() - 1)
-                                     : (by < 1 ? listed.size() - 1 : 0);
+    const qsizetype index
+        = position ? std::clamp<qsizetype>(*position + by, 0, listed.size() - 1) : (by < 1 ? listed.size() - 1 : 0);
     setSelection(LeftPanelNavSelection {m_host.navigationSession(), listed[index].id});
 }
 

@@ -38,7 +38,10 @@ public:
         ~Host() = default;
     };
 
-    explicit LeftPanelNavigation(Host& host) : m_host(host) {}
+    explicit LeftPanelNavigation(Host& host)
+        : m_host(host)
+    {
+    }
 
     // The rows of a display, in the order the selection moves over them.
     static QList<LeftPanelNavRow> rowsOf(const LeftPanelDisplay& shown);

@@ -24,9 +24,10 @@ QString appMenuRowID(const LeftPanelAppMenuOpen& open)
 
 } // namespace
 
-QList<std::optional<LeftPanelResultMenuEntry>> LeftPanelResultMenu::entries(
-    const Rows& rows, const LeftPanelSearchItem& row, const std::optional<LeftPanelResultMenuOpen>& resultMenu,
-    const std::optional<LeftPanelAppMenuOpen>& appMenu)
+QList<std::optional<LeftPanelResultMenuEntry>>
+LeftPanelResultMenu::entries(const Rows& rows, const LeftPanelSearchItem& row,
+                             const std::optional<LeftPanelResultMenuOpen>& resultMenu,
+                             const std::optional<LeftPanelAppMenuOpen>& appMenu)
 {
     const LeftPanelPinMarker marker = rows.menuPinMarker(row);
     const bool appMenuOpen = appMenu && appMenuRowID(*appMenu) == row.id;
@@ -55,7 +56,8 @@ QList<std::optional<LeftPanelResultMenuEntry>> LeftPanelResultMenu::entries(
     }
 
     const bool pending = marker == LeftPanelPinMarker::pendingUnpin;
-    QList<Entry> basic = Entry::basicEntries(row.kind == LeftPanelResultKind::tab, marker, pending || rows.menuCanPin(row));
+    QList<Entry> basic
+        = Entry::basicEntries(row.kind == LeftPanelResultKind::tab, marker, pending || rows.menuCanPin(row));
     const bool canOpen = (resultMenu && resultMenu->id == row.id) || appMenuOpen || rows.menuRowOpens(row);
     for (Entry& entry : basic) {
         if (entry.action == Action::open) {

@@ -32,9 +32,9 @@ public:
         ~Rows() = default;
     };
 
-    static QList<std::optional<LeftPanelResultMenuEntry>> entries(
-        const Rows& rows, const LeftPanelSearchItem& row, const std::optional<LeftPanelResultMenuOpen>& resultMenu,
-        const std::optional<LeftPanelAppMenuOpen>& appMenu);
+    static QList<std::optional<LeftPanelResultMenuEntry>>
+    entries(const Rows& rows, const LeftPanelSearchItem& row, const std::optional<LeftPanelResultMenuOpen>& resultMenu,
+            const std::optional<LeftPanelAppMenuOpen>& appMenu);
 };
 
 } // namespace brenlux

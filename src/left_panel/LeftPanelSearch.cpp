@@ -30,8 +30,7 @@ QList<MeaningSearchTab> meaningTabsOf(const QList<LeftPanelSearchItem>& corpus, 
 
 } // namespace
 
-LeftPanelSearch::LeftPanelSearch(QList<LeftPanelSearchItem> corpus, const QString& query,
-                                 std::function<void()> changed)
+LeftPanelSearch::LeftPanelSearch(QList<LeftPanelSearchItem> corpus, const QString& query, std::function<void()> changed)
     : m_query(query)
     , m_changed(std::move(changed))
     , m_corpus(std::move(corpus))
@@ -223,8 +222,10 @@ LeftPanelSearchItems LeftPanelSearch::results() const
             }
         }
     }
-    CachedResults found {std::move(key), needle.folded(),
-                         index.find(needle.folded(), narrower != nullptr ? &narrower->textMatches : nullptr), {}};
+    CachedResults found {std::move(key),
+                         needle.folded(),
+                         index.find(needle.folded(), narrower != nullptr ? &narrower->textMatches : nullptr),
+                         {}};
     // Tabs found by meaning follow the text matches, in index order, each once.
     if (!found.key.meaningTabIDs.isEmpty()) {
         QSet<QString> listed;

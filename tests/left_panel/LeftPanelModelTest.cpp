@@ -156,8 +156,13 @@ TEST(LeftPanelModel, AnEqualValuePublishesNothing)
     } cases[] = {
         {"recents shown days", [](LeftPanelModel& m) { m.setRecentsShownDays(2); }},
         {"navigation selection",
-         [](LeftPanelModel& m) { m.setNavigationSelection(LeftPanelNavSelection {m.currentSession(), "running.1"}); }},
-        {"session offer", [](LeftPanelModel& m) { m.setSessionOffer(LeftPanelSessionOffer {2, 3}); }},
+         [](LeftPanelModel& m) {
+             m.setNavigationSelection(LeftPanelNavSelection {m.currentSession(), "running.1"});
+         }},
+        {"session offer",
+         [](LeftPanelModel& m) {
+             m.setSessionOffer(LeftPanelSessionOffer {2, 3});
+         }},
         {"all workspace tabs", [](LeftPanelModel& m) { m.setShowsAllWorkspaceTabs(true); }},
         {"menu target", [](LeftPanelModel& m) { m.setMenuTargetID(QStringLiteral("running.1")); }},
         {"creation", [&](LeftPanelModel& m) { m.setCreation(draft); }},
@@ -169,7 +174,9 @@ TEST(LeftPanelModel, AnEqualValuePublishesNothing)
         {"search corpus", [](LeftPanelModel& m) { m.setSearchCorpus({corpusItem(runningRow(3, "Terminal"))}); }},
         {"search tabs", [](LeftPanelModel& m) { m.setSearchTabs({corpusItem(runningRow(4, "Notes"))}); }},
         {"workspace level",
-         [](LeftPanelModel& m) { m.setStoredWorkspaceLevel(LeftPanelWorkspaceLevel::detailsOf(QStringLiteral("w1"))); }},
+         [](LeftPanelModel& m) {
+             m.setStoredWorkspaceLevel(LeftPanelWorkspaceLevel::detailsOf(QStringLiteral("w1")));
+         }},
     };
     for (const auto& c : cases) {
         ModelFixture f;
