@@ -2,7 +2,7 @@
 
 #include "left_panel/LeftPanelModel.h"
 
-#include "left_panel/LeftPanelResultMenu.h"
+#include "left_panel/LeftPanelRowMenu.h"
 #include "left_panel/LeftPanelText.h"
 
 namespace brenlux {
@@ -10,7 +10,7 @@ namespace brenlux {
 namespace {
 
 // What the rows' context menu asks of the model.
-class ModelMenuRows final : public LeftPanelResultMenu::Rows {
+class ModelMenuRows final : public LeftPanelRowMenu::Rows {
 public:
     explicit ModelMenuRows(const LeftPanelModel& model)
         : m_model(model)
@@ -145,7 +145,7 @@ QList<std::optional<LeftPanelResultMenuEntry>> LeftPanelModel::resultMenuEntries
     const LeftPanelSearchItem& row, const std::optional<LeftPanelResultMenuOpen>& resultMenu,
     const std::optional<LeftPanelAppMenuOpen>& appMenu)
 {
-    return LeftPanelResultMenu::entries(ModelMenuRows(*this), row, resultMenu, appMenu);
+    return LeftPanelRowMenu::entries(ModelMenuRows(*this), row, resultMenu, appMenu);
 }
 
 // MARK: Escape

@@ -1,4 +1,4 @@
-#include "left_panel/LeftPanelResultMenu.h"
+#include "left_panel/LeftPanelRowMenu.h"
 
 #include <variant>
 
@@ -25,7 +25,7 @@ QString appMenuRowID(const LeftPanelAppMenuOpen& open)
 } // namespace
 
 QList<std::optional<LeftPanelResultMenuEntry>>
-LeftPanelResultMenu::entries(const Rows& rows, const LeftPanelSearchItem& row,
+LeftPanelRowMenu::entries(const Rows& rows, const LeftPanelSearchItem& row,
                              const std::optional<LeftPanelResultMenuOpen>& resultMenu,
                              const std::optional<LeftPanelAppMenuOpen>& appMenu)
 {

@@ -12,7 +12,7 @@ namespace brenlux {
 // The context menu of a search result, pinned item or recents row: which entries it offers, in
 // which order, and which of them can be chosen now (a missing entry is a separator). What a row
 // can do is asked of the rows' owner, only as far as the menu needs to know.
-class LeftPanelResultMenu {
+class LeftPanelRowMenu {
 public:
     // What the menu asks of the rows' owner.
     class Rows {
