@@ -331,7 +331,8 @@ void LeftPanelModel::panelPhaseChanged(SidePanelController::Phase phase, bool hi
     ++m_panelGeneration;
     ++m_presentationLifecycle;
     m_isPresented = false;
-    setKeyboardTarget(std::nullopt);
+    m_keyboardTarget.reset();
+    publish(); // the counters changed, with or without a keyboard target
     if (phase != SidePanelController::Phase::hidden || hiddenBySuspension) {
         return;
     }

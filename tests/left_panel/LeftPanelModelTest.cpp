@@ -193,6 +193,21 @@ TEST(LeftPanelModel, AnEqualValuePublishesNothing)
     }
 }
 
+// Closing moves the presentation counters on: the views hear of it whether or not a row held the
+// keyboard, and also when the panel was hidden only because its display went away.
+TEST(LeftPanelModel, AClosePublishesItsCountersWithoutAKeyboardTarget)
+{
+    ModelFixture f;
+    auto& m = *f.model;
+    ASSERT_FALSE(m.keyboardTarget());
+    int heard = 0;
+    QObject::connect(&m, &LeftPanelModel::changed, [&] { ++heard; });
+    m.panelPhaseChanged(SidePanelController::Phase::closing, false);
+    EXPECT_EQ(heard, 1);
+    m.panelPhaseChanged(SidePanelController::Phase::hidden, true);
+    EXPECT_EQ(heard, 2);
+}
+
 TEST(LeftPanelModel, UpdateDiscoveredAppsKeepsTheExpandedApp)
 {
     ModelFixture f;
