@@ -26,8 +26,8 @@ QString appMenuRowID(const LeftPanelAppMenuOpen& open)
 
 QList<std::optional<LeftPanelResultMenuEntry>>
 LeftPanelRowMenu::entries(const Rows& rows, const LeftPanelSearchItem& row,
-                             const std::optional<LeftPanelResultMenuOpen>& resultMenu,
-                             const std::optional<LeftPanelAppMenuOpen>& appMenu)
+                          const std::optional<LeftPanelResultMenuOpen>& resultMenu,
+                          const std::optional<LeftPanelAppMenuOpen>& appMenu)
 {
     const LeftPanelPinMarker marker = rows.menuPinMarker(row);
     const bool appMenuOpen = appMenu && appMenuRowID(*appMenu) == row.id;
