@@ -2,11 +2,12 @@
 
 #include "left_panel/LeftPanelText.h"
 
+#include "core/ChangedValue.h"
+
 #include <QPointer>
 
 #include <algorithm>
 #include <array>
-#include <tuple>
 #include <utility>
 
 namespace brenlux {
@@ -18,23 +19,6 @@ bool isAppListScreen(const LeftPanelScreen& screen)
     return screen.kind == LeftPanelScreen::Kind::all || screen.kind == LeftPanelScreen::Kind::appExpanded;
 }
 
-// What the meaning search is given for the candidates of a corpus and tabs: the corpus's tab
-// items, then the tabs.
-QList<MeaningSearchTab> meaningTabsOf(const QList<LeftPanelSearchItem>& corpus, const QList<LeftPanelSearchItem>& tabs)
-{
-    QList<MeaningSearchTab> meaningTabs;
-    meaningTabs.reserve(tabs.size());
-    for (const LeftPanelSearchItem& item : corpus) {
-        if (item.kind == LeftPanelResultKind::tab) {
-            meaningTabs.append({item.id, item.title, item.subtitle});
-        }
-    }
-    for (const LeftPanelSearchItem& item : tabs) {
-        meaningTabs.append({item.id, item.title, item.subtitle});
-    }
-    return meaningTabs;
-}
-
 } // namespace
 
 LeftPanelModel::LeftPanelModel(LeftPanelContent content, QList<LeftPanelSearchItem> searchCorpus,
@@ -42,7 +26,7 @@ LeftPanelModel::LeftPanelModel(LeftPanelContent content, QList<LeftPanelSearchIt
                                std::shared_ptr<SharedWorkspaces> workspaces, Scheduler& scheduler, QObject* parent)
     : QObject(parent)
     , m_content(std::move(content))
-    , m_searchCorpus(std::move(searchCorpus))
+    , m_search(std::move(searchCorpus), m_query, [this] { publish(); })
     , m_pins(std::move(pins))
     , m_history(std::move(history))
     , m_workspaces(std::move(workspaces))
@@ -114,50 +98,56 @@ LeftPanelModel::HeldPublish::~HeldPublish()
 
 void LeftPanelModel::setRecentsShownDays(qint64 days)
 {
-    m_recentsShownDays = days;
-    publish();
+    if (assignIfChanged(m_recentsShownDays, days)) {
+        publish();
+    }
 }
 
 void LeftPanelModel::setNavigationSelection(const std::optional<LeftPanelNavSelection>& selection)
 {
-    m_navigationSelection = selection;
-    publish();
+    m_navigation.setSelection(selection);
 }
 
 void LeftPanelModel::setSessionOffer(const std::optional<LeftPanelSessionOffer>& offer)
 {
-    m_sessionOffer = offer;
-    publish();
+    if (assignIfChanged(m_sessionOffer, offer)) {
+        publish();
+    }
 }
 
 void LeftPanelModel::setShowsAllWorkspaceTabs(bool shows)
 {
-    m_showsAllWorkspaceTabs = shows;
-    publish();
+    if (assignIfChanged(m_showsAllWorkspaceTabs, shows)) {
+        publish();
+    }
 }
 
 void LeftPanelModel::setMenuTargetID(const std::optional<QString>& id)
 {
-    m_menuTargetID = id;
-    publish();
+    if (assignIfChanged(m_menuTargetID, id)) {
+        publish();
+    }
 }
 
 void LeftPanelModel::setCreation(const std::optional<LeftPanelWorkspaceDraft>& draft)
 {
-    m_creation = draft;
-    publish();
+    if (assignIfChanged(m_creation, draft)) {
+        publish();
+    }
 }
 
 void LeftPanelModel::setNewWorkspacePillShown(bool shown)
 {
-    m_isNewWorkspacePillShown = shown;
-    publish();
+    if (assignIfChanged(m_isNewWorkspacePillShown, shown)) {
+        publish();
+    }
 }
 
 void LeftPanelModel::setKeyboardTarget(const std::optional<LeftPanelKeyboardTarget>& target)
 {
-    m_keyboardTarget = target;
-    publish();
+    if (assignIfChanged(m_keyboardTarget, target)) {
+        publish();
+    }
 }
 
 void LeftPanelModel::requestSearchFocus()
@@ -189,13 +179,13 @@ void LeftPanelModel::setSection(LeftPanelSection section)
 
 void LeftPanelModel::setExpandedAppID(const std::optional<QString>& id)
 {
-    const std::optional<QString> old = m_expandedAppID;
-    m_expandedAppID = id;
-    publish();
-    if (old == id) {
+    if (!assignIfChanged(m_expandedAppID, id)) {
+        // The rows under an unchanged expansion may have changed: the keyboard target is judged
+        // again all the same.
         revalidateKeyboardTarget();
         return;
     }
+    publish();
     if (!m_replacingDiscoveredApps && tabExpansionChanged) {
         tabExpansionChanged(id);
     }
@@ -230,130 +220,20 @@ void LeftPanelModel::setQuery(const QString& query)
 
 void LeftPanelModel::setSearchCorpus(const QList<LeftPanelSearchItem>& corpus)
 {
-    const bool differs = corpus != m_searchCorpus;
-    m_searchCorpus = corpus;
-    m_corpusAppIDs.reset();
-    if (differs && m_searchIndexQueue == nullptr) {
-        m_meaningTabs.reset();
-    }
+    const bool differs = corpus != m_search.corpus();
+    m_search.setCorpus(corpus);
+    const bool wasRunningApps = m_searchCorpusIsRunningApps;
     if (!m_replacingRunningAppSearch) {
         m_searchCorpusIsRunningApps = false;
     }
-    if (differs) {
-        dropSearchIndex();
+    if (differs || wasRunningApps != m_searchCorpusIsRunningApps) {
+        publish();
     }
-    publish();
 }
 
 void LeftPanelModel::setSearchTabs(const QList<LeftPanelSearchItem>& tabs)
 {
-    if (m_searchIndexQueue != nullptr) {
-        // A long list is compared with the old one on the worker, against the tabs of the index
-        // at hand: a list that comes back equal changes nothing, and a changed one is published
-        // and handed to the meaning search when its index is swapped in.
-        if (tabs.constData() == m_searchTabs.constData() && tabs.size() == m_searchTabs.size()) {
-            return;
-        }
-        // Freeing a long list is work of its own: the worker does it when this was the last holder.
-        m_searchIndexQueue->post([old = std::exchange(m_searchTabs, tabs)]() mutable { old = {}; });
-        dropSearchIndex();
-        return;
-    }
-    if (tabs == m_searchTabs) {
-        return;
-    }
-    m_searchTabs = tabs;
-    m_meaningTabs.reset();
-    dropSearchIndex();
-    publish();
-    runMeaningSearch();
-}
-
-void LeftPanelModel::dropSearchIndex()
-{
-    m_searchIndexDropped = true;
-    if (m_searchIndexQueue != nullptr) {
-        startSearchIndexBuild(); // the last whole index serves until the new one is in
-        return;
-    }
-    m_searchIndex.reset();
-    m_resultsCache.clear();
-    m_lastResults.reset();
-}
-
-void LeftPanelModel::startSearchIndexBuild()
-{
-    const qint64 ticket = ++*m_searchIndexTicket;
-    const auto run = [](QPointer<LeftPanelModel> self, SerialQueue* queue,
-                        std::shared_ptr<std::atomic<qint64>> latest, qint64 ticket, SharedSearchIndex current,
-                        QList<LeftPanelSearchItem> corpus, QList<LeftPanelSearchItem> tabs,
-                        QString needle) -> QCoro::Task<> {
-        // The lists are shared, not copied: the model's own lists detach if they change. Only the
-        // newest build is applied, and the index at hand stays until then, so it is the one the
-        // lists are compared with.
-        // The answer comes in a box that the main thread empties, so that an index it does not
-        // take is freed on the worker, never with the finished task on the main thread.
-        auto build = [latest, ticket, current = std::move(current), corpus = std::move(corpus), tabs = std::move(tabs),
-                      needle = std::move(needle)]() -> std::shared_ptr<BuiltSearchIndex> {
-            auto built = std::make_shared<BuiltSearchIndex>();
-            if (latest->load() != ticket) {
-                return built; // a newer build is queued behind this one
-            }
-            built->tabsChanged = !current || !current->hasTabs(tabs);
-            if (!built->tabsChanged && current->hasCorpus(corpus)) {
-                built->index = current;
-                return built;
-            }
-            built->index = std::make_shared<const LeftPanelSearchIndex>(corpus, tabs);
-            built->meaningTabs = meaningTabsOf(corpus, tabs);
-            // The query typed when the build started is searched here too: its results are
-            // there when the index is swapped in, unless the query moved on meanwhile.
-            built->needle = needle;
-            built->textMatches = built->index->find(needle);
-            return built;
-        };
-        auto task = queue->run(std::move(build));
-        const std::shared_ptr<BuiltSearchIndex> box = co_await std::move(task);
-        BuiltSearchIndex built = std::exchange(*box, {});
-        if (self && built.index && latest->load() == ticket) {
-            self->swapInSearchIndex(std::move(built));
-        } else if (self && built.index) {
-            // The model's queue outlives it; without the model it may be gone too.
-            queue->post([built = std::move(built)]() mutable { built = {}; });
-        }
-    };
-    run(QPointer<LeftPanelModel>(this), m_searchIndexQueue, m_searchIndexTicket, ticket, m_searchIndex, m_searchCorpus,
-        m_searchTabs, LeftPanelQuery(m_query).folded());
-}
-
-void LeftPanelModel::swapInSearchIndex(BuiltSearchIndex built)
-{
-    if (built.index == m_searchIndex) {
-        m_searchIndexDropped = false; // the lists came back as the index has them
-        return;
-    }
-    // The old index and the results made from it are let go on the worker once the views have
-    // taken the new ones (they do as they are told of the change), so that it frees them there.
-    auto old = std::make_shared<
-        std::tuple<SharedSearchIndex, QList<CachedResults>, decltype(m_lastResults), decltype(m_meaningTabs)>>(
-        std::exchange(m_searchIndex, std::move(built.index)), std::exchange(m_resultsCache, {}),
-        std::exchange(m_lastResults, std::nullopt), std::nullopt);
-    m_searchIndexDropped = false;
-    ++m_searchIndexVersion;
-    // The meaning search is given the candidates of the lists the index was made from, made on
-    // the worker with it.
-    std::get<3>(*old) = std::exchange(m_meaningTabs, std::move(built.meaningTabs));
-    // The results the worker found for the query, when it is still the query and no tabs found
-    // by meaning join them.
-    SearchResultsKey key = currentResultsKey();
-    if (built.textMatches && built.needle == LeftPanelQuery(m_query).folded() && key.meaningTabIDs.isEmpty()) {
-        m_resultsCache.prepend({std::move(key), built.needle, std::move(*built.textMatches), {}});
-    }
-    publish();
-    m_searchIndexQueue->post([old = std::move(old)]() mutable { old.reset(); });
-    if (built.tabsChanged) {
-        runMeaningSearch();
-    }
+    m_search.setTabs(tabs);
 }
 
 // MARK: the running-apps inventory
@@ -367,9 +247,13 @@ void LeftPanelModel::setAppActions(AppRowActions actions)
 
 void LeftPanelModel::setRunningAppSearch(const QList<LeftPanelSearchItem>& items)
 {
+    // The views hear of the corpus and of whose it is once.
+    const HeldPublish held(*this);
     m_replacingRunningAppSearch = true;
     setSearchCorpus(items);
-    m_searchCorpusIsRunningApps = true;
+    if (!std::exchange(m_searchCorpusIsRunningApps, true)) {
+        publish();
+    }
     m_replacingRunningAppSearch = false;
 }
 
@@ -447,13 +331,14 @@ void LeftPanelModel::panelPhaseChanged(SidePanelController::Phase phase, bool hi
     ++m_panelGeneration;
     ++m_presentationLifecycle;
     m_isPresented = false;
-    setKeyboardTarget(std::nullopt);
+    m_keyboardTarget.reset();
+    publish(); // the counters changed, with or without a keyboard target
     if (phase != SidePanelController::Phase::hidden || hiddenBySuspension) {
         return;
     }
     m_isAway = true;
     m_recentsShownDays = 1;
-    m_navigationSelection.reset();
+    m_navigation.dropSelection();
     setSection(openingSection);
     setExpandedAppID(std::nullopt);
     resetWorkspaceView();
@@ -872,150 +757,11 @@ bool LeftPanelModel::isSearching() const
     return !m_query.trimmed().isEmpty();
 }
 
-const LeftPanelSearchIndex& LeftPanelModel::buildSearchIndex() const
-{
-    if (m_searchIndexQueue != nullptr) {
-        static const LeftPanelSearchIndex none;
-        return m_searchIndex ? *m_searchIndex : none; // until the first build is in
-    }
-    if (!m_searchIndex) {
-        m_searchIndex = std::make_shared<const LeftPanelSearchIndex>(m_searchCorpus, m_searchTabs);
-        m_searchIndexDropped = false;
-        ++m_searchIndexVersion;
-    }
-    return *m_searchIndex;
-}
-
-LeftPanelModel::SearchResultsKey LeftPanelModel::currentResultsKey() const
-{
-    // Only an answer for the query as it stands now takes part.
-    const bool answerIsCurrent = m_meaningQuery == m_query;
-    return {m_query, m_searchIndexVersion, answerIsCurrent ? m_meaningQuery : QString(),
-            answerIsCurrent ? m_meaningTabIDs : QSet<QString>()};
-}
-
-LeftPanelSearchItems LeftPanelModel::searchResults() const
-{
-    const LeftPanelSearchIndex& index = buildSearchIndex();
-    if (!m_searchIndex) {
-        return {}; // until the first index is built
-    }
-    SearchResultsKey key = currentResultsKey();
-    if (m_lastResults && m_lastResults->first == key) {
-        return m_lastResults->second;
-    }
-    // The results are positions in the index, handed on without copying their items.
-    const auto materialize = [&](const CachedResults& found) {
-        QList<qsizetype> positions = found.textMatches;
-        positions.append(found.meaningMatches);
-        const LeftPanelSearchItems results(m_searchIndex, std::move(positions));
-        m_lastResults = {found.key, results};
-        return results;
-    };
-    for (qsizetype i = 0; i < m_resultsCache.size(); ++i) {
-        if (m_resultsCache[i].key == key) {
-            m_resultsCache.move(i, 0);
-            return materialize(m_resultsCache.front());
-        }
-    }
-    ++m_searchResultsComputations;
-    const LeftPanelQuery needle(m_query);
-
-    // A text holding the new needle holds every part of it, so when an earlier needle of the same
-    // index is part of the new one, only that needle's matches can match.
-    const CachedResults* narrower = nullptr;
-    if (!needle.isEmpty()) {
-        for (const CachedResults& cached : std::as_const(m_resultsCache)) {
-            if (cached.key.items == key.items && !cached.needle.isEmpty() && needle.folded().contains(cached.needle)
-                && (narrower == nullptr || cached.textMatches.size() < narrower->textMatches.size())) {
-                narrower = &cached;
-            }
-        }
-    }
-    CachedResults found {std::move(key), needle.folded(),
-                         index.find(needle.folded(), narrower != nullptr ? &narrower->textMatches : nullptr), {}};
-    // Tabs found by meaning follow the text matches, in index order, each once.
-    if (!found.key.meaningTabIDs.isEmpty()) {
-        QSet<QString> listed;
-        for (const qsizetype position : std::as_const(found.textMatches)) {
-            listed.insert(index.item(position).id);
-        }
-        for (qsizetype position = 0; position < index.size(); ++position) {
-            const LeftPanelSearchItem& item = index.item(position);
-            if (item.kind == LeftPanelResultKind::tab && found.key.meaningTabIDs.contains(item.id)
-                && !listed.contains(item.id)) {
-                found.meaningMatches.append(position);
-                listed.insert(item.id);
-            }
-        }
-    }
-    m_resultsCache.prepend(std::move(found));
-    if (m_resultsCache.size() > kCachedResults) {
-        m_resultsCache.removeLast();
-    }
-    return materialize(m_resultsCache.front());
-}
-
-QList<LeftPanelSearchItem> LeftPanelModel::meaningCandidates() const
-{
-    QList<LeftPanelSearchItem> candidates;
-    for (const LeftPanelSearchItem& item : m_searchCorpus) {
-        if (item.kind == LeftPanelResultKind::tab) {
-            candidates.append(item);
-        }
-    }
-    candidates.append(m_searchTabs);
-    return candidates;
-}
-
-void LeftPanelModel::runMeaningSearch()
-{
-    if (!meaningSearch) {
-        return;
-    }
-    // The candidates are made once per change of the lists, not per query.
-    if (!m_meaningTabs) {
-        m_meaningTabs = meaningTabsOf(m_searchCorpus, m_searchTabs);
-    }
-    meaningSearch->update(m_query, *m_meaningTabs);
-}
-
 void LeftPanelModel::connectMeaningSearch()
 {
-    if (!meaningSearch) {
-        return;
+    if (meaningSearch) {
+        m_search.connectMeaningSearch(meaningSearch);
     }
-    QPointer<LeftPanelModel> self(this);
-    meaningSearch->setMatched([self](const QString& query, const QSet<QString>& tabIDs) {
-        if (self) {
-            self->receiveMeaningResult(query, tabIDs);
-        }
-    });
-    runMeaningSearch();
-}
-
-void LeftPanelModel::receiveMeaningResult(const QString& query, const QSet<QString>& tabIDs)
-{
-    if (query != m_query || (m_meaningQuery == query && m_meaningTabIDs == tabIDs)) {
-        return;
-    }
-    m_meaningQuery = query;
-    m_meaningTabIDs = tabIDs;
-    publish();
-}
-
-const LeftPanelSearchItem* LeftPanelModel::firstSearchTab(const QString& id) const
-{
-    // The index of the current lists holds their tabs by id; while a newer one is being built,
-    // the list itself is searched.
-    const LeftPanelSearchIndex& index = buildSearchIndex();
-    if (m_searchIndex && !m_searchIndexDropped) {
-        const qsizetype position = index.firstTabOf(id);
-        return position < 0 ? nullptr : &m_searchTabs[position];
-    }
-    const auto found = std::find_if(m_searchTabs.begin(), m_searchTabs.end(),
-                                    [&](const LeftPanelSearchItem& tab) { return tab.id == id; });
-    return found == m_searchTabs.end() ? nullptr : &*found;
 }
 
 bool LeftPanelModel::isLiveTabResult(const LeftPanelSearchItem& item) const
@@ -1023,13 +769,7 @@ bool LeftPanelModel::isLiveTabResult(const LeftPanelSearchItem& item) const
     if (!item.tabOrigin || m_section != LeftPanelSection::all || !isSearching()) {
         return false;
     }
-    const LeftPanelSearchItem* tab = firstSearchTab(item.id);
-    if (tab == nullptr || *tab == item) {
-        return tab != nullptr;
-    }
-    // Another tab with the same id may be the equal one.
-    return std::find(m_searchTabs.begin() + (tab - m_searchTabs.constData()) + 1, m_searchTabs.end(), item)
-        != m_searchTabs.end();
+    return m_search.holdsTab(item);
 }
 
 bool LeftPanelModel::hasTabAction(const LeftPanelSearchItem& item) const
@@ -1059,7 +799,7 @@ std::function<void()> LeftPanelModel::tabOpenAction(const LeftPanelSearchItem& i
 
 bool LeftPanelModel::openTabResult(const QString& id)
 {
-    const LeftPanelSearchItem* found = firstSearchTab(id);
+    const LeftPanelSearchItem* found = m_search.firstTab(id);
     if (found == nullptr) {
         return false;
     }
@@ -1129,7 +869,7 @@ void LeftPanelModel::visitKeyboardRows(const LeftPanelDisplay& shown, const QStr
         const LeftPanelSearchIndex* index = shown.items.index().get();
         // Only an id of an app of the corpus can be a running app's (asked of the corpus itself
         // unless the index is that of the current lists).
-        const bool indexIsCurrent = index == m_searchIndex.get() && !m_searchIndexDropped;
+        const bool indexIsCurrent = m_search.isCurrentIndex(index);
         for (qsizetype i = 0; i < shown.items.size(); ++i) {
             const LeftPanelSearchItem* tab = nullptr;
             bool tabHasOrigin = false;
@@ -1153,7 +893,7 @@ void LeftPanelModel::visitKeyboardRows(const LeftPanelDisplay& shown, const QStr
                 if (!judged(*id)) {
                     continue;
                 }
-                tab = firstSearchTab(*id);
+                tab = m_search.firstTab(*id);
                 tabHasOrigin = tab != nullptr && tab->tabOrigin;
             }
             const bool opens = (appResults && mayBeApp && runningAppRow(*id) != nullptr)
@@ -1436,16 +1176,7 @@ const AppListItem* LeftPanelModel::runningAppRow(const QString& id) const
     if (!m_searchCorpusIsRunningApps || !activateApp) {
         return nullptr;
     }
-    if (!m_corpusAppIDs) {
-        QSet<QString> ids;
-        for (const LeftPanelSearchItem& item : m_searchCorpus) {
-            if (item.kind == LeftPanelResultKind::app) {
-                ids.insert(item.id);
-            }
-        }
-        m_corpusAppIDs = std::move(ids);
-    }
-    if (!m_corpusAppIDs->contains(id)) {
+    if (!m_search.hasCorpusApp(id)) {
         return nullptr;
     }
     const AppListItem* row = contentRow(id);
@@ -1699,111 +1430,9 @@ std::optional<LeftPanelAppMenuOpen> LeftPanelModel::appMenuOpen(const LeftPanelS
 
 // MARK: keyboard navigation
 
-QList<LeftPanelNavRow> LeftPanelModel::navigationRows() const
+bool LeftPanelModel::activateNavigationRow(const LeftPanelNavRow& row)
 {
-    using Kind = LeftPanelNavRow::Kind;
-    QList<LeftPanelNavRow> rows;
-    const LeftPanelDisplay shown = display();
-    switch (shown.kind) {
-    case LeftPanelDisplay::Kind::section:
-        for (const AppListItem& row : shown.content.apps) {
-            rows.append({row.id, Kind::app});
-        }
-        break;
-    case LeftPanelDisplay::Kind::appExpanded:
-        for (const AppListChild& child : shown.expansion.app.items) {
-            rows.append({child.id, Kind::child});
-        }
-        break;
-    case LeftPanelDisplay::Kind::results:
-        for (const LeftPanelSearchItem& item : shown.items) {
-            rows.append({item.id, Kind::result});
-        }
-        for (const LeftPanelWorkspace& workspace : shown.workspaces) {
-            rows.append({workspace.id, Kind::workspace});
-        }
-        break;
-    case LeftPanelDisplay::Kind::pinned:
-        for (const LeftPanelSearchItem& item : shown.items) {
-            rows.append({item.id, Kind::pinned});
-        }
-        break;
-    case LeftPanelDisplay::Kind::recents:
-        for (const LeftPanelRecentGroup& group : shown.recents) {
-            for (const LeftPanelRecentEntry& entry : group.entries) {
-                rows.append({entry.id, Kind::recent});
-            }
-        }
-        break;
-    case LeftPanelDisplay::Kind::workspaces:
-        for (const LeftPanelWorkspace& workspace : shown.workspaces) {
-            rows.append({workspace.id, Kind::workspace});
-        }
-        break;
-    default:
-        break;
-    }
-    return rows;
-}
-
-std::optional<QString> LeftPanelModel::selectedRowID()
-{
-    if (!m_navigationSelection) {
-        return std::nullopt;
-    }
-    const LeftPanelScreenSession session = currentSession();
-    if (m_navigationSelection->session != session) {
-        return std::nullopt;
-    }
-    const QList<LeftPanelNavRow> rows = navigationRows();
-    const bool listed = std::any_of(rows.begin(), rows.end(),
-                                    [&](const LeftPanelNavRow& row) { return row.id == m_navigationSelection->id; });
-    return listed ? std::optional(m_navigationSelection->id) : std::nullopt;
-}
-
-void LeftPanelModel::moveSelection(int by)
-{
-    const QList<LeftPanelNavRow> rows = navigationRows();
-    if (rows.isEmpty()) {
-        return;
-    }
-    const auto selected = selectedRowID();
-    const auto found = selected ? std::find_if(rows.begin(), rows.end(), [&](const auto& row) { return row.id == *selected; })
-                                : rows.end();
-    qsizetype index = 0;
-    if (found != rows.end()) {
-        index = std::clamp<qsizetype>(qsizetype(found - rows.begin()) + by, 0, rows.size() - 1);
-    } else {
-        index = by < 1 ? rows.size() - 1 : 0;
-    }
-    setNavigationSelection(LeftPanelNavSelection {currentSession(), rows[index].id});
-}
-
-void LeftPanelModel::advanceQuickSwitch()
-{
-    const QList<LeftPanelNavRow> rows = navigationRows();
-    if (rows.isEmpty()) {
-        return;
-    }
-    const auto selected = selectedRowID();
-    const auto found = selected ? std::find_if(rows.begin(), rows.end(), [&](const auto& row) { return row.id == *selected; })
-                                : rows.end();
-    const qsizetype index = found != rows.end() ? (qsizetype(found - rows.begin()) + 1) % rows.size() : 0;
-    setNavigationSelection(LeftPanelNavSelection {currentSession(), rows[index].id});
-}
-
-bool LeftPanelModel::activateSelection()
-{
-    const auto selected = selectedRowID();
-    if (!selected) {
-        return false;
-    }
-    const QList<LeftPanelNavRow> rows = navigationRows();
-    const auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& candidate) { return candidate.id == *selected; });
-    if (row == rows.end()) {
-        return false;
-    }
-    const QString id = row->id;
+    const QString& id = row.id;
     const auto openPinOrRecentTab = [this, &id] {
         if (const auto bundle = pinnedAppBundleID(id)) {
             // pinnedAppBundleID answers only while openPinnedApp is set.
@@ -1816,7 +1445,7 @@ bool LeftPanelModel::activateSelection()
         }
         return false;
     };
-    switch (row->kind) {
+    switch (row.kind) {
     case LeftPanelNavRow::Kind::app:
         activateAppRow(id, currentSession());
         return true;

@@ -2,11 +2,11 @@
 
 #include "core/ListLookup.h"
 #include "core/Scheduler.h"
-#include "core/SerialQueue.h"
 #include "core/Subscription.h"
 #include "left_panel/LeftPanelDisplay.h"
+#include "left_panel/LeftPanelNavigation.h"
 #include "left_panel/LeftPanelSources.h"
-#include "left_panel/LeftPanelSearchIndex.h"
+#include "left_panel/LeftPanelSearch.h"
 #include "left_panel/LeftPanelText.h"
 #include "left_panel/LeftPanelTypes.h"
 #include "left_panel/TabMeaningSearching.h"
@@ -16,26 +16,17 @@
 #include <QObject>
 #include <QSet>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
 
 namespace brenlux {
 
-// A row the keyboard selection moves over.
-struct LeftPanelNavRow {
-    enum class Kind { app, child, result, pinned, recent, workspace };
-    QString id;
-    Kind kind = Kind::app;
-    bool operator==(const LeftPanelNavRow&) const = default;
-};
-
 // The one observable object behind the left panel: what it shows, how far the user has got,
 // and the counters that let late or repeated requests be recognised as stale. Everything that
 // leaves the panel goes through the injected actions; pins, recents and workspaces come from
 // the three library sources, read afresh whenever they are needed. Main thread only.
-class LeftPanelModel final : public QObject, public LeftPanelAppRows {
+class LeftPanelModel final : public QObject, public LeftPanelAppRows, private LeftPanelNavigation::Host {
     Q_OBJECT
     Q_PROPERTY(int section READ sectionIndex NOTIFY changed)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed)
@@ -67,14 +58,14 @@ public:
     const QString& query() const { return m_query; }
     void setQuery(const QString& query);
     const std::optional<QString>& expandedAppID() const { return m_expandedAppID; }
-    const std::optional<LeftPanelNavSelection>& navigationSelection() const { return m_navigationSelection; }
+    const std::optional<LeftPanelNavSelection>& navigationSelection() const { return m_navigation.selection(); }
     void setNavigationSelection(const std::optional<LeftPanelNavSelection>& selection);
     const std::optional<LeftPanelSessionOffer>& sessionOffer() const { return m_sessionOffer; }
     void setSessionOffer(const std::optional<LeftPanelSessionOffer>& offer);
     qint64 panelGeneration() const { return m_panelGeneration; }
-    const QList<LeftPanelSearchItem>& searchCorpus() const { return m_searchCorpus; }
+    const QList<LeftPanelSearchItem>& searchCorpus() const { return m_search.corpus(); }
     void setSearchCorpus(const QList<LeftPanelSearchItem>& corpus);
-    const QList<LeftPanelSearchItem>& searchTabs() const { return m_searchTabs; }
+    const QList<LeftPanelSearchItem>& searchTabs() const { return m_search.tabs(); }
     void setSearchTabs(const QList<LeftPanelSearchItem>& tabs);
     const std::optional<QString>& menuTargetID() const { return m_menuTargetID; }
     // The row whose context menu is open.
@@ -98,9 +89,9 @@ public:
     // Plain state.
     const QList<AppListItem>& discoveredApps() const { return m_discoveredApps; }
     bool searchCorpusIsRunningApps() const { return m_searchCorpusIsRunningApps; }
-    qint64 searchIndexVersion() const { return m_searchIndexVersion; }
+    qint64 searchIndexVersion() const { return m_search.indexVersion(); }
     // Whether the index of the current corpus and tabs is at hand (not dropped, not being built).
-    bool hasSearchIndex() const { return m_searchIndex && !m_searchIndexDropped; }
+    bool hasSearchIndex() const { return m_search.hasIndex(); }
     // Builds the search index on `queue` from then on: a change of the corpus or the tabs starts a
     // build there from a snapshot of both lists, and the new index is swapped in whole when it is
     // done (results follow it then); until then queries search the last whole index. A new tab
@@ -108,7 +99,7 @@ public:
     // a changed one is published, and handed to the meaning search, when its index is swapped in.
     // The queue outlives the model. Without a queue (the default) the index is built on the main
     // thread when results next need it.
-    void buildSearchIndexOn(SerialQueue* queue) { m_searchIndexQueue = queue; }
+    void buildSearchIndexOn(SerialQueue* queue) { m_search.buildIndexOn(queue); }
     SharedPinState* pins() const { return m_pins.get(); }
     SharedHistory* history() const { return m_history.get(); }
     SharedWorkspaces* workspaceSource() const { return m_workspaces.get(); }
@@ -185,22 +176,26 @@ public:
 
     // Search.
     bool isSearching() const;
-    LeftPanelSearchItems searchResults() const;
+    LeftPanelSearchItems searchResults() const { return m_search.results(); }
     bool isLiveTabResult(const LeftPanelSearchItem& item) const;
     bool hasTabAction(const LeftPanelSearchItem& item) const;
     std::function<void()> tabOpenAction(const LeftPanelSearchItem& item, const LeftPanelSearchResultBinding& binding);
     bool openTabResult(const QString& id);
     std::optional<LeftPanelRecentEntry::Day> nextRecentDay() const;
-    // The meaning search: set it, then connect it once; its latest answer.
+    // The meaning search: set it, then connect it once (the search takes it then); its latest
+    // answer.
     std::shared_ptr<TabMeaningSearching> meaningSearch;
     void connectMeaningSearch();
-    void runMeaningSearch();
-    void receiveMeaningResult(const QString& query, const QSet<QString>& tabIDs);
-    QList<LeftPanelSearchItem> meaningCandidates() const;
-    const QString& meaningQuery() const { return m_meaningQuery; }
-    const QSet<QString>& meaningTabIDs() const { return m_meaningTabIDs; }
+    void runMeaningSearch() { m_search.runMeaningSearch(); }
+    void receiveMeaningResult(const QString& query, const QSet<QString>& tabIDs)
+    {
+        m_search.receiveMeaningResult(query, tabIDs);
+    }
+    QList<LeftPanelSearchItem> meaningCandidates() const { return m_search.meaningCandidates(); }
+    const QString& meaningQuery() const { return m_search.meaningQuery(); }
+    const QSet<QString>& meaningTabIDs() const { return m_search.meaningTabIDs(); }
     // How often the results were worked out rather than taken from the cache.
-    qint64 searchResultsComputations() const { return m_searchResultsComputations; }
+    qint64 searchResultsComputations() const { return m_search.resultsComputations(); }
 
     // Rows, activation and focus.
     QList<LeftPanelKeyboardRow> keyboardRows() const;
@@ -284,11 +279,11 @@ public:
     bool handleEscape();
 
     // Keyboard navigation and the quick switch.
-    QList<LeftPanelNavRow> navigationRows() const;
-    std::optional<QString> selectedRowID();
-    void moveSelection(int by);
-    bool activateSelection();
-    void advanceQuickSwitch();
+    QList<LeftPanelNavRow> navigationRows() const { return m_navigation.rows(); }
+    std::optional<QString> selectedRowID() { return m_navigation.selectedRowID(); }
+    void moveSelection(int by) { m_navigation.moveSelection(by); }
+    bool activateSelection() { return m_navigation.activateSelection(); }
+    void advanceQuickSwitch() { m_navigation.advanceQuickSwitch(); }
 
 Q_SIGNALS:
     // Any published state, or a library source, changed.
@@ -300,6 +295,12 @@ private:
     QString menuTargetIDText() const { return m_menuTargetID.value_or(QString()); }
     QString focusedChildIDText() const { return m_focusedChildID.value_or(QString()); }
     QString selectedRowIDText() { return selectedRowID().value_or(QString()); }
+
+    // LeftPanelNavigation::Host.
+    LeftPanelDisplay navigationDisplay() const override { return display(); }
+    LeftPanelScreenSession navigationSession() override { return currentSession(); }
+    void navigationChanged() override { publish(); }
+    bool activateNavigationRow(const LeftPanelNavRow& row) override;
 
     void setContent(LeftPanelContent content);
     void setSection(LeftPanelSection section);
@@ -315,8 +316,6 @@ private:
     // answers true; with `only`, only the rows with that id are judged.
     void visitKeyboardRows(const LeftPanelDisplay& shown, const QString* only,
                            const std::function<bool(LeftPanelKeyboardRow::Kind, const QString&)>& visit) const;
-    // The first of searchTabs with the id, or null.
-    const LeftPanelSearchItem* firstSearchTab(const QString& id) const;
     const AppListItem* expandableContentRow(const QString& id) const;
     QList<LeftPanelSearchItem> pinnedItems() const;
     QList<LeftPanelRecentEntry> recentEntries() const;
@@ -325,28 +324,6 @@ private:
     LeftPanelCreationCandidates creationCandidates() const;
     void changeDraft(const std::function<void(LeftPanelWorkspaceDraft&)>& change);
     void restorePending(const QString& pinID);
-    const LeftPanelSearchIndex& buildSearchIndex() const;
-    void dropSearchIndex();
-    void startSearchIndexBuild();
-    // A build's answer: a new index, or the one at hand when the lists came back equal to its own.
-    struct BuiltSearchIndex {
-        SharedSearchIndex index;
-        bool tabsChanged = false;
-        std::optional<QList<MeaningSearchTab>> meaningTabs; // of a new index
-        // The folded query of when the build started, and the positions of its text matches.
-        QString needle;
-        std::optional<QList<qsizetype>> textMatches;
-    };
-    void swapInSearchIndex(BuiltSearchIndex built);
-    struct SearchResultsKey {
-        QString query;
-        qint64 items = 0;
-        QString meaningQuery;
-        QSet<QString> meaningTabIDs;
-        bool operator==(const SearchResultsKey&) const = default;
-    };
-    // The key of the results for the query, the index and the meaning answer as they are now.
-    SearchResultsKey currentResultsKey() const;
     // Sends the change notice, or, while it is held, sends it once when the last holder lets go.
     void publish();
     // Holds the change notice for the steps of one change, so that the views hear of it once.
@@ -368,11 +345,8 @@ private:
     LeftPanelSection m_section = LeftPanelSection::all;
     QString m_query;
     std::optional<QString> m_expandedAppID;
-    std::optional<LeftPanelNavSelection> m_navigationSelection;
     std::optional<LeftPanelSessionOffer> m_sessionOffer;
     qint64 m_panelGeneration = 0;
-    QList<LeftPanelSearchItem> m_searchCorpus;
-    QList<LeftPanelSearchItem> m_searchTabs;
     std::optional<QString> m_menuTargetID;
     LeftPanelWorkspaceLevel m_storedWorkspaceLevel;
     std::optional<QString> m_storedLastViewedWorkspaceID;
@@ -384,34 +358,15 @@ private:
     bool m_isNewWorkspacePillShown = false;
     qint64 m_searchFocusRequest = 0;
     qint64 m_presentationLifecycle = 0;
+    LeftPanelSearch m_search;
+    LeftPanelNavigation m_navigation {*this};
 
     bool m_replacingDiscoveredApps = false;
     QList<AppListItem> m_discoveredApps;
     bool m_searchCorpusIsRunningApps = false;
     bool m_replacingRunningAppSearch = false;
-    // The last whole index, and whether the lists changed since it was made.
-    mutable SharedSearchIndex m_searchIndex;
-    mutable bool m_searchIndexDropped = false;
-    mutable qint64 m_searchIndexVersion = 0;
-    SerialQueue* m_searchIndexQueue = nullptr;
-    // The build the next index must come from; an older build that finishes later is dropped.
-    std::shared_ptr<std::atomic<qint64>> m_searchIndexTicket = std::make_shared<std::atomic<qint64>>(0);
-    // The results of the last few queries as positions in the index: going back a letter finds
-    // them again, and a query that extends one of them searches only that one's text matches.
-    // The newest results are kept as handed out too.
-    struct CachedResults {
-        SearchResultsKey key;
-        QString needle;
-        QList<qsizetype> textMatches;
-        QList<qsizetype> meaningMatches;
-    };
-    static constexpr qsizetype kCachedResults = 8;
-    mutable QList<CachedResults> m_resultsCache;
-    mutable std::optional<std::pair<SearchResultsKey, LeftPanelSearchItems>> m_lastResults;
-    mutable qint64 m_searchResultsComputations = 0;
-    // The content's rows by id, and the ids of the corpus's apps, made when first asked.
+    // The content's rows by id, made when first asked.
     ListLookup<AppListItem, &AppListItem::id> m_contentRows;
-    mutable std::optional<QSet<QString>> m_corpusAppIDs;
     // The folds of the recents' titles and sources, and of the pinned items' titles and
     // subtitles, two positions per row.
     mutable LeftPanelFoldCache m_recentFolds;
@@ -433,11 +388,6 @@ private:
     };
     mutable FilteredDisplay<LeftPanelRecentEntry> m_recentsMemo;
     mutable FilteredDisplay<LeftPanelSearchItem> m_pinnedMemo;
-    QString m_meaningQuery;
-    QSet<QString> m_meaningTabIDs;
-    // What the meaning search is given as candidates, made when first asked after the lists
-    // changed (with a worker: with each new index).
-    std::optional<QList<MeaningSearchTab>> m_meaningTabs;
     std::shared_ptr<SharedPinState> m_pins;
     std::shared_ptr<SharedHistory> m_history;
     std::shared_ptr<SharedWorkspaces> m_workspaces;

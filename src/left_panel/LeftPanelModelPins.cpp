@@ -2,29 +2,41 @@
 
 #include "left_panel/LeftPanelModel.h"
 
+#include "left_panel/LeftPanelRowMenu.h"
 #include "left_panel/LeftPanelText.h"
-
-#include <variant>
 
 namespace brenlux {
 
 namespace {
 
-using Entry = LeftPanelResultMenuEntry;
-using Action = LeftPanelResultMenuEntry::Action;
+// What the rows' context menu asks of the model.
+class ModelMenuRows final : public LeftPanelRowMenu::Rows {
+public:
+    explicit ModelMenuRows(const LeftPanelModel& model)
+        : m_model(model)
+    {
+    }
 
-// The id of the row an open app menu belongs to.
-QString appMenuRowID(const LeftPanelAppMenuOpen& open)
-{
-    const auto& surface = open.origin.surface;
-    if (const auto* pinned = std::get_if<LeftPanelAppMenuOrigin::Pinned>(&surface)) {
-        return pinned->rowID;
+    LeftPanelPinMarker menuPinMarker(const LeftPanelSearchItem& row) const override { return m_model.pinMarker(row); }
+    bool menuCanPin(const LeftPanelSearchItem& row) const override { return m_model.canPin(row); }
+    bool menuRecentAppOpens(const LeftPanelSearchItem& row) const override
+    {
+        return m_model.pinnedAppBundleIDForItem(row).has_value();
     }
-    if (const auto* recents = std::get_if<LeftPanelAppMenuOrigin::Recents>(&surface)) {
-        return recents->visitID;
+    std::optional<RecentTabAddress> menuRecentTab(const LeftPanelSearchItem& row) const override
+    {
+        return m_model.currentRecentTab(row);
     }
-    return open.origin.row.rowID;
-}
+    bool menuRowOpens(const LeftPanelSearchItem& row) const override
+    {
+        return m_model.pinnedAppBundleID(row.id) || m_model.recentTabAddress(row.id) || m_model.hasTabAction(row);
+    }
+    bool menuCanCopyAddress() const override { return bool(m_model.copyAddress); }
+    bool menuCanRemoveFromRecents() const override { return m_model.history() != nullptr; }
+
+private:
+    const LeftPanelModel& m_model;
+};
 
 } // namespace
 
@@ -133,43 +145,7 @@ QList<std::optional<LeftPanelResultMenuEntry>> LeftPanelModel::resultMenuEntries
     const LeftPanelSearchItem& row, const std::optional<LeftPanelResultMenuOpen>& resultMenu,
     const std::optional<LeftPanelAppMenuOpen>& appMenu)
 {
-    const LeftPanelPinMarker marker = pinMarker(row);
-    const bool appMenuOpen = appMenu && appMenuRowID(*appMenu) == row.id;
-    QList<std::optional<Entry>> entries;
-
-    if (row.recentLine) {
-        const Entry pinEntry {marker == LeftPanelPinMarker::pinned ? Action::unpin : Action::pin,
-                              marker == LeftPanelPinMarker::pendingUnpin || canPin(row)};
-        const auto tabAddress = currentRecentTab(row);
-        const bool canOpen = appMenuOpen || pinnedAppBundleIDForItem(row) || tabAddress;
-        entries.append(Entry {Action::open, canOpen});
-        switch (row.kind) {
-        case LeftPanelResultKind::tab:
-            entries.append(Entry {Action::copyURL, tabAddress && bool(copyAddress)});
-            break;
-        case LeftPanelResultKind::file:
-            entries.append(Entry {Action::revealInFinder, false});
-            break;
-        default:
-            break;
-        }
-        entries.append(pinEntry);
-        entries.append(std::nullopt);
-        entries.append(Entry {Action::removeFromRecents, m_history != nullptr});
-        return entries;
-    }
-
-    const bool pending = marker == LeftPanelPinMarker::pendingUnpin;
-    QList<Entry> basic = Entry::basicEntries(row.kind == LeftPanelResultKind::tab, marker, pending || canPin(row));
-    const bool canOpen = (resultMenu && resultMenu->id == row.id) || appMenuOpen || pinnedAppBundleID(row.id)
-        || recentTabAddress(row.id) || hasTabAction(row);
-    for (Entry& entry : basic) {
-        if (entry.action == Action::open) {
-            entry.isEnabled = canOpen;
-        }
-        entries.append(entry);
-    }
-    return entries;
+    return LeftPanelRowMenu::entries(ModelMenuRows(*this), row, resultMenu, appMenu);
 }
 
 // MARK: Escape

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace brenlux;
@@ -65,36 +67,6 @@ TEST(LeftPanelModel, DisplayAndScreenPerState)
         EXPECT_EQ(m.display().screen(), s.screen) << s.name;
         EXPECT_EQ(m.panelHeight(), s.height) << s.name;
     }
-}
-
-TEST(LeftPanelModel, SearchFoldsBothSidesAndListsAppsThenTabs)
-{
-    ModelFixture f;
-    auto& m = *f.model;
-    f.deliver({runningRow(1, "Café"), runningRow(2, "Terminal")});
-    LeftPanelSearchItem tab;
-    tab.id = "browser.b.1.1";
-    tab.title = "Front page";
-    tab.subtitle = "news.example";
-    tab.kind = LeftPanelResultKind::tab;
-    tab.tabOrigin = SearchTabOrigin {1};
-    m.setSearchTabs({tab});
-
-    m.setQuery("CAFE");
-    EXPECT_EQ(ids(m.display().items), (QStringList {"running.1"}));
-    m.setQuery("news"); // the host, not the title
-    EXPECT_EQ(ids(m.display().items), (QStringList {"browser.b.1.1"}));
-    m.setQuery(" ");
-    EXPECT_EQ(ids(m.searchResults()), (QStringList {"running.1", "running.2", "browser.b.1.1"}));
-
-    // An equal tab list keeps the index; another one drops it.
-    const qint64 version = m.searchIndexVersion();
-    m.setSearchTabs({tab});
-    EXPECT_TRUE(m.hasSearchIndex());
-    m.setSearchTabs({});
-    EXPECT_FALSE(m.hasSearchIndex());
-    m.searchResults();
-    EXPECT_EQ(m.searchIndexVersion(), version + 1);
 }
 
 TEST(LeftPanelModel, QueryRuleCallsSearchStartedOnceAndCollapses)
@@ -169,6 +141,71 @@ TEST(LeftPanelModel, ANewQueryIsPublishedOnceAfterItsRules)
         EXPECT_EQ(heard, (QList<std::pair<QString, bool>> {{query, false}}));
     }
     EXPECT_EQ(m.searchTabs().size(), 1);
+}
+
+// A setter given the value the model holds publishes nothing: each value is set twice, and only
+// the first time is heard.
+TEST(LeftPanelModel, AnEqualValuePublishesNothing)
+{
+    const AppListItem browser = browserRow(2, "Browser", "b", 2);
+    LeftPanelWorkspaceDraft draft;
+    draft.name = QStringLiteral("Draft");
+    const struct {
+        const char* name;
+        std::function<void(LeftPanelModel&)> set;
+    } cases[] = {
+        {"recents shown days", [](LeftPanelModel& m) { m.setRecentsShownDays(2); }},
+        {"navigation selection",
+         [](LeftPanelModel& m) {
+             m.setNavigationSelection(LeftPanelNavSelection {m.currentSession(), "running.1"});
+         }},
+        {"session offer",
+         [](LeftPanelModel& m) {
+             m.setSessionOffer(LeftPanelSessionOffer {2, 3});
+         }},
+        {"all workspace tabs", [](LeftPanelModel& m) { m.setShowsAllWorkspaceTabs(true); }},
+        {"menu target", [](LeftPanelModel& m) { m.setMenuTargetID(QStringLiteral("running.1")); }},
+        {"creation", [&](LeftPanelModel& m) { m.setCreation(draft); }},
+        {"new workspace pill", [](LeftPanelModel& m) { m.setNewWorkspacePillShown(true); }},
+        {"keyboard target", [](LeftPanelModel& m) { m.rowFocusChanged(QStringLiteral("running.1")); }},
+        {"expanded app", [&](LeftPanelModel& m) { m.expandApp(browser.id); }},
+        {"query", [](LeftPanelModel& m) { m.setQuery(QStringLiteral("term")); }},
+        {"section", [](LeftPanelModel& m) { m.showSection(LeftPanelSection::recents); }},
+        {"search corpus", [](LeftPanelModel& m) { m.setSearchCorpus({corpusItem(runningRow(3, "Terminal"))}); }},
+        {"search tabs", [](LeftPanelModel& m) { m.setSearchTabs({corpusItem(runningRow(4, "Notes"))}); }},
+        {"workspace level",
+         [](LeftPanelModel& m) {
+             m.setStoredWorkspaceLevel(LeftPanelWorkspaceLevel::detailsOf(QStringLiteral("w1")));
+         }},
+    };
+    for (const auto& c : cases) {
+        ModelFixture f;
+        auto& m = *f.model;
+        f.deliver({runningRow(1, "Editor"), browser});
+        m.currentSession();
+        int heard = 0;
+        QObject::connect(&m, &LeftPanelModel::changed, [&] { ++heard; });
+        c.set(m);
+        EXPECT_GE(heard, 1) << c.name;
+        heard = 0;
+        c.set(m);
+        EXPECT_EQ(heard, 0) << c.name;
+    }
+}
+
+// Closing moves the presentation counters on: the views hear of it whether or not a row held the
+// keyboard, and also when the panel was hidden only because its display went away.
+TEST(LeftPanelModel, AClosePublishesItsCountersWithoutAKeyboardTarget)
+{
+    ModelFixture f;
+    auto& m = *f.model;
+    ASSERT_FALSE(m.keyboardTarget());
+    int heard = 0;
+    QObject::connect(&m, &LeftPanelModel::changed, [&] { ++heard; });
+    m.panelPhaseChanged(SidePanelController::Phase::closing, false);
+    EXPECT_EQ(heard, 1);
+    m.panelPhaseChanged(SidePanelController::Phase::hidden, true);
+    EXPECT_EQ(heard, 2);
 }
 
 TEST(LeftPanelModel, UpdateDiscoveredAppsKeepsTheExpandedApp)

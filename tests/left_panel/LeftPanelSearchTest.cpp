@@ -33,6 +33,31 @@ struct SearchFixture : ModelFixture {
     }
 };
 
+TEST(LeftPanelSearch, SearchFoldsBothSidesAndListsAppsThenTabs)
+{
+    ModelFixture f;
+    auto& m = *f.model;
+    f.deliver({runningRow(1, "Café"), runningRow(2, "Terminal")});
+    const LeftPanelSearchItem tab = liveTab("browser.b.1.1", "Front page", "news.example");
+    m.setSearchTabs({tab});
+
+    m.setQuery("CAFE");
+    EXPECT_EQ(ids(m.display().items), (QStringList {"running.1"}));
+    m.setQuery("news"); // the host, not the title
+    EXPECT_EQ(ids(m.display().items), (QStringList {"browser.b.1.1"}));
+    m.setQuery(" ");
+    EXPECT_EQ(ids(m.searchResults()), (QStringList {"running.1", "running.2", "browser.b.1.1"}));
+
+    // An equal tab list keeps the index; another one drops it.
+    const qint64 version = m.searchIndexVersion();
+    m.setSearchTabs({tab});
+    EXPECT_TRUE(m.hasSearchIndex());
+    m.setSearchTabs({});
+    EXPECT_FALSE(m.hasSearchIndex());
+    m.searchResults();
+    EXPECT_EQ(m.searchIndexVersion(), version + 1);
+}
+
 struct Answer {
     QString query;
     QSet<QString> ids;
