@@ -116,9 +116,12 @@ TEST_F(CalendarWiringTest, SettingsFiltersAndClockChangesRefresh)
     const int before = refreshes;
     settings.setCalendar(calendar);
     EXPECT_EQ(refreshes, before + 1);
-    EXPECT_EQ(todayTitles(), QStringList {"Standup"});
+    // Declined events are looked for on the calendar queue once they are asked for.
+    EXPECT_TRUE(waitUntil([&] { return todayTitles() == QStringList {"Standup"}; }));
+    // The same settings again: no refresh.
+    const int looked = refreshes;
     settings.setCalendar(calendar);
-    EXPECT_EQ(refreshes, before + 1);
+    EXPECT_EQ(refreshes, looked);
     calendar.excludedCalendarIDs = {QStringLiteral("work/team")};
     settings.setCalendar(calendar);
     EXPECT_TRUE(todayTitles().isEmpty());
@@ -135,7 +138,8 @@ TEST_F(CalendarWiringTest, SettingsFiltersAndClockChangesRefresh)
     // The countdown follows the refreshes.
     calendar.excludedCalendarIDs.clear();
     settings.setCalendar(calendar);
-    ASSERT_EQ(panel().liveCalendar()->days.at(0).events.size(), 1u);
+    // A calendar shown again is looked for on the calendar queue.
+    ASSERT_TRUE(waitUntil([&] { return panel().liveCalendar()->days.at(0).events.size() == 1u; }));
     EXPECT_EQ(panel().liveCalendar()->days.at(0).events[0].startsIn, QStringLiteral("Starts in 3h 59m"));
 }
 

@@ -566,8 +566,12 @@ TEST_P(LibraryWindowX11, ActivityOverTwelveMonthsWithADayPanel)
     pause(500);
     const QImage sixMonths = shot(QStringLiteral("activity-6-months"));
     // The time pill at the page's top right; its menu's third entry is 12 Months.
+    const QSet<std::uint32_t> before = m_probe.viewableTopLevels();
     click(kTimePill);
-    pause(400);
+    // The keys go to the menu only once it is up: sent earlier, a slow start gives them to the page.
+    ASSERT_TRUE(test::waitUntil([&] { return !(m_probe.viewableTopLevels() - before).isEmpty(); }, kWaitMs))
+        << "the time menu opens";
+    pause(200);
     xdotool({"key", "Down", "Down", "Down", "Return"});
     pause(800);
     const QImage twelveMonths = shot(QStringLiteral("activity-12-months"));

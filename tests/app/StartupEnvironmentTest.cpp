@@ -13,8 +13,6 @@
 #include <QSet>
 #include <QTemporaryDir>
 
-#include <xcb/xcb.h>
-
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -29,25 +27,6 @@ using brenlux::test::X11Probe;
 void xdotool(const QStringList& arguments)
 {
     QProcess::execute(QStringLiteral("xdotool"), arguments);
-}
-
-// The viewable top-level windows on the display.
-QSet<std::uint32_t> viewableTopLevels(const X11Probe& probe)
-{
-    QSet<std::uint32_t> found;
-    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(probe.connection(),
-                                                        xcb_query_tree(probe.connection(), probe.root()), nullptr);
-    if (tree == nullptr) {
-        return found;
-    }
-    const xcb_window_t* children = xcb_query_tree_children(tree);
-    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
-        if (probe.isViewable(children[i])) {
-            found.insert(children[i]);
-        }
-    }
-    free(tree);
-    return found;
 }
 
 class StartupEnvironment : public ::testing::Test {
@@ -185,14 +164,14 @@ TEST_F(StartupEnvironment, TheTrayIconShowsItsNameOnHover)
     QByteArray errors;
     std::optional<QPoint> icon;
     ASSERT_NO_FATAL_FAILURE(startWithTrayIcon(errors, icon));
-    const QSet<std::uint32_t> before = viewableTopLevels(m_probe);
+    const QSet<std::uint32_t> before = m_probe.viewableTopLevels();
     xdotool({"mousemove", QString::number(icon->x() - 40), QString::number(icon->y() + 60)});
     xdotool({"mousemove", QString::number(icon->x()), QString::number(icon->y())});
     // Nudged once it is there, as a hand would.
     xdotool({"mousemove_relative", "--", "1", "0"});
     std::uint32_t tip = 0;
     const bool shown = test::waitUntil([&] {
-        for (const std::uint32_t window : viewableTopLevels(m_probe) - before) {
+        for (const std::uint32_t window : m_probe.viewableTopLevels() - before) {
             const QRect frame = m_probe.rootGeometry(window);
             if (frame.isValid() && frame.width() < 200 && std::abs(frame.top() - icon->y()) < 60) {
                 tip = window;
@@ -242,13 +221,13 @@ TEST_F(StartupEnvironment, TheTrayMenuOpensRightAfterTheLeftPanelClosed)
         ASSERT_TRUE(shown) << "the left panel opens with its hot key";
         test::waitUntil([] { return false; }, 1000);
         ASSERT_EQ(m_probe.inputFocus(), *test::viewableWindow(m_probe, title)) << "the open panel has the keyboard";
-        const QSet<std::uint32_t> before = viewableTopLevels(m_probe);
+        const QSet<std::uint32_t> before = m_probe.viewableTopLevels();
         xdotool({"key", "ctrl+alt+space"});
         test::waitUntil([] { return false; }, 150);
         xdotool({"mousemove", QString::number(icon->x()), QString::number(icon->y()), "click", "1"});
         EXPECT_TRUE(test::waitUntil([&] { return !panelShown(); }, 5000)) << "the left panel closes";
         test::waitUntil([] { return false; }, 500);
-        const std::uint32_t menu = menuAmong(viewableTopLevels(m_probe) - before);
+        const std::uint32_t menu = menuAmong(m_probe.viewableTopLevels() - before);
         EXPECT_NE(menu, 0u) << "the tray menu is open";
         xdotool({"key", "Escape"});
         if (menu != 0) {

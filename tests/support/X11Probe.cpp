@@ -282,6 +282,17 @@ QVector<std::uint32_t> X11Probe::stackingOrder() const
     return windows;
 }
 
+QSet<std::uint32_t> X11Probe::viewableTopLevels() const
+{
+    QSet<std::uint32_t> found;
+    for (const std::uint32_t window : stackingOrder()) {
+        if (isViewable(window)) {
+            found.insert(window);
+        }
+    }
+    return found;
+}
+
 OtherClientWindow::OtherClientWindow(const X11Probe& p, const QRect& requested, const QByteArray& title, Kind kind,
                                      std::uint32_t background)
     : probe(p)

@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <QRegion>
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -57,6 +58,8 @@ public:
     std::uint32_t inputFocus() const;
     // The root window's children, bottom to top.
     QVector<std::uint32_t> stackingOrder() const;
+    // The root window's children that are mapped and viewable (a menu, a pop-up, a window).
+    QSet<std::uint32_t> viewableTopLevels() const;
     // The child of the root window that the pointer is over (input shapes count), or 0.
     std::uint32_t windowUnderPointer() const;
 

@@ -43,7 +43,7 @@ TEST(ToastErrorCard, AMessageOfTwoLinesIsShownWholeWithinTheToastWindow)
         forceDarkAppearance(view);
         view.setColor(Qt::transparent);
         QQmlComponent component(&engine);
-        component.setData(QByteArrayLiteral("import QtQuick\nimport \"qrc:/brenlux/panels\"\nToastErrorCard {}\n"),
+        component.setData(QByteArrayLiteral("import QtQuick\nimport Brenlux.Ui\nToastErrorCard {}\n"),
                           QUrl(QStringLiteral("qrc:/test/ErrorCard.qml")));
         std::unique_ptr<QObject> made(component.beginCreate(engine.rootContext()));
         auto* card = qobject_cast<QQuickItem*>(made.get());
