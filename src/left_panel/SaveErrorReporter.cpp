@@ -57,7 +57,10 @@ QString SaveErrorReporter::message(const QList<SavedData>& data, const QString& 
             names = leftPanelText("%1 and %2").arg(names, name);
         }
     }
-    const QString first = leftPanelText("Brenlux can't save your %1.").arg(names);
+    // Every kind named would fill the card's two lines before the cause: say it whole instead.
+    const bool everything = kinds.size() == kSavedDataKinds;
+    const QString first
+        = everything ? leftPanelText("Brenlux can't save any of your data.") : leftPanelText("Brenlux can't save your %1.").arg(names);
     const QString second = causeSentence(cause);
     return second.isEmpty() ? first : first + QLatin1Char(' ') + second;
 }

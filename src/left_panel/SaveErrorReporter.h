@@ -12,9 +12,11 @@ namespace brenlux {
 
 // What the user keeps that Brenlux writes to disk, as the save error names it.
 enum class SavedData { settings, pins, workspaces, recents, activity };
+inline constexpr qsizetype kSavedDataKinds = 5;
 
 // Tells the user once per run, as the left toast's error, that something they change is not
-// being kept: "Brenlux can't save your pins." followed by the first cause. Failures reported
+// being kept: "Brenlux can't save your pins." (or "any of your data." when every kind fails)
+// followed by the first cause. Failures reported
 // before the error model is attached (at start-up) are gathered into that one card, and while
 // it shows, whatever else fails is added to it. A later good save of every source named by the
 // card takes it back; once gone, for whatever reason, it is not shown again. A store found
