@@ -569,8 +569,16 @@ TEST_P(LibraryWindowX11, ActivityOverTwelveMonthsWithADayPanel)
     const QSet<std::uint32_t> before = m_probe.viewableTopLevels();
     click(kTimePill);
     // The keys go to the menu only once it is up: sent earlier, a slow start gives them to the page.
-    ASSERT_TRUE(test::waitUntil([&] { return !(m_probe.viewableTopLevels() - before).isEmpty(); }, kWaitMs))
-        << "the time menu opens";
+    // The menu is the new window taller than the pill's tooltip (which the resting pointer may show).
+    const auto menuIsUp = [&] {
+        for (const std::uint32_t window : m_probe.viewableTopLevels() - before) {
+            if (m_probe.rootGeometry(window).height() >= 60) {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(test::waitUntil(menuIsUp, kWaitMs)) << "the time menu opens";
     pause(200);
     xdotool({"key", "Down", "Down", "Down", "Return"});
     pause(800);
