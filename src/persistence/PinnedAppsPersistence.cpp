@@ -31,16 +31,20 @@ class PinnedDateTexts {
 public:
     explicit PinnedDateTexts(const QDateTime& now)
         : m_now(now)
+        , m_nowMSecs(now.toMSecsSinceEpoch())
         , m_zone(QTimeZone::systemTimeZone())
     {
     }
 
     QString text(const QDateTime& pinnedAt)
     {
-        if (pinnedAt.secsTo(m_now) < 86400) {
+        // A local date-time asks the C library for its offset on every conversion: take the
+        // instant once and find its day through the zone's own table.
+        const qint64 at = pinnedAt.toMSecsSinceEpoch();
+        if (m_nowMSecs - at < 86400 * 1000LL) {
             return line(pinnedAt);
         }
-        const QDate day = pinnedAt.toTimeZone(m_zone).date();
+        const QDate day = QDateTime::fromMSecsSinceEpoch(at, m_zone).date();
         const auto known = m_byDay.constFind(day);
         if (known != m_byDay.cend()) {
             return *known;
@@ -55,6 +59,7 @@ private:
     }
 
     QDateTime m_now;
+    qint64 m_nowMSecs = 0;
     QTimeZone m_zone;
     QHash<QDate, QString> m_byDay;
 };
