@@ -3,7 +3,9 @@ import QtQuick.Layouts
 import Brenlux.Ui
 
 // The permissions the app works with, each with its state, "Open Settings" for a refused one,
-// a note about apps that must be open, and one button that asks for everything missing.
+// a note about apps that must be open, and one button that asks for everything missing. The
+// rows, the note and the browser extension's steps scroll together, so unfolded steps never
+// push the step's buttons out of the panel.
 ColumnLayout {
     id: root
 
@@ -21,6 +23,11 @@ ColumnLayout {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         interactive: contentHeight > height
+
+        // Unfolded steps come into view from their button down, as far as the list allows.
+        function revealSteps() {
+            contentY = Math.max(0, Math.min(extensionSteps.y, contentHeight - height))
+        }
 
         Column {
             id: rows
@@ -64,25 +71,26 @@ ColumnLayout {
                     }
                 }
             }
+            Text {
+                objectName: "accessNote"
+                visible: root.viewData.hasNotRunningTarget
+                width: rows.width
+                text: qsTr("Brenlux can check an app only while it's open. Open it to allow it here, or it's checked the first time Brenlux uses it.")
+                textFormat: Text.PlainText
+                font: Theme.fonts.caption
+                color: Theme.colors["color/text/secondary"]
+                wrapMode: Text.Wrap
+            }
+
+            // A browser's tabs wait for the extension, which the user adds by hand.
+            BrowserExtensionSteps {
+                id: extensionSteps
+                width: rows.width
+                visible: root.viewData.needsBrowserExtension
+                foldable: true
+                onUnfoldedChanged: if (unfolded) Qt.callLater(scroller.revealSteps)
+            }
         }
-    }
-
-    Text {
-        objectName: "accessNote"
-        visible: root.viewData.hasNotRunningTarget
-        Layout.fillWidth: true
-        text: qsTr("Brenlux can check an app only while it's open. Open it to allow it here, or it's checked the first time Brenlux uses it.")
-        textFormat: Text.PlainText
-        font: Theme.fonts.caption
-        color: Theme.colors["color/text/secondary"]
-        wrapMode: Text.Wrap
-    }
-
-    // A browser's tabs wait for the extension, which the user adds by hand.
-    BrowserExtensionSteps {
-        Layout.fillWidth: true
-        visible: root.viewData.needsBrowserExtension
-        foldable: true
     }
 
     RowLayout {

@@ -382,6 +382,38 @@ TEST(OnboardingViews, ABrowserNotYetAllowedShowsHowToAddTheExtension)
     BrowserExtensionGuide::setFolder(QString());
 }
 
+// With the steps unfolded the access step still fits the panel: the steps scroll with the rows,
+// and Continue and the folder button can be reached.
+TEST(OnboardingViews, TheUnfoldedExtensionStepsScrollWithTheRowsAndContinueStaysInTheCard)
+{
+    BrowserExtensionGuide::setFolder(QStringLiteral("/usr/share/brenlux/browser-extension"));
+    ViewsFixture f;
+    f.access.installed = [](const QString& id) { return id == "chromium" || id == "firefox"; };
+    f.access.rebuildRows();
+    f.goTo(OnboardingStep::grantAccess);
+    ASSERT_TRUE(test::waitUntil([&] { return f.shows("browserExtensionStepsToggle"); }));
+    f.click("browserExtensionStepsToggle");
+    ASSERT_TRUE(test::waitUntil([&] { return f.shows("openBrowserExtensionFolder"); }));
+    QCoreApplication::processEvents();
+
+    QQuickItem* card = findItem(f.root(), QStringLiteral("onboardingCard"));
+    QQuickItem* scroller = f.item("accessRowsScroller");
+    QQuickItem* folderButton = f.item("openBrowserExtensionFolder");
+    QQuickItem* continueButton = f.item("onboardingContinue");
+    ASSERT_TRUE(card && scroller && folderButton && continueButton);
+    EXPECT_LE(f.root()->property("cardHeight").toDouble(), 720);
+    const QRectF continueInCard = continueButton->mapRectToItem(card, continueButton->boundingRect());
+    EXPECT_GE(continueInCard.top(), 0);
+    EXPECT_LE(continueInCard.bottom(), card->height()) << "Continue is cut off below the card";
+
+    scroller->setProperty("contentY", scroller->property("contentHeight").toDouble() - scroller->height());
+    QCoreApplication::processEvents();
+    const QRectF folderInView = folderButton->mapRectToItem(scroller, folderButton->boundingRect());
+    EXPECT_GE(folderInView.top(), 0);
+    EXPECT_LE(folderInView.bottom(), scroller->height()) << "the folder button lies outside the scrolled area";
+    BrowserExtensionGuide::setFolder(QString());
+}
+
 TEST(OnboardingViews, TheColumnIs285PointsAndTheAccessRowsScrollPast340)
 {
     ViewsFixture f;
