@@ -3,13 +3,17 @@ import QtQuick.Layouts
 import Brenlux.Ui
 
 // The permissions the app works with, each with its state, "Open Settings" for a refused one,
-// a note about apps that must be open, and one button that asks for everything missing. The
-// rows, the note and the browser extension's steps scroll together, so unfolded steps never
-// push the step's buttons out of the panel.
+// a note about apps that must be open, and one button that asks for everything missing.
+// Unfolded, the browser extension's steps share the rows' room: the rows' area shrinks (never
+// below about two rows) and the steps scroll in the rest, so the step keeps its folded height and
+// its buttons stay within the panel.
 ColumnLayout {
     id: root
 
     required property QtObject viewData
+
+    readonly property real rowsRoom: 340
+    readonly property bool stepsUnfolded: extensionSteps.visible && extensionSteps.unfolded
 
     spacing: 10
     Layout.fillWidth: true
@@ -18,16 +22,12 @@ ColumnLayout {
         id: scroller
         objectName: "accessRowsScroller"
         Layout.fillWidth: true
-        Layout.preferredHeight: Math.min(340, rows.implicitHeight)
+        Layout.preferredHeight: Math.min(rows.implicitHeight, root.stepsUnfolded
+            ? root.rowsRoom + extensionSteps.foldedHeight - stepsScroller.height : root.rowsRoom)
         contentHeight: rows.implicitHeight
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         interactive: contentHeight > height
-
-        // Unfolded steps come into view from their button down, as far as the list allows.
-        function revealSteps() {
-            contentY = Math.max(0, Math.min(extensionSteps.y, contentHeight - height))
-        }
 
         Column {
             id: rows
@@ -71,25 +71,40 @@ ColumnLayout {
                     }
                 }
             }
-            Text {
-                objectName: "accessNote"
-                visible: root.viewData.hasNotRunningTarget
-                width: rows.width
-                text: qsTr("Brenlux can check an app only while it's open. Open it to allow it here, or it's checked the first time Brenlux uses it.")
-                textFormat: Text.PlainText
-                font: Theme.fonts.caption
-                color: Theme.colors["color/text/secondary"]
-                wrapMode: Text.Wrap
-            }
+        }
+    }
 
-            // A browser's tabs wait for the extension, which the user adds by hand.
-            BrowserExtensionSteps {
-                id: extensionSteps
-                width: rows.width
-                visible: root.viewData.needsBrowserExtension
-                foldable: true
-                onUnfoldedChanged: if (unfolded) Qt.callLater(scroller.revealSteps)
-            }
+    Text {
+        objectName: "accessNote"
+        visible: root.viewData.hasNotRunningTarget
+        Layout.fillWidth: true
+        text: qsTr("Brenlux can check an app only while it's open. Open it to allow it here, or it's checked the first time Brenlux uses it.")
+        textFormat: Text.PlainText
+        font: Theme.fonts.caption
+        color: Theme.colors["color/text/secondary"]
+        wrapMode: Text.Wrap
+    }
+
+    // A browser's tabs wait for the extension, which the user adds by hand.
+    Flickable {
+        id: stepsScroller
+        objectName: "extensionStepsScroller"
+        visible: root.viewData.needsBrowserExtension
+        Layout.fillWidth: true
+        Layout.preferredHeight: root.stepsUnfolded
+            ? Math.min(extensionSteps.implicitHeight,
+                       root.rowsRoom + extensionSteps.foldedHeight - Math.min(rows.implicitHeight, 120))
+            : extensionSteps.implicitHeight
+        contentHeight: extensionSteps.implicitHeight
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        interactive: contentHeight > height
+
+        BrowserExtensionSteps {
+            id: extensionSteps
+            width: stepsScroller.width
+            foldable: true
+            onUnfoldedChanged: stepsScroller.contentY = 0
         }
     }
 

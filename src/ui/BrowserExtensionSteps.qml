@@ -9,11 +9,14 @@ Column {
 
     property bool foldable: false
     property bool unfolded: !foldable
+    // How tall it is folded: the button alone.
+    readonly property real foldedHeight: foldable ? toggle.implicitHeight : 0
 
     objectName: "browserExtensionSteps"
     spacing: 8
 
     SettingsPillButton {
+        id: toggle
         objectName: "browserExtensionStepsToggle"
         visible: root.foldable
         text: root.unfolded ? qsTr("Hide the Steps") : qsTr("How to Add the Extension")

@@ -382,9 +382,9 @@ TEST(OnboardingViews, ABrowserNotYetAllowedShowsHowToAddTheExtension)
     BrowserExtensionGuide::setFolder(QString());
 }
 
-// With the steps unfolded the access step still fits the panel: the steps scroll with the rows,
-// and Continue and the folder button can be reached.
-TEST(OnboardingViews, TheUnfoldedExtensionStepsScrollWithTheRowsAndContinueStaysInTheCard)
+// With the steps unfolded the access step still fits the panel: the steps take room from the
+// rows and scroll in it, so Continue and the folder button can be reached.
+TEST(OnboardingViews, TheUnfoldedExtensionStepsShareTheRowsRoomAndContinueStaysInTheCard)
 {
     BrowserExtensionGuide::setFolder(QStringLiteral("/usr/share/brenlux/browser-extension"));
     ViewsFixture f;
@@ -397,11 +397,13 @@ TEST(OnboardingViews, TheUnfoldedExtensionStepsScrollWithTheRowsAndContinueStays
     QCoreApplication::processEvents();
 
     QQuickItem* card = findItem(f.root(), QStringLiteral("onboardingCard"));
-    QQuickItem* scroller = f.item("accessRowsScroller");
+    QQuickItem* scroller = f.item("extensionStepsScroller");
     QQuickItem* folderButton = f.item("openBrowserExtensionFolder");
     QQuickItem* continueButton = f.item("onboardingContinue");
     ASSERT_TRUE(card && scroller && folderButton && continueButton);
     EXPECT_LE(f.root()->property("cardHeight").toDouble(), 720);
+    EXPECT_LE(f.item("accessRowsScroller")->height() + scroller->height(), 340 + 40)
+        << "the rows and the steps together take the room the rows and the folded button took";
     const QRectF continueInCard = continueButton->mapRectToItem(card, continueButton->boundingRect());
     EXPECT_GE(continueInCard.top(), 0);
     EXPECT_LE(continueInCard.bottom(), card->height()) << "Continue is cut off below the card";
