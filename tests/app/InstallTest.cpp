@@ -198,7 +198,17 @@ TEST_F(InstalledTree, TheBrowserManifestsNameTheInstalledHost)
         EXPECT_EQ(manifest.value(QStringLiteral("path")).toString(), host) << qPrintable(relative);
         EXPECT_EQ(manifest.value(QStringLiteral("name")).toString(), kId) << qPrintable(relative);
     }
-    EXPECT_TRUE(QFileInfo(path(QStringLiteral("share/brenlux/browser-extension/unpacked/manifest.json"))).isFile());
+    // The unpacked folder is what the Chromium family loads: its manifest holds none of the keys
+    // only Firefox reads, which that browser's extensions page would list as warnings.
+    QFile unpacked(path(QStringLiteral("share/brenlux/browser-extension/unpacked/manifest.json")));
+    ASSERT_TRUE(unpacked.open(QIODevice::ReadOnly));
+    const QJsonObject extension = QJsonDocument::fromJson(unpacked.readAll()).object();
+    const QJsonObject background = extension.value(QStringLiteral("background")).toObject();
+    EXPECT_EQ(background.value(QStringLiteral("service_worker")).toString(), "background.js");
+    EXPECT_FALSE(background.contains(QStringLiteral("scripts")));
+    EXPECT_FALSE(extension.contains(QStringLiteral("browser_specific_settings")));
+    EXPECT_FALSE(extension.value(QStringLiteral("key")).toString().isEmpty()) << "the key gives the extension its id";
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("share/brenlux/browser-extension/unpacked/background.js"))).isFile());
 }
 
 TEST_F(InstalledTree, TheLoginItemOfTheInstalledCopyStartsTheInstalledExecutable)
@@ -406,7 +416,7 @@ TEST_F(DebianPackage, ListsItsLibrariesAndInstallsUnderUsr)
 }
 
 // The package's version carries the build number the About page shows, so a later build's package
-// replaces an earlier one; it names each package once; it has its copyright and changelog, marks
+// replaces an earlier one; it names each package once; it has its copyright, changelog and manual page, marks
 // the browsers' manifests under /etc as configuration files, and recommends what opens links.
 TEST_F(DebianPackage, AnUpgradableVersionItsDocumentsAndConfigurationFiles)
 {
@@ -440,6 +450,11 @@ TEST_F(DebianPackage, AnUpgradableVersionItsDocumentsAndConfigurationFiles)
     QByteArray changelog;
     ASSERT_EQ(runProgram(QStringLiteral("gzip"), {QStringLiteral("-dc"), doc + QStringLiteral("changelog.gz")}, changelog), 0);
     EXPECT_TRUE(changelog.startsWith("brenlux (" + version.trimmed() + ") ")) << changelog.constData();
+    QByteArray manual;
+    ASSERT_EQ(runProgram(QStringLiteral("gzip"),
+                         {QStringLiteral("-dc"), s_package->root() + QStringLiteral("/usr/share/man/man1/brenlux.1.gz")}, manual),
+              0);
+    EXPECT_TRUE(manual.startsWith(".TH BRENLUX 1")) << manual.left(80).constData();
 
     QTemporaryDir control;
     ASSERT_EQ(runProgram(QStringLiteral("dpkg-deb"), {QStringLiteral("--control"), s_package->package(), control.path()}, output), 0);
