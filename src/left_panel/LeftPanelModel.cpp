@@ -1,5 +1,6 @@
 #include "left_panel/LeftPanelModel.h"
 
+#include "left_panel/LeftPanelRowMenu.h"
 #include "left_panel/LeftPanelText.h"
 
 #include "core/ChangedValue.h"
@@ -18,6 +19,35 @@ bool isAppListScreen(const LeftPanelScreen& screen)
 {
     return screen.kind == LeftPanelScreen::Kind::all || screen.kind == LeftPanelScreen::Kind::appExpanded;
 }
+
+// What the rows' context menu asks of the model.
+class ModelMenuRows final : public LeftPanelRowMenu::Rows {
+public:
+    explicit ModelMenuRows(const LeftPanelModel& model)
+        : m_model(model)
+    {
+    }
+
+    LeftPanelPinMarker menuPinMarker(const LeftPanelSearchItem& row) const override { return m_model.pinMarker(row); }
+    bool menuCanPin(const LeftPanelSearchItem& row) const override { return m_model.canPin(row); }
+    bool menuRecentAppOpens(const LeftPanelSearchItem& row) const override
+    {
+        return m_model.pinnedAppBundleIDForItem(row).has_value();
+    }
+    std::optional<RecentTabAddress> menuRecentTab(const LeftPanelSearchItem& row) const override
+    {
+        return m_model.currentRecentTab(row);
+    }
+    bool menuRowOpens(const LeftPanelSearchItem& row) const override
+    {
+        return m_model.pinnedAppBundleID(row.id) || m_model.recentTabAddress(row.id) || m_model.hasTabAction(row);
+    }
+    bool menuCanCopyAddress() const override { return bool(m_model.copyAddress); }
+    bool menuCanRemoveFromRecents() const override { return m_model.history() != nullptr; }
+
+private:
+    const LeftPanelModel& m_model;
+};
 
 } // namespace
 
@@ -125,20 +155,6 @@ void LeftPanelModel::setShowsAllWorkspaceTabs(bool shows)
 void LeftPanelModel::setMenuTargetID(const std::optional<QString>& id)
 {
     if (assignIfChanged(m_menuTargetID, id)) {
-        publish();
-    }
-}
-
-void LeftPanelModel::setCreation(const std::optional<LeftPanelWorkspaceDraft>& draft)
-{
-    if (assignIfChanged(m_creation, draft)) {
-        publish();
-    }
-}
-
-void LeftPanelModel::setNewWorkspacePillShown(bool shown)
-{
-    if (assignIfChanged(m_isNewWorkspacePillShown, shown)) {
         publish();
     }
 }
@@ -374,18 +390,8 @@ void LeftPanelModel::resetWorkspaceView()
     m_storedLastViewedWorkspaceID.reset();
     m_collapsedWorkspaceGroups.clear();
     m_showsAllWorkspaceTabs = false;
-    m_creation.reset();
-    m_isNewWorkspacePillShown = false;
+    m_wizard.reset();
     publish();
-}
-
-bool LeftPanelModel::canCreateWorkspace() const
-{
-    if (m_creation || !m_workspaces) {
-        return false;
-    }
-    const LeftPanelCreationCandidates candidates = m_workspaces->creationCandidates();
-    return !candidates.apps.isEmpty() || !candidates.tabs.isEmpty();
 }
 
 // MARK: sources, read afresh
@@ -509,8 +515,8 @@ LeftPanelDisplay LeftPanelModel::display() const
         return shown;
     }
     case LeftPanelSection::workspaces:
-        if (m_creation && m_workspaces) {
-            return LeftPanelDisplay::creationOf({*m_creation, m_workspaces->creationCandidates()});
+        if (auto creation = m_wizard.creationDisplay()) {
+            return LeftPanelDisplay::creationOf(std::move(*creation));
         }
         return workspacesDisplay();
     }
@@ -1475,6 +1481,76 @@ bool LeftPanelModel::activateNavigationRow(const LeftPanelNavRow& row)
     case LeftPanelNavRow::Kind::workspace:
         openWorkspace(id, currentSession());
         return true;
+    }
+    return false;
+}
+
+// MARK: pins
+
+bool LeftPanelModel::pinsListShown() const
+{
+    return display().kind == LeftPanelDisplay::Kind::pinned && !isSearching();
+}
+
+// MARK: menus
+
+std::optional<QString> LeftPanelModel::pinnedAppBundleIDForItem(const LeftPanelSearchItem& row) const
+{
+    if (!row.recentLine || row.kind != LeftPanelResultKind::app || !openPinnedApp) {
+        return std::nullopt;
+    }
+    return appPinBundleID(row.pinID);
+}
+
+QList<std::optional<LeftPanelResultMenuEntry>> LeftPanelModel::resultMenuEntries(
+    const LeftPanelSearchItem& row, const std::optional<LeftPanelResultMenuOpen>& resultMenu,
+    const std::optional<LeftPanelAppMenuOpen>& appMenu)
+{
+    return LeftPanelRowMenu::entries(ModelMenuRows(*this), row, resultMenu, appMenu);
+}
+
+// MARK: Escape
+
+bool LeftPanelModel::handleEscape()
+{
+    if (m_wizard.isNewWorkspacePillShown()) {
+        setNewWorkspacePillShown(false);
+        return true;
+    }
+    if (!m_query.isEmpty()) {
+        setQuery(QString());
+        return true;
+    }
+    if (selectedRowID()) {
+        setNavigationSelection(std::nullopt);
+        return true;
+    }
+    if (m_section == LeftPanelSection::workspaces && m_wizard.creation() && creationStepBack()) {
+        return true;
+    }
+    if (m_section == LeftPanelSection::workspaces || m_section == LeftPanelSection::all) {
+        const LeftPanelWorkspaceLevel level = workspaceLevel();
+        switch (level.kind) {
+        case LeftPanelWorkspaceLevel::Kind::details:
+            setStoredWorkspaceLevel(LeftPanelWorkspaceLevel::list());
+            return true;
+        case LeftPanelWorkspaceLevel::Kind::app:
+            setStoredWorkspaceLevel(LeftPanelWorkspaceLevel::detailsOf(level.workspaceID));
+            return true;
+        case LeftPanelWorkspaceLevel::Kind::list:
+            break;
+        }
+    }
+    if (display().kind == LeftPanelDisplay::Kind::appExpanded) {
+        collapseExpandedApp();
+        return true;
+    }
+    if (closeOnEscape) {
+        closeOnEscape();
+        return true;
+    }
+    if (releaseKeyboardFocus) {
+        releaseKeyboardFocus();
     }
     return false;
 }

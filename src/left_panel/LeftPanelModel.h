@@ -5,10 +5,12 @@
 #include "core/Subscription.h"
 #include "left_panel/LeftPanelDisplay.h"
 #include "left_panel/LeftPanelNavigation.h"
+#include "left_panel/LeftPanelPins.h"
 #include "left_panel/LeftPanelSources.h"
 #include "left_panel/LeftPanelSearch.h"
 #include "left_panel/LeftPanelText.h"
 #include "left_panel/LeftPanelTypes.h"
+#include "left_panel/LeftPanelWorkspaceWizard.h"
 #include "left_panel/TabMeaningSearching.h"
 #include "panels/SidePanelController.h"
 #include "system/LeftPanelAppRows.h"
@@ -26,7 +28,11 @@ namespace brenlux {
 // and the counters that let late or repeated requests be recognised as stale. Everything that
 // leaves the panel goes through the injected actions; pins, recents and workspaces come from
 // the three library sources, read afresh whenever they are needed. Main thread only.
-class LeftPanelModel final : public QObject, public LeftPanelAppRows, private LeftPanelNavigation::Host {
+class LeftPanelModel final : public QObject,
+                             public LeftPanelAppRows,
+                             private LeftPanelNavigation::Host,
+                             private LeftPanelPins::Host,
+                             private LeftPanelWorkspaceWizard::Host {
     Q_OBJECT
     Q_PROPERTY(int section READ sectionIndex NOTIFY changed)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed)
@@ -77,10 +83,10 @@ public:
     void setShowsAllWorkspaceTabs(bool shows);
     const std::optional<QString>& focusedChildID() const { return m_focusedChildID; }
     const std::optional<LeftPanelKeyboardTarget>& keyboardTarget() const { return m_keyboardTarget; }
-    const std::optional<LeftPanelWorkspaceDraft>& creation() const { return m_creation; }
-    void setCreation(const std::optional<LeftPanelWorkspaceDraft>& draft);
-    bool isNewWorkspacePillShown() const { return m_isNewWorkspacePillShown; }
-    void setNewWorkspacePillShown(bool shown);
+    const std::optional<LeftPanelWorkspaceDraft>& creation() const { return m_wizard.creation(); }
+    void setCreation(const std::optional<LeftPanelWorkspaceDraft>& draft) { m_wizard.setCreation(draft); }
+    bool isNewWorkspacePillShown() const { return m_wizard.isNewWorkspacePillShown(); }
+    void setNewWorkspacePillShown(bool shown) { m_wizard.setNewWorkspacePillShown(shown); }
     qint64 searchFocusRequest() const { return m_searchFocusRequest; }
     // Asks the panel's view to put the keyboard focus into the search field.
     void requestSearchFocus();
@@ -156,7 +162,7 @@ public:
     void showSection(LeftPanelSection section);
     void restoreOpeningSection();
     void resetWorkspaceView();
-    bool canCreateWorkspace() const;
+    bool canCreateWorkspace() const { return m_wizard.canCreateWorkspace(); }
 
     // Display and showings.
     LeftPanelDisplay display() const;
@@ -248,28 +254,59 @@ public:
     LeftPanelVisibleWorkspaceTabs visibleWorkspaceTabs(const LeftPanelWorkspaceDetailsDisplay& details) const;
 
     // The new-workspace wizard over the draft in creation().
-    void toggleNewWorkspacePill();
-    void startWorkspaceCreation();
-    void renameDraft(const QString& name);
+    void toggleNewWorkspacePill() { m_wizard.toggleNewWorkspacePill(); }
+    void startWorkspaceCreation() { m_wizard.startWorkspaceCreation(); }
+    void renameDraft(const QString& name) { m_wizard.renameDraft(name); }
     bool isAtCreationStep(LeftPanelCreationStep step,
-                          const std::optional<LeftPanelScreenSession>& session = std::nullopt);
-    void toggleCurrentSetupApp(const QString& appID, const std::optional<LeftPanelScreenSession>& session = std::nullopt);
-    void toggleDraftApp(const QString& appID, const std::optional<LeftPanelScreenSession>& session = std::nullopt);
-    void toggleDraftTab(const QString& tabID, const std::optional<LeftPanelScreenSession>& session = std::nullopt);
-    bool areAllCandidatesSelected(LeftPanelCreationStep step) const;
-    void toggleSelectAll(const std::optional<LeftPanelScreenSession>& session = std::nullopt);
-    void creationStepForward(const std::optional<LeftPanelScreenSession>& session = std::nullopt);
-    bool creationStepBack(const std::optional<LeftPanelScreenSession>& session = std::nullopt);
-    std::optional<QString> createWorkspace(const std::optional<LeftPanelScreenSession>& session = std::nullopt);
+                          const std::optional<LeftPanelScreenSession>& session = std::nullopt)
+    {
+        return m_wizard.isAtCreationStep(step, session);
+    }
+    void toggleCurrentSetupApp(const QString& appID,
+                               const std::optional<LeftPanelScreenSession>& session = std::nullopt)
+    {
+        m_wizard.toggleCurrentSetupApp(appID, session);
+    }
+    void toggleDraftApp(const QString& appID, const std::optional<LeftPanelScreenSession>& session = std::nullopt)
+    {
+        m_wizard.toggleDraftApp(appID, session);
+    }
+    void toggleDraftTab(const QString& tabID, const std::optional<LeftPanelScreenSession>& session = std::nullopt)
+    {
+        m_wizard.toggleDraftTab(tabID, session);
+    }
+    bool areAllCandidatesSelected(LeftPanelCreationStep step) const { return m_wizard.areAllCandidatesSelected(step); }
+    void toggleSelectAll(const std::optional<LeftPanelScreenSession>& session = std::nullopt)
+    {
+        m_wizard.toggleSelectAll(session);
+    }
+    void creationStepForward(const std::optional<LeftPanelScreenSession>& session = std::nullopt)
+    {
+        m_wizard.creationStepForward(session);
+    }
+    bool creationStepBack(const std::optional<LeftPanelScreenSession>& session = std::nullopt)
+    {
+        return m_wizard.creationStepBack(session);
+    }
+    std::optional<QString> createWorkspace(const std::optional<LeftPanelScreenSession>& session = std::nullopt)
+    {
+        return m_wizard.createWorkspace(session);
+    }
 
     // Pins of result, pinned and recents rows; drag-to-pin.
-    LeftPanelPinMarker pinMarker(const LeftPanelSearchItem& row) const;
-    bool canPin(const LeftPanelSearchItem& row) const;
-    QString resultListTitle() const;
-    void pin(const LeftPanelSearchItem& row);
-    QString pinActionLabel(const LeftPanelSearchItem& row) const;
-    LeftPanelDragSession makeDragSession(const LeftPanelSearchItem& row) const;
-    bool finishPinDrag(const LeftPanelDragSession& session, const LeftPanelSearchItem& row);
+    LeftPanelPinMarker pinMarker(const LeftPanelSearchItem& row) const { return m_pinning.pinMarker(row); }
+    bool canPin(const LeftPanelSearchItem& row) const { return m_pinning.canPin(row); }
+    QString resultListTitle() const { return m_pinning.resultListTitle(); }
+    void pin(const LeftPanelSearchItem& row) { m_pinning.pin(row); }
+    QString pinActionLabel(const LeftPanelSearchItem& row) const { return m_pinning.pinActionLabel(row); }
+    LeftPanelDragSession makeDragSession(const LeftPanelSearchItem& row) const
+    {
+        return m_pinning.makeDragSession(row);
+    }
+    bool finishPinDrag(const LeftPanelDragSession& session, const LeftPanelSearchItem& row)
+    {
+        return m_pinning.finishPinDrag(session, row);
+    }
 
     // Context menus of rows (an empty entry is a separator) and Escape, one layer per press.
     QList<std::optional<LeftPanelResultMenuEntry>> resultMenuEntries(
@@ -302,6 +339,19 @@ private:
     void navigationChanged() override { publish(); }
     bool activateNavigationRow(const LeftPanelNavRow& row) override;
 
+    // LeftPanelPins::Host.
+    qint64 pinsPanelGeneration() const override { return m_panelGeneration; }
+    bool pinsListShown() const override;
+
+    // LeftPanelWorkspaceWizard::Host.
+    bool wizardSessionPasses(const std::optional<LeftPanelScreenSession>& session) override
+    {
+        return sessionPasses(session);
+    }
+    void wizardChanged() override { publish(); }
+    void wizardOpensWorkspaceList() override;
+    void wizardCreatedWorkspace(const QString& id) override;
+
     void setContent(LeftPanelContent content);
     void setSection(LeftPanelSection section);
     void setExpandedAppID(const std::optional<QString>& id);
@@ -321,9 +371,6 @@ private:
     QList<LeftPanelRecentEntry> recentEntries() const;
     QList<LeftPanelWorkspace> panelWorkspaces() const;
     std::optional<LeftPanelWorkspace> workspaceWithDetails(const QString& id) const;
-    LeftPanelCreationCandidates creationCandidates() const;
-    void changeDraft(const std::function<void(LeftPanelWorkspaceDraft&)>& change);
-    void restorePending(const QString& pinID);
     // Sends the change notice, or, while it is held, sends it once when the last holder lets go.
     void publish();
     // Holds the change notice for the steps of one change, so that the views hear of it once.
@@ -354,8 +401,6 @@ private:
     bool m_showsAllWorkspaceTabs = false;
     std::optional<QString> m_focusedChildID;
     std::optional<LeftPanelKeyboardTarget> m_keyboardTarget;
-    std::optional<LeftPanelWorkspaceDraft> m_creation;
-    bool m_isNewWorkspacePillShown = false;
     qint64 m_searchFocusRequest = 0;
     qint64 m_presentationLifecycle = 0;
     LeftPanelSearch m_search;
@@ -391,6 +436,9 @@ private:
     std::shared_ptr<SharedPinState> m_pins;
     std::shared_ptr<SharedHistory> m_history;
     std::shared_ptr<SharedWorkspaces> m_workspaces;
+    // Both over the sources above.
+    LeftPanelPins m_pinning {*this, m_pins.get()};
+    LeftPanelWorkspaceWizard m_wizard {*this, m_workspaces.get()};
     SubscriptionBag m_observers;
     bool m_isAway = true;
     std::optional<LeftPanelKeyboardBinding> m_focusedChildBinding;

@@ -1,4 +1,4 @@
-#include "LeftPanelTestSupport.h"
+#include "LeftPanelWorkspaceFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -8,28 +8,6 @@ namespace {
 using Level = LeftPanelWorkspaceLevel;
 using Step = LeftPanelCreationStep;
 using DK = LeftPanelDisplay::Kind;
-
-LeftPanelWorkspace::Tab workspaceTab(const QString& id, const std::optional<QString>& host)
-{
-    return {id, "Tab " + id, id + ".example", {}, host, std::nullopt};
-}
-
-// Workspace "w1" with an editor (no tabs) and a browser hosting five tabs, "w2" without details,
-// and creation candidates: two apps, one hosting two tabs, and a loose tab.
-struct WorkspaceFixture : ModelFixture {
-    WorkspaceFixture()
-    {
-        LeftPanelWorkspace::Details details {{{"editor", "Editor", {}}, {"browser", "Browser", {}}}, {}};
-        for (int i = 1; i <= 5; ++i) {
-            details.tabs.append(workspaceTab(QStringLiteral("t%1").arg(i), QString("browser")));
-        }
-        library->workspaces = {{"w1", "Writing", {}, details}, {"w2", "Bare", {}, std::nullopt}};
-        library->candidates = {{{"a1", "Browser", {}}, {"a2", "Editor", {}}},
-                               {workspaceTab("c1", QString("a1")), workspaceTab("c2", QString("a1")),
-                                workspaceTab("loose", std::nullopt)}};
-        model->showSection(LeftPanelSection::workspaces);
-    }
-};
 
 TEST(LeftPanelWorkspaces, StoredLevelResolvesAgainstTheSource)
 {
@@ -110,104 +88,6 @@ TEST(LeftPanelWorkspaces, OpeningLeavingAndDeleting)
     EXPECT_EQ(g.model->workspaceLevel(), Level::detailsOf("w1"));
     EXPECT_FALSE(g.model->storedLastViewedWorkspaceID());
 }
-
-TEST(LeftPanelWorkspaces, CreationWizardStack)
-{
-    WorkspaceFixture f;
-    auto& m = *f.model;
-    const auto steps = [&] { return m.creation() ? m.creation()->steps : QList<Step> {}; };
-    const auto apps = [&] { return m.creation() ? m.creation()->appIDs : QSet<QString> {}; };
-    const auto tabs = [&] { return m.creation() ? m.creation()->tabIDs : QSet<QString> {}; };
-
-    m.showSection(LeftPanelSection::all);
-    m.setQuery("w");
-    m.toggleNewWorkspacePill();
-    EXPECT_TRUE(m.isNewWorkspacePillShown());
-    m.startWorkspaceCreation();
-    EXPECT_EQ(m.section(), LeftPanelSection::workspaces);
-    EXPECT_EQ(m.query(), "");
-    EXPECT_FALSE(m.isNewWorkspacePillShown());
-    EXPECT_EQ(steps(), (QList<Step> {Step::start}));
-    EXPECT_EQ(m.creation()->name, "New Workspace");
-    EXPECT_FALSE(m.canCreateWorkspace());
-    m.toggleNewWorkspacePill(); // no second wizard, no pill
-    EXPECT_FALSE(m.isNewWorkspacePillShown());
-
-    m.renameDraft("   \n");
-    EXPECT_EQ(m.creation()->name, "New Workspace");
-    m.renameDraft("  Trip \n");
-    EXPECT_EQ(m.creation()->name, "Trip");
-
-    // The view chose to begin from what is open now.
-    ASSERT_TRUE(m.isAtCreationStep(Step::start, m.currentSession()));
-    const auto startSession = m.currentSession();
-    auto draft = *m.creation();
-    draft.steps.append(Step::currentSetup);
-    m.setCreation(draft);
-    m.creationStepForward(); // nothing chosen
-    EXPECT_EQ(steps().size(), 2);
-    m.toggleDraftTab("loose"); // not this step
-    EXPECT_TRUE(tabs().isEmpty());
-    m.toggleCurrentSetupApp("a1", startSession); // a click from the earlier screen
-    EXPECT_TRUE(apps().isEmpty());
-    m.toggleCurrentSetupApp("a1");
-    EXPECT_EQ(tabs(), (QSet<QString> {"c1", "c2"}));
-    EXPECT_FALSE(m.areAllCandidatesSelected(Step::currentSetup));
-    m.toggleSelectAll();
-    EXPECT_EQ(apps(), (QSet<QString> {"a1", "a2"}));
-    EXPECT_TRUE(m.areAllCandidatesSelected(Step::currentSetup));
-    m.toggleCurrentSetupApp("a1"); // its tabs go with it
-    EXPECT_EQ(apps(), (QSet<QString> {"a2"}));
-    EXPECT_TRUE(tabs().isEmpty());
-
-    m.creationStepForward();
-    EXPECT_EQ(steps(), (QList<Step> {Step::start, Step::currentSetup, Step::review}));
-    // Edit from the review, choose on its own, and come back to the same review.
-    draft = *m.creation();
-    draft.steps.append(Step::chooseItems);
-    m.setCreation(draft);
-    m.toggleDraftApp("a1");
-    EXPECT_TRUE(tabs().isEmpty()); // apps and tabs are independent here
-    m.toggleDraftTab("loose");
-    EXPECT_FALSE(m.areAllCandidatesSelected(Step::chooseItems));
-    m.toggleSelectAll();
-    EXPECT_TRUE(m.areAllCandidatesSelected(Step::chooseItems));
-    m.creationStepForward();
-    EXPECT_EQ(steps(), (QList<Step> {Step::start, Step::currentSetup, Step::review}));
-
-    EXPECT_TRUE(m.creationStepBack());
-    EXPECT_EQ(steps(), (QList<Step> {Step::start, Step::currentSetup}));
-    EXPECT_EQ(apps(), (QSet<QString> {"a1", "a2"})); // choices survive the steps
-    m.creationStepForward();
-    const auto created = m.createWorkspace(m.currentSession());
-    ASSERT_TRUE(created);
-    EXPECT_FALSE(m.creation());
-    EXPECT_EQ(m.storedWorkspaceLevel(), Level::detailsOf(*created));
-    EXPECT_EQ(m.storedLastViewedWorkspaceID(), *created);
-}
-
-TEST(LeftPanelWorkspaces, CreationRefusedOrWithNothingToOffer)
-{
-    WorkspaceFixture f;
-    auto& m = *f.model;
-    m.startWorkspaceCreation();
-    auto draft = *m.creation();
-    draft.name = " ";
-    draft.appIDs = {"a1"};
-    draft.steps = {Step::start, Step::chooseItems, Step::review};
-    m.setCreation(draft);
-    EXPECT_FALSE(m.createWorkspace()); // the source refuses a blank name
-    EXPECT_EQ(m.creation(), draft);
-
-    WorkspaceFixture empty;
-    empty.library->candidates = {};
-    empty.model->toggleNewWorkspacePill();
-    EXPECT_FALSE(empty.model->isNewWorkspacePillShown());
-    empty.model->startWorkspaceCreation();
-    EXPECT_FALSE(empty.model->creation());
-}
-
-// MARK: Escape
 
 TEST(LeftPanelEscape, PeelsOneLayerPerPress)
 {
