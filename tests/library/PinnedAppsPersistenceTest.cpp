@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <vector>
 
 using namespace brenlux;
@@ -247,26 +246,9 @@ TEST_F(PinnedFixture, EachLoadedPinTellsItsOwnDate)
 
 namespace {
 
-// Runs a test in a zone half a day from UTC, as the process's local time.
+// A test run with the process's local time in a zone half a day from UTC.
 struct FarZoneFixture : PinnedFixture {
-    void SetUp() override
-    {
-        m_savedTZ = qgetenv("TZ");
-        m_hadTZ = qEnvironmentVariableIsSet("TZ");
-        qputenv("TZ", "Pacific/Auckland");
-        tzset();
-    }
-    void TearDown() override
-    {
-        if (m_hadTZ) {
-            qputenv("TZ", m_savedTZ);
-        } else {
-            qunsetenv("TZ");
-        }
-        tzset();
-    }
-    QByteArray m_savedTZ;
-    bool m_hadTZ = false;
+    LocalTimeZone zone {"Pacific/Auckland"};
 };
 
 } // namespace
