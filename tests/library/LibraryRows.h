@@ -4,9 +4,39 @@
 #include "core/Scheduler.h"
 #include "library/LibraryModel.h"
 
+#include <QByteArray>
+
+#include <ctime>
 #include <memory>
 
 namespace brenlux::test {
+
+// Makes `zone` the process's local time zone (TZ) for the life of the object.
+class LocalTimeZone {
+public:
+    explicit LocalTimeZone(const char* zone)
+        : m_hadZone(qEnvironmentVariableIsSet("TZ"))
+        , m_savedZone(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~LocalTimeZone()
+    {
+        if (m_hadZone) {
+            qputenv("TZ", m_savedZone);
+        } else {
+            qunsetenv("TZ");
+        }
+        tzset();
+    }
+    LocalTimeZone(const LocalTimeZone&) = delete;
+    LocalTimeZone& operator=(const LocalTimeZone&) = delete;
+
+private:
+    bool m_hadZone;
+    QByteArray m_savedZone;
+};
 
 inline LibraryApp libraryApp(const QString& id, const QString& name = {})
 {

@@ -4,8 +4,11 @@
 #include "persistence/PinnedAppsPersistence.h"
 
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace brenlux;
 using namespace brenlux::test;
@@ -239,4 +242,59 @@ TEST_F(PinnedFixture, EachLoadedPinTellsItsOwnDate)
     }
     EXPECT_EQ(pinned[1].pinnedAt, QStringLiteral("Pinned 3 hours ago"));
     EXPECT_EQ(pinned[6].pinnedAt, QStringLiteral("Pinned 3 days ago"));
+}
+
+namespace {
+
+// A test run with the process's local time in a zone half a day from UTC.
+struct FarZoneFixture : PinnedFixture {
+    LocalTimeZone zone {"Pacific/Auckland"};
+};
+
+} // namespace
+
+// The days of pins read from the file are local days: pins on either side of local midnight,
+// around the hour that a change of daylight saving time repeats, and in an order that jumps
+// between days, each tell the day they fall on in the zone, not in UTC.
+TEST_F(FarZoneFixture, LoadedPinsTellTheirLocalDay)
+{
+    const QTimeZone auckland("Pacific/Auckland");
+    ASSERT_TRUE(auckland.isValid());
+    ASSERT_EQ(QTimeZone::systemTimeZoneId(), QByteArray("Pacific/Auckland"));
+    // Daylight saving time ends at 03:00 on 5 April 2026 (back to 02:00): that day has 25 hours.
+    const auto local = [&](int day, int hour, int minute, int second = 0) {
+        return QDateTime(QDate(2026, 4, day), QTime(hour, minute, second), auckland);
+    };
+    clock.setNow(local(7, 1, 0)); // 6 April 13:00 UTC
+    const QDateTime fallBack = local(5, 2, 30);
+    struct Case {
+        QDateTime at;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {local(5, 23, 59), "Pinned 2 days ago"},                // 5 April 11:59 UTC
+        {local(4, 23, 59, 59), "Pinned 3 days ago"},            // 4 April 10:59 UTC (daylight time)
+        {local(6, 0, 0), "Pinned 1 day ago"},                   // 5 April 12:00 UTC
+        {local(5, 0, 0), "Pinned 2 days ago"},                  // 4 April 11:00 UTC
+        {fallBack, "Pinned 2 days ago"},                        // the first 02:30
+        {fallBack.addSecs(3600), "Pinned 2 days ago"},          // the second 02:30
+        {local(4, 23, 59, 59).addSecs(-60), "Pinned 3 days ago"},
+        {local(6, 0, 0).addMSecs(-1), "Pinned 2 days ago"},     // the last instant of 5 April
+        {local(3, 12, 0), "Pinned 4 days ago"},
+    };
+    {
+        BrenluxStore store(StoreLocation::file(path()));
+        QList<PinnedAppRecord> records;
+        for (int i = 0; i < int(cases.size()); ++i) {
+            records.append({QStringLiteral("app%1").arg(i), QStringLiteral("App %1").arg(i), cases[i].at});
+        }
+        ASSERT_TRUE(store.save(records));
+    }
+    AppRun run(path(), clock, scheduler);
+    const auto& pinned = run.model.content().pinned;
+    ASSERT_EQ(pinned.size(), qsizetype(cases.size()));
+    for (int i = 0; i < int(cases.size()); ++i) {
+        SCOPED_TRACE(cases[i].at.toString(Qt::ISODateWithMs).toStdString());
+        EXPECT_EQ(pinned[i].pinnedAt.toStdString(), cases[i].text);
+    }
 }

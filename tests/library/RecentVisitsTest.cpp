@@ -2,9 +2,14 @@
 
 #include "persistence/RecentVisits.h"
 
+#include <QLocale>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 using namespace brenlux;
 using namespace brenlux::test;
@@ -255,6 +260,52 @@ TEST_F(RecentsFixture, OlderVisitsNameTheirDayInTheMediumDateStyle)
         ASSERT_EQ(model.content().recents.size(), 1);
         EXPECT_EQ(model.content().recents[0].day, LibraryRecentDay::earlier);
         EXPECT_EQ(model.content().recents[0].timeAgo, QString::fromUtf8(c.text)) << qPrintable(c.locale.name());
+    }
+    QLocale::setDefault(before);
+}
+
+// Visits read back from the file are placed in the days and told at the times of the local zone
+// the app hands over (its own), here half a day from UTC: a visit just before local midnight is
+// yesterday's even where UTC still calls it today, and its time is the local one.
+TEST_F(RecentsFixture, VisitsReadBackFallInTheirLocalDays)
+{
+    const LocalTimeZone zone("Pacific/Auckland");
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    const QTimeZone auckland("Pacific/Auckland");
+    const auto local = [&](int day, int hour, int minute) {
+        return QDateTime(QDate(2026, 1, day), QTime(hour, minute), auckland);
+    };
+    clock.setNow(local(6, 0, 30)); // 5 January 11:30 UTC
+    struct Case {
+        const char* name;
+        QDateTime at;
+        LibraryRecentDay day;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {"a", local(6, 0, 10), LibraryRecentDay::today, "00:10"},         // 5 January 11:10 UTC
+        {"b", local(5, 23, 50), LibraryRecentDay::yesterday, "23:50"},    // 5 January 10:50 UTC
+        {"c", local(5, 0, 5), LibraryRecentDay::yesterday, "00:05"},      // 4 January 11:05 UTC
+        {"d", local(4, 23, 59), LibraryRecentDay::earlier, "4 Jan 2026"}, // 4 January 10:59 UTC
+    };
+    QList<RecentVisitRecord> records;
+    for (const Case& c : cases) {
+        records.append({QString::fromLatin1(c.name), QString::fromLatin1(c.name), QString::fromLatin1(c.name).toUpper(), c.at});
+    }
+    ASSERT_TRUE(store.save(records));
+    visits = std::make_unique<RecentVisits>(visitStore, &tabStore, activations, clock, QTimeZone::systemTimeZone(),
+                                            [](const QString&) { return std::optional<QString>(); });
+    visits->start(model);
+    const auto& rows = model.content().recents;
+    ASSERT_EQ(rows.size(), qsizetype(cases.size()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto row = std::find_if(rows.cbegin(), rows.cend(),
+                                      [&](const LibraryRecentItem& item) { return item.title == QString::fromLatin1(c.name).toUpper(); });
+        ASSERT_NE(row, rows.cend());
+        EXPECT_EQ(row->day, c.day);
+        EXPECT_EQ(row->timeAgo.toStdString(), c.text);
     }
     QLocale::setDefault(before);
 }

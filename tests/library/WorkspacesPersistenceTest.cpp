@@ -7,6 +7,7 @@
 #include "persistence/WorkspacesPersistence.h"
 
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -196,4 +197,24 @@ TEST(OpenTabInBrowser, OnlyCheckedIdsAndStrictAddresses)
             EXPECT_EQ(recorder.opened[0].second, c.browser);
         }
     }
+}
+
+// "Last opened …" counts local days: in a zone half a day from UTC, workspaces opened on either
+// side of local midnight, read back from the file, are one and two days ago where UTC would call
+// both one day ago.
+TEST_F(WorkspacesFixture, LastOpenedCountsLocalDays)
+{
+    const LocalTimeZone zone("Pacific/Auckland");
+    const QTimeZone auckland("Pacific/Auckland");
+    const auto local = [&](int day, int hour, int minute) {
+        return QDateTime(QDate(2026, 1, day), QTime(hour, minute), auckland);
+    };
+    clock.setNow(local(7, 1, 0)); // 6 January 12:00 UTC
+    ASSERT_TRUE(store.save({{"w1", "Before", {}, local(5, 23, 50)},    // 5 January 10:50 UTC
+                            {"w2", "After", {}, local(6, 0, 10)}}));   // 5 January 11:10 UTC
+    WorkspacesPersistence persistence(store, clock);
+    const auto rows = persistence.loadWorkspaces([](const QString&) { return std::optional<QString>(); });
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].lastOpened.toStdString(), "Last opened 2 days ago");
+    EXPECT_EQ(rows[1].lastOpened.toStdString(), "Last opened 1 day ago");
 }
