@@ -581,9 +581,23 @@ TEST_P(LibraryWindowX11, ActivityOverTwelveMonthsWithADayPanel)
     ASSERT_TRUE(test::waitUntil(menuIsUp, kWaitMs)) << "the time menu opens";
     pause(200);
     xdotool({"key", "Down", "Down", "Down", "Return"});
-    pause(800);
-    const QImage twelveMonths = shot(QStringLiteral("activity-12-months"));
-    EXPECT_GT(differences(sixMonths, twelveMonths, kHeatmapArea), 500) << "the grid shows a year";
+    // A year of cells takes a while to lay out in a slow (sanitizer) build: the grid is looked at
+    // once it changed and then stood still.
+    QImage twelveMonths;
+    EXPECT_TRUE(test::waitUntil(
+        [&] {
+            twelveMonths = shot(QStringLiteral("activity-12-months"));
+            return differences(sixMonths, twelveMonths, kHeatmapArea) > 500;
+        },
+        kWaitMs))
+        << "the grid shows a year";
+    for (int look = 0; look < 10; ++look) {
+        const QImage settled = shot(QStringLiteral("activity-12-months"));
+        if (differences(settled, twelveMonths, kHeatmapArea) == 0) {
+            break;
+        }
+        twelveMonths = settled;
+    }
     // A day of the grid under the pointer.
     const QPoint day = frame().topLeft() + kHeatmapDay;
     xdotool({"mousemove", QString::number(day.x()), QString::number(day.y())});

@@ -145,9 +145,9 @@ TEST(AIUsagePagesDrawing, ResetOrderGlidesForAFifthOfASecondUnlessMotionIsReduce
         ASSERT_TRUE(waitUntil([&] { return reset->isEnabled(); }));
         scrollIntoView(h, reset);
 
-        // Nothing runs the event loop between the click and the first look.
-        QTest::mouseClick(&h.window(), Qt::LeftButton, Qt::NoModifier,
-                          reset->mapToScene(QPointF(reset->width() / 2, reset->height() / 2)).toPoint());
+        // Nothing runs the event loop between the click and the first look (a mouse click runs it,
+        // and a slow sanitizer build may spend the whole glide there).
+        QMetaObject::invokeMethod(reset, "clicked");
         EXPECT_EQ(storedRingOrder(h), (std::vector<QString> {"claude", "grok", "codex", "cursor", "gemini", "kimi"}));
         if (reduced) {
             EXPECT_EQ(codex->y(), 46) << "under reduce motion the row is in place at once";
