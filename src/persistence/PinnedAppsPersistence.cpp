@@ -8,9 +8,6 @@
 #include <QCoreApplication>
 #include <QTimeZone>
 
-#include <iterator>
-#include <map>
-
 namespace brenlux {
 
 std::optional<QString> installedAppPath(const DesktopEntryIndex& index, const QString& bundleIdentifier)
@@ -28,9 +25,8 @@ std::optional<QString> installedAppPath(const DesktopEntryIndex& index, const QS
 namespace {
 
 // The "Pinned …" lines of the pins read at launch. A date a day or more before `now` is told by
-// its calendar day alone, so the pins of one such day share one text, worked out once. Each day
-// met is kept as the span of instants it covers in the local zone: a pin within a known span takes
-// its text without its local time being looked up at all.
+// its calendar day alone, so the pins of one such day share one text, worked out once: the
+// local time is not looked up again for every pin.
 class PinnedDateTexts {
 public:
     explicit PinnedDateTexts(const QDateTime& now)
@@ -42,31 +38,20 @@ public:
 
     QString text(const QDateTime& pinnedAt)
     {
+        // The instant's local day, found through the zone's own table.
         const qint64 at = pinnedAt.toMSecsSinceEpoch();
         if (m_nowMSecs - at < 86400 * 1000LL) {
             return line(pinnedAt);
         }
-        // The known day starting last at or before `at`, when it has not ended by then.
-        auto after = m_days.upper_bound(at);
-        if (after != m_days.begin() && at < std::prev(after)->second.end) {
-            return std::prev(after)->second.text;
-        }
         const QDate day = QDateTime::fromMSecsSinceEpoch(at, m_zone).date();
-        const qint64 start = day.startOfDay(m_zone).toMSecsSinceEpoch();
-        const qint64 end = day.addDays(1).startOfDay(m_zone).toMSecsSinceEpoch();
-        QString text = line(pinnedAt);
-        if (start <= at && at < end) {
-            m_days.insert_or_assign(start, Day {end, text});
+        const auto known = m_byDay.constFind(day);
+        if (known != m_byDay.cend()) {
+            return *known;
         }
-        return text;
+        return *m_byDay.insert(day, line(pinnedAt));
     }
 
 private:
-    struct Day {
-        qint64 end = 0; // the next day's first instant
-        QString text;
-    };
-
     QString line(const QDateTime& pinnedAt) const
     {
         return QCoreApplication::translate("Library", "Pinned %1").arg(relativeDateTimeText(pinnedAt, m_now));
@@ -75,7 +60,7 @@ private:
     QDateTime m_now;
     qint64 m_nowMSecs = 0;
     QTimeZone m_zone;
-    std::map<qint64, Day> m_days; // by each day's first instant
+    QHash<QDate, QString> m_byDay;
 };
 
 } // namespace
