@@ -519,32 +519,26 @@ void AppDelegate::followSettings()
 {
     SettingsModel* settings = m_settings.model.get();
     QPointer<StatusItemController> statusItem(m_statusItem.get());
-    auto lastIconFlag = std::make_shared<std::optional<bool>>();
-    m_settingsFollowers.menuBarIcon = observe(settings, &SettingsModel::general, &SettingsModel::generalChanged,
-                                              [statusItem, lastIconFlag](const GeneralSettings& general) {
-                                                  if (*lastIconFlag == general.showMenuBarIcon) {
-                                                      return;
-                                                  }
-                                                  *lastIconFlag = general.showMenuBarIcon;
-                                                  if (statusItem) {
-                                                      statusItem->setVisible(general.showMenuBarIcon);
-                                                  }
-                                              });
+    m_settingsFollowers.menuBarIcon = followDistinct(
+        settings, &SettingsModel::general, &SettingsModel::generalChanged,
+        [](const GeneralSettings& general) { return general.showMenuBarIcon; },
+        [statusItem](bool shown) {
+            if (statusItem) {
+                statusItem->setVisible(shown);
+            }
+        });
     m_models.left->followSettings(*settings);
     QPointer<AppDelegate> self(this);
-    auto lastMotion = std::make_shared<std::optional<std::pair<double, double>>>();
-    m_settingsFollowers.appearance
-        = observe(settings, &SettingsModel::appearance, &SettingsModel::appearanceChanged,
-                  [self, lastMotion](const AppearanceSettings& value) {
-                      const std::pair<double, double> motion {value.transparency, value.animationSpeed};
-                      if (*lastMotion == motion) {
-                          return;
-                      }
-                      *lastMotion = motion;
-                      if (self) {
-                          self->applyAppearance(motion.first, motion.second);
-                      }
-                  });
+    m_settingsFollowers.appearance = followDistinct(
+        settings, &SettingsModel::appearance, &SettingsModel::appearanceChanged,
+        [](const AppearanceSettings& value) {
+            return std::pair {value.transparency, value.animationSpeed};
+        },
+        [self](const std::pair<double, double>& motion) {
+            if (self) {
+                self->applyAppearance(motion.first, motion.second);
+            }
+        });
     m_features.calendar->followSettings(*settings);
 }
 

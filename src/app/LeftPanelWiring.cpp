@@ -208,20 +208,15 @@ void LeftPanelWiring::wireQuickSwitch(PanelShortcutController& shortcuts, QuickS
         }
     };
     QPointer<PanelShortcutController> weakShortcuts(&shortcuts);
-    auto last = std::make_shared<std::optional<bool>>();
-    m_quickSwitchSubscription = observe(&settings, &SettingsModel::shortcuts, &SettingsModel::shortcutsChanged,
-                                        [weakShortcuts, last](const ShortcutSettings& value) {
-                                            if (*last == value.quickSwitch) {
-                                                return;
-                                            }
-                                            *last = value.quickSwitch;
-                                            if (weakShortcuts) {
-                                                weakShortcuts->setExtraCombo(
-                                                    value.quickSwitch ? std::optional(LeftPanelQuickSwitch::combo())
-                                                                      : std::nullopt,
-                                                    HotKeyId::quickSwitch);
-                                            }
-                                        });
+    m_quickSwitchSubscription = followDistinct(
+        &settings, &SettingsModel::shortcuts, &SettingsModel::shortcutsChanged,
+        [](const ShortcutSettings& value) { return value.quickSwitch; },
+        [weakShortcuts](bool quickSwitch) {
+            if (weakShortcuts) {
+                weakShortcuts->setExtraCombo(quickSwitch ? std::optional(LeftPanelQuickSwitch::combo()) : std::nullopt,
+                                             HotKeyId::quickSwitch);
+            }
+        });
 }
 
 void LeftPanelWiring::moveToLeftPanel()
@@ -339,18 +334,15 @@ void LeftPanelWiring::wireToast(SidePanelController& left, QQmlEngine& engine, s
 void LeftPanelWiring::followSettings(SettingsModel& settings)
 {
     QPointer<LeftPanelModel> model(m_model.get());
-    auto last = std::make_shared<std::optional<DefaultPanelSection>>();
-    m_defaultSectionSubscription = observe(&settings, &SettingsModel::general, &SettingsModel::generalChanged,
-                                           [model, last](const GeneralSettings& general) {
-                                               if (*last == general.defaultSection) {
-                                                   return;
-                                               }
-                                               *last = general.defaultSection;
-                                               if (model) {
-                                                   model->openingSection = sectionFor(general.defaultSection);
-                                                   model->restoreOpeningSection();
-                                               }
-                                           });
+    m_defaultSectionSubscription = followDistinct(
+        &settings, &SettingsModel::general, &SettingsModel::generalChanged,
+        [](const GeneralSettings& general) { return general.defaultSection; },
+        [model](DefaultPanelSection section) {
+            if (model) {
+                model->openingSection = sectionFor(section);
+                model->restoreOpeningSection();
+            }
+        });
 }
 
 void LeftPanelWiring::applyAnimationSpeed(double animationSpeed)

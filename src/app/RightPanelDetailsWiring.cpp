@@ -15,25 +15,6 @@
 
 namespace brenlux {
 
-namespace {
-
-// Hands each new value, mapped, to `apply`; a value equal to the last one is dropped.
-template <typename Value, typename Mapped, typename Getter, typename Signal, typename Map, typename Apply>
-Subscription followDistinct(SettingsModel* settings, Getter getter, Signal changed, Map map, Apply apply)
-{
-    auto last = std::make_shared<std::optional<Mapped>>();
-    return observe(settings, getter, changed, [last, map, apply](const Value& value) {
-        Mapped mapped = map(value);
-        if (*last == mapped) {
-            return;
-        }
-        *last = mapped;
-        apply(mapped);
-    });
-}
-
-} // namespace
-
 RightPanelDetailsWiring::RightPanelDetailsWiring(RightPanelModel& model, SettingsModel& settings)
     : m_model(model)
     , m_settings(settings)
@@ -45,27 +26,25 @@ RightPanelDetailsWiring::~RightPanelDetailsWiring() = default;
 void RightPanelDetailsWiring::followSettings()
 {
     QPointer<RightPanelModel> model(&m_model);
-    m_subscriptions.push_back(followDistinct<AIUsageSettings, AIUsageDisplaySettings>(
-        &m_settings, &SettingsModel::aiUsage, &SettingsModel::aiUsageChanged, &AIUsageDisplaySettings::from,
-        [model](const AIUsageDisplaySettings& value) {
-            if (model) {
-                model->applyAIUsageDisplaySettings(value);
-            }
-        }));
-    m_subscriptions.push_back(followDistinct<ActivitySettings, ActivityPanelSettings>(
-        &m_settings, &SettingsModel::activity, &SettingsModel::activityChanged, &ActivityPanelSettings::from,
-        [model](const ActivityPanelSettings& value) {
-            if (model) {
-                model->applyActivityPanelSettings(value);
-            }
-        }));
-    m_subscriptions.push_back(followDistinct<CalendarSettings, CalendarPresentation>(
-        &m_settings, &SettingsModel::calendar, &SettingsModel::calendarChanged, &calendarPresentation,
-        [model](const CalendarPresentation& value) {
-            if (model) {
-                model->applyCalendarPresentation(value);
-            }
-        }));
+    m_subscriptions.push_back(followDistinct(&m_settings, &SettingsModel::aiUsage, &SettingsModel::aiUsageChanged,
+                                             &AIUsageDisplaySettings::from,
+                                             [model](const AIUsageDisplaySettings& value) {
+                                                 if (model) {
+                                                     model->applyAIUsageDisplaySettings(value);
+                                                 }
+                                             }));
+    m_subscriptions.push_back(followDistinct(&m_settings, &SettingsModel::activity, &SettingsModel::activityChanged,
+                                             &ActivityPanelSettings::from, [model](const ActivityPanelSettings& value) {
+                                                 if (model) {
+                                                     model->applyActivityPanelSettings(value);
+                                                 }
+                                             }));
+    m_subscriptions.push_back(followDistinct(&m_settings, &SettingsModel::calendar, &SettingsModel::calendarChanged,
+                                             &calendarPresentation, [model](const CalendarPresentation& value) {
+                                                 if (model) {
+                                                     model->applyCalendarPresentation(value);
+                                                 }
+                                             }));
 }
 
 void RightPanelDetailsWiring::wireDetails(SidePanelController& right, QQmlEngine& engine,

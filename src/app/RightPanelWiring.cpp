@@ -64,17 +64,16 @@ void RightPanelWiring::makeModel()
     };
     m_model->bindWidgetSettings(m_settings);
     QPointer<RightPanelModel> model(m_model.get());
-    auto lastDisplay = std::make_shared<std::optional<AIUsageRingDisplay>>();
-    m_subscriptions.push_back(observe(&m_settings, &SettingsModel::aiUsage, &SettingsModel::aiUsageChanged,
-                                      [model, lastDisplay](const AIUsageSettings& value) {
-                                          const AIUsageRingDisplay display {value.percentageMode,
-                                                                            value.showPercentageBelowRing};
-                                          if (!model || *lastDisplay == display) {
-                                              return;
-                                          }
-                                          *lastDisplay = display;
-                                          model->setRingDisplay(display);
-                                      }));
+    m_subscriptions.push_back(followDistinct(
+        &m_settings, &SettingsModel::aiUsage, &SettingsModel::aiUsageChanged,
+        [](const AIUsageSettings& value) {
+            return AIUsageRingDisplay {value.percentageMode, value.showPercentageBelowRing};
+        },
+        [model](const AIUsageRingDisplay& display) {
+            if (model) {
+                model->setRingDisplay(display);
+            }
+        }));
 }
 
 void RightPanelWiring::attachPanel(SidePanelController& panel, std::function<bool()> reduceMotion)
@@ -253,16 +252,10 @@ void RightPanelWiring::makeUsageControllers(PreferenceStore& store, std::functio
         m_subscriptions.emplace_back(QObject::connect(controller.data(), &CLIUsageController::readingChanged, both));
     }
     m_subscriptions.emplace_back(QObject::connect(&m_settings, &SettingsModel::ringWindowsChanged, rings));
-    auto lastOrder = std::make_shared<std::optional<std::vector<AIService>>>();
-    m_subscriptions.push_back(observeChanges(&m_settings, &SettingsModel::aiUsage, &SettingsModel::aiUsageChanged,
-                                             [this, lastOrder](const AIUsageSettings& value) {
-                                                 if (*lastOrder == value.ringOrder) {
-                                                     return;
-                                                 }
-                                                 *lastOrder = value.ringOrder;
-                                                 pushRings();
-                                             }));
-    *lastOrder = m_settings.aiUsage().ringOrder;
+    m_subscriptions.push_back(followDistinctChanges(
+        &m_settings, &SettingsModel::aiUsage, &SettingsModel::aiUsageChanged,
+        [](const AIUsageSettings& value) { return value.ringOrder; },
+        [this](const std::vector<AIService>&) { pushRings(); }));
     // Each command-line controller reads once at once; the Claude controller read when made.
     for (const auto& [service, controller] : m_cli) {
         if (controller) {

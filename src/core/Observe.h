@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <memory>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -47,6 +49,54 @@ Subscription observeChanges(Object* object, Getter getter, Signal changed, Handl
         }
     });
     return Subscription(std::move(connection));
+}
+
+namespace detail {
+
+template <typename Object, typename Getter, typename Map>
+using MappedValue = std::decay_t<std::invoke_result_t<Map, std::invoke_result_t<Getter, Object*>>>;
+
+template <typename Object, typename Getter, typename Signal, typename Map, typename Apply>
+Subscription followDistinct(Object* object, Getter getter, Signal changed, Map map, Apply apply, bool applyCurrent)
+{
+    using Mapped = MappedValue<Object, Getter, Map>;
+    if (object == nullptr) {
+        return {};
+    }
+    auto last = std::make_shared<std::optional<Mapped>>();
+    if (!applyCurrent) {
+        *last = std::invoke(map, std::invoke(getter, object));
+    }
+    return observe(object, getter, changed, [last, map, apply](const auto& value) {
+        Mapped mapped = std::invoke(map, value);
+        if (*last == mapped) {
+            return;
+        }
+        *last = std::move(mapped);
+        std::invoke(apply, **last);
+    });
+}
+
+} // namespace detail
+
+// Hands `apply` the current value passed through `map` at once, then each new mapped value that
+// differs from the last one handed over: a section of settings whose other fields changed wakes
+// nobody who follows only one of its fields.
+//
+//   auto sub = followDistinct(settings, &SettingsModel::general, &SettingsModel::generalChanged,
+//                             [](const GeneralSettings& g) { return g.showMenuBarIcon; },
+//                             [](bool shown) { ... });
+template <typename Object, typename Getter, typename Signal, typename Map, typename Apply>
+Subscription followDistinct(Object* object, Getter getter, Signal changed, Map map, Apply apply)
+{
+    return detail::followDistinct(object, getter, changed, std::move(map), std::move(apply), true);
+}
+
+// The same, but the current value is only remembered: `apply` hears the distinct changes after it.
+template <typename Object, typename Getter, typename Signal, typename Map, typename Apply>
+Subscription followDistinctChanges(Object* object, Getter getter, Signal changed, Map map, Apply apply)
+{
+    return detail::followDistinct(object, getter, changed, std::move(map), std::move(apply), false);
 }
 
 } // namespace brenlux

@@ -1227,18 +1227,8 @@ std::optional<QString> LeftPanelModel::pinnedAppBundleID(const QString& id) cons
         return std::nullopt;
     }
     if (m_section == LeftPanelSection::recents) {
-        const LeftPanelDisplay shown = display();
-        if (shown.kind != LeftPanelDisplay::Kind::recents) {
-            return std::nullopt;
-        }
-        for (const LeftPanelRecentGroup& group : shown.recents) {
-            for (const LeftPanelRecentEntry& entry : group.entries) {
-                if (entry.id == id) {
-                    return shownRecentPinnedApp(entry);
-                }
-            }
-        }
-        return std::nullopt;
+        const auto entry = shownRecentEntry(id);
+        return entry ? shownRecentPinnedApp(*entry) : std::nullopt;
     }
     if (m_section == LeftPanelSection::pinned && m_pins) {
         const LeftPanelDisplay shown = display();
@@ -1276,6 +1266,12 @@ std::optional<RecentTabAddress> LeftPanelModel::recentTabAddress(const QString& 
     if (!m_isPresented || m_section != LeftPanelSection::recents || !openRecentTab) {
         return std::nullopt;
     }
+    const auto entry = shownRecentEntry(id);
+    return entry ? shownRecentTab(*entry) : std::nullopt;
+}
+
+std::optional<LeftPanelRecentEntry> LeftPanelModel::shownRecentEntry(const QString& id) const
+{
     const LeftPanelDisplay shown = display();
     if (shown.kind != LeftPanelDisplay::Kind::recents) {
         return std::nullopt;
@@ -1283,7 +1279,7 @@ std::optional<RecentTabAddress> LeftPanelModel::recentTabAddress(const QString& 
     for (const LeftPanelRecentGroup& group : shown.recents) {
         for (const LeftPanelRecentEntry& entry : group.entries) {
             if (entry.id == id) {
-                return shownRecentTab(entry);
+                return entry;
             }
         }
     }

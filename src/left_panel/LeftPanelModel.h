@@ -117,7 +117,9 @@ public:
     qint64 lastViewID() const { return m_lastViewID; }
     bool isPresented() const override { return m_isPresented; }
     double layoutAnimationResponse = 0.35;
-    double pinDragSettleDuration = 0.2;
+    static constexpr double defaultPinDragSettleDuration = 0.2;
+    // Seconds a drag-to-pin indicator takes to settle after the gesture; the rows animate for it.
+    double pinDragSettleDuration = defaultPinDragSettleDuration;
     // One mode for every child row under an expanded app.
     AppChildRowFocusMode childRowFocusMode = AppChildRowFocusMode::keyboardOnlyFocusable;
     qint64 menuPresentation = 0;
@@ -332,6 +334,8 @@ private:
     QString menuTargetIDText() const { return m_menuTargetID.value_or(QString()); }
     QString focusedChildIDText() const { return m_focusedChildID.value_or(QString()); }
     QString selectedRowIDText() { return selectedRowID().value_or(QString()); }
+    // The recents row of the display at hand with this id, if it is shown.
+    std::optional<LeftPanelRecentEntry> shownRecentEntry(const QString& id) const;
 
     // LeftPanelNavigation::Host.
     LeftPanelDisplay navigationDisplay() const override { return display(); }

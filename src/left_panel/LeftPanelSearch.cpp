@@ -151,7 +151,7 @@ void LeftPanelSearch::swapInIndex(BuiltIndex built)
     std::get<3>(*old) = std::exchange(m_meaningTabs, std::move(built.meaningTabs));
     // The results the worker found for the query, when it is still the query and no tabs found
     // by meaning join them.
-    ResultsKey key = currentResultsKey();
+    SearchResultsKey key = currentResultsKey();
     if (built.textMatches && built.needle == LeftPanelQuery(m_query).folded() && key.meaningTabIDs.isEmpty()) {
         m_resultsCache.prepend({std::move(key), built.needle, std::move(*built.textMatches), {}});
     }
@@ -176,7 +176,7 @@ const LeftPanelSearchIndex& LeftPanelSearch::buildIndex() const
     return *m_index;
 }
 
-LeftPanelSearch::ResultsKey LeftPanelSearch::currentResultsKey() const
+LeftPanelSearch::SearchResultsKey LeftPanelSearch::currentResultsKey() const
 {
     // Only an answer for the query as it stands now takes part.
     const bool answerIsCurrent = m_meaningQuery == m_query;
@@ -190,7 +190,7 @@ LeftPanelSearchItems LeftPanelSearch::results() const
     if (!m_index) {
         return {}; // until the first index is built
     }
-    ResultsKey key = currentResultsKey();
+    SearchResultsKey key = currentResultsKey();
     if (m_lastResults && m_lastResults->first == key) {
         return m_lastResults->second;
     }

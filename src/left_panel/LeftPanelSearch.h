@@ -76,15 +76,15 @@ private:
         std::optional<QList<qsizetype>> textMatches;
     };
     void swapInIndex(BuiltIndex built);
-    struct ResultsKey {
+    struct SearchResultsKey {
         QString query;
         qint64 items = 0;
         QString meaningQuery;
         QSet<QString> meaningTabIDs;
-        bool operator==(const ResultsKey&) const = default;
+        bool operator==(const SearchResultsKey&) const = default;
     };
     // The key of the results for the query, the index and the meaning answer as they are now.
-    ResultsKey currentResultsKey() const;
+    SearchResultsKey currentResultsKey() const;
 
     const QString& m_query;
     std::function<void()> m_changed;
@@ -101,14 +101,14 @@ private:
     // them again, and a query that extends one of them searches only that one's text matches.
     // The newest results are kept as handed out too.
     struct CachedResults {
-        ResultsKey key;
+        SearchResultsKey key;
         QString needle;
         QList<qsizetype> textMatches;
         QList<qsizetype> meaningMatches;
     };
     static constexpr qsizetype kCachedResults = 8;
     mutable QList<CachedResults> m_resultsCache;
-    mutable std::optional<std::pair<ResultsKey, LeftPanelSearchItems>> m_lastResults;
+    mutable std::optional<std::pair<SearchResultsKey, LeftPanelSearchItems>> m_lastResults;
     mutable qint64 m_resultsComputations = 0;
     // The ids of the corpus's apps, made when first asked.
     mutable std::optional<QSet<QString>> m_corpusAppIDs;

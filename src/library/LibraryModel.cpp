@@ -1,5 +1,6 @@
 #include "library/LibraryModel.h"
 
+#include "core/ChangedValue.h"
 #include "core/Clock.h"
 #include "core/Scheduler.h"
 
@@ -10,17 +11,6 @@
 namespace brenlux {
 
 namespace {
-
-LeftPanelResultKind panelKind(LibraryPinnedKind kind)
-{
-    switch (kind) {
-    case LibraryPinnedKind::app: return LeftPanelResultKind::app;
-    case LibraryPinnedKind::window: return LeftPanelResultKind::window;
-    case LibraryPinnedKind::tab: return LeftPanelResultKind::tab;
-    case LibraryPinnedKind::file: return LeftPanelResultKind::file;
-    }
-    return LeftPanelResultKind::app;
-}
 
 LeftPanelRecentEntry::Day panelDay(LibraryRecentDay day)
 {
@@ -180,32 +170,37 @@ void LibraryModel::selectPage(LibraryPage page)
 
 void LibraryModel::setPinnedFilter(LibraryPinnedFilter filter)
 {
-    m_pins.setFilter(filter);
-    emit changed();
+    if (m_pins.setFilter(filter)) {
+        emit changed();
+    }
 }
 
 void LibraryModel::setRecentsFilter(LibraryPinnedFilter filter)
 {
-    m_recents.setFilter(filter);
-    emit changed();
+    if (m_recents.setFilter(filter)) {
+        emit changed();
+    }
 }
 
 void LibraryModel::setCustomizingWidgetOrder(bool on)
 {
-    m_isCustomizingWidgetOrder = on;
-    emit changed();
+    if (assignIfChanged(m_isCustomizingWidgetOrder, on)) {
+        emit changed();
+    }
 }
 
 void LibraryModel::setClearRangeSelection(const std::optional<LibraryClearRange>& range)
 {
-    m_recents.setClearRangeSelection(range);
-    emit changed();
+    if (m_recents.setClearRangeSelection(range)) {
+        emit changed();
+    }
 }
 
 void LibraryModel::setActiveWorkspaceID(const std::optional<QString>& id)
 {
-    m_activeWorkspaceID = id;
-    emit changed();
+    if (assignIfChanged(m_activeWorkspaceID, id)) {
+        emit changed();
+    }
 }
 
 void LibraryModel::setWorkspaceCandidates(const QList<LibraryApp>& apps, const QList<LibraryTab>& tabs)
@@ -409,8 +404,10 @@ void LibraryModel::libraryWindowClosed()
 
 void LibraryModel::selectPinnedFilter(LibraryPinnedFilter filter)
 {
+    // The page's own choice publishes even an unchanged filter.
     if (!m_content.pinned.isEmpty()) {
-        setPinnedFilter(filter);
+        m_pins.setFilter(filter);
+        emit changed();
     }
 }
 
@@ -489,7 +486,7 @@ QList<LeftPanelSearchItem> LibraryModel::pinnedSearchItems() const
         case LibraryPinnedKind::file: row.subtitle = item.app.name; break;
         }
         row.icon = item.app.icon;
-        row.kind = panelKind(item.kind);
+        row.kind = leftPanelResultKind(item.kind);
         row.appName = item.app.name;
         row.pinID = item.id;
         row.appOrigin = item.appOrigin;
@@ -514,7 +511,7 @@ QList<LeftPanelRecentEntry> LibraryModel::recentEntries() const
         row.icon = entry.app.icon;
         row.day = panelDay(entry.day);
         row.pinID = entry.pinID;
-        row.kind = panelKind(entry.kind);
+        row.kind = leftPanelResultKind(entry.kind);
         row.appName = entry.app.name;
         row.pinSubtitle = entry.pinSubtitle;
         row.appOrigin = entry.appOrigin;

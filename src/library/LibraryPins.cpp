@@ -8,21 +8,6 @@
 
 namespace brenlux {
 
-namespace {
-
-LibraryPinnedKind libraryKind(LeftPanelResultKind kind)
-{
-    switch (kind) {
-    case LeftPanelResultKind::app: return LibraryPinnedKind::app;
-    case LeftPanelResultKind::window: return LibraryPinnedKind::window;
-    case LeftPanelResultKind::tab: return LibraryPinnedKind::tab;
-    case LeftPanelResultKind::file: return LibraryPinnedKind::file;
-    }
-    return LibraryPinnedKind::app;
-}
-
-} // namespace
-
 LibraryPins::LibraryPins(LibraryContentHost& host)
     : m_host(host)
 {
@@ -84,7 +69,7 @@ void LibraryPins::pin(const SharedPinRequest& request)
         item.subtitle = request.subtitle;
     }
     item.app = LibraryApp {kPinAppPrefix + request.pinID, request.appName, request.icon};
-    item.kind = libraryKind(request.kind);
+    item.kind = libraryPinnedKind(request.kind);
     item.pinnedAt = QCoreApplication::translate("Library", "Pinned just now");
     m_host.runAnimated([&] {
         LibraryOverviewContent next = m_host.currentContent();

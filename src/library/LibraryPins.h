@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ChangedValue.h"
 #include "core/ListLookup.h"
 #include "left_panel/LeftPanelSources.h"
 #include "library/LibraryTypes.h"
@@ -25,7 +26,8 @@ public:
     qint64 stateVersion() const { return m_stateVersion; }
     void advanceStateVersion() { ++m_stateVersion; }
     LibraryPinnedFilter filter() const { return m_filter; }
-    void setFilter(LibraryPinnedFilter filter) { m_filter = filter; }
+    // Answers whether the filter changed.
+    bool setFilter(LibraryPinnedFilter filter) { return assignIfChanged(m_filter, filter); }
 
     void pin(const SharedPinRequest& request);
     void unpin(const QString& itemID);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ChangedValue.h"
 #include "library/LibraryTypes.h"
 
 #include <QDateTime>
@@ -20,9 +21,13 @@ public:
     explicit LibraryRecents(LibraryContentHost& host);
 
     LibraryPinnedFilter filter() const { return m_filter; }
-    void setFilter(LibraryPinnedFilter filter) { m_filter = filter; }
+    // These two answer whether the value changed.
+    bool setFilter(LibraryPinnedFilter filter) { return assignIfChanged(m_filter, filter); }
     const std::optional<LibraryClearRange>& clearRangeSelection() const { return m_clearRangeSelection; }
-    void setClearRangeSelection(const std::optional<LibraryClearRange>& range) { m_clearRangeSelection = range; }
+    bool setClearRangeSelection(const std::optional<LibraryClearRange>& range)
+    {
+        return assignIfChanged(m_clearRangeSelection, range);
+    }
 
     QList<LibraryRecentItem> visibleRecents() const;
     const LibraryRecentItem* recentItem(const QString& entryID) const;

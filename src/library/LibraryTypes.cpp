@@ -112,6 +112,36 @@ bool libraryFilterKeeps(LibraryPinnedFilter filter, LibraryPinnedKind kind)
     return false;
 }
 
+LeftPanelResultKind leftPanelResultKind(LibraryPinnedKind kind)
+{
+    switch (kind) {
+    case LibraryPinnedKind::app:
+        return LeftPanelResultKind::app;
+    case LibraryPinnedKind::window:
+        return LeftPanelResultKind::window;
+    case LibraryPinnedKind::tab:
+        return LeftPanelResultKind::tab;
+    case LibraryPinnedKind::file:
+        return LeftPanelResultKind::file;
+    }
+    return LeftPanelResultKind::app;
+}
+
+LibraryPinnedKind libraryPinnedKind(LeftPanelResultKind kind)
+{
+    switch (kind) {
+    case LeftPanelResultKind::app:
+        return LibraryPinnedKind::app;
+    case LeftPanelResultKind::window:
+        return LibraryPinnedKind::window;
+    case LeftPanelResultKind::tab:
+        return LibraryPinnedKind::tab;
+    case LeftPanelResultKind::file:
+        return LibraryPinnedKind::file;
+    }
+    return LibraryPinnedKind::app;
+}
+
 std::optional<QString> libraryBundleID(const QString& appID)
 {
     if (!appID.startsWith(kLibraryAppIDPrefix) || appID.size() == kLibraryAppIDPrefix.size()) {

@@ -28,6 +28,9 @@ QString libraryPinnedFilterTitle(LibraryPinnedFilter filter);
 QString libraryClearRangeTitle(LibraryClearRange range);
 // Whether the filter keeps an item of this kind.
 bool libraryFilterKeeps(LibraryPinnedFilter filter, LibraryPinnedKind kind);
+// A pinned item's kind and a left panel row's kind are the same four, case for case.
+LeftPanelResultKind leftPanelResultKind(LibraryPinnedKind kind);
+LibraryPinnedKind libraryPinnedKind(LeftPanelResultKind kind);
 
 struct LibraryApp {
     QString id; // "app:" + desktop-file id, or "pin-app." + pin id

@@ -1,5 +1,6 @@
 #include "library/LibraryWorkspaceEditor.h"
 
+#include "core/ChangedValue.h"
 #include "library/LibraryContentHost.h"
 
 #include <algorithm>
@@ -61,8 +62,9 @@ const QList<LibraryWorkspace>& LibraryWorkspaceEditor::workspaces() const
 
 void LibraryWorkspaceEditor::setExpandedWorkspaceID(const std::optional<QString>& id)
 {
-    m_expandedWorkspaceID = id;
-    m_host.publishChange();
+    if (assignIfChanged(m_expandedWorkspaceID, id)) {
+        m_host.publishChange();
+    }
 }
 
 void LibraryWorkspaceEditor::setDraft(std::optional<LibraryWorkspaceDraft> draft)

@@ -94,31 +94,21 @@ std::vector<SettingsWidget> RightPanelModel::inactiveWidgets(const WidgetSetting
 void RightPanelModel::bindWidgetSettings(SettingsModel& settings)
 {
     QPointer<RightPanelModel> self(this);
-    auto lastVisible = std::make_shared<std::optional<std::vector<SettingsWidget>>>();
-    m_subscription = observeChanges(&settings, &SettingsModel::widgets, &SettingsModel::widgetsChanged,
-                                    [self, lastVisible](const WidgetSettings& value) {
-                                        auto visible = value.visibleWidgets();
-                                        if (!self || *lastVisible == visible) {
-                                            return;
-                                        }
-                                        *lastVisible = visible;
-                                        self->receiveWidgets(visible);
-                                    });
-    auto lastInactive = std::make_shared<std::optional<std::vector<SettingsWidget>>>();
-    m_inactiveSubscription = observe(&settings, &SettingsModel::widgets, &SettingsModel::widgetsChanged,
-                                     [self, lastInactive](const WidgetSettings& value) {
-                                         auto inactive = inactiveWidgets(value);
-                                         if (!self || *lastInactive == inactive) {
-                                             return;
-                                         }
-                                         *lastInactive = inactive;
-                                         self->receiveInactiveWidgets(inactive);
-                                     });
+    m_inactiveSubscription = followDistinct(&settings, &SettingsModel::widgets, &SettingsModel::widgetsChanged,
+                                            &inactiveWidgets, [self](const std::vector<SettingsWidget>& inactive) {
+                                                if (self) {
+                                                    self->receiveInactiveWidgets(inactive);
+                                                }
+                                            });
     // The first value goes through the receiver too, so a model made with another order follows
     // the settings at once.
-    auto visible = settings.widgets().visibleWidgets();
-    *lastVisible = visible;
-    receiveWidgets(visible);
+    m_subscription
+        = followDistinct(&settings, &SettingsModel::widgets, &SettingsModel::widgetsChanged,
+                         &WidgetSettings::visibleWidgets, [self](const std::vector<SettingsWidget>& visible) {
+                             if (self) {
+                                 self->receiveWidgets(visible);
+                             }
+                         });
 }
 
 void RightPanelModel::receiveWidgets(const std::vector<SettingsWidget>& widgets)

@@ -95,6 +95,36 @@ TEST(Observe, ObservedObjectGoingAwayIsSafe)
     EXPECT_EQ(calls, 1);
 }
 
+// Followers of one derived value hear it at once and then only when it differs: here the value's
+// parity, so 7 → 9 → 11 is one odd value and 12 the first change.
+TEST(Observe, FollowDistinctHandsOverEachDifferentMappedValueOnce)
+{
+    const auto parity = [](int v) { return v % 2; };
+    const struct {
+        const char* name;
+        bool current;
+        std::vector<int> expected;
+    } cases[] = {
+        {"with the current value", true, {1, 0, 1}},
+        {"changes only", false, {0, 1}},
+    };
+    for (const auto& c : cases) {
+        Counter counter;
+        std::vector<int> seen;
+        const auto heard = [&](int v) { seen.push_back(v); };
+        auto sub = c.current
+            ? brenlux::followDistinct(&counter, &Counter::value, &Counter::valueChanged, parity, heard)
+            : brenlux::followDistinctChanges(&counter, &Counter::value, &Counter::valueChanged, parity, heard);
+        for (int value : {9, 11, 12, 14, 15}) {
+            counter.setValue(value);
+        }
+        EXPECT_EQ(seen, c.expected) << c.name;
+        sub.reset();
+        counter.setValue(16);
+        EXPECT_EQ(seen, c.expected) << c.name;
+    }
+}
+
 } // namespace
 
 #include "SubscriptionTest.moc"

@@ -450,6 +450,57 @@ TEST_F(LeftPanelAppRowViews, AClickRightAfterAPinDoesNotOpenTheRowThatMovedUnder
     RowPinDrag::useClock(nullptr, nullptr);
 }
 
+// The indicator settles for the model's time on every kind of row that drags to pin: each row's
+// slide and readiness animations (made when a short drag first moves them) last as long as the
+// model says.
+TEST_F(LeftPanelAppRowViews, EveryDraggableRowSettlesForTheModelsTime)
+{
+    fixture.model->pinDragSettleDuration = 0.45;
+    fixture.library->pinned.append(pinnedItem(1));
+    show(LeftPanelSection::all);
+    fixture.model->reduceMotion = [] { return false; };
+    const auto settleAnimations = [](QQuickItem* row) {
+        int count = 0;
+        for (QObject* behavior : row->findChildren<QObject*>()) {
+            const QObject* animation = QByteArray(behavior->metaObject()->className()) == "QQuickBehavior"
+                ? behavior->property("animation").value<QObject*>()
+                : nullptr;
+            if (animation != nullptr && animation->property("duration").toInt() == 450) {
+                ++count;
+            }
+        }
+        return count;
+    };
+    const struct {
+        const char* name;
+        std::function<QQuickItem*()> row;
+        const char* grip;
+    } cases[] = {
+        {"app row", [&] { return shown(QStringLiteral("appRow:running.2")); }, "appName"},
+        {"tab row",
+         [&] {
+             fixture.model->expandApp(QStringLiteral("running.2"));
+             QTest::qWait(20);
+             return shown(QStringLiteral("childRow:") + kFirstTab);
+         },
+         "childTitle"},
+        {"result row",
+         [&] {
+             fixture.model->showSection(LeftPanelSection::pinned);
+             QTest::qWait(20);
+             return shown(QStringLiteral("resultRow:pinned:app:pin1"));
+         },
+         "resultTitle"},
+    };
+    for (const auto& c : cases) {
+        QQuickItem* row = c.row();
+        ASSERT_NE(row, nullptr) << c.name;
+        drag(part(row, c.grip), 20);
+        EXPECT_EQ(settleAnimations(row), 2) << c.name << ": slide and readiness";
+    }
+    EXPECT_TRUE(fixture.library->pinRequests.isEmpty()) << "the short drags pinned nothing";
+}
+
 TEST_F(LeftPanelAppRowViews, ChildRowFocusModes)
 {
     const QString withAction = QStringLiteral("browser.org.example.Notes.1.2");

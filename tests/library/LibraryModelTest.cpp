@@ -81,6 +81,38 @@ TEST(LibraryChangeRule, OutsideReplacementResetsStateAndSendsOneReset)
     EXPECT_EQ(f.model->content().recents.size(), 2);
 }
 
+// A setter given the value the model holds publishes nothing: each value is set twice, and only
+// the first time is heard (every publish makes the left panel rebuild its library rows).
+TEST(LibraryPages, AnEqualValuePublishesNothing)
+{
+    const struct {
+        const char* name;
+        std::function<void(LibraryModel&)> set;
+    } cases[] = {
+        {"page", [](LibraryModel& m) { m.selectPage(LibraryPage::recents); }},
+        {"pinned filter", [](LibraryModel& m) { m.setPinnedFilter(LibraryPinnedFilter::tabs); }},
+        {"recents filter", [](LibraryModel& m) { m.setRecentsFilter(LibraryPinnedFilter::apps); }},
+        {"customizing widget order", [](LibraryModel& m) { m.setCustomizingWidgetOrder(true); }},
+        {"clear range", [](LibraryModel& m) { m.setClearRangeSelection(LibraryClearRange::last7Days); }},
+        {"no clear range", [](LibraryModel& m) { m.setClearRangeSelection(std::nullopt); }},
+        {"active workspace", [](LibraryModel& m) { m.setActiveWorkspaceID(QStringLiteral("w")); }},
+        {"expanded workspace", [](LibraryModel& m) { m.setExpandedWorkspaceID(QStringLiteral("w")); }},
+    };
+    for (const auto& c : cases) {
+        LibraryOverviewContent start = withPins({"A"});
+        start.workspaces = {workspaceRow("w", {libraryApp("app:x")})};
+        LibraryFixture f(start);
+        f.model->setClearRangeSelection(LibraryClearRange::today);
+        int heard = 0;
+        QObject::connect(f.model.get(), &LibraryModel::changed, [&] { ++heard; });
+        c.set(*f.model);
+        EXPECT_GE(heard, 1) << c.name;
+        heard = 0;
+        c.set(*f.model);
+        EXPECT_EQ(heard, 0) << c.name;
+    }
+}
+
 TEST(LibraryPages, SelectingResetsOnlyThatPagesFilter)
 {
     LibraryFixture f;

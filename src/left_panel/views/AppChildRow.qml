@@ -29,12 +29,12 @@ StaticRowButton {
     property real slide: pinDrag.slide
     Behavior on slide {
         enabled: pinDrag.settling
-        NumberAnimation { duration: 200; easing.type: Easing.OutCubic }
+        NumberAnimation { duration: pinDrag.settleDuration; easing.type: Easing.OutCubic }
     }
     property real readiness: pinDrag.readiness
     Behavior on readiness {
         enabled: pinDrag.settling
-        NumberAnimation { duration: 200; easing.type: Easing.OutCubic }
+        NumberAnimation { duration: pinDrag.settleDuration; easing.type: Easing.OutCubic }
     }
 
     signal activated(string id)

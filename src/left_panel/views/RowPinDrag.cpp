@@ -147,6 +147,12 @@ void RowPinDrag::rebuild()
     m_drag->hoverDrag().attach(m_rowID, m_hoverPointer);
 }
 
+int RowPinDrag::settleDuration() const
+{
+    const LeftPanelModel* model = m_viewData ? m_viewData->model() : nullptr;
+    return qRound((model ? model->pinDragSettleDuration : LeftPanelModel::defaultPinDragSettleDuration) * 1000);
+}
+
 double RowPinDrag::now() const
 {
     const Clock& clock = g_clock != nullptr ? *g_clock : SystemClock::shared();

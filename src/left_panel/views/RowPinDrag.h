@@ -31,6 +31,8 @@ class RowPinDrag : public QObject {
     Q_PROPERTY(bool leftward READ leftward NOTIFY stateChanged)
     Q_PROPERTY(bool settling READ settling NOTIFY stateChanged)
     Q_PROPERTY(bool holdsDrag READ holdsDrag NOTIFY stateChanged)
+    // How long, in milliseconds, the indicator takes to settle after the gesture: the model's value.
+    Q_PROPERTY(int settleDuration READ settleDuration NOTIFY configured)
 
 public:
     explicit RowPinDrag(QObject* parent = nullptr);
@@ -50,6 +52,7 @@ public:
     bool leftward() const { return m_drag && m_drag->direction() == LeftPanelPinDrag::Direction::left; }
     bool settling() const { return m_settling; }
     bool holdsDrag() const { return m_drag && m_drag->gate().drag.has_value(); }
+    int settleDuration() const;
     PinnableRowDrag* drag() const { return m_drag.get(); }
 
     // The clock and scheduler used for rows made from now on (tests).

@@ -60,21 +60,6 @@ QString tr(const char* text)
     return QCoreApplication::translate("LibraryWindow", text);
 }
 
-LeftPanelResultKind resultKind(LibraryPinnedKind kind)
-{
-    switch (kind) {
-    case LibraryPinnedKind::app:
-        return LeftPanelResultKind::app;
-    case LibraryPinnedKind::window:
-        return LeftPanelResultKind::window;
-    case LibraryPinnedKind::tab:
-        return LeftPanelResultKind::tab;
-    case LibraryPinnedKind::file:
-        return LeftPanelResultKind::file;
-    }
-    return LeftPanelResultKind::app;
-}
-
 QString clearRangeRawValue(LibraryClearRange range)
 {
     switch (range) {
@@ -950,8 +935,8 @@ QString LibraryWindowPresenter::showRecentMenu(const QString& id, QQuickItem* an
         return QStringLiteral("remove");
     case RecentItemMenuEntry::Action::pin:
         if (entry.pinID) {
-            m_model->pin(SharedPinRequest {*entry.pinID, entry.title, entry.pinSubtitle, entry.app.name,
-                                           entry.app.icon, resultKind(entry.kind)});
+            m_model->pin(SharedPinRequest {*entry.pinID, entry.title, entry.pinSubtitle, entry.app.name, entry.app.icon,
+                                           leftPanelResultKind(entry.kind)});
         }
         break;
     case RecentItemMenuEntry::Action::unpin:

@@ -78,7 +78,7 @@ TEST(LibraryWindowView, SearchIsDisabledWithoutTheModelsSearch)
     EXPECT_EQ(search->size(), QSizeF(130, 36));
     int searches = 0;
     view.library.model->openSearch = [&] { ++searches; };
-    view.library.model->setActiveWorkspaceID(std::nullopt); // any published change
+    view.library.model->setCustomizingWidgetOrder(true); // any published change
     EXPECT_TRUE(search->isEnabled());
     view.click("librarySearch");
     EXPECT_EQ(searches, 1);
