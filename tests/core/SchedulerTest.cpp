@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 
 using namespace std::chrono_literals;
@@ -73,15 +75,25 @@ TEST(ManualScheduler, ActionScheduledFromAnActionRunsInTheSameAdvanceWhenDue)
     EXPECT_EQ(order, "12");
 }
 
+// Ending a subscription after its scheduler has gone touches nothing: not even a scheduler made
+// later at the same address, whose first action has the same number as the dead one's.
 TEST(ManualScheduler, SubscriptionOutlivingTheSchedulerIsHarmless)
 {
-    brenlux::Subscription pending;
-    {
-        brenlux::ManualScheduler scheduler;
-        pending = scheduler.schedule(10ms, [] {});
-    }
+    std::optional<brenlux::ManualScheduler> scheduler;
+    scheduler.emplace();
+    auto captured = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = captured;
+    brenlux::Subscription pending = scheduler->schedule(10ms, [captured = std::move(captured)] { ++*captured; });
+    scheduler.reset();
+    EXPECT_TRUE(watch.expired()) << "the dead scheduler's action is released with it";
+
+    scheduler.emplace();
+    int runs = 0;
+    auto successor = scheduler->schedule(10ms, [&] { ++runs; });
     pending.reset();
-    SUCCEED();
+    EXPECT_EQ(scheduler->pendingCount(), 1u);
+    scheduler->advance(10ms);
+    EXPECT_EQ(runs, 1);
 }
 
 TEST(QtScheduler, FiresOnceAndCancelsWhenDropped)
