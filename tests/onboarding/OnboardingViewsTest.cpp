@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <map>
+#include <mutex>
 
 namespace brenlux {
 namespace {
@@ -36,14 +37,25 @@ public:
     bool isPanelWindow(const QWindow*) const override { return false; }
 };
 
+// The consents the test sets; the access queue reads them on its own thread, perhaps while the
+// test sets one, so both go through a lock.
 class FixedConsent final : public AutomationConsentChecking {
 public:
-    std::map<QString, AutomationConsent> consents;
+    void set(const QString& id, AutomationConsent consent)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_consents[id] = consent;
+    }
     std::optional<AutomationConsent> consent(const QString& id) const override
     {
-        const auto found = consents.find(id);
-        return found != consents.end() ? std::optional(found->second) : std::nullopt;
+        const std::lock_guard lock(m_mutex);
+        const auto found = m_consents.find(id);
+        return found != m_consents.end() ? std::optional(found->second) : std::nullopt;
     }
+
+private:
+    mutable std::mutex m_mutex;
+    std::map<QString, AutomationConsent> m_consents;
 };
 
 QQuickItem* findItem(QQuickItem* root, const QString& name)
@@ -324,7 +336,7 @@ TEST(OnboardingViews, AnAllowedRowReplacesOpenSettingsAndTheNoteNamesClosedApps)
 {
     ViewsFixture f;
     f.access.installed = [](const QString& id) { return id == QLatin1String("com.spotify.client"); };
-    f.consent->consents[QStringLiteral("com.spotify.client")] = AutomationConsent::notRunning;
+    f.consent->set(QStringLiteral("com.spotify.client"), AutomationConsent::notRunning);
     f.calendar = CalendarAuthorization::denied;
     f.access.rebuildRows();
     f.show([&] { f.model.showAccessOnly(); });
@@ -376,7 +388,7 @@ TEST(OnboardingViews, ABrowserNotYetAllowedShowsHowToAddTheExtension)
     f.click("openBrowserExtensionFolder");
     EXPECT_EQ(opened.urls, QList<QUrl> {QUrl::fromLocalFile("/usr/share/brenlux/browser-extension")});
 
-    f.consent->consents[QStringLiteral("com.google.Chrome")] = AutomationConsent::allowed;
+    f.consent->set(QStringLiteral("com.google.Chrome"), AutomationConsent::allowed);
     f.access.refresh();
     EXPECT_TRUE(test::waitUntil([&] { return !f.shows("browserExtensionSteps"); }));
     BrowserExtensionGuide::setFolder(QString());
