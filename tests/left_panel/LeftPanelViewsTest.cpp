@@ -1542,4 +1542,42 @@ TEST_P(LeftPanelViewPictures, PinsAndRecentsOverThreeDays)
 INSTANTIATE_TEST_SUITE_P(DesktopScheme, LeftPanelViewPictures, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "dark" : "light"; });
 
+// The workspace screens come from the layer above. A process that makes the left panel's views
+// without them, or with one naming a file that is not there, stops at once and says which; the
+// screens would otherwise open blank without a word. Each case runs in a process of its own, where
+// the views have not been made yet.
+TEST(LeftPanelViewsDeathTest, MissingWorkspaceViewsStopTheProcessAndSayWhich)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* name;
+        std::function<void()> extension;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"no extension", {}, "workspace view \"list\" is not registered"},
+        {"an extension that hands none over", [] {}, "workspace view \"list\" is not registered"},
+        {"a view whose file is missing",
+         [] {
+             registerWorkspaceViews();
+             setLeftPanelWorkspaceViews(
+                 {QUrl(QStringLiteral("qrc:/qt/qml/Brenlux/Workspaces/WorkspaceList.qml")),
+                  QUrl(QStringLiteral("qrc:/qt/qml/Brenlux/Workspaces/WorkspaceDetailsView.qml")),
+                  QUrl(QStringLiteral("qrc:/qt/qml/Brenlux/Workspaces/Missing.qml")),
+                  QUrl(QStringLiteral("qrc:/qt/qml/Brenlux/Workspaces/WorkspaceSearchResults.qml"))});
+         },
+         "workspace view \"creation\" names a file that does not exist: qrc:/qt/qml/Brenlux/Workspaces/Missing.qml"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DEATH(
+            {
+                setLeftPanelViewsExtension(c.extension);
+                QQmlEngine engine;
+                prepareLeftPanelViews(engine);
+            },
+            c.says);
+    }
+}
+
 } // namespace

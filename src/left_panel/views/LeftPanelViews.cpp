@@ -5,8 +5,10 @@
 #include "ui/ContextClickCatcher.h"
 #include "ui/UiModule.h"
 
+#include <QFileInfo>
 #include <QJSEngine>
 #include <QQmlEngine>
+#include <QQmlFile>
 
 #include <mutex>
 
@@ -27,6 +29,28 @@ LeftPanelWorkspaceViews& workspaceViews()
 {
     static LeftPanelWorkspaceViews views;
     return views;
+}
+
+// The workspace screens come from the layer above: without them they would open blank and say
+// nothing. A missing or misnamed one is a fault of the program, reported where it is made.
+void requireWorkspaceViews(const LeftPanelWorkspaceViews& views)
+{
+    const std::pair<const char*, const QUrl&> named[] = {{"list", views.list},
+                                                         {"details", views.details},
+                                                         {"creation", views.creation},
+                                                         {"searchResults", views.searchResults}};
+    for (const auto& [name, url] : named) {
+        if (url.isEmpty()) {
+            qFatal("The left panel's workspace view \"%s\" is not registered: setLeftPanelViewsExtension must hand "
+                   "it over (registerWorkspaceViews) before prepareLeftPanelViews",
+                   name);
+        }
+        const QString file = QQmlFile::urlToLocalFileOrQrc(url);
+        if (file.isEmpty() || !QFileInfo::exists(file)) {
+            qFatal("The left panel's workspace view \"%s\" names a file that does not exist: %s", name,
+                   qPrintable(url.toString()));
+        }
+    }
 }
 
 } // namespace
@@ -51,6 +75,7 @@ void prepareLeftPanelViews(QQmlEngine& engine)
         if (viewsExtension()) {
             viewsExtension()();
         }
+        requireWorkspaceViews(workspaceViews());
         qmlRegisterSingletonType("Brenlux.LeftPanel", 1, 0, "LeftPanelWorkspaceViews", [](QQmlEngine*, QJSEngine* js) {
             const LeftPanelWorkspaceViews& views = workspaceViews();
             QJSValue sources = js->newObject();

@@ -19,7 +19,8 @@ void setLeftPanelViewsExtension(std::function<void()> registerViews);
 
 // The QML files of those views, which LeftPanelView.qml reads as the singleton
 // `LeftPanelWorkspaceViews` of "Brenlux.LeftPanel" and makes with the model (`leftPanelModel`)
-// and its view data (`panelData`). An empty address shows nothing in its place.
+// and its view data (`panelData`). Every one is required: prepareLeftPanelViews stops the
+// process, saying which, when one is missing or names a file that does not exist.
 struct LeftPanelWorkspaceViews {
     QUrl list;          // the "workspaces" screen
     QUrl details;       // the "workspaceDetails" and "workspaceApp" screens
