@@ -386,6 +386,19 @@ TEST_F(BrenluxStoreTest, OnlyTheHolderOfTheInstanceLockOpensTheDefaultStore)
     EXPECT_FALSE(refused->save({pin("a", "A")}));
     EXPECT_FALSE(QFileInfo::exists(defaultPath));
 
+    // Without a private runtime folder no lock can be taken: the stores say so, not that
+    // another copy owns them.
+    SingleInstanceLock nowhere {QString()};
+    ASSERT_EQ(nowhere.tryAcquire(), SingleInstanceLock::Status::failed);
+    auto unlocked = BrenluxStore::makeDefault(nowhere);
+    EXPECT_FALSE(unlocked->isUsable());
+    ASSERT_TRUE(unlocked->loadError());
+    EXPECT_TRUE(unlocked->loadError()->contains(QStringLiteral("no private runtime folder")))
+        << unlocked->loadError()->toStdString();
+    EXPECT_FALSE(unlocked->loadError()->contains(QStringLiteral("another copy")))
+        << unlocked->loadError()->toStdString();
+    EXPECT_EQ(*refused->loadError(), QStringLiteral("another copy of Brenlux owns the stores"));
+
     auto owned = BrenluxStore::makeDefault(holder);
     EXPECT_EQ(owned->location(), StoreLocation::file(defaultPath));
     EXPECT_TRUE(owned->save({pin("a", "A")}));
