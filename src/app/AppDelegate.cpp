@@ -563,7 +563,7 @@ void AppDelegate::buildActivity()
     auto activitySystem = std::make_unique<LiveActivitySystem>(*m_desktop.frontmostApp);
     activitySystem->start();
     auto activityStore = ActivityStore::makeDefault(*m_instanceLock);
-    reportStoreDamage(*activityStore, SavedData::activity, *m_foundation.saveErrors);
+    reportStoreSaves(*activityStore, SavedData::activity, *m_foundation.saveErrors);
     m_activity = std::make_unique<ActivityWiring>(std::move(activityStore), std::move(activitySystem),
                                                   SystemClock::shared(), QtScheduler::shared(),
                                                   QGuiApplication::desktopFileName());

@@ -92,22 +92,9 @@ LibraryWiring::LibraryWiring(const SingleInstanceLock& lock, const DesktopEntryI
 template <typename Store>
 void LibraryWiring::watchSaves(Store& store, SavedData data)
 {
-    if (m_saveErrors == nullptr) {
-        return;
+    if (m_saveErrors != nullptr) {
+        reportStoreSaves(store, data, *m_saveErrors);
     }
-    SaveErrorReporter* reporter = m_saveErrors;
-    const QString source = QString::fromLatin1(Store::fileName);
-    reportStoreDamage(store, data, *reporter);
-    if (store.loadError()) {
-        reporter->failed(data, source, *store.loadError());
-    }
-    store.onSaveOutcome = [reporter, data, source](const std::optional<QString>& failure) {
-        if (failure) {
-            reporter->failed(data, source, *failure);
-        } else {
-            reporter->saved(source);
-        }
-    };
 }
 
 LibraryWiring::~LibraryWiring()

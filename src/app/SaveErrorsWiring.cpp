@@ -10,6 +10,9 @@ namespace brenlux {
 void reportPreferenceSaves(UserDefaultsPreferenceStore& store, SaveErrorReporter& reporter)
 {
     const QString source = QFileInfo(store.filePath()).fileName();
+    if (!store.setAsidePath().isEmpty()) {
+        reporter.damaged(SavedData::settings, {store.setAsidePath(), store.setAside().readBack, store.setAside().lost});
+    }
     if (!store.lastWriteError().isEmpty()) {
         reporter.failed(SavedData::settings, source, store.lastWriteError());
     }

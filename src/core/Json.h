@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <variant>
@@ -45,6 +46,23 @@ std::variant<QJsonObject, ReadError> parseObject(const QByteArray& bytes);
 
 // Reads a file whose top level must be a JSON object, refusing files over `maxBytes`.
 std::variant<QJsonObject, ReadError> readObjectFile(const QString& path, qint64 maxBytes = 16 * 1024 * 1024);
+
+// The bytes as valid UTF-8: each byte that starts no valid UTF-8 sequence is taken for the
+// Latin-1 character it is (what an editor saving in Latin-1 writes). Valid UTF-8 comes back as it is.
+QByteArray repairedUtf8(const QByteArray& bytes);
+
+// What can be read of a JSON object the parser refuses whole, member by member.
+struct SalvagedObject {
+    QJsonObject members; // the members whose values parse on their own
+    QStringList lost; // the keys whose values do not, in the order met
+    bool whole = false; // the text was read to the object's closing brace
+};
+
+// Reads the top-level object's members one at a time, so that one value the parser refuses
+// (a number beyond a double, nesting too deep, invalid text) costs only its member. Reading
+// stops where the text stops being an object (a missing colon or comma, the end of the
+// text). None when the text does not start as an object.
+std::optional<SalvagedObject> salvageObject(const QByteArray& bytes);
 
 // Compact UTF-8 text of an object, as machines read it.
 QByteArray compact(const QJsonObject& object);

@@ -2,6 +2,8 @@
 
 #include "left_panel/LeftPanelText.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace brenlux {
@@ -65,10 +67,31 @@ QString SaveErrorReporter::message(const QList<SavedData>& data, const QString& 
     return second.isEmpty() ? first : first + QLatin1Char(' ') + second;
 }
 
-QString SaveErrorReporter::damageMessage(SavedData data, const QStringList& keptAs)
+QString SaveErrorReporter::damageMessage(SavedData data, const SetAsideFile& file)
 {
-    return leftPanelText("Brenlux found your %1 damaged and set them aside: %2.")
-        .arg(dataName(data), keptAs.join(QStringLiteral(", ")));
+    // The card has two lines: the loss and the kept file's own name (its folder is the one the
+    // data lives in) must fit them. The name may break after its dots and dashes.
+    QString keptAs = QFileInfo(file.keptAs).fileName();
+    for (const QLatin1Char mark : {QLatin1Char('.'), QLatin1Char('-')}) {
+        keptAs.replace(mark, mark + QChar(0x200B));
+    }
+    const bool settings = data == SavedData::settings;
+    QString loss;
+    if (file.lost == 0) {
+        loss = leftPanelText("nothing lost");
+    } else if (file.lost) {
+        loss = settings      ? leftPanelText("%1 of %2 values lost")
+            : file.estimated ? leftPanelText("about %1 of %2 rows lost")
+                             : leftPanelText("%1 of %2 rows lost");
+        loss = loss.arg(*file.lost).arg(*file.lost + file.readBack);
+    } else if (file.readBack > 0) {
+        loss = leftPanelText("only %1 read back").arg(file.readBack);
+    } else {
+        loss = leftPanelText("nothing read back");
+    }
+    QString name = dataName(data);
+    name[0] = name[0].toUpper();
+    return leftPanelText("%1 damaged, %2: kept as %3.").arg(name, loss, keptAs);
 }
 
 void SaveErrorReporter::attach(PanelErrorPreviewModel* errors)
@@ -117,9 +140,9 @@ void SaveErrorReporter::saved(const QString& source)
     m_shown.reset();
 }
 
-void SaveErrorReporter::damaged(SavedData data, const QString& keptAs)
+void SaveErrorReporter::damaged(SavedData data, const SetAsideFile& file)
 {
-    m_damaged[data].append(keptAs);
+    m_damaged.append({data, file});
     if (m_errors) {
         show();
     }
@@ -137,8 +160,11 @@ void SaveErrorReporter::show()
         m_damaged.clear();
     }
     QStringList sentences;
-    for (auto kept = m_damaged.cbegin(); kept != m_damaged.cend(); ++kept) {
-        sentences << damageMessage(kept.key(), kept.value());
+    // Each kind of data in a fixed order, its files in the order found.
+    auto found = m_damaged;
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [data, file] : found) {
+        sentences << damageMessage(data, file);
     }
     if (!m_failing.isEmpty()) {
         m_told = true;

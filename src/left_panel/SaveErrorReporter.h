@@ -14,6 +14,17 @@ namespace brenlux {
 enum class SavedData { settings, pins, workspaces, recents, activity };
 inline constexpr qsizetype kSavedDataKinds = 5;
 
+// A file of the user's data found damaged and moved aside at start-up, and what of it was read
+// back into its fresh file.
+struct SetAsideFile {
+    QString keptAs; // where the damaged file was moved
+    int readBack = 0; // rows (for the settings: values) read back
+    std::optional<int> lost; // how many could not be; none when unknown
+    bool estimated = false; // `lost` is reckoned from the parts that could not be read
+
+    bool operator==(const SetAsideFile&) const = default;
+};
+
 // Tells the user once per run, as the left toast's error, that something they change is not
 // being kept: "Brenlux can't save your pins." (or "any of your data." when every kind fails)
 // followed by the first cause. Failures reported
@@ -35,13 +46,13 @@ public:
     void failed(SavedData data, const QString& source, const QString& cause);
     // `source` was written.
     void saved(const QString& source);
-    // The file of `data` was found damaged and moved aside to `keptAs`.
-    void damaged(SavedData data, const QString& keptAs);
+    // A file of `data` was found damaged and moved aside.
+    void damaged(SavedData data, const SetAsideFile& file);
 
     // The card's text for the data that failed, with the first cause.
     static QString message(const QList<SavedData>& data, const QString& cause);
-    // The card's sentence for one kind of data found damaged, with the files kept.
-    static QString damageMessage(SavedData data, const QStringList& keptAs);
+    // The card's sentence for one damaged file: what was read back, and the name it is kept by.
+    static QString damageMessage(SavedData data, const SetAsideFile& file);
     bool hasTold() const { return m_told; }
 
 private:
@@ -50,7 +61,7 @@ private:
 
     QPointer<PanelErrorPreviewModel> m_errors;
     QMap<QString, SavedData> m_failing; // source -> its data, while it fails
-    QMap<SavedData, QStringList> m_damaged; // data -> the damaged files kept, until the card goes
+    QList<std::pair<SavedData, SetAsideFile>> m_damaged; // the damaged files kept, until the card goes
     std::optional<QString> m_cause;
     std::optional<PanelErrorAlertContent> m_shown;
     bool m_told = false;

@@ -122,21 +122,22 @@ std::optional<std::vector<qint64>> placedPositions(const std::vector<std::option
         while (end < count && !kept[end]) {
             ++end;
         }
+        // Checked arithmetic: positions reach both ends of the range (new first pins go below
+        // zero, a run at the end has no upper neighbour).
         const qint64 run = end - i;
         qint64 first = 0;
+        qint64 last = 0;
         if (i > 0) {
-            const qint64 below = positions[i - 1];
-            const qint64 above = end < count ? *stored[end] : std::numeric_limits<qint64>::max();
-            if (above - below - 1 < run) {
+            first = positions[i - 1];
+            if (__builtin_add_overflow(first, 1, &first) || __builtin_add_overflow(first, run - 1, &last)
+                || (end < count && last >= *stored[end])) {
                 return std::nullopt;
             }
-            first = below + 1;
         } else {
-            const qint64 above = *stored[end]; // a list without a kept pin is written whole
-            if (above < std::numeric_limits<qint64>::min() + run) {
+            // A list without a kept pin is written whole, so a run at the top has one below it.
+            if (__builtin_sub_overflow(*stored[end], run, &first)) {
                 return std::nullopt;
             }
-            first = above - run;
         }
         for (qsizetype k = i; k < end; ++k) {
             positions[k] = first + (k - i);

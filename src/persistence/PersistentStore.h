@@ -19,6 +19,8 @@ public:
     const Location& location() const { return m_database.location(); }
     // Set only while the store is opened, never cleared.
     const std::optional<QString>& loadError() const { return m_database.loadError(); }
+    // Why a store read from a disk that takes no writes keeps no change in this run.
+    const std::optional<QString>& notWritten() const { return m_database.notWritten(); }
     // The description of the latest failed write; cleared by a successful save.
     const std::optional<QString>& lastSaveError() const { return m_lastSaveError; }
     bool isUsable() const { return m_database.isUsable(); }
@@ -29,6 +31,9 @@ public:
     const std::optional<QString>& damage() const { return m_database.damage(); }
     // How many rows of the damaged copy were read back into the fresh file.
     int recoveredRows() const { return m_database.recoveredRows(); }
+    // How many could not be: none when unknown; estimated when some of its pages could not be read.
+    const std::optional<int>& unrecoveredRows() const { return m_database.unrecoveredRows(); }
+    bool unrecoveredRowsEstimated() const { return m_database.unrecoveredRowsEstimated(); }
 
     // Told the outcome of every save: none when the rows were written, else why not (for a
     // store that could not be opened, its load error).

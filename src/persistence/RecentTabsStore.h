@@ -48,8 +48,11 @@ public:
     using PersistentStore::damagedCopyPath;
     using PersistentStore::isUsable;
     using PersistentStore::loadError;
+    using PersistentStore::notWritten;
     using PersistentStore::onSaveOutcome;
     using PersistentStore::recoveredRows;
+    using PersistentStore::unrecoveredRows;
+    using PersistentStore::unrecoveredRowsEstimated;
 
     QList<RecentTabVisitRecord> loadAll() const override;
     bool save(const QList<RecentTabVisitRecord>& tabs) override;

@@ -27,6 +27,12 @@ std::optional<QString> storeRefusal(const SingleInstanceLock& lock)
     if (lock.isHeld()) {
         return std::nullopt;
     }
+    // A lock that could not be taken at all says why: no other copy need be running.
+    if (!lock.errorText().isEmpty()) {
+        return QStringLiteral(
+                   "the single-instance lock, which keeps the stores to one copy of Brenlux, could not be taken: ")
+            + lock.errorText();
+    }
     return QStringLiteral("another copy of Brenlux owns the stores");
 }
 

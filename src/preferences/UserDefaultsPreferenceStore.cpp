@@ -1,6 +1,8 @@
 #include "preferences/UserDefaultsPreferenceStore.h"
 
 #include "core/AppPaths.h"
+#include "core/Json.h"
+#include "core/RegularFile.h"
 #include "core/Log.h"
 
 #include <QDateTime>
@@ -22,6 +24,9 @@ BRENLUX_LOG(lcPreferences, "preferences")
 namespace brenlux {
 
 namespace {
+
+// Far more than any preferences file holds; a larger file is not read.
+constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;
 
 const QString kTypeKey = QStringLiteral("$type");
 const QString kValueKey = QStringLiteral("value");
@@ -248,25 +253,25 @@ std::optional<QVariantMap> UserDefaultsPreferenceStore::decode(const QByteArray&
 
 void UserDefaultsPreferenceStore::load()
 {
-    QFile file(m_filePath);
-    if (!file.exists()) {
+    // Only a regular file of a sane size is read: a pipe or a device at the path is not waited
+    // on nor read, and may be fine, so it stays as it is, this run works on the defaults and
+    // writes nothing over it.
+    const SmallFileRead read = readSmallFile(m_filePath, kMaxFileBytes);
+    if (std::holds_alternative<std::monostate>(read)) {
         return;
     }
-    // A file that cannot be opened or read may be fine: it stays as it is, this run works on the
-    // defaults and writes nothing over it.
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly)) {
-        bytes = file.readAll();
-    }
-    if (file.error() != QFileDevice::NoError) {
+    const auto* failure = std::get_if<FileReadError>(&read);
+    if (failure && *failure == FileReadError::unreadable) {
         m_refuseWrites = true;
-        m_lastWriteError = QStringLiteral("the preferences file could not be read: ") + file.errorString();
-        qCWarning(lcPreferences).noquote() << "the preferences file" << m_filePath << "could not be read:"
-                                           << file.errorString() << "- the defaults are used and changes are not saved";
+        m_lastWriteError
+            = QStringLiteral("the preferences file could not be read: it is no regular file, or it may not be read");
+        qCWarning(lcPreferences).noquote() << "the preferences file" << m_filePath << "could not be read"
+                                           << "(no regular file, or no permission, or a read error)"
+                                           << "- the defaults are used and changes are not saved";
         return;
     }
-    file.close();
-    std::optional<Decoded> decoded = decodeKeys(bytes);
+    const QByteArray bytes = failure ? QByteArray() : std::get<QByteArray>(read);
+    std::optional<Decoded> decoded = failure ? std::nullopt : decodeKeys(bytes);
     if (decoded) {
         m_values = std::move(decoded->values);
         m_undecodable = std::move(decoded->undecodable);
@@ -277,24 +282,61 @@ void UserDefaultsPreferenceStore::load()
         }
         return;
     }
-    // Keep the file for the user and start on the defaults.
+    // The parser refuses the file as a whole: keep it for the user and go on with what can be
+    // read of it, member by member (text not in UTF-8 read as Latin-1); a file too large to be
+    // the preferences is not read at all.
+    std::optional<json::SalvagedObject> salvaged;
+    if (!failure) {
+        salvaged = json::salvageObject(json::repairedUtf8(bytes));
+    }
+    QStringList lost;
+    if (salvaged) {
+        for (auto it = salvaged->members.begin(); it != salvaged->members.end(); ++it) {
+            if (auto value = fromJson(it.value())) {
+                m_values.insert(it.key(), *value);
+            } else {
+                m_undecodable.insert(it.key(), it.value());
+            }
+        }
+        lost = salvaged->lost;
+    }
+    const qsizetype readBack = m_values.size() + m_undecodable.size();
+    QString shownLost;
+    for (const QString& key : lost) {
+        shownLost += QStringLiteral(" \"") + key + QLatin1Char('"');
+    }
+    const QString what = failure ? QStringLiteral("is too large to be read")
+        : !salvaged              ? QStringLiteral("could not be read")
+        : lost.isEmpty() && salvaged->whole
+        ? QStringLiteral("could not be read as it is; every value was read back")
+        : QStringLiteral("could not be read whole; %1 values were read back").arg(readBack)
+            + (shownLost.isEmpty() ? QString() : QStringLiteral(", these were not:") + shownLost)
+            + (salvaged->whole ? QString() : QStringLiteral(", and the file breaks off before its end"));
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss"));
     QString aside = m_filePath + QStringLiteral(".unreadable-") + stamp;
     for (int n = 2; QFileInfo::exists(aside); ++n) {
         aside = m_filePath + QStringLiteral(".unreadable-") + stamp + QLatin1Char('-') + QString::number(n);
     }
-    if (QFile::rename(m_filePath, aside)) {
-        m_setAsidePath = aside;
-        qCWarning(lcPreferences).noquote() << "the preferences file" << m_filePath
-                                           << "could not be read; it was kept as" << aside
-                                           << "and the defaults are used";
-    } else {
+    if (!QFile::rename(m_filePath, aside)) {
         // Without the rename, never write over the user's file in this run.
         m_refuseWrites = true;
         m_lastWriteError = QStringLiteral("the unreadable file could not be set aside");
-        qCWarning(lcPreferences).noquote() << "the preferences file" << m_filePath
-                                           << "could not be read nor set aside; the defaults are used"
-                                           << "and changes are not saved";
+        qCWarning(lcPreferences).noquote()
+            << "the preferences file" << m_filePath << what << "- it could not be set aside; changes are not saved";
+        return;
+    }
+    // Members past a break in the text are not counted one by one: how many were lost is then
+    // unknown.
+    m_setAside
+        = {aside, int(readBack), salvaged && salvaged->whole ? std::optional<int>(int(lost.size())) : std::nullopt};
+    qCWarning(lcPreferences).noquote() << "the preferences file" << m_filePath << what << "- it was kept as" << aside;
+    // What was read goes to a new file at once, so that the next start finds it.
+    if (readBack > 0) {
+        m_lastWriteError = write();
+        if (!m_lastWriteError.isEmpty()) {
+            qCWarning(lcPreferences).noquote()
+                << "the preferences could not be saved to" << m_filePath << ":" << m_lastWriteError;
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 namespace brenlux {
 
@@ -23,10 +24,13 @@ namespace brenlux {
 // value) costs that key only: it reads as absent, is logged once, and is written back unchanged
 // when the file is next saved, unless the key is set or removed first.
 //
-// A file that cannot be understood is never overwritten: it is renamed to
-// "defaults.json.unreadable-<time>" beside it, one warning is logged, and the store starts empty.
-// A file that cannot be opened or read (permissions, I/O) stays where it is: the run starts
-// empty, logs why, and writes nothing to it.
+// A file the JSON parser refuses (text not in UTF-8, a number beyond a double, nesting too deep,
+// a broken end) is never overwritten: it is renamed to "defaults.json.unreadable-<time>" beside
+// it and one warning is logged. What can be read of it, member by member with text not in UTF-8
+// read as Latin-1, is kept and written to a new file at once. A file larger than any
+// preferences file is set aside unread. Whatever at the path is no regular file, or cannot be
+// opened or read (permissions, I/O), stays where it is, unread: the run starts empty, logs why,
+// and writes nothing to it.
 class UserDefaultsPreferenceStore final : public PreferenceStore {
 public:
     // The standard location.
@@ -38,8 +42,16 @@ public:
     void removeObject(const QString& key) override;
 
     const QString& filePath() const { return m_filePath; }
+    // A file set aside at creation: where it went, how many of its values were read back, and
+    // how many could not be (none when unknown: the file broke off, or was not read).
+    struct SetAside {
+        QString path;
+        int readBack = 0;
+        std::optional<int> lost;
+    };
+    const SetAside& setAside() const { return m_setAside; }
     // Where an unreadable file was moved at creation; empty when none was.
-    const QString& setAsidePath() const { return m_setAsidePath; }
+    const QString& setAsidePath() const { return m_setAside.path; }
     // The last write failure, empty after a good write; set from the start when this run
     // writes nothing (see above).
     const QString& lastWriteError() const { return m_lastWriteError; }
@@ -67,7 +79,7 @@ private:
     QString write();
 
     QString m_filePath;
-    QString m_setAsidePath;
+    SetAside m_setAside;
     QString m_lastWriteError;
     QVariantMap m_values;
     QJsonObject m_undecodable;

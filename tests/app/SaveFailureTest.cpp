@@ -6,6 +6,7 @@
 #include "left_panel/LeftPanelModel.h"
 #include "left_panel/SaveErrorReporter.h"
 #include "library/LibraryModel.h"
+#include "persistence/ActivityStore.h"
 #include "persistence/BrenluxStore.h"
 #include "io/instance/SingleInstanceLock.h"
 #include "io/xdg/DesktopEntryIndex.h"
@@ -34,6 +35,12 @@
 using namespace brenlux;
 
 namespace {
+
+// A card's text without the places where a kept file's name may break.
+QString withoutBreaks(QString text)
+{
+    return text.remove(QChar(0x200B));
+}
 
 // Read-only files and folders and full disks, made for real: root writes through permission
 // bits, so these tests use read-only bind mounts and small tmpfs mounts instead. They are
@@ -179,7 +186,10 @@ struct AppRun {
         wiring.reportSaveErrors(reporter);
         wiring.makeLibrary();
         wiring.startRecents(window, [this] { return front; }, QStringLiteral("brenlux"));
+        activity = ActivityStore::makeDefault(lock);
+        reportStoreSaves(*activity, SavedData::activity, reporter);
         reporter.attach(&errors);
+        atStart = errors.leftContent();
     }
 
     void pin(const QString& id)
@@ -208,6 +218,8 @@ struct AppRun {
     SaveErrorReporter reporter;
     PanelErrorPreviewModel errors;
     LibraryWiring wiring;
+    std::unique_ptr<ActivityStore> activity;
+    std::optional<PanelErrorAlertContent> atStart; // the card as the start-up left it
     SignalledWindow window;
     std::optional<QString> front;
     int cardsShown = 0;
@@ -266,17 +278,36 @@ TEST_F(SaveFailureTest, WhatCannotBeSavedIsLoggedAndToldOnce)
         enum { seeded, madeInRun, none } pinnedNextRun = none;
         int cardsNextRun = 0;
         bool savesFail = true; // the run's changes are not saved
+        QString toldAtStart; // the card's first sentence before the user changes anything
     };
     const QStringList kept {QStringLiteral("app:kept")};
     const Case cases[] = {
         {"pins file read-only",
-         [](Home& home) { return home.readOnly(home.store(BrenluxStore::fileName)); }, {},
-         {"Brenlux can't save your pins."}, QStringLiteral("Read-only file system"), 0, kept, false, Case::seeded},
+         [](Home& home) { return home.readOnly(home.store(BrenluxStore::fileName)); },
+         {},
+         {"Brenlux can't save your pins."},
+         QStringLiteral("Read-only file system"),
+         0,
+         kept,
+         false,
+         Case::seeded,
+         0,
+         true,
+         {"Brenlux can't save your pins."}},
         // The stores keep their log files between runs, so a read-only folder still reads them:
         // what was saved shows, and only saving fails.
-        {"stores folder read-only", [](Home& home) { return home.readOnly(home.stores()); }, {},
-         {"Brenlux can't save your pins, workspaces and recents."}, QStringLiteral("Read-only file system"), 0,
-         kept, false, Case::seeded},
+        {"stores folder read-only",
+         [](Home& home) { return home.readOnly(home.stores()); },
+         {},
+         {"Brenlux can't save your pins, workspaces, recents and activity records."},
+         QStringLiteral("Read-only file system"),
+         0,
+         kept,
+         false,
+         Case::seeded,
+         0,
+         true,
+         {"Brenlux can't save your pins, workspaces, recents and activity records."}},
         // Without the log files, which a read-only folder can't take, the files are read as
         // they are: what was saved shows all the same.
         {"stores folder read-only, without log files",
@@ -288,23 +319,38 @@ TEST_F(SaveFailureTest, WhatCannotBeSavedIsLoggedAndToldOnce)
              }
              return home.readOnly(home.stores());
          },
-         {}, {"Brenlux can't save your pins, workspaces and recents."}, QStringLiteral("Read-only file system"), 0,
-         kept, false, Case::seeded},
+         {},
+         {"Brenlux can't save your pins, workspaces and recents."},
+         QStringLiteral("Read-only file system"),
+         0,
+         kept,
+         false,
+         Case::seeded},
         {"home read-only",
          [](Home& home) {
              QDir(home.path()).removeRecursively();
              QDir().mkpath(home.path());
              return home.readOnly(home.path());
          },
-         {}, {"Brenlux can't save your settings, pins, workspaces and recents."},
-         QStringLiteral("Read-only file system"), 4, {}, false, Case::none},
+         {},
+         {"Brenlux can't save any of your data."},
+         QStringLiteral("Read-only file system"),
+         5,
+         {},
+         false,
+         Case::none},
         {"disk full at start",
          [](Home& home) {
              QDir(home.stores()).removeRecursively();
              return home.smallDisk(home.stores(), "256k") && fillDisk(home.stores());
          },
-         {}, {"Brenlux can't save your pins, workspaces and recents."}, QStringLiteral("database or disk is full"), 4,
-         {}, false, Case::none},
+         {},
+         {"Brenlux can't save your pins, workspaces, recents and activity records."},
+         QStringLiteral("database or disk is full"),
+         5,
+         {},
+         false,
+         Case::none},
         {"disk full while running",
          [](Home& home) {
              QDir(home.stores()).removeRecursively();
@@ -312,13 +358,24 @@ TEST_F(SaveFailureTest, WhatCannotBeSavedIsLoggedAndToldOnce)
          },
          [](Home& home) { return fillDisk(home.stores()); },
          {"Brenlux can't save your pins, workspaces and recents."},
-         QStringLiteral("database or disk is full"), 0, {}, true, Case::madeInRun},
+         QStringLiteral("database or disk is full"),
+         0,
+         {},
+         true,
+         Case::madeInRun},
         {"store from a newer schema",
          [](Home& home) {
              test::RawDatabase raw(home.store(BrenluxStore::fileName));
              return raw.exec(QStringLiteral("UPDATE Z_METADATA SET value = 'BrenluxModelV2' WHERE key = 'modelVersion'"));
          },
-         {}, {"Brenlux can't save your pins."}, QStringLiteral("BrenluxModelV2"), 1, {}, false, Case::none, 1},
+         {},
+         {"Brenlux can't save your pins."},
+         QStringLiteral("BrenluxModelV2"),
+         1,
+         {},
+         false,
+         Case::none,
+         1},
         {"damaged pins file",
          [](Home& home) {
              QFile file(home.store(BrenluxStore::fileName));
@@ -326,8 +383,36 @@ TEST_F(SaveFailureTest, WhatCannotBeSavedIsLoggedAndToldOnce)
                  && file.write(QByteArray("not a database\n").repeated(300)) > 0;
          },
          // Said once, naming the file kept aside; the run saves into a fresh file.
-         {}, {"Brenlux found your pins damaged and set them aside:"}, QStringLiteral("/Brenlux.sqlite.damaged-"), 0, {},
-         false, Case::madeInRun, 0, false},
+         {},
+         {"Pins damaged, nothing read back: kept as"},
+         QStringLiteral("Brenlux.sqlite.damaged-"),
+         0,
+         {},
+         false,
+         Case::madeInRun,
+         0,
+         false},
+        // A preferences file the parser refuses: what could be read of it is kept, the file is
+        // set aside and the card says so; the next run reads the new file without a card.
+        {"preferences file the parser refuses",
+         [](Home& home) {
+             QDir().mkpath(QFileInfo(home.preferences()).absolutePath());
+             QFile file(home.preferences());
+             return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                 && file.write(
+                        R"({"leftPanelSection": "recents", "calendarFolder": "/home/someone/calendars", "odd": 1e400})")
+                 > 0;
+         },
+         {},
+         {"Settings damaged, 1 of 3 values lost: kept as"},
+         QStringLiteral("defaults.json.unreadable-"),
+         0,
+         kept,
+         false,
+         Case::madeInRun,
+         0,
+         false,
+         {"Settings damaged, 1 of 3 values lost: kept as"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -343,6 +428,11 @@ TEST_F(SaveFailureTest, WhatCannotBeSavedIsLoggedAndToldOnce)
         {
             AppRun run(home, lock, index, clock, scheduler);
             EXPECT_EQ(run.pinned(), c.pinnedAtStart);
+            if (!c.toldAtStart.isEmpty()) {
+                ASSERT_TRUE(run.atStart);
+                EXPECT_TRUE(withoutBreaks(run.atStart->message).startsWith(c.toldAtStart + QLatin1Char(' ')))
+                    << run.atStart->message.toStdString();
+            }
             if (c.during) {
                 ASSERT_TRUE(c.during(home));
             }
@@ -356,7 +446,7 @@ TEST_F(SaveFailureTest, WhatCannotBeSavedIsLoggedAndToldOnce)
             } else {
                 EXPECT_EQ(run.cardsShown, 1);
                 ASSERT_TRUE(run.errors.leftContent());
-                const QString message = run.errors.leftContent()->message;
+                const QString message = withoutBreaks(run.errors.leftContent()->message);
                 EXPECT_TRUE(message.startsWith(c.told + QLatin1Char(' '))) << message.toStdString();
                 EXPECT_TRUE(message.contains(c.cause, Qt::CaseInsensitive)) << message.toStdString();
             }
@@ -428,37 +518,71 @@ TEST_F(SaveFailureTest, AStoreFromANewerSchemaIsNeverOverwritten)
               QList<QVariantList>({{QStringLiteral("kept")}}));
 }
 
-// A store found damaged at start-up is said on the card with the file kept, before what can't
-// be saved, each kind of data in its own sentence; it stays said when the saves succeed again
-// and goes with the card. A card that has gone does not say the damage again.
+// A file found damaged at start-up is said on the card, before what can't be saved, one
+// sentence for each file: how much of it was read back and the name it is kept by (its folder is
+// the data's own). It stays said when the saves succeed again and goes with the card. A card
+// that has gone does not say the damage again.
 TEST(SaveErrorReporterTest, SaysWhatWasFoundDamaged)
 {
+    const struct {
+        SavedData data;
+        SetAsideFile file;
+        const char* sentence;
+    } rows[] = {
+        {SavedData::pins,
+         {"/home/someone/.local/share/Brenlux/Brenlux.sqlite.damaged-1766052000", 101, 217, true},
+         "Pins damaged, about 217 of 318 rows lost: kept as Brenlux.sqlite.damaged-1766052000."},
+        {SavedData::recents,
+         {"/data/Recents.sqlite.damaged-1", 300, 0, false},
+         "Recents damaged, nothing lost: kept as Recents.sqlite.damaged-1."},
+        {SavedData::workspaces,
+         {"/data/Workspaces.sqlite.damaged-1", 1, 2, false},
+         "Workspaces damaged, 2 of 3 rows lost: kept as Workspaces.sqlite.damaged-1."},
+        {SavedData::activity,
+         {"/data/Activity.sqlite.damaged-1", 0, std::nullopt, false},
+         "Activity records damaged, nothing read back: kept as Activity.sqlite.damaged-1."},
+        {SavedData::settings,
+         {"/home/someone/.config/brenlux/defaults.json.unreadable-20261218T104500", 3, 1, false},
+         "Settings damaged, 1 of 4 values lost: kept as defaults.json.unreadable-20261218T104500."},
+        {SavedData::settings,
+         {"/c/defaults.json.unreadable-1", 1, std::nullopt, false},
+         "Settings damaged, only 1 read back: kept as defaults.json.unreadable-1."},
+    };
+    for (const auto& row : rows) {
+        // The kept name may break after its dots and dashes, at no other place.
+        const QString message = SaveErrorReporter::damageMessage(row.data, row.file);
+        EXPECT_EQ(withoutBreaks(message).toStdString(), row.sentence);
+        EXPECT_TRUE(message.contains(QStringLiteral(".\u200Bsqlite"))
+                    || message.contains(QStringLiteral(".\u200Bjson")));
+    }
+
     SaveErrorReporter reporter;
     PanelErrorPreviewModel errors;
-    reporter.damaged(SavedData::recents, QStringLiteral("/data/Recents.sqlite.damaged-1"));
-    reporter.damaged(SavedData::pins, QStringLiteral("/data/Brenlux.sqlite.damaged-1"));
-    reporter.damaged(SavedData::recents, QStringLiteral("/data/RecentTabs.sqlite.damaged-1"));
+    reporter.damaged(SavedData::recents, {QStringLiteral("/data/Recents.sqlite.damaged-1"), 3, 0});
+    reporter.damaged(SavedData::pins, {QStringLiteral("/data/Brenlux.sqlite.damaged-1"), 2, 1});
+    reporter.damaged(SavedData::recents, {QStringLiteral("/data/RecentTabs.sqlite.damaged-1"), 0, std::nullopt});
     EXPECT_FALSE(errors.leftContent());
     reporter.attach(&errors);
-    const QString damage = QStringLiteral(
-        "Brenlux found your pins damaged and set them aside: /data/Brenlux.sqlite.damaged-1. "
-        "Brenlux found your recents damaged and set them aside: /data/Recents.sqlite.damaged-1, /data/RecentTabs.sqlite.damaged-1.");
+    const QString damage = QStringLiteral("Pins damaged, 1 of 3 rows lost: kept as Brenlux.sqlite.damaged-1. "
+                                          "Recents damaged, nothing lost: kept as Recents.sqlite.damaged-1. "
+                                          "Recents damaged, nothing read back: kept as RecentTabs.sqlite.damaged-1.");
     ASSERT_TRUE(errors.leftContent());
-    EXPECT_EQ(errors.leftContent()->message, damage);
+    EXPECT_EQ(withoutBreaks(errors.leftContent()->message), damage);
 
     reporter.failed(SavedData::workspaces, QStringLiteral("Workspaces.sqlite"), QStringLiteral("disk full"));
-    EXPECT_EQ(errors.leftContent()->message, damage + QStringLiteral(" Brenlux can't save your workspaces. Disk full."));
+    EXPECT_EQ(withoutBreaks(errors.leftContent()->message),
+              damage + QStringLiteral(" Brenlux can't save your workspaces. Disk full."));
     reporter.saved(QStringLiteral("Workspaces.sqlite"));
     ASSERT_TRUE(errors.leftContent());
-    EXPECT_EQ(errors.leftContent()->message, damage);
+    EXPECT_EQ(withoutBreaks(errors.leftContent()->message), damage);
 
     // Closed by the user: a failure after it is a card of its own, without the damage.
     SaveErrorReporter second;
     PanelErrorPreviewModel secondErrors;
     second.attach(&secondErrors);
-    second.damaged(SavedData::workspaces, QStringLiteral("/data/Workspaces.sqlite.damaged-7"));
-    EXPECT_EQ(secondErrors.leftContent()->message,
-              QStringLiteral("Brenlux found your workspaces damaged and set them aside: /data/Workspaces.sqlite.damaged-7."));
+    second.damaged(SavedData::workspaces, {QStringLiteral("/data/Workspaces.sqlite.damaged-7"), 4, 0});
+    EXPECT_EQ(withoutBreaks(secondErrors.leftContent()->message),
+              QStringLiteral("Workspaces damaged, nothing lost: kept as Workspaces.sqlite.damaged-7."));
     secondErrors.setLeftContent(std::nullopt);
     second.failed(SavedData::pins, QStringLiteral("Brenlux.sqlite"), QStringLiteral("disk full"));
     ASSERT_TRUE(secondErrors.leftContent());

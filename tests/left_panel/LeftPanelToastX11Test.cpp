@@ -1,6 +1,7 @@
 #include "LeftPanelTestSupport.h"
 
 #include "left_panel/LeftPanelToastController.h"
+#include "left_panel/SaveErrorReporter.h"
 #include "panels/LeftPanelToastWindow.h"
 #include "panels/PanelGeometry.h"
 #include "panels/PanelMorph.h"
@@ -13,6 +14,7 @@
 #include "support/XvfbSession.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QProcess>
@@ -194,6 +196,57 @@ TEST_F(ToastBesidePanel, APressBegunOnTheCardAndDraggedOffDoesNothing)
     clickAt(off);
     EXPECT_TRUE(waitUntil([&] { return client->buttonPresses() == 1; }, 3000));
     EXPECT_EQ(f.library->unpins.size(), 1);
+}
+
+// A file set aside at start-up is said on the card: what was lost and the kept file's own name,
+// without its folder. Screenshots for looking at how much of it the two lines show.
+TEST_F(ToastBesidePanel, ASetAsideFileIsToldOnTheCard)
+{
+    const QRect card = showUndo("Writer");
+    if (HasFatalFailure() || HasFailure()) {
+        return;
+    }
+    // The undo card goes first: it takes the toast before any error.
+    QQuickItem* action = undoButton();
+    ASSERT_NE(action, nullptr);
+    clickAt(centreOf(*action, card));
+    ASSERT_TRUE(waitUntil([&] { return f.library->unpins.isEmpty(); }, 3000));
+    const struct {
+        const char* shot;
+        SavedData data;
+        SetAsideFile file;
+    } rows[] = {
+        {"settings",
+         SavedData::settings,
+         {"/home/someone/.config/brenlux/defaults.json.unreadable-20261218T104500", 14, 2}},
+        {"pins",
+         SavedData::pins,
+         {"/home/someone/.local/share/Brenlux/Brenlux.sqlite.damaged-1766052000", 101, 217, true}},
+        {"activity",
+         SavedData::activity,
+         {"/home/someone/.local/share/Brenlux/Activity.sqlite.damaged-1766052000", 1000, std::nullopt}},
+    };
+    const QString folder = qEnvironmentVariable("BRENLUX_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.shot);
+        SaveErrorReporter reporter;
+        reporter.damaged(row.data, row.file);
+        errors.setLeftContent(std::nullopt);
+        reporter.attach(&errors);
+        ASSERT_TRUE(waitUntil([&] { return toast->property("kind").toString() == "error"; }));
+        QQuickItem* message = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            message = toast->window()->content().item()->findChild<QQuickItem*>(QStringLiteral("errorCardMessage"));
+            return message != nullptr && message->property("text").toString() == errors.leftContent()->message;
+        }));
+        waitUntil([] { return false; }, 300);
+        EXPECT_TRUE(message->property("text").toString().contains(QFileInfo(row.file.keptAs).fileName().first(7)));
+        EXPECT_TRUE(QGuiApplication::primaryScreen()
+                        ->grabWindow(0)
+                        .copy(card.adjusted(-40, -40, 40, 40))
+                        .save(folder + QStringLiteral("/left-toast-set-aside-%1.png").arg(QLatin1String(row.shot))));
+    }
 }
 
 } // namespace

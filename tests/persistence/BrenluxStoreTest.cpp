@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 using namespace brenlux;
 using brenlux::test::RawDatabase;
@@ -192,6 +193,58 @@ TEST_F(BrenluxStoreTest, SavesInARowReadBackAsTheirLists)
     EXPECT_EQ(BrenluxStore(StoreLocation::file(path())).loadAll(), (QList<PinnedAppRecord> {pin("bad-date", "Now good", 6), d}));
 }
 
+// New first pins take the positions below the first one (-1, -2, ...); a pin added after them at
+// the end of the list takes the next position up rather than making the store write the list again.
+TEST_F(BrenluxStoreTest, APinAddedAfterPinsBelowZeroTakesTheNextPosition)
+{
+    const auto a = pin("a", "A", 1);
+    const auto x = pin("x", "X", 2);
+    const auto y = pin("y", "Y", 3);
+    const auto b = pin("b", "B", 4);
+    BrenluxStore store(StoreLocation::file(path()));
+    for (const QList<PinnedAppRecord>& saved : QList<QList<PinnedAppRecord>> {{a}, {x, a}, {y, x, a}, {y, x}, {y, x, b}}) {
+        ASSERT_TRUE(store.save(saved));
+        EXPECT_EQ(BrenluxStore(StoreLocation::file(path())).loadAll(), saved);
+    }
+    RawDatabase raw(path());
+    QList<QVariantList> positions;
+    for (const QVariantList& row : raw.rows(QStringLiteral("SELECT bundleIdentifier, position FROM PinnedApp ORDER BY position"))) {
+        positions << QVariantList {row.at(0).toString(), row.at(1).toLongLong()};
+    }
+    EXPECT_EQ(positions, (QList<QVariantList> {{QStringLiteral("y"), qint64(-2)},
+                                               {QStringLiteral("x"), qint64(-1)},
+                                               {QStringLiteral("b"), qint64(0)}}));
+}
+
+// A seeded random run of what people do with pins: pin at the end or at the top, insert again and
+// again at one place, unpin, move. After each step the file, read by a fresh store, holds the list
+// the user made.
+TEST_F(BrenluxStoreTest, ARandomRunOfChangesReadsBackAsEachList)
+{
+    std::mt19937 random(20260302);
+    const auto below = [&](qsizetype bound) { return qsizetype(std::uniform_int_distribution<qsizetype>(0, bound - 1)(random)); };
+    QList<PinnedAppRecord> list;
+    int made = 0;
+    BrenluxStore store(StoreLocation::file(path()));
+    for (int step = 0; step < 300; ++step) {
+        const auto fresh = [&] {
+            ++made;
+            return pin(QStringLiteral("org.example.P%1").arg(made), QStringLiteral("P%1").arg(made), made % 60);
+        };
+        switch (list.size() < 2 ? below(3) : below(6)) {
+        case 0: list.append(fresh()); break;
+        case 1: list.prepend(fresh()); break;
+        case 2: list.insert(std::min<qsizetype>(1, list.size()), fresh()); break;
+        case 3: list.removeAt(below(list.size())); break;
+        case 4: list.move(below(list.size()), below(list.size())); break;
+        default: list.removeLast(); break;
+        }
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(store.save(list));
+        ASSERT_EQ(BrenluxStore(StoreLocation::file(path())).loadAll(), list);
+    }
+}
+
 TEST_F(BrenluxStoreTest, FileUsesWalAndRecordsTheModelVersion)
 {
     {
@@ -332,6 +385,19 @@ TEST_F(BrenluxStoreTest, OnlyTheHolderOfTheInstanceLockOpensTheDefaultStore)
     EXPECT_TRUE(refused->loadError());
     EXPECT_FALSE(refused->save({pin("a", "A")}));
     EXPECT_FALSE(QFileInfo::exists(defaultPath));
+
+    // Without a private runtime folder no lock can be taken: the stores say so, not that
+    // another copy owns them.
+    SingleInstanceLock nowhere {QString()};
+    ASSERT_EQ(nowhere.tryAcquire(), SingleInstanceLock::Status::failed);
+    auto unlocked = BrenluxStore::makeDefault(nowhere);
+    EXPECT_FALSE(unlocked->isUsable());
+    ASSERT_TRUE(unlocked->loadError());
+    EXPECT_TRUE(unlocked->loadError()->contains(QStringLiteral("no private runtime folder")))
+        << unlocked->loadError()->toStdString();
+    EXPECT_FALSE(unlocked->loadError()->contains(QStringLiteral("another copy")))
+        << unlocked->loadError()->toStdString();
+    EXPECT_EQ(*refused->loadError(), QStringLiteral("another copy of Brenlux owns the stores"));
 
     auto owned = BrenluxStore::makeDefault(holder);
     EXPECT_EQ(owned->location(), StoreLocation::file(defaultPath));

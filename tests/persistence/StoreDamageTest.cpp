@@ -156,6 +156,8 @@ TEST_F(StoreDamageTest, TheReadableRowsOfADamagedFileAreReadBack)
         qsizetype loaded = 0;
         int recovered = 0;
         QString keptAs;
+        std::optional<int> unrecovered;
+        bool estimated = false;
     };
     struct Kind {
         const char* name;
@@ -169,14 +171,24 @@ TEST_F(StoreDamageTest, TheReadableRowsOfADamagedFileAreReadBack)
          [](const QString& path) {
              BrenluxStore store(StoreLocation::file(path));
              const auto pins = store.loadAll();
-             return Reopened {isInOrderWithin(pins, manyPins(300)), pins.size(), store.recoveredRows(), store.damagedCopyPath()};
+             return Reopened {isInOrderWithin(pins, manyPins(300)),
+                              pins.size(),
+                              store.recoveredRows(),
+                              store.damagedCopyPath(),
+                              store.unrecoveredRows(),
+                              store.unrecoveredRowsEstimated()};
          }},
         {"recents", QStringLiteral("Recents.sqlite"),
          [](const QString& path) { return RecentsStore(StoreLocation::file(path)).save(manyVisits(300)); },
          [](const QString& path) {
              RecentsStore store(StoreLocation::file(path));
              const auto visits = store.loadAll();
-             return Reopened {isInOrderWithin(visits, manyVisits(300)), visits.size(), store.recoveredRows(), store.damagedCopyPath()};
+             return Reopened {isInOrderWithin(visits, manyVisits(300)),
+                              visits.size(),
+                              store.recoveredRows(),
+                              store.damagedCopyPath(),
+                              store.unrecoveredRows(),
+                              store.unrecoveredRowsEstimated()};
          }},
     };
     for (const Kind& kind : kinds) {
@@ -198,8 +210,13 @@ TEST_F(StoreDamageTest, TheReadableRowsOfADamagedFileAreReadBack)
             if (damage.somethingReadable) {
                 EXPECT_GT(first.recovered, 0);
                 EXPECT_LT(first.recovered, 300);
+                // How many rows were lost is reckoned from the pages: within a fifth of the 300 written.
+                ASSERT_TRUE(first.unrecovered);
+                EXPECT_TRUE(first.estimated);
+                EXPECT_NEAR(first.recovered + *first.unrecovered, 300, 60);
             } else {
                 EXPECT_EQ(first.recovered, 0);
+                EXPECT_FALSE(first.unrecovered) << "nothing tells how many rows a file that is no database held";
             }
             QFile kept(first.keptAs);
             ASSERT_TRUE(kept.open(QIODevice::ReadOnly));

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <limits>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -95,40 +96,61 @@ TEST(UserDefaultsPreferenceStore, RemoveAndOverwrite)
 struct CorruptCase {
     const char* name;
     QByteArray content;
+    QVariantMap kept; // what can still be read
 };
 
+// The file as it was is kept aside, never overwritten; what could be read of it goes to a new
+// file at once, and new values join it.
 TEST(UserDefaultsPreferenceStore, UnreadableFileIsSetAsideNeverOverwritten)
 {
     const CorruptCase cases[] = {
-        {"not JSON", "{\"screenEdge\": \"left\", oops"},
-        {"top level is a list", "[1, 2, 3]"},
-        {"binary junk", QByteArray("\xff\xfe\x00garbage", 10)},
+        {"not JSON", "{\"screenEdge\": \"left\", oops", {{QStringLiteral("screenEdge"), QStringLiteral("left")}}},
+        {"cut off inside a value",
+         "{\"screenEdge\": \"left\", \"closeDelay\": 30",
+         {{QStringLiteral("screenEdge"), QStringLiteral("left")}}},
+        {"top level is a list", "[1, 2, 3]", {}},
+        {"binary junk", QByteArray("\xff\xfe\x00garbage", 10), {}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("defaults.json"));
         writeAll(path, c.content);
         UserDefaultsPreferenceStore store(path);
-        EXPECT_FALSE(store.object(QStringLiteral("a")).isValid()) << c.name;
-        ASSERT_FALSE(store.setAsidePath().isEmpty()) << c.name;
-        EXPECT_EQ(readAll(store.setAsidePath()), c.content) << c.name;
-        EXPECT_FALSE(QFile::exists(path)) << c.name;
+        EXPECT_FALSE(store.object(QStringLiteral("a")).isValid());
+        for (auto it = c.kept.begin(); it != c.kept.end(); ++it) {
+            EXPECT_EQ(store.object(it.key()), it.value());
+        }
+        EXPECT_FALSE(store.object(QStringLiteral("closeDelay")).isValid());
+        ASSERT_FALSE(store.setAsidePath().isEmpty());
+        EXPECT_EQ(store.setAside().readBack, c.kept.size());
+        EXPECT_FALSE(store.setAside().lost) << "how much the broken file held is unknown";
+        EXPECT_EQ(readAll(store.setAsidePath()), c.content);
+        EXPECT_EQ(QFile::exists(path), !c.kept.isEmpty());
 
-        // New values go to a fresh file; the kept copy is untouched.
+        // New values go to the new file; the kept copy is untouched.
         store.setObject(QStringLiteral("fresh"), true);
-        EXPECT_EQ(UserDefaultsPreferenceStore(path).object(QStringLiteral("fresh")), QVariant(true)) << c.name;
-        EXPECT_EQ(readAll(store.setAsidePath()), c.content) << c.name;
+        UserDefaultsPreferenceStore next(path);
+        EXPECT_EQ(next.object(QStringLiteral("fresh")), QVariant(true));
+        for (auto it = c.kept.begin(); it != c.kept.end(); ++it) {
+            EXPECT_EQ(next.object(it.key()), it.value());
+        }
+        EXPECT_EQ(readAll(store.setAsidePath()), c.content);
     }
 }
 
 // A value this version cannot decode (one a later version may write) costs that key only: the
 // other settings stay, the file stays as it is until a change is saved, and the value is written
-// back as it was.
+// back as it was. A value the JSON parser refuses, so that it refuses the whole file, costs no
+// more: the file is set aside as it was, what can be read of it is kept and written at once.
 TEST(UserDefaultsPreferenceStore, AValueThatCannotBeDecodedCostsOnlyItsKey)
 {
+    const QVariant absent;
     const struct {
         const char* name;
         QByteArray value;
+        bool setAside = false;
+        QVariant read; // what "odd" reads as
     } cases[] = {
         {"null", "null"},
         {"unknown tag", R"({"$type": "mystery", "value": 1})"},
@@ -137,6 +159,12 @@ TEST(UserDefaultsPreferenceStore, AValueThatCannotBeDecodedCostsOnlyItsKey)
         {"tag with a third member", R"({"$type": "real", "value": 1, "unit": "s"})"},
         {"null inside a list", "[1, null]"},
         {"unknown tag inside a dictionary", R"({"inner": {"$type": "date", "value": "2030-01-01"}})"},
+        // What an editor saving in Latin-1 writes for "\u00e9": read as the Latin-1 it is.
+        {"text with invalid UTF-8", "\"caf\xe9\"", true, QStringLiteral("caf\u00e9")},
+        {"number beyond the range of a double", "1e400", true, absent},
+        {"value nested 3000 deep", QByteArray(3000, '[') + QByteArray(3000, ']'), true, absent},
+        {"dictionary nested 3000 deep", QByteArray("{\"a\": ").repeated(3000) + "1" + QByteArray(3000, '}'), true,
+         absent},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,13 +175,29 @@ TEST(UserDefaultsPreferenceStore, AValueThatCannotBeDecodedCostsOnlyItsKey)
         writeAll(path, content);
         brenlux::test::LogCapture log;
         UserDefaultsPreferenceStore store(path);
-        EXPECT_TRUE(store.setAsidePath().isEmpty());
         EXPECT_TRUE(store.lastWriteError().isEmpty());
         EXPECT_EQ(store.object(QStringLiteral("calendarFolder")), QVariant(QStringLiteral("/home/someone/calendars")));
         EXPECT_EQ(store.object(QStringLiteral("screenEdge")), QVariant(QStringLiteral("left")));
         EXPECT_EQ(store.object(QStringLiteral("onboardingCompleted")), QVariant(true));
-        EXPECT_FALSE(store.object(QStringLiteral("odd")).isValid());
+        EXPECT_EQ(store.object(QStringLiteral("odd")), c.read);
         EXPECT_EQ(log.count(QtWarningMsg, "preferences"), 1);
+        if (c.setAside) {
+            // The file as it was is kept aside; what was read is in a new file, which the next
+            // start reads without setting anything aside.
+            ASSERT_FALSE(store.setAsidePath().isEmpty());
+            EXPECT_EQ(readAll(store.setAsidePath()), content);
+            EXPECT_EQ(store.setAside().readBack, c.read.isValid() ? 4 : 3);
+            EXPECT_EQ(store.setAside().lost, c.read.isValid() ? 0 : 1);
+            EXPECT_EQ(log.contains(QStringLiteral("\"odd\"")), !c.read.isValid());
+            UserDefaultsPreferenceStore next(path);
+            EXPECT_TRUE(next.setAsidePath().isEmpty());
+            EXPECT_EQ(next.object(QStringLiteral("calendarFolder")),
+                      QVariant(QStringLiteral("/home/someone/calendars")));
+            EXPECT_EQ(next.object(QStringLiteral("onboardingCompleted")), QVariant(true));
+            EXPECT_EQ(next.object(QStringLiteral("odd")), c.read);
+            continue;
+        }
+        EXPECT_TRUE(store.setAsidePath().isEmpty());
         EXPECT_TRUE(log.contains(QStringLiteral("\"odd\"")));
         EXPECT_FALSE(log.contains(QStringLiteral("could not be read")));
         EXPECT_EQ(readAll(path), content) << "the file stays as it is until a change is saved";
@@ -168,6 +212,46 @@ TEST(UserDefaultsPreferenceStore, AValueThatCannotBeDecodedCostsOnlyItsKey)
         // A value set under the key replaces the kept one.
         store.setObject(QStringLiteral("odd"), qint64(3));
         EXPECT_EQ(UserDefaultsPreferenceStore(path).object(QStringLiteral("odd")), QVariant(qint64(3)));
+    }
+}
+
+// What is at the path is read only when it is a regular file of a sane size: a pipe or a device
+// is neither read nor written, a file too large to be the preferences is set aside unread.
+TEST(UserDefaultsPreferenceStore, OnlyARegularFileOfASaneSizeIsRead)
+{
+    {
+        SCOPED_TRACE("a pipe");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("defaults.json"));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        UserDefaultsPreferenceStore store(path); // returns at once: no writer ever comes
+        EXPECT_FALSE(store.lastWriteError().isEmpty());
+        EXPECT_TRUE(store.setAsidePath().isEmpty());
+        store.setObject(QStringLiteral("fresh"), true);
+        EXPECT_EQ(store.object(QStringLiteral("fresh")), QVariant(true));
+        EXPECT_EQ(QFileInfo(path).isFile(), false) << "the pipe stays";
+        EXPECT_TRUE(QFileInfo(path).exists());
+    }
+    {
+        SCOPED_TRACE("a link to the zero device");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("defaults.json"));
+        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path));
+        UserDefaultsPreferenceStore store(path);
+        EXPECT_FALSE(store.lastWriteError().isEmpty());
+        EXPECT_TRUE(store.setAsidePath().isEmpty());
+        EXPECT_TRUE(QFileInfo(path).isSymLink());
+    }
+    {
+        SCOPED_TRACE("a file of 20 MiB");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("defaults.json"));
+        writeAll(path, "{\"a\": \"" + QByteArray(20 * 1024 * 1024, 'x') + "\"}");
+        UserDefaultsPreferenceStore store(path);
+        EXPECT_TRUE(store.lastWriteError().isEmpty());
+        ASSERT_FALSE(store.setAsidePath().isEmpty());
+        EXPECT_EQ(QFileInfo(store.setAsidePath()).size(), 20 * 1024 * 1024 + 9);
+        EXPECT_FALSE(store.object(QStringLiteral("a")).isValid());
     }
 }
 

@@ -387,6 +387,44 @@ int copyReadableRows(sqlite3* source, sqlite3* target, const StoreEntity& entity
     return written;
 }
 
+// How many rows the table of `entity` held in a damaged copy, reckoned from its pages: the
+// cells of the leaf pages SQLite can still read and, for each page it cannot, as many as a
+// readable leaf holds on average (then `estimated` is set). None when its pages cannot be walked.
+std::optional<int> rowsInPages(sqlite3* source, const StoreEntity& entity, bool& estimated)
+{
+    const QByteArray sql = "SELECT pagetype, count(*), sum(ncell) FROM dbstat('main') WHERE name = ? GROUP BY pagetype";
+    sqlite3_stmt* prepared = nullptr;
+    if (sqlite3_prepare_v2(source, sql.constData(), int(sql.size()), &prepared, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(prepared);
+        return std::nullopt;
+    }
+    const Statement statement(prepared);
+    const QByteArray name = entity.name.toUtf8();
+    sqlite3_bind_text(prepared, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    sqlite3_int64 leafPages = 0;
+    sqlite3_int64 leafCells = 0;
+    sqlite3_int64 unreadablePages = 0;
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(prepared)) == SQLITE_ROW) {
+        const QByteArray type(reinterpret_cast<const char*>(sqlite3_column_text(prepared, 0)),
+                              sqlite3_column_bytes(prepared, 0));
+        if (type == "leaf") {
+            leafPages += sqlite3_column_int64(prepared, 1);
+            leafCells += sqlite3_column_int64(prepared, 2);
+        } else if (type == "corrupted") {
+            unreadablePages += sqlite3_column_int64(prepared, 1);
+        }
+    }
+    if (step != SQLITE_DONE || (leafPages == 0 && unreadablePages > 0)) {
+        return std::nullopt;
+    }
+    if (unreadablePages > 0) {
+        estimated = true;
+        leafCells += (unreadablePages * leafCells + leafPages / 2) / leafPages;
+    }
+    return int(std::min<sqlite3_int64>(leafCells, std::numeric_limits<int>::max()));
+}
+
 } // namespace
 
 namespace {
@@ -409,8 +447,6 @@ SqliteStore::SqliteStore(const StoreModel& model, StoreLocation location, std::o
 {
     static std::atomic<int> counter{0};
     m_connectionName = QStringLiteral("brenlux-store-%1").arg(++counter);
-    // Why the store, read from a disk that takes no writes, is not written.
-    std::optional<QString> notWritten;
     if (refusal) {
         m_loadError = *refusal;
     } else {
@@ -439,11 +475,20 @@ SqliteStore::SqliteStore(const StoreModel& model, StoreLocation location, std::o
                 m_readOnly = false;
                 m_loadError = writable;
             } else {
-                notWritten = writable;
+                m_notWritten = writable;
+            }
+        }
+        // SQLite opens a file that takes no writes for reading without a word: say so now,
+        // before the first save fails.
+        if (!m_loadError && !m_notWritten && m_open && m_location.isFile()) {
+            sqlite3* handle = nativeHandle(database());
+            if (handle != nullptr && sqlite3_db_readonly(handle, "main") == 1) {
+                const QString refusal = writeRefusal(m_location.path);
+                m_notWritten = refusal.isEmpty() ? QStringLiteral("the file is open for reading only") : refusal;
             }
         }
     }
-    if (!m_loadError && !notWritten) {
+    if (!m_loadError && !m_notWritten) {
         return;
     }
     // A folder that takes no writes is said once, for all the stores in it; each store then
@@ -456,7 +501,7 @@ SqliteStore::SqliteStore(const StoreModel& model, StoreLocation location, std::o
     const QString what = m_loadError
         ? QStringLiteral("can't be used in this run, its rows are not read and changes to it are not saved:")
         : QStringLiteral("is read in this run but not written:");
-    const QString why = m_loadError ? *m_loadError : *notWritten;
+    const QString why = m_loadError ? *m_loadError : *m_notWritten;
     if (folderCause.isEmpty()) {
         qCWarning(lcStore).noquote() << "the store" << shownPath() << what << why;
     } else {
@@ -768,15 +813,26 @@ void SqliteStore::recoverRows()
         return;
     }
     int recovered = 0;
+    std::optional<int> held = 0;
     for (const StoreEntity& entity : m_model.entities) {
         recovered += copyReadableRows(source.get(), target, entity);
+        const std::optional<int> rows = held ? rowsInPages(source.get(), entity, m_unrecoveredEstimated) : std::nullopt;
+        held = rows ? std::optional<int>(*held + *rows) : std::nullopt;
     }
     if (sqlite3_exec(target, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         sqlite3_exec(target, "ROLLBACK", nullptr, nullptr, nullptr);
         recovered = 0;
     }
     m_recoveredRows = recovered;
-    qCWarning(lcStore).noquote() << recovered << "rows read back from the damaged store file" << m_damagedCopyPath;
+    if (held) {
+        m_unrecoveredRows = std::max(0, *held - recovered);
+    }
+    qCWarning(lcStore).noquote() << recovered << "rows read back from the damaged store file" << m_damagedCopyPath
+                                 << "-"
+                                 << (!m_unrecoveredRows ? QStringLiteral("how many could not be is unknown")
+                                         : m_unrecoveredEstimated
+                                         ? QStringLiteral("about %1 could not be").arg(*m_unrecoveredRows)
+                                         : QStringLiteral("%1 could not be").arg(*m_unrecoveredRows));
 }
 
 std::optional<QList<QVariantList>> SqliteStore::fetch(const QString& entityName, const QStringList& attributeNames,

@@ -60,6 +60,8 @@ public:
     const StoreModel& model() const { return m_model; }
     const StoreLocation& location() const { return m_location; }
     const std::optional<QString>& loadError() const { return m_loadError; }
+    // Why a store opened for reading only (the disk takes no writes) saves nothing in this run.
+    const std::optional<QString>& notWritten() const { return m_notWritten; }
     bool isUsable() const;
 
     // Lets SQLite give back the pages it keeps cached for every store open on the calling
@@ -103,6 +105,11 @@ public:
     const std::optional<QString>& damage() const { return m_damage; }
     // How many rows of the damaged copy were read back into the fresh file.
     int recoveredRows() const { return m_recoveredRows; }
+    // How many rows of the damaged copy could not be read back: none when unknown (SQLite can't
+    // walk its pages); reckoned from the pages it can read when some could not be
+    // (unrecoveredRowsEstimated()).
+    const std::optional<int>& unrecoveredRows() const { return m_unrecoveredRows; }
+    bool unrecoveredRowsEstimated() const { return m_unrecoveredEstimated; }
 
 private:
     QSqlDatabase database() const;
@@ -125,9 +132,12 @@ private:
     StoreLocation m_location;
     std::optional<QString> m_loadError;
     std::optional<QString> m_damage;
+    std::optional<QString> m_notWritten;
     QString m_connectionName;
     QString m_damagedCopyPath;
     int m_recoveredRows = 0;
+    std::optional<int> m_unrecoveredRows;
+    bool m_unrecoveredEstimated = false;
     bool m_open = false;
     bool m_readOnly = false; // opened for reading only: the disk takes no writes
 };
