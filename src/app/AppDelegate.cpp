@@ -44,6 +44,7 @@
 #include "platform/x11/X11HotKeyRegistrar.h"
 #include "platform/x11/X11KeyCapture.h"
 #include "platform/x11/X11KeyWindowSystem.h"
+#include "platform/x11/X11MoveReleaseGuard.h"
 #include "platform/x11/X11WindowShaper.h"
 #include "io/xdg/DesktopEntryIndex.h"
 #include "io/xdg/MimeAppsList.h"
@@ -171,7 +172,8 @@ void AppDelegate::openStores()
 }
 
 // The connections to the X server: typed keys for the app's own monitors, the global hot keys,
-// the client windows with the active one, and the active window's app.
+// the client windows with the active one, the active window's app, and the end of a window move
+// whose release the window manager missed.
 void AppDelegate::connectToDesktop()
 {
     m_desktop.keyCapture = std::make_unique<X11KeyCapture>();
@@ -180,6 +182,7 @@ void AppDelegate::connectToDesktop()
     m_desktop.activeWindowWatcher = std::make_unique<X11ActiveWindowWatcher>();
     m_desktop.frontmostApp = std::make_unique<X11FrontmostApp>(*m_desktop.clientWindows, *m_foundation.desktopEntries,
                                                                QGuiApplication::desktopFileName());
+    m_desktop.moveReleaseGuard = std::make_unique<X11MoveReleaseGuard>();
 }
 
 // The settings model, with every section's standard value before anything reads it (the stored
@@ -287,8 +290,8 @@ void AppDelegate::buildPanelModels()
     m_models.right->makeModel();
 }
 
-// The models on their panels; the onboarding's close and finish through the coordinator, and
-// its Return and Escape.
+// The models on their panels; the onboarding's close and finish through the coordinator, its
+// Return and Escape, and the other applications' windows kept clear of its panel.
 void AppDelegate::attachPanelModels()
 {
     m_models.left->attachPanel(*m_panels.left, m_reduceMotionQuery, *m_desktop.keyCapture);
@@ -296,6 +299,7 @@ void AppDelegate::attachPanelModels()
     m_models.right->wireCoordinator(*m_panels.coordinator);
     m_panels.onboarding->wireActions(*m_panels.coordinator);
     m_panels.onboarding->attachKeys(*m_desktop.keyCapture);
+    m_panels.onboarding->keepWindowsClear(*m_desktop.clientWindows, *m_desktop.activeWindowWatcher);
 }
 
 // The panels' display placement, and any change of the screens, their geometry or their work

@@ -63,6 +63,7 @@ class X11ClientWindows;
 class X11FrontmostApp;
 class X11HotKeyRegistrar;
 class X11KeyCapture;
+class X11MoveReleaseGuard;
 
 // The status menu's preview switch for reduced motion.
 class SimulatedReduceMotion final : public QObject {
@@ -168,6 +169,8 @@ private:
         std::unique_ptr<ActiveWindowWatching> activeWindowWatcher;
         // The one resolver of the active window's app, for every reader.
         std::unique_ptr<X11FrontmostApp> frontmostApp;
+        // Ends a toolbar's window move whose release the window manager missed.
+        std::unique_ptr<X11MoveReleaseGuard> moveReleaseGuard;
     } m_desktop;
 
     struct Settings {

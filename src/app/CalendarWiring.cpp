@@ -7,6 +7,7 @@
 #include "io/calendar/VdirCalendarSource.h"
 #include "io/xdg/DesktopEntryIndex.h"
 #include "io/xdg/MimeAppsList.h"
+#include "panels/PanelGeometry.h"
 #include "preferences/PreferenceStore.h"
 #include "preferences/SettingsModel.h"
 #include "right_panel/RightPanelModel.h"
@@ -16,8 +17,10 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace brenlux {
@@ -77,6 +80,22 @@ CalendarWiring::CalendarWiring(PreferenceStore& store, FolderChooser chooseFolde
 
 CalendarWiring::~CalendarWiring() = default;
 
+QPoint CalendarWiring::besideWindow(const QRect& owner, const QRect& area, const QSize& size)
+{
+    // The wider side of the area beside the owner.
+    QRect side = area;
+    if (area.right() - owner.right() >= owner.left() - area.left()) {
+        side.setLeft(std::min(owner.right() + 1, area.right()));
+    } else {
+        side.setRight(std::max(owner.left() - 1, area.left()));
+    }
+    QRectF placed(QPointF(0, 0), QSizeF(size));
+    placed.moveCenter(QRectF(side).center());
+    // Inside the side where it fits, else inside the area.
+    const QRectF bounds = placed.width() <= side.width() ? QRectF(side) : QRectF(area);
+    return fitFrameWithinBounds(placed, bounds).frame.topLeft().toPoint();
+}
+
 CalendarWiring::FolderChooser CalendarWiring::folderDialog(std::function<QWindow*()> parent)
 {
     return [parent](const QString& start, std::function<void(std::optional<QString>)> answer) {
@@ -90,6 +109,13 @@ CalendarWiring::FolderChooser CalendarWiring::folderDialog(std::function<QWindow
             dialog->winId();
             if (QWindow* own = dialog->windowHandle()) {
                 own->setTransientParent(owner);
+            }
+            // A window manager centres a dialog on its owner; over an always-on-top panel (the
+            // onboarding's) that puts half of it under the panel. It stands beside it instead.
+            if (owner->flags().testFlag(Qt::WindowStaysOnTopHint) && owner->screen() != nullptr) {
+                dialog->adjustSize();
+                dialog->move(besideWindow(owner->frameGeometry(), owner->screen()->availableGeometry(),
+                                          dialog->frameGeometry().size()));
             }
         }
         QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, answer](int result) {

@@ -5,6 +5,9 @@
 #include "system/RunningAppInstance.h"
 
 #include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QPointer>
 #include <QTimeZone>
 
@@ -47,6 +50,9 @@ public:
     // A folder dialog that does not block, a child of the window `parent` gives when it opens
     // (none: a window of its own).
     static FolderChooser folderDialog(std::function<QWindow*()> parent = {});
+    // Where a window of `size` stands in `area` beside `owner`: centred in the wider part of the
+    // area left or right of it, clear of it when it fits there.
+    static QPoint besideWindow(const QRect& owner, const QRect& area, const QSize& size);
     ~CalendarWiring();
 
     VdirCalendarSource& source() const { return *m_source; }

@@ -2,6 +2,7 @@
 
 #include "app/AppWindow.h"
 #include "app/WindowCoordinator.h"
+#include "core/ActiveWindowWatching.h"
 #include "io/xdg/DesktopEntryIndex.h"
 #include "onboarding/OnboardingController.h"
 #include "onboarding/OnboardingKeyMonitor.h"
@@ -10,6 +11,7 @@
 #include "panels/PanelCoordinator.h"
 #include "panels/PanelShortcutController.h"
 #include "panels/SidePanelController.h"
+#include "platform/x11/X11ClientWindows.h"
 #include "platform/x11/X11KeyCapture.h"
 #include "platform/x11/X11KeyWindowSystem.h"
 #include "preferences/AppPreferences.h"
@@ -20,10 +22,14 @@
 #include "system/AccessibilityTrustRequest.h"
 #include "system/PermissionStatusController.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QQmlEngine>
+#include <QScreen>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace brenlux {
 
@@ -94,6 +100,53 @@ std::function<QWindow*()> OnboardingWiring::dialogParent() const
         }
         return QGuiApplication::focusWindow();
     };
+}
+
+std::optional<QRect> OnboardingWiring::clearOfPanel(const QRect& panel, const QRect& area, const QRect& frame)
+{
+    if (!frame.intersects(panel)) {
+        return std::nullopt;
+    }
+    QRect side = area;
+    if (area.right() - panel.right() >= panel.left() - area.left()) {
+        side.setLeft(panel.right() + 1);
+    } else {
+        side.setRight(panel.left() - 1);
+    }
+    if (side.width() <= 0) {
+        return std::nullopt;
+    }
+    QRect placed(frame.topLeft(), QSize(std::min(frame.width(), side.width()), frame.height()));
+    placed.moveLeft(side.left() == area.left() ? side.right() + 1 - placed.width() : side.left());
+    return placed;
+}
+
+void OnboardingWiring::keepWindowsClear(X11ClientWindows& windows, ActiveWindowWatching& active)
+{
+    QPointer<OnboardingModel> model(m_model.get());
+    QPointer<QWindow> panel(m_controller->panel().panel());
+    QPointer<X11ClientWindows> clients(&windows);
+    QObject::connect(&active, &ActiveWindowWatching::activeWindowChanged, panel.data(), [model, panel, clients] {
+        if (!model || !panel || !clients || !model->isPresented() || !panel->isVisible()
+            || panel->screen() == nullptr) {
+            return;
+        }
+        const std::uint32_t window = clients->activeWindow();
+        const auto& known = clients->windows();
+        const auto entry = std::find_if(known.begin(), known.end(),
+                                        [window](const X11ClientWindow& w) { return w.window == window; });
+        // The app's own windows are placed where the app puts them.
+        if (window == 0 || (entry != known.end() && entry->pid == QCoreApplication::applicationPid())) {
+            return;
+        }
+        const auto frame = clients->frame(window);
+        if (!frame) {
+            return;
+        }
+        if (const auto clear = clearOfPanel(panel->frameGeometry(), panel->screen()->availableGeometry(), *frame)) {
+            clients->placeFrame(window, *clear);
+        }
+    });
 }
 
 void OnboardingWiring::attachKeys(X11KeyCapture& capture)

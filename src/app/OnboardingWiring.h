@@ -3,9 +3,11 @@
 #include "core/Subscription.h"
 
 #include <QList>
+#include <QRect>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QQmlEngine;
 class QWindow;
@@ -13,6 +15,7 @@ class QWindow;
 namespace brenlux {
 
 class AccessSetupModel;
+class ActiveWindowWatching;
 class AccessibilityTrustRequest;
 class AppPreferences;
 class AutomationConsentChecking;
@@ -30,6 +33,7 @@ class ShortcutRecorder;
 class SidePanelController;
 class WindowCoordinator;
 class WindowShaping;
+class X11ClientWindows;
 class X11KeyCapture;
 
 // The first-run onboarding: its model and its own side panel, its close and finish actions
@@ -53,6 +57,12 @@ public:
     std::function<QWindow*()> dialogParent() const;
     // Return and Escape for presses aimed at the onboarding panel.
     void attachKeys(X11KeyCapture& capture);
+    // While the onboarding panel is on screen, another application's window that comes to the
+    // front under it (the browser its extension steps send the user to) is moved beside it.
+    void keepWindowsClear(X11ClientWindows& windows, ActiveWindowWatching& active);
+    // Where `frame` goes to stand clear of `panel` in `area`: beside it on the wider side,
+    // narrowed to that side when wider; none when it does not overlap the panel.
+    static std::optional<QRect> clearOfPanel(const QRect& panel, const QRect& area, const QRect& frame);
 
     struct AccessServices {
         std::shared_ptr<AutomationConsentChecking> consent;

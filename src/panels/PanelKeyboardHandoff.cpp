@@ -69,6 +69,11 @@ void PanelKeyboardHandoff::returnKey(bool deactivateWhenOtherAppFrontmost)
         } else if (deactivateWhenOtherAppFrontmost && !m_system.appIsFrontmost()) {
             m_system.deactivateApp();
         }
+    } else if (m_tookKey && m_panel) {
+        // Another window took the key (a menu of this app's that a click opened closes the card):
+        // the panel may still hold the input focus, which it lets go of now rather than when it
+        // is ordered out.
+        m_system.letGo(m_panel);
     }
     m_tookKey = false;
     m_prior = nullptr;

@@ -33,6 +33,10 @@ public:
     virtual void deactivateApp() = 0;
     // Panels and their companion windows never count as windows to return to.
     virtual bool isPanelWindow(const QWindow* window) const = 0;
+    // The window is going away or has lost the key: when it still holds the system's input
+    // focus, it lets go of it (to the application's key window when that is another of its
+    // windows, else to none). A system without such a focus has nothing to do.
+    virtual void letGo(QWindow* window) { Q_UNUSED(window); }
 
     bool isKey(const QWindow* window) const { return window != nullptr && keyWindow() == window; }
 
@@ -69,6 +73,13 @@ public:
     {
         m_tookKey = false;
         m_prior = nullptr;
+    }
+    // The panel is ordered out: it lets go of the input focus it may still hold, and the key is
+    // forgotten.
+    void orderedOut()
+    {
+        m_system.letGo(m_panel);
+        forget();
     }
 
     bool tookKey() const { return m_tookKey; }

@@ -4,6 +4,7 @@
 // opened (the calendar folder dialog, the settings window) go away.
 #include "ui/QmlHarness.h"
 #include "app/AppDelegate.h"
+#include "platform/x11/X11TestClients.h"
 #include "support/FakeA11yStatus.h"
 #include "support/PanelDriver.h"
 #include "support/PrivateBus.h"
@@ -15,8 +16,10 @@
 #include <QDBusConnection>
 #include <QFileDialog>
 #include <QPointer>
+#include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QThread>
 
 #include <xcb/xcb.h>
@@ -174,6 +177,34 @@ TEST_F(OnboardingX11, ATakenDefaultShortcutIsSaidSoAndNotOffered)
     EXPECT_TRUE(onboarding()->grabWindow().save(screenshotPath(QStringLiteral("onboarding-final-shortcut-taken"))));
 }
 
+// Another application's window that comes to the front while the onboarding is on screen (the
+// browser its extension steps send the user to) stands beside the panel, not under it; the
+// keyboard then goes back to the onboarding for the tests after this one.
+TEST_F(OnboardingX11, AWindowBroughtForwardStandsBesideThePanel)
+{
+    ASSERT_TRUE(onboardingHasKeyboard());
+    ASSERT_TRUE(goTo(QStringLiteral("grantAccess")));
+    const QRect panel = s->probe.rootGeometry(static_cast<std::uint32_t>(onboarding()->winId()));
+    {
+        X11TestClients clients {QStringLiteral(BRENLUX_X11_TEST_CLIENT)};
+        clients.spawn({"--title", "Web browser"});
+        std::uint32_t browser = 0;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                browser = s->probe.findClient(QStringLiteral("Web browser"));
+                return browser != 0 && s->probe.activeWindow() == browser;
+            },
+            kWaitMs));
+        EXPECT_TRUE(waitUntil([&] { return s->probe.rootGeometry(browser).left() > panel.right(); }, kWaitMs))
+            << "the window's left edge at " << s->probe.rootGeometry(browser).left() << ", the panel's right at "
+            << panel.right();
+        pause(300);
+        QProcess::execute(QStringLiteral("import"),
+                          {"-window", "root", screenshotPath(QStringLiteral("onboarding-beside-browser"))});
+    }
+    onboarding()->requestActivate();
+}
+
 // The folder dialog that "Allow All" opens while the calendar folder is not chosen, once it has
 // the keyboard.
 QFileDialog* folderDialogWithKeyboard()
@@ -202,6 +233,15 @@ TEST_F(OnboardingX11, TheKeyboardComesBackAfterTheFolderDialogAndTheSettingsWind
     QFileDialog* dialog = folderDialogWithKeyboard();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowHandle()->transientParent(), onboarding());
+    // It stands clear of the always-on-top panel, its path and Name column in view.
+    const QRect panel = s->probe.rootGeometry(static_cast<std::uint32_t>(onboarding()->winId()));
+    const QRect placed = s->probe.rootGeometry(static_cast<std::uint32_t>(dialog->winId()));
+    QProcess::execute(QStringLiteral("import"),
+                      {"-window", "root", screenshotPath(QStringLiteral("onboarding-folder-dialog"))});
+    EXPECT_FALSE(placed.intersects(panel))
+        << "the dialog at " << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height()
+        << ", the panel to x " << panel.right();
+    EXPECT_TRUE(QRect(QPoint(0, 0), onboarding()->screen()->size()).contains(placed)) << "on the screen";
     QPointer<QWindow> dialogWindow(dialog->windowHandle());
     xdotool({"key", "Escape"});
     ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() != dialogWindow; }, kWaitMs));

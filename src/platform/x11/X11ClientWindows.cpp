@@ -8,6 +8,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xcb_ewmh.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -383,6 +384,55 @@ bool X11ClientWindows::activate(std::uint32_t window)
     }
     xcb_ewmh_request_change_active_window(e, m_x->screen, window, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER, XCB_CURRENT_TIME,
                                           XCB_WINDOW_NONE);
+    return xcb_flush(m_x->connection) > 0 && xcb_connection_has_error(m_x->connection) == 0;
+}
+
+std::optional<QRect> X11ClientWindows::frame(std::uint32_t window) const
+{
+    if (!isConnected() || window == 0) {
+        return std::nullopt;
+    }
+    xcb_connection_t* c = m_x->connection;
+    Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
+    if (!geometry) {
+        return std::nullopt;
+    }
+    Reply<xcb_translate_coordinates_reply_t> origin(
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, m_x->root, 0, 0), nullptr));
+    if (!origin) {
+        return std::nullopt;
+    }
+    QRect client(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+    xcb_ewmh_get_extents_reply_t extents {};
+    if (xcb_ewmh_get_frame_extents_reply(&m_x->ewmh, xcb_ewmh_get_frame_extents(&m_x->ewmh, window), &extents,
+                                         nullptr)) {
+        client.adjust(-static_cast<int>(extents.left), -static_cast<int>(extents.top), static_cast<int>(extents.right),
+                      static_cast<int>(extents.bottom));
+    }
+    return client;
+}
+
+bool X11ClientWindows::placeFrame(std::uint32_t window, const QRect& frame)
+{
+    if (!isConnected() || window == 0 || frame.isEmpty()) {
+        return false;
+    }
+    xcb_ewmh_connection_t* e = &m_x->ewmh;
+    xcb_ewmh_get_extents_reply_t extents {};
+    if (!xcb_ewmh_get_frame_extents_reply(e, xcb_ewmh_get_frame_extents(e, window), &extents, nullptr)) {
+        extents = {};
+    }
+    xcb_ewmh_request_change_wm_state(e, m_x->screen, window, XCB_EWMH_WM_STATE_REMOVE, e->_NET_WM_STATE_MAXIMIZED_HORZ,
+                                     e->_NET_WM_STATE_MAXIMIZED_VERT, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER);
+    // North-west gravity: x and y are the frame's corner, width and height the window's own.
+    const auto flags = static_cast<xcb_ewmh_moveresize_window_opt_flags_t>(
+        XCB_EWMH_MOVERESIZE_WINDOW_X | XCB_EWMH_MOVERESIZE_WINDOW_Y | XCB_EWMH_MOVERESIZE_WINDOW_WIDTH
+        | XCB_EWMH_MOVERESIZE_WINDOW_HEIGHT);
+    xcb_ewmh_request_moveresize_window(
+        e, m_x->screen, window, XCB_GRAVITY_NORTH_WEST, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER, flags,
+        static_cast<std::uint32_t>(frame.x()), static_cast<std::uint32_t>(frame.y()),
+        static_cast<std::uint32_t>(std::max(1, frame.width() - static_cast<int>(extents.left + extents.right))),
+        static_cast<std::uint32_t>(std::max(1, frame.height() - static_cast<int>(extents.top + extents.bottom))));
     return xcb_flush(m_x->connection) > 0 && xcb_connection_has_error(m_x->connection) == 0;
 }
 

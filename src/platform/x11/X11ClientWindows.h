@@ -3,11 +3,13 @@
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
+#include <QRect>
 #include <QSet>
 #include <QString>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QSocketNotifier;
@@ -59,6 +61,13 @@ public:
     // a pager would), switching to the window's desktop first. False when the request could
     // not be sent.
     bool activate(std::uint32_t window);
+
+    // The window's frame on the root window, the window manager's decorations included
+    // (_NET_FRAME_EXTENTS); none when the window is gone.
+    std::optional<QRect> frame(std::uint32_t window) const;
+    // Asks the window manager to give `window` the frame `frame` (decorations included), taking
+    // it out of the maximized state first (_NET_WM_STATE, _NET_MOVERESIZE_WINDOW, as a pager would).
+    bool placeFrame(std::uint32_t window, const QRect& frame);
 
 signals:
     void changed();

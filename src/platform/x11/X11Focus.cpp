@@ -117,4 +117,35 @@ bool isViewable(std::uint32_t window)
     return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
+bool leftButtonIsDown()
+{
+    xcb_connection_t* c = connection();
+    if (c == nullptr) {
+        return false;
+    }
+    Reply<xcb_query_pointer_reply_t> pointer(xcb_query_pointer_reply(c, xcb_query_pointer(c, rootWindow(c)), nullptr));
+    return pointer && (pointer->mask & XCB_BUTTON_MASK_1) != 0;
+}
+
+void cancelWindowMove(std::uint32_t window)
+{
+    xcb_connection_t* c = connection();
+    const xcb_atom_t moveResize = c != nullptr ? atom(c, "_NET_WM_MOVERESIZE") : xcb_atom_t {XCB_ATOM_NONE};
+    if (moveResize == XCB_ATOM_NONE || window == 0) {
+        return;
+    }
+    // EWMH: direction 11 ends the move; the button and a normal application as the source.
+    xcb_client_message_event_t message {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = moveResize;
+    message.data.data32[2] = 11;
+    message.data.data32[3] = 1;
+    message.data.data32[4] = 1;
+    xcb_send_event(c, 0, rootWindow(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(c);
+}
+
 } // namespace brenlux::x11

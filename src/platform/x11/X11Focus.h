@@ -21,5 +21,10 @@ void focusWindow(std::uint32_t window);
 void releaseFocus();
 // Whether `window` is mapped and viewable.
 bool isViewable(std::uint32_t window);
+// Whether the pointer's left button is down now.
+bool leftButtonIsDown();
+// Asks the window manager to end its move of `window` (_NET_WM_MOVERESIZE_CANCEL); sent on the
+// application's own connection, so it follows every move request the toolkit sent before.
+void cancelWindowMove(std::uint32_t window);
 
 } // namespace brenlux::x11

@@ -103,6 +103,23 @@ void X11KeyWindowSystem::deactivateApp()
     }
 }
 
+void X11KeyWindowSystem::letGo(QWindow* window)
+{
+    if (window == nullptr || window->handle() == nullptr
+        || x11::inputFocus() != static_cast<std::uint32_t>(window->winId())) {
+        return;
+    }
+    // Another of this application's windows has the keyboard (the tray menu a click opened):
+    // it gets the input focus too. Otherwise the focus leaving this window, now or when it is
+    // unmapped, reaches the application as a loss of focus, which closes that menu.
+    QWindow* key = QGuiApplication::focusWindow();
+    if (key != nullptr && key != window && key->isVisible() && key->handle() != nullptr) {
+        x11::focusWindow(static_cast<std::uint32_t>(key->winId()));
+        return;
+    }
+    x11::releaseFocus();
+}
+
 bool X11KeyWindowSystem::isPanelWindow(const QWindow* window) const
 {
     return isPanelOrMarkedWindow(window);

@@ -24,6 +24,7 @@ public:
     bool appIsFrontmost() const override;
     void deactivateApp() override;
     bool isPanelWindow(const QWindow* window) const override;
+    void letGo(QWindow* window) override;
 
     static X11KeyWindowSystem& shared();
 

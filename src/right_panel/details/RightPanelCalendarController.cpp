@@ -272,7 +272,7 @@ void RightPanelCalendarController::hide()
     ++m_flowGeneration;
     m_assembly.reset();
     if (m_keys) {
-        m_keys->forget();
+        m_keys->orderedOut();
     }
     if (m_model) {
         m_model->setCalendarLayout(std::nullopt);
