@@ -54,9 +54,18 @@ CompanionInputShape* CompanionInputShape::of(QQuickWindow* window)
 
 void CompanionInputShape::setWindowShaping(std::shared_ptr<WindowShaping> shaping)
 {
+    m_compositorSubscription.reset();
     m_shaping = std::move(shaping);
     m_bounded = false;
     m_applied = false;
+    if (m_shaping) {
+        m_compositorSubscription = m_shaping->observeCompositor([this](bool) {
+            shapeBoundsIfNeeded();
+            if (!m_applied) {
+                apply();
+            }
+        });
+    }
     shapeBoundsIfNeeded();
     scheduleUpdate();
 }

@@ -5,6 +5,8 @@
 #include <QRectF>
 #include <QRegion>
 
+#include "core/Subscription.h"
+
 #include <memory>
 #include <vector>
 
@@ -22,7 +24,8 @@ class WindowShaping;
 // makes one) and given to the X server only when it changed; without an X server it is only
 // kept for hit tests. A press that began on a card keeps the pointer until it is released.
 // Without a compositing manager (nothing blends a transparent window) the shape also bounds
-// what the window draws, as the side panels' silhouette does.
+// what the window draws, as the side panels' silhouette does; the bound comes and goes as a
+// compositing manager stops and starts.
 class CompanionInputShape final : public QObject {
     Q_OBJECT
 
@@ -69,6 +72,7 @@ private:
 
     QPointer<QQuickWindow> m_window;
     std::shared_ptr<WindowShaping> m_shaping;
+    Subscription m_compositorSubscription;
     std::vector<QPointer<CompanionCard>> m_cards;
     std::vector<Card> m_shapes;
     QRegion m_region;

@@ -285,7 +285,7 @@ void SidePanelController::orderFront()
         m_contentForFirstShow.reset();
         setContent(content);
     }
-    m_shaped = m_shaping && m_shaping->isAvailable() && !m_shaping->compositorRunning();
+    followCompositor();
     updateShapes(nullptr);
     m_shownOnce = true;
     m_panel->show();
@@ -437,6 +437,32 @@ void SidePanelController::confirm(int id)
     auto completion = std::move(m_pending->completion);
     m_pending.reset();
     completion();
+}
+
+void SidePanelController::setWindowShaping(std::shared_ptr<WindowShaping> shaping)
+{
+    m_compositorSubscription.reset();
+    m_shaping = std::move(shaping);
+    if (m_shaping) {
+        m_compositorSubscription = m_shaping->observeCompositor([this](bool) { followCompositor(); });
+    }
+    followCompositor();
+}
+
+void SidePanelController::followCompositor()
+{
+    const bool shaped = m_shaping && m_shaping->isAvailable() && !m_shaping->compositorRunning();
+    if (shaped == m_shaped) {
+        return;
+    }
+    m_shaped = shaped;
+    if (!shaped) {
+        if (m_shaping) {
+            m_shaping->setBoundingShape(m_panel.get(), std::nullopt);
+        }
+    } else if (isVisible()) {
+        updateShapes(nullptr);
+    }
 }
 
 void SidePanelController::updateShapes(const PanelRenderState* state)

@@ -7,6 +7,8 @@
 #include "panels/PanelSide.h"
 #include "panels/SidePanelPresenting.h"
 
+#include "core/Subscription.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QQuickWindow>
@@ -133,7 +135,8 @@ public:
     void setDisplayPlacement(std::optional<DisplayPlacement> placement) { m_displayPlacement = std::move(placement); }
     // Lets pointer events through outside the silhouette (and, without a compositing manager,
     // clips the window to it); without shaping the whole window takes the pointer.
-    void setWindowShaping(std::shared_ptr<WindowShaping> shaping) { m_shaping = std::move(shaping); }
+    // The window follows the compositing manager as it starts and stops.
+    void setWindowShaping(std::shared_ptr<WindowShaping> shaping);
     const std::optional<PanelDisplay>& placedDisplay() const { return m_placedDisplay; }
     bool hiddenBySuspension() const { return m_hiddenBySuspension; }
 
@@ -176,6 +179,9 @@ private:
     void confirm(int id);
     // Shapes the window to the silhouette as drawn; a render report also says where it is drawn.
     void updateShapes(const PanelRenderState* state);
+    // Bounds the window by its silhouette while no compositing manager blends it, and gives it
+    // back its rectangle when one does.
+    void followCompositor();
     void notifyPhase(Phase phase);
     void showEmptySurface();
 
@@ -202,6 +208,7 @@ private:
     bool m_shaped = false;
     bool m_shownOnce = false;
     std::shared_ptr<WindowShaping> m_shaping;
+    Subscription m_compositorSubscription;
 };
 
 QString toText(SidePanelController::Phase phase);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "core/Subscription.h"
+
 #include <QRegion>
 
+#include <functional>
 #include <optional>
 
 class QWindow;
@@ -18,8 +21,13 @@ public:
 
     // Whether window shapes take effect on this display.
     virtual bool isAvailable() const = 0;
-    // Whether a compositing manager blends translucent windows.
+    // Whether a compositing manager blends translucent windows, as last seen: answered without
+    // asking the display, so a window may ask at every show.
     virtual bool compositorRunning() const = 0;
+    // Calls `changed` with the new answer each time a compositing manager starts or stops (a
+    // window that bounds its shape without one sets or clears it then), until the subscription
+    // ends.
+    virtual Subscription observeCompositor(std::function<void(bool running)> changed) = 0;
     // An empty region lets every event through.
     virtual bool setInputShape(QWindow* window, const QRegion& region) = 0;
     // Makes the whole window take pointer events again.

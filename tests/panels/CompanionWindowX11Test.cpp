@@ -196,6 +196,84 @@ TEST_F(CompanionWindows, StaysRightAboveItsPanelAndFollowsItOnDisplayChanges)
     panel->hideImmediately();
 }
 
+// A compositing manager that starts between two openings and stops while the panel is shown:
+// under it the panel and its companion are whole windows (it blends their transparent parts);
+// without it each is cut to what it draws, its silhouette and its card, else the transparent
+// parts would show black.
+TEST_F(CompanionWindows, ShapesFollowACompositorThatStartsAndStops)
+{
+    const QString folder = qEnvironmentVariable("BRENLUX_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    const char* selection = "_NET_WM_CM_S0"; // the test display has one screen
+    ASSERT_EQ(probe.selectionOwner(selection), 0u) << "no compositing manager runs yet";
+    auto open = [&] {
+        bool opened = false;
+        panel->open([&] { opened = true; });
+        ASSERT_TRUE(
+            waitUntil([&] { return opened && presentation.settled() && probe.isViewable(companionId()); }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return probe.inputShape(companionId()).boundingRect() == QRect(0, 0, 266, 71); }));
+    };
+    auto save = [&](const QString& name) {
+        waitUntil([] { return false; }, 200); // the last frames reach the screen
+        const QRect frame = probe.rootGeometry(panelId()).united(probe.rootGeometry(companionId()));
+        QGuiApplication::primaryScreen()->grabWindow(0).copy(frame.adjusted(-20, -20, 20, 20)).save(folder + name);
+    };
+    const QRegion wholePanel(QRect(QPoint(0, 0), probe.rootGeometry(panelId()).size()));
+    const QRegion wholeCompanion(QRect(QPoint(0, 0), LeftPanelToastWindow::kToastSize));
+    auto expectCut = [&] {
+        const QRegion silhouette = probe.inputShape(panelId());
+        EXPECT_TRUE(waitUntil([&] { return probe.boundingShape(panelId()) == silhouette; }))
+            << "the panel is cut to its silhouette: " << probe.boundingShape(panelId()).boundingRect().width() << "x"
+            << probe.boundingShape(panelId()).boundingRect().height();
+        EXPECT_FALSE(silhouette.contains(QPoint(314, 3))) << "the far corner is rounded away";
+        EXPECT_TRUE(waitUntil([&] { return probe.boundingShape(companionId()) == probe.inputShape(companionId()); }))
+            << "the companion is cut to its card";
+    };
+    auto expectWhole = [&] {
+        EXPECT_TRUE(waitUntil([&] { return probe.boundingShape(panelId()) == wholePanel; }))
+            << "the panel is whole: " << probe.boundingShape(panelId()).boundingRect().width() << "x"
+            << probe.boundingShape(panelId()).boundingRect().height();
+        EXPECT_TRUE(waitUntil([&] { return probe.boundingShape(companionId()) == wholeCompanion; }))
+            << "the companion is whole";
+    };
+
+    {
+        SCOPED_TRACE("first opening, no compositing manager");
+        open();
+        expectCut();
+        panel->hideImmediately();
+    }
+
+    QProcess compositor;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), brenlux::test::x11Session().display());
+    compositor.setProcessEnvironment(environment);
+    compositor.start(QStringLiteral("xcompmgr"), {});
+    ASSERT_TRUE(compositor.waitForStarted()) << "xcompmgr is missing (scripts/setup installs it)";
+    ASSERT_TRUE(waitUntil([&] { return probe.selectionOwner(selection) != 0; }, 5000));
+    {
+        SCOPED_TRACE("second opening, a compositing manager started in between");
+        open();
+        expectWhole();
+        save(QStringLiteral("/compositor-started.png"));
+    }
+    {
+        SCOPED_TRACE("the compositing manager stops while the panel is shown");
+        compositor.terminate();
+        ASSERT_TRUE(compositor.waitForFinished());
+        ASSERT_TRUE(waitUntil([&] { return probe.selectionOwner(selection) == 0; }, 5000));
+        expectCut();
+        save(QStringLiteral("/compositor-stopped.png"));
+        panel->hideImmediately();
+    }
+    {
+        SCOPED_TRACE("third opening, without it");
+        open();
+        expectCut();
+        panel->hideImmediately();
+    }
+}
+
 TEST_F(CompanionWindows, TakesTheKeyboardOnlyWhenMadeToAndAsked)
 {
     brenlux::test::OtherClientWindow client(probe, QRect(0, 0, 1800, 1000), "client-with-keyboard");

@@ -216,6 +216,17 @@ QRect X11Probe::rootGeometry(std::uint32_t window) const
     return {origin->dst_x, origin->dst_y, geometry->width, geometry->height};
 }
 
+std::uint32_t X11Probe::selectionOwner(const char* name) const
+{
+    if (m_connection == nullptr) {
+        return 0;
+    }
+    Reply<xcb_get_selection_owner_reply_t> reply(
+        xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, atom(name)), nullptr),
+        &std::free);
+    return reply ? reply->owner : 0;
+}
+
 QRegion X11Probe::shape(std::uint32_t window, int kind) const
 {
     QRegion region;

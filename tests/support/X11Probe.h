@@ -39,6 +39,9 @@ public:
     std::uint32_t findClient(const QString& title) const;
 
     std::uint32_t atom(const char* name) const;
+    // The window that owns the selection `name` (0 when none), e.g. "_NET_WM_CM_S0" while a
+    // compositing manager runs on screen 0.
+    std::uint32_t selectionOwner(const char* name) const;
     // Whether this client may take the keyboard now (no other client holds it); gives it back at once.
     bool keyboardIsFree() const;
     // Holds a key combination as another program's global shortcut does: a passive grab on the

@@ -7,15 +7,14 @@ namespace brenlux::x11 {
 X11Connection::X11Connection(const QString& display)
 {
     const QByteArray name = display.toLocal8Bit();
-    int screenNumber = 0;
-    m_connection = xcb_connect(name.isEmpty() ? nullptr : name.constData(), &screenNumber);
+    m_connection = xcb_connect(name.isEmpty() ? nullptr : name.constData(), &m_screenNumber);
     if (xcb_connection_has_error(m_connection) != 0) {
         xcb_disconnect(m_connection);
         m_connection = nullptr;
         return;
     }
     xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
-    for (int i = 0; i < screenNumber && it.rem > 0; ++i) {
+    for (int i = 0; i < m_screenNumber && it.rem > 0; ++i) {
         xcb_screen_next(&it);
     }
     if (it.rem > 0) {

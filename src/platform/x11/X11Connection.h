@@ -21,11 +21,14 @@ public:
     bool isConnected() const;
     xcb_connection_t* get() const { return m_connection; }
     std::uint32_t root() const { return m_root; }
+    // The display's default screen, whose root is root().
+    int screenNumber() const { return m_screenNumber; }
     int fileDescriptor() const;
 
 private:
     xcb_connection_t* m_connection = nullptr;
     std::uint32_t m_root = 0;
+    int m_screenNumber = 0;
 };
 
 } // namespace brenlux::x11

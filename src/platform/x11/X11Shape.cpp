@@ -5,8 +5,6 @@
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 
-#include <cstdlib>
-#include <memory>
 #include <vector>
 
 namespace brenlux::x11 {
@@ -63,23 +61,6 @@ bool resetShape(QWindow* window, xcb_shape_kind_t kind)
 bool isAvailable()
 {
     return connection() != nullptr;
-}
-
-bool compositorRunning()
-{
-    xcb_connection_t* c = connection();
-    if (c == nullptr) {
-        return false;
-    }
-    const QByteArray name = QByteArrayLiteral("_NET_WM_CM_S0");
-    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(c, 0, static_cast<uint16_t>(name.size()), name.constData());
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(xcb_intern_atom_reply(c, cookie, nullptr), &std::free);
-    if (!atom) {
-        return false;
-    }
-    std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
-        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr), &std::free);
-    return owner && owner->owner != XCB_NONE;
 }
 
 bool setInputShape(QWindow* window, const QRegion& region)

@@ -10,10 +10,6 @@ namespace brenlux::x11 {
 // True when the application runs on an X server (the xcb platform).
 bool isAvailable();
 
-// True when a compositing manager owns _NET_WM_CM_S<n> of the default screen, so that
-// translucent windows are blended; without one, non-rectangular windows need a bounding shape.
-bool compositorRunning();
-
 // Sets the window's input shape: pointer events outside `region` (in the window's device
 // independent coordinates) go to the windows below. An empty region lets every event through.
 bool setInputShape(QWindow* window, const QRegion& region);

@@ -1,8 +1,14 @@
 #include "platform/x11/X11WindowShaper.h"
 
+#include "platform/x11/X11CompositorWatcher.h"
 #include "platform/x11/X11Shape.h"
 
 namespace brenlux {
+
+X11WindowShaper::X11WindowShaper()
+    : m_compositor(&X11CompositorWatcher::shared())
+{
+}
 
 bool X11WindowShaper::isAvailable() const
 {
@@ -11,7 +17,13 @@ bool X11WindowShaper::isAvailable() const
 
 bool X11WindowShaper::compositorRunning() const
 {
-    return x11::compositorRunning();
+    return m_compositor->running();
+}
+
+Subscription X11WindowShaper::observeCompositor(std::function<void(bool running)> changed)
+{
+    return Subscription(QObject::connect(m_compositor, &X11CompositorWatcher::runningChanged, m_compositor,
+                                         [changed = std::move(changed)](bool running) { changed(running); }));
 }
 
 bool X11WindowShaper::setInputShape(QWindow* window, const QRegion& region)
