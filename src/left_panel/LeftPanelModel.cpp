@@ -20,6 +20,26 @@ bool isAppListScreen(const LeftPanelScreen& screen)
     return screen.kind == LeftPanelScreen::Kind::all || screen.kind == LeftPanelScreen::Kind::appExpanded;
 }
 
+// Whether two lists of rows differ, and only in their window lines.
+bool differOnlyInWindowLines(const QList<AppListItem>& shown, const QList<AppListItem>& next)
+{
+    if (shown.size() != next.size() || shown == next) {
+        return false;
+    }
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if (shown[i].windowLine != next[i].windowLine) {
+            AppListItem retitled = next[i];
+            retitled.windowLine = shown[i].windowLine;
+            if (retitled != shown[i]) {
+                return false;
+            }
+        } else if (shown[i] != next[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // What the rows' context menu asks of the model.
 class ModelMenuRows final : public LeftPanelRowMenu::Rows {
 public:
@@ -275,6 +295,18 @@ void LeftPanelModel::setRunningAppSearch(const QList<LeftPanelSearchItem>& items
 
 void LeftPanelModel::updateDiscoveredApps(const QList<AppListItem>& apps)
 {
+    if (!apps.isEmpty() && !m_content.isEmpty()) {
+        // A window of an app that runs twice was retitled (a shell does so at every prompt): the
+        // rows show the new title, and as the panel lists the same rows, its generation stays, so
+        // that a menu or a drag on a row goes on.
+        QList<AppListItem> ordered = orderAppsByPins(apps, visiblePinIDs());
+        if (differOnlyInWindowLines(m_content.apps, ordered)) {
+            m_discoveredApps = apps;
+            m_content = LeftPanelContent::withApps(std::move(ordered));
+            publish();
+            return;
+        }
+    }
     m_discoveredApps = apps;
     const std::optional<QString> remembered = m_expandedAppID;
     // A result row that holds the keyboard focus keeps it through the new generation as long as

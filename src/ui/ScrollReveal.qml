@@ -37,6 +37,13 @@ QtObject {
         return Math.max(first, Math.min(last, target))
     }
 
+    // Back to the top of the content at once, stopping a reveal under way.
+    function toTop() {
+        animation.stop()
+        if (flickable)
+            flickable.contentY = flickable.originY - flickable.topMargin
+    }
+
     function reveal(item) {
         if (!flickable || !item)
             return

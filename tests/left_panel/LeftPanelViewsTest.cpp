@@ -1011,6 +1011,85 @@ TEST_F(LeftPanelViews, AFocusedResultScrollsIntoView)
     EXPECT_TRUE(waitUntil([&] { return top() >= 0 && top() + target->height() <= list->height() + 0.5; }, 3000));
 }
 
+// Each opening of the panel and each new query start the lists at the top, their first row just
+// below the chips: the All list reopened after a tab was chosen from an expanded browser further
+// down, and the results of a new query.
+TEST_F(LeftPanelViews, EachOpeningAndEachNewQueryStartTheListsAtTheTop)
+{
+    QList<AppListItem> rows;
+    for (int i = 1; i <= 24; ++i) {
+        rows << (i == 12 ? browserRow(i, QStringLiteral("Browser"), QStringLiteral("browser"), 2)
+                         : runningRow(i, QStringLiteral("App %1").arg(i), QStringLiteral("app%1").arg(i)));
+    }
+    // Choosing a tab closes the panel, as the app's action does.
+    const auto reopen = [&] {
+        fixture.model->panelPhaseChanged(SidePanelController::Phase::closing, false);
+        fixture.model->panelPhaseChanged(SidePanelController::Phase::hidden, false);
+        fixture.model->panelWillOpen();
+        fixture.model->panelPhaseChanged(SidePanelController::Phase::opened, false);
+    };
+    fixture.model->browserTabAction = [&](const QString&) -> std::function<void()> { return reopen; };
+    fixture.deliver(rows);
+    show();
+    // How far the shown list is scrolled from its top (none while it is not shown).
+    const auto scrolled = [&](const char* list) -> std::optional<double> {
+        QQuickItem* view = shown(QLatin1String(list));
+        if (view == nullptr) {
+            return std::nullopt;
+        }
+        return view->property("contentY").toDouble() - view->property("originY").toDouble()
+            + view->property("topMargin").toDouble();
+    };
+    const auto scrollDown = [&](const char* list, double by) {
+        ASSERT_TRUE(waitUntil([&] { return scrolled(list).has_value(); }));
+        QQuickItem* view = shown(QLatin1String(list));
+        view->setProperty("contentY", view->property("contentY").toDouble() + by);
+        ASSERT_GT(*scrolled(list), by / 2);
+    };
+
+    const struct {
+        const char* name;
+        std::function<void()> steps;
+        const char* list;
+        // The list's first row, which then lies at its top, below the chips.
+        QString firstRow;
+    } cases[] = {
+        {"All, after a tab chosen from an expanded browser",
+         [&] {
+             scrollDown("appList", 8 * 40);
+             ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("appRow:running.12")) != nullptr; }));
+             click(shown(QStringLiteral("appRow:running.12")));
+             ASSERT_NE(shown(QStringLiteral("expandedHeader")), nullptr);
+             click(shown(QStringLiteral("childRow:browser.browser.1.2")));
+         },
+         "appList", QStringLiteral("appRow:running.1")},
+        {"results of a new query",
+         [&] {
+             fixture.model->setQuery(QStringLiteral("app"));
+             scrollDown("resultList", 6 * 40);
+             fixture.model->setQuery(QStringLiteral("app 1"));
+         },
+         "resultList", QStringLiteral("resultRow:running.1")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.steps();
+        std::optional<double> offset;
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                offset = scrolled(c.list);
+                return offset && std::abs(*offset) < 0.5;
+            },
+            3000))
+            << "the list is scrolled by " << offset.value_or(-1);
+        if (!c.firstRow.isEmpty()) {
+            QQuickItem* first = shown(c.firstRow);
+            ASSERT_NE(first, nullptr);
+            EXPECT_NEAR(first->mapToItem(shown(QLatin1String(c.list)), QPointF(0, 0)).y(), 1, 0.5);
+        }
+    }
+}
+
 TEST_F(LeftPanelViews, EmptyAllSectionSaysSo)
 {
     show();

@@ -78,6 +78,10 @@ Item {
     Connections {
         target: root.viewData
         function onDisplayChanged() { root.follow(false) }
+        function onListsToTop() {
+            if (!root.frozen)
+                appList.toTop()
+        }
     }
 
     StripTooltips { id: stripTooltips }

@@ -114,6 +114,11 @@ ListView {
         easing: root.viewData.springEasing
     }
 
+    // Back to the first row at once.
+    function toTop() {
+        reveal.toTop()
+    }
+
     // The keyboard selection's row scrolls into view with the panel's layout animation; a row
     // not made yet is placed at once.
     function revealSelection() {

@@ -309,12 +309,20 @@ Item {
         id: resultScreen
 
         SearchResultList {
+            id: shownResults
             property var frozen
             function freeze() { frozen = viewData.frozenResults() }
             viewData: root.viewData
             rows: frozen !== undefined ? frozen : viewData.results
             selectedRowID: root.leftPanelModel ? root.leftPanelModel.selectedRowID : ""
             panelBounds: root.windowPanelBounds
+            Connections {
+                target: root.viewData
+                function onListsToTop() {
+                    if (shownResults.frozen === undefined)
+                        shownResults.toTop()
+                }
+            }
         }
     }
 
@@ -322,12 +330,20 @@ Item {
         id: recentsScreen
 
         RecentsList {
+            id: shownRecents
             property var frozen
             function freeze() { frozen = viewData.recents }
             viewData: root.viewData
             rows: frozen !== undefined ? frozen : viewData.recents
             selectedRowID: root.leftPanelModel ? root.leftPanelModel.selectedRowID : ""
             panelBounds: root.windowPanelBounds
+            Connections {
+                target: root.viewData
+                function onListsToTop() {
+                    if (shownRecents.frozen === undefined)
+                        shownRecents.toTop()
+                }
+            }
         }
     }
 

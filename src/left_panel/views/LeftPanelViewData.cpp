@@ -345,6 +345,10 @@ void LeftPanelViewData::rebuildRows()
     }
     m_display = m_model->display();
     m_session = m_model->currentSession();
+    // The lists start at their top on each opening after the panel was away and for each query.
+    const bool opened = std::exchange(m_wasAway, m_model->isAway()) && !m_wasAway;
+    const bool newQuery = std::exchange(m_shownQuery, m_model->query()) != m_shownQuery;
+    const bool toTop = opened || newQuery;
     if (m_model->lastViewID() != m_viewID) {
         emit screenLeaving();
     }
@@ -418,6 +422,9 @@ void LeftPanelViewData::rebuildRows()
     const bool listsResults = m_display.kind == K::results || m_display.kind == K::pinned;
     m_results->setItems(listsResults ? m_display.items : LeftPanelSearchItems {});
     changed();
+    if (toTop) {
+        emit listsToTop();
+    }
 }
 
 QVariantMap LeftPanelViewData::makeResultRow(const LeftPanelSearchItem& item, std::optional<bool> opens) const

@@ -181,6 +181,9 @@ Q_SIGNALS:
     void appsChanged();
     // The result rows are another object (after frozenResults(); sent before displayChanged).
     void resultsReplaced();
+    // The shown lists go back to their top: the panel opens again after it was away, or the
+    // query changed (sent after displayChanged).
+    void listsToTop();
 
 private:
     QObject* modelObject() const;
@@ -224,6 +227,9 @@ private:
     QVariantList m_recents;
     QHash<QString, PinnableRow> m_rowItems;
     LeftPanelSearchResultBinding m_resultBinding;
+    // What the last rebuild saw of the model: whether the panel was away, and the query.
+    bool m_wasAway = true;
+    QString m_shownQuery;
 };
 
 } // namespace brenlux

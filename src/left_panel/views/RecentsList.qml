@@ -139,6 +139,11 @@ ListView {
         bottomInset: 80
     }
 
+    // Back to the first row at once.
+    function toTop() {
+        reveal.toTop()
+    }
+
     // The keyboard selection's row scrolls into view with the panel's layout animation.
     onSelectedRowIDChanged: {
         const index = listed.indexOf(selectedRowID)

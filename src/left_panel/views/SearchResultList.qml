@@ -86,6 +86,11 @@ ListView {
         easing: root.viewData.springEasing
     }
 
+    // Back to the first row at once.
+    function toTop() {
+        reveal.toTop()
+    }
+
     // The keyboard selection's row scrolls into view with the panel's layout animation.
     onSelectedRowIDChanged: {
         const index = model ? model.indexOf(selectedRowID) : -1
