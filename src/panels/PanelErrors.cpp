@@ -102,13 +102,17 @@ void PanelErrorPreviewModel::activate(PanelSide side) const
     }
 }
 
-void postAccessibilityAnnouncement(QObject* target, const QString& text)
+namespace {
+
+// Sets the accessible name that carries an announcement and tells the accessibility layer; the
+// object named (none without a target or an application).
+QObject* setSpokenName(QObject* target, const QString& text)
 {
     if (!target) {
         target = QCoreApplication::instance();
     }
     if (!target) {
-        return;
+        return nullptr;
     }
     bool named = false;
     if (QQmlContext* context = qmlContext(target)) {
@@ -120,8 +124,22 @@ void postAccessibilityAnnouncement(QObject* target, const QString& text)
     }
     QAccessibleEvent nameChanged(target, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&nameChanged);
-    QAccessibleEvent alert(target, QAccessible::Alert);
-    QAccessible::updateAccessibility(&alert);
+    return target;
+}
+
+} // namespace
+
+void postAccessibilityAnnouncement(QObject* target, const QString& text)
+{
+    if (QObject* named = setSpokenName(target, text)) {
+        QAccessibleEvent alert(named, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    }
+}
+
+void clearAccessibilityAnnouncement(QObject* target)
+{
+    setSpokenName(target, QString());
 }
 
 PanelErrorAnnouncer::PanelErrorAnnouncer(QObject* target)

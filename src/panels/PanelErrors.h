@@ -108,6 +108,9 @@ private:
 // Alert event and a NameChanged event for it. Qt 6.4 has no announcement request of its own;
 // screen readers speak alerts of this kind.
 void postAccessibilityAnnouncement(QObject* target, const QString& text);
+// Takes a posted announcement back once what it spoke of is gone: `target`'s name is emptied
+// (and the accessibility layer told), so that nothing reads it later.
+void clearAccessibilityAnnouncement(QObject* target);
 
 // Speaks each new error of one toast once. Main thread only.
 class PanelErrorAnnouncer {

@@ -42,44 +42,52 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 8
 
-        BehindPopover {
-            active: root.isAddOpen
-            visible: !root.showsOpenWorkspace
+        // Only the layout that shows is made, so that a screen reader is never given the
+        // buttons of the other one.
+        Loader {
+            active: !root.showsOpenWorkspace
+            visible: active
             anchors.verticalCenter: parent.verticalCenter
-            width: libraryButton.width
-            height: libraryButton.height
+            sourceComponent: BehindPopover {
+                active: root.isAddOpen
+                width: libraryButton.width
+                height: libraryButton.height
 
-            PanelOutlinedButton {
-                id: libraryButton
-                objectName: "footerLibrary"
-                text: qsTr("Library")
-                font: Theme.fonts.caption
-                onClicked: root.library()
+                PanelOutlinedButton {
+                    id: libraryButton
+                    objectName: "footerLibrary"
+                    text: qsTr("Library")
+                    font: Theme.fonts.caption
+                    onClicked: root.library()
+                }
             }
         }
 
-        Row {
-            visible: root.showsOpenWorkspace
+        Loader {
+            active: root.showsOpenWorkspace
+            visible: active
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 12
+            sourceComponent: Row {
+                spacing: 12
 
-            PanelPrimaryButton {
-                objectName: "footerOpenWorkspace"
-                anchors.verticalCenter: parent.verticalCenter
-                text: qsTr("Open Workspace")
-                lineHeight: 14
-                font: Theme.fonts.subheadline
-                enabled: root.hasOpenWorkspace
-                helpText: root.hasOpenWorkspace ? "" : qsTr("Not available yet")
-                accessibilityLabel: root.hasOpenWorkspace ? "" : qsTr("Open Workspace (not available yet)")
-                onClicked: root.openWorkspace()
-            }
-            PanelOutlinedButton {
-                objectName: "footerPairLibrary"
-                anchors.verticalCenter: parent.verticalCenter
-                text: qsTr("Library")
-                font: Theme.fonts.subheadline
-                onClicked: root.library()
+                PanelPrimaryButton {
+                    objectName: "footerOpenWorkspace"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTr("Open Workspace")
+                    lineHeight: 14
+                    font: Theme.fonts.subheadline
+                    enabled: root.hasOpenWorkspace
+                    helpText: root.hasOpenWorkspace ? "" : qsTr("Not available yet")
+                    accessibilityLabel: root.hasOpenWorkspace ? "" : qsTr("Open Workspace (not available yet)")
+                    onClicked: root.openWorkspace()
+                }
+                PanelOutlinedButton {
+                    objectName: "footerPairLibrary"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTr("Library")
+                    font: Theme.fonts.subheadline
+                    onClicked: root.library()
+                }
             }
         }
 

@@ -623,6 +623,32 @@ TEST_F(LeftPanelViews, TabFocusesARowWithARingAndTellsTheModelAClickDoesNot)
     EXPECT_EQ(fixture.model->keyboardTarget()->row.id, "running.1");
 }
 
+// A chip reached with Tab shows the focus ring around its capsule, as rows and buttons do; a
+// click on a chip shows none.
+TEST_F(LeftPanelViews, TabFocusesASectionChipWithARing)
+{
+    deliverThreeApps();
+    show();
+    QQuickItem* chip = shown(QStringLiteral("sectionChip1"));
+    ASSERT_NE(chip, nullptr);
+    click(chip);
+    const auto ring = [&]() -> QQuickItem* { return QmlHarness::findIn(chip, QStringLiteral("sectionChipFocusRing")); };
+    EXPECT_TRUE(ring() == nullptr || !ring()->isVisible()) << "no ring after a click";
+
+    tabFromField(2);
+    ASSERT_TRUE(chip->hasActiveFocus());
+    ASSERT_NE(ring(), nullptr);
+    EXPECT_TRUE(ring()->isVisible());
+    const QRectF around = ring()->mapRectToItem(chip, QRectF(0, 0, ring()->width(), ring()->height()));
+    EXPECT_EQ(around, QRectF(-3, -3, chip->width() + 6, chip->height() + 6)) << "3 points outside the capsule";
+    const QString folder = qEnvironmentVariable("BRENLUX_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    window.grabWindow().save(folder + QStringLiteral("/left-panel-chip-focus-offscreen.png"));
+
+    QTest::keyClick(&window, Qt::Key_Tab);
+    EXPECT_FALSE(ring()->isVisible()) << "the ring follows the focus to the next chip";
+}
+
 // Rows made as the list scrolls get their icons: every laid-out row, the one coming into view at
 // the bottom included, has its icon drawn on its slot.
 TEST_F(LeftPanelViews, RowsScrolledIntoViewGetTheirIcons)

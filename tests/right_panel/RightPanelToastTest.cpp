@@ -9,6 +9,8 @@
 
 #include <QQuickItem>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace brenlux::test {
@@ -229,6 +231,29 @@ TEST(RightPanelToast, OnlyTheShownCardReachesAssistiveTechnology)
     rig.errors.setRightContent(std::nullopt);
     ASSERT_EQ(rig.kindNextTurn(), "");
     EXPECT_EQ(accessibilityFaults(window), std::vector<std::string> {}) << "none";
+}
+
+// What the toast spoke leaves with it: once no card shows, the toast window names nothing.
+TEST(RightPanelToast, TheSpokenRemovalLeavesWithTheToast)
+{
+    KitEngine engine;
+    registerPanelQmlTypes();
+    ToastRig rig;
+    ASSERT_EQ(rig.toast->window()->content().load(engine,
+                                                  {RightPanelToastController::viewUrl(), {{"toast", rig.toast.get()}}}),
+              std::nullopt);
+    QWindow* window = rig.toast->window();
+    rig.model->removeWidgetWithUndo(W::calendar);
+    rig.toast->panelPhaseChanged(Phase::opened);
+    ASSERT_EQ(rig.kindNextTurn(), "undo");
+    const auto names = accessibleNames(window);
+    EXPECT_NE(std::find(names.begin(), names.end(), "Calendar widget removed. Undo is available."), names.end())
+        << "the removal is spoken while its card shows";
+
+    rig.toast->undo();
+    ASSERT_EQ(rig.kindNextTurn(), "");
+    EXPECT_EQ(accessibleNames(window), std::vector<std::string> {});
+    EXPECT_EQ(accessibilityFaults(window), std::vector<std::string> {});
 }
 
 } // namespace

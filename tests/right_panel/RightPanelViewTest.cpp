@@ -10,7 +10,9 @@
 #include "ui/DesignTokens.h"
 #include "ui/Kit.h"
 #include "ui/QmlHarness.h"
+#include "support/AccessibleElements.h"
 #include "support/SteppedAnimations.h"
+#include "support/TestEnvironment.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -690,6 +692,29 @@ TEST(RightPanelView, DrawnFilled)
     image = view.harness.grab();
     EXPECT_TRUE(image.save(folder + QStringLiteral("/right-panel-filled-paused-offscreen.png")));
     EXPECT_FALSE(view.viewData()->music().value(QStringLiteral("darkText")).toBool());
+}
+
+// A screen reader walking the panel is given what is on screen and nothing else: not the
+// buttons of the closed customize popover, not the footer buttons of the other layout, not the
+// "allow control" link while the player can be controlled.
+TEST(RightPanelView, OnlyWhatIsOnScreenReachesAssistiveTechnology)
+{
+    SettingsRig rig;
+    fillPanel(*rig.model);
+    ViewRig view(rig);
+    ASSERT_NE(view.root, nullptr) << view.harness.lastError().toStdString();
+    EXPECT_EQ(accessibilityFaults(view.harness.window()), std::vector<std::string> {}) << "filled";
+
+    view.click(view.find("footerAdd"));
+    ASSERT_TRUE(rig.model->isCustomizing());
+    view.settle();
+    rig.model->endCustomizing();
+    ASSERT_TRUE(waitUntil([&] {
+        view.settle();
+        QQuickItem* popover = view.find("rightPanelPopover");
+        return popover == nullptr || !popover->isVisible();
+    }));
+    EXPECT_EQ(accessibilityFaults(view.harness.window()), std::vector<std::string> {}) << "after customizing";
 }
 
 } // namespace

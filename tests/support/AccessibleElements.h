@@ -48,4 +48,27 @@ inline std::vector<std::string> accessibilityFaults(QWindow* window)
     return faults;
 }
 
+// The names of every element below the window, drawn or not, in tree order.
+inline std::vector<std::string> accessibleNames(QWindow* window)
+{
+    QAccessible::setActive(true);
+    std::vector<std::string> names;
+    const auto walk = [&](auto&& self, QAccessibleInterface* element) -> void {
+        if (element == nullptr) {
+            return;
+        }
+        if (qobject_cast<QQuickItem*>(element->object()) != nullptr) {
+            const QString name = element->text(QAccessible::Name);
+            if (!name.isEmpty()) {
+                names.push_back(name.toStdString());
+            }
+        }
+        for (int i = 0; i < element->childCount(); ++i) {
+            self(self, element->child(i));
+        }
+    };
+    walk(walk, QAccessible::queryAccessibleInterface(window));
+    return names;
+}
+
 } // namespace brenlux::test

@@ -23,4 +23,9 @@ StaticRowButton {
         title: root.title
         isSelected: root.isSelected
     }
+    KitFocusRing {
+        objectName: "sectionChipFocusRing"
+        target: root
+        radius: height / 2
+    }
 }

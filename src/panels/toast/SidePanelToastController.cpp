@@ -31,6 +31,7 @@ SidePanelToastController::SidePanelToastController(PanelSide side, PanelErrorPre
     m_undoToast->announce = [self](const QString& spoken) {
         if (self) {
             postAccessibilityAnnouncement(self->m_window->content().item(), spoken);
+            self->m_hasSpokenText = true;
         }
     };
     if (m_errors) {
@@ -40,6 +41,7 @@ SidePanelToastController::SidePanelToastController(PanelSide side, PanelErrorPre
     }
     connect(m_state, &PanelToastState::changed, this, &SidePanelToastController::changed);
     connect(this, &SidePanelToastController::changed, this, &SidePanelToastController::updateUndoToast);
+    connect(this, &SidePanelToastController::changed, this, &SidePanelToastController::forgetSpokenText);
 }
 
 SidePanelToastController::~SidePanelToastController() = default;
@@ -150,6 +152,14 @@ void SidePanelToastController::updateUndoToast()
                                  notice->undoLabel, LeftPanelToastWindow::kToastSize.width()});
     }
     m_undoToast->setShown(showsUndo);
+}
+
+void SidePanelToastController::forgetSpokenText()
+{
+    if (m_hasSpokenText && !viewKind()) {
+        m_hasSpokenText = false;
+        clearAccessibilityAnnouncement(m_window->content().item());
+    }
 }
 
 void SidePanelToastController::undo()

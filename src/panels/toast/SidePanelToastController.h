@@ -103,6 +103,8 @@ private:
     QString errorDestination() const;
     const std::optional<PanelErrorAlertContent>* errorContent() const;
     void updateUndoToast();
+    // Once no card shows, the toast's window no longer carries what it spoke.
+    void forgetSpokenText();
 
     PanelSide m_side;
     QPointer<PanelErrorPreviewModel> m_errors;
@@ -116,6 +118,8 @@ private:
     QPointer<CompanionPlacement> m_placement;
     Subscription m_pendingChange;
     Subscription m_pendingMove;
+    // An announcement is set on the window's content.
+    bool m_hasSpokenText = false;
 };
 
 } // namespace brenlux

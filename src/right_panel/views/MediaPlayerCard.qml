@@ -182,26 +182,30 @@ Item {
         width: root.width - 18 - 32
         height: 13
 
-        FirstClickButton {
-            objectName: "allowControlLink"
+        // Made only while control is blocked, so that a screen reader is not given the link
+        // once control is allowed.
+        Loader {
             anchors.fill: parent
-            implicitWidth: 0
-            implicitHeight: 13
-            visible: root.music.controlsBlocked === true
-            accessibilityLabel: linkText.text
-            onActivated: root.viewData.musicAllowControl()
-            Text {
-                id: linkText
-                width: parent.width
-                height: 13
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-                text: qsTr("Allow Brenlux to control the player in Settings")
-                font.family: Theme.fonts.footnote.family
-                font.pixelSize: Theme.fonts.footnote.pixelSize
-                font.underline: true
-                elide: Text.ElideRight
-                color: root.secondary
+            active: root.music.controlsBlocked === true
+            sourceComponent: FirstClickButton {
+                objectName: "allowControlLink"
+                implicitWidth: 0
+                implicitHeight: 13
+                accessibilityLabel: linkText.text
+                onActivated: root.viewData.musicAllowControl()
+                Text {
+                    id: linkText
+                    width: parent.width
+                    height: 13
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    text: qsTr("Allow Brenlux to control the player in Settings")
+                    font.family: Theme.fonts.footnote.family
+                    font.pixelSize: Theme.fonts.footnote.pixelSize
+                    font.underline: true
+                    elide: Text.ElideRight
+                    color: root.secondary
+                }
             }
         }
         Text {

@@ -171,6 +171,8 @@ Item {
                 objectName: "calendarWidgetHost"
                 anchors.fill: parent
                 visible: row.viewData.calendarOpensOnClick
+                // Hidden (the agenda cannot open), it is no button for a screen reader either.
+                Accessible.ignored: !visible
                 onActiveFocusChanged: row.viewData.calendarFocus(activeFocus)
                 Keys.onReturnPressed: row.viewData.calendarAction()
                 Keys.onSpacePressed: row.viewData.calendarAction()

@@ -108,14 +108,15 @@ Item {
                 }
             }
 
-            // The popover over the bottom-trailing corner, above the footer: made the first time
-            // the user customizes, then kept for its fades.
+            // The popover over the bottom-trailing corner, above the footer: made when the user
+            // customizes and kept until it has faded out, so that a screen reader is not given
+            // the buttons of a closed popover.
             Loader {
                 id: popover
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
                 anchors.bottomMargin: 46
-                active: viewData.isCustomizing || item !== null
+                active: viewData.isCustomizing || opacity > 0
                 opacity: viewData.isCustomizing ? 1 : 0
                 visible: opacity > 0
                 enabled: viewData.isCustomizing
