@@ -301,28 +301,28 @@ void CodexUsageController::showAnswer(const QByteArray& body, const QDateTime& c
     setReading(CodexUsageReading::parse(body, checkedAt));
 }
 
-std::optional<FolderUsageController::Fetch> CodexUsageController::readSignIn(const QString& folder)
+QCoro::Task<std::optional<FolderUsageController::Fetch>> CodexUsageController::readSignIn(QString folder)
 {
     using Kind = CodexUsageReading::Kind;
     const auto read = readSmallFile(folder + QStringLiteral("/auth.json"), kMaxAuthFileBytes);
     if (std::holds_alternative<FileReadError>(read)) {
         setReading(CodexUsageReading::of(Kind::folderUnavailable));
-        return std::nullopt;
+        co_return std::nullopt;
     }
     if (std::holds_alternative<std::monostate>(read)) {
         setReading(CodexUsageReading::of(Kind::notSignedIn));
-        return std::nullopt;
+        co_return std::nullopt;
     }
     const CodexAuth::Status status = CodexAuth::read(std::get<QByteArray>(read));
     if (status.kind == CodexAuth::Status::Kind::signedOut) {
         setReading(CodexUsageReading::of(Kind::notSignedIn));
-        return std::nullopt;
+        co_return std::nullopt;
     }
     if (status.kind == CodexAuth::Status::Kind::apiKeyOnly) {
         setReading(CodexUsageReading::of(Kind::apiKeyOnly));
-        return std::nullopt;
+        co_return std::nullopt;
     }
-    return [fetcher = m_fetcher, credentials = status.credentials] {
+    co_return [fetcher = m_fetcher, credentials = status.credentials] {
         return fetcher->fetch(credentials.accessToken, credentials.accountID);
     };
 }

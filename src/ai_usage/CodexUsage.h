@@ -147,7 +147,7 @@ protected:
     void showState(FolderUsageState state) override;
     bool showsAnswer() const override { return m_reading.kind == CodexUsageReading::Kind::reported; }
     void showAnswer(const QByteArray& body, const QDateTime& checkedAt) override;
-    std::optional<Fetch> readSignIn(const QString& folder) override;
+    QCoro::Task<std::optional<Fetch>> readSignIn(QString folder) override;
 
 private:
     void setReading(CodexUsageReading reading);

@@ -4,6 +4,7 @@
 #include "ai_usage/UsageLog.h"
 #include "core/Clock.h"
 #include "core/RegularFile.h"
+#include "core/SerialQueue.h"
 
 #include <QAtomicInteger>
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QUrlQuery>
@@ -283,9 +285,10 @@ QCoro::Task<UsageFetchResult> NetworkCursorUsageFetcher::fetch(QString accessTok
 }
 
 CursorUsageController::CursorUsageController(FolderBookmarkStore store, std::shared_ptr<CursorUsageFetching> fetcher,
-                                             const Clock& clock, QObject* parent)
+                                             const Clock& clock, QObject* parent, CursorTokenReader readToken)
     : FolderUsageController(std::move(store), clock, QStringLiteral("globalStorage"), parent)
     , m_fetcher(std::move(fetcher))
+    , m_readToken(std::move(readToken))
 {
     start();
 }
@@ -314,21 +317,27 @@ void CursorUsageController::showAnswer(const QByteArray& body, const QDateTime& 
     setReading(CursorUsageReading::parse(body, checkedAt));
 }
 
-std::optional<FolderUsageController::Fetch> CursorUsageController::readSignIn(const QString& folder)
+QCoro::Task<std::optional<FolderUsageController::Fetch>> CursorUsageController::readSignIn(QString folder)
 {
     using Kind = CursorUsageReading::Kind;
-    const CursorTokenRead read = readCursorAccessToken(folder);
+    QPointer<CursorUsageController> self(this);
+    auto work = [readToken = m_readToken, folder] { return readToken(folder); };
+    auto task = usageQueue().run(std::move(work));
+    const CursorTokenRead read = co_await std::move(task);
+    if (!self || self->folder() != folder) {
+        co_return std::nullopt;
+    }
     if (std::holds_alternative<CursorDatabaseError>(read)) {
-        setReading(CursorUsageReading::of(Kind::folderUnavailable));
-        return std::nullopt;
+        self->setReading(CursorUsageReading::of(Kind::folderUnavailable));
+        co_return std::nullopt;
     }
     const QString* token = std::get_if<QString>(&read);
     const auto credentials = token ? CursorAuth::credentials(*token) : std::nullopt;
     if (!credentials) {
-        setReading(CursorUsageReading::of(Kind::notSignedIn));
-        return std::nullopt;
+        self->setReading(CursorUsageReading::of(Kind::notSignedIn));
+        co_return std::nullopt;
     }
-    return [fetcher = m_fetcher, credentials = *credentials] {
+    co_return [fetcher = self->m_fetcher, credentials = *credentials] {
         return fetcher->fetch(credentials.accessToken, credentials.userID);
     };
 }

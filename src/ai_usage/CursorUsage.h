@@ -13,6 +13,7 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -86,8 +87,9 @@ using CursorTokenRead = std::variant<QString, std::monostate, CursorDatabaseErro
 // The largest state database read; the editor's own stay far below.
 constexpr qint64 kMaxCursorDatabaseBytes = qint64(4) << 30;
 // Reads the editor's access token from "state.vscdb" in the folder, opened read-only; anything
-// there but a regular file (after links) is refused unopened.
+// there but a regular file (after links) is refused unopened. Callable from any thread.
 CursorTokenRead readCursorAccessToken(const QString& folder);
+using CursorTokenReader = std::function<CursorTokenRead(const QString& folder)>;
 // The database's file URI: read-only and immutable, the path percent-encoded.
 QString cursorDatabaseUri(const QString& databasePath);
 
@@ -118,13 +120,15 @@ private:
 };
 
 // Shows how many requests the Cursor user has used this month: reads the editor's token from its
-// connected "globalStorage" folder on every refresh and asks the usage service.
+// connected "globalStorage" folder on every refresh and asks the usage service. The token is read
+// with `readToken` on the usage queue, never on the main thread: the folder may sit on a mount
+// that does not answer.
 class CursorUsageController : public FolderUsageController {
     Q_OBJECT
 
 public:
     CursorUsageController(FolderBookmarkStore store, std::shared_ptr<CursorUsageFetching> fetcher, const Clock& clock,
-                          QObject* parent = nullptr);
+                          QObject* parent = nullptr, CursorTokenReader readToken = readCursorAccessToken);
 
     const CursorUsageReading& reading() const { return m_reading; }
     QString statusText() const override { return m_reading.statusText(); }
@@ -138,12 +142,13 @@ protected:
     void showState(FolderUsageState state) override;
     bool showsAnswer() const override { return m_reading.showsAnswer(); }
     void showAnswer(const QByteArray& body, const QDateTime& checkedAt) override;
-    std::optional<Fetch> readSignIn(const QString& folder) override;
+    QCoro::Task<std::optional<Fetch>> readSignIn(QString folder) override;
 
 private:
     void setReading(CursorUsageReading reading);
 
     std::shared_ptr<CursorUsageFetching> m_fetcher;
+    CursorTokenReader m_readToken;
     CursorUsageReading m_reading;
 };
 

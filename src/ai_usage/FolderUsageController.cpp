@@ -49,6 +49,7 @@ void FolderUsageController::disconnectFolder()
     ++m_generation;
     m_store.save(std::nullopt);
     m_folder.reset();
+    m_folderRead.reset();
     setSetupMessage(std::nullopt);
     m_fetching = false;
     showState(FolderUsageState::notConnected);
@@ -64,10 +65,42 @@ void FolderUsageController::refresh()
         showState(FolderUsageState::folderUnavailable);
         return;
     }
-    auto fetch = readSignIn(*m_folder);
-    if (!fetch || m_fetching) {
+    if (m_readingSignIn) {
+        m_refreshAfterRead = true;
         return;
     }
+    readSignInAndFetch(*m_folder);
+}
+
+QCoro::Task<> FolderUsageController::readSignInAndFetch(QString folder)
+{
+    QPointer<FolderUsageController> self(this);
+    m_readingSignIn = true;
+    auto read = readSignIn(folder);
+    if (!read.isReady() && m_folderRead != folder && !showsAnswer()) {
+        showState(FolderUsageState::checking);
+    }
+    std::optional<Fetch> fetch = co_await std::move(read);
+    if (!self) {
+        co_return;
+    }
+    m_readingSignIn = false;
+    if (m_folder == folder) {
+        m_folderRead = folder;
+    } else {
+        fetch.reset();
+    }
+    if (fetch && !m_fetching) {
+        fetchWith(std::move(*fetch));
+    }
+    if (m_refreshAfterRead) {
+        m_refreshAfterRead = false;
+        refresh();
+    }
+}
+
+void FolderUsageController::fetchWith(Fetch fetch)
+{
     m_fetching = true;
     if (!showsAnswer()) {
         showState(FolderUsageState::checking);
@@ -78,7 +111,7 @@ void FolderUsageController::refresh()
             self->apply(result, generation);
         }
     };
-    run(this, std::move(*fetch), m_generation);
+    run(this, std::move(fetch), m_generation);
 }
 
 void FolderUsageController::apply(const UsageFetchResult& result, qint64 generation)

@@ -64,6 +64,7 @@ public:
     const std::optional<QString>& setupMessage() const { return m_setupMessage; }
     void setSetupMessage(std::optional<QString> message);
     const std::optional<QString>& folder() const { return m_folder; }
+    bool isReadingSignIn() const { return m_readingSignIn; }
     bool isFetching() const { return m_fetching; }
     qint64 generation() const { return m_generation; }
     QString setupMessageText() const { return m_setupMessage.value_or(QString()); }
@@ -96,15 +97,25 @@ protected:
     // Sets the reading of the service's answer.
     virtual void showAnswer(const QByteArray& body, const QDateTime& checkedAt) = 0;
     // Reads the sign-in in the connected folder: the fetch to start with it, or none once the
-    // reading says why there is nothing to fetch.
-    virtual std::optional<Fetch> readSignIn(const QString& folder) = 0;
+    // reading says why there is nothing to fetch. A tool whose files may be slow to read reads
+    // them away from the main thread; once back, it sets no reading (and gives none) unless
+    // `folder` is still the connected one, and it must not touch the controller when it is gone.
+    // One read at a time: a refresh during one is made once the read is back.
+    virtual QCoro::Task<std::optional<Fetch>> readSignIn(QString folder) = 0;
 
 private:
+    QCoro::Task<> readSignInAndFetch(QString folder);
+    void fetchWith(Fetch fetch);
+
     FolderBookmarkStore m_store;
     const Clock* m_clock;
     QString m_folderName;
     std::optional<QString> m_setupMessage;
     std::optional<QString> m_folder;
+    bool m_readingSignIn = false;
+    bool m_refreshAfterRead = false;
+    // The folder whose sign-in was last read; "Checking…" shows while one is read for the first time.
+    std::optional<QString> m_folderRead;
     bool m_fetching = false;
     qint64 m_generation = 0;
 };

@@ -1,5 +1,6 @@
 #include "ai_usage/UsageFolders.h"
 
+#include "core/SerialQueue.h"
 #include "preferences/PreferenceStore.h"
 
 #include <QDir>
@@ -48,6 +49,11 @@ std::optional<QString> resolveFolderBookmark(const QByteArray& bookmark)
         return std::nullopt;
     }
     return QDir::cleanPath(path);
+}
+
+SerialQueue& usageQueue()
+{
+    return SerialQueue::named(SerialQueue::labelFor(QStringLiteral("usage")));
 }
 
 } // namespace brenlux

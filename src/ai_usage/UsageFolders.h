@@ -11,6 +11,7 @@
 namespace brenlux {
 
 class PreferenceStore;
+class SerialQueue;
 
 // Keeps a connected tool folder in the preferences as a bookmark: the folder's absolute path as
 // UTF-8 bytes. Empty data counts as no bookmark; clearing stores empty data.
@@ -38,5 +39,9 @@ private:
 std::optional<QByteArray> makeFolderBookmark(const QString& folder);
 // The folder a bookmark names; none when the data is not an absolute path or the folder is gone.
 std::optional<QString> resolveFolderBookmark(const QByteArray& bookmark);
+
+// The queue on which the tools' files are read, away from the main thread
+// ("com.dorvalmenkite.brenlux.usage").
+SerialQueue& usageQueue();
 
 } // namespace brenlux

@@ -272,7 +272,10 @@ QCoro::Task<> LiveCalendar::look(bool thenPublishAll)
         const QDateTime now = m_now();
         const UserCalendar calendar = m_calendar();
         const CalendarLookFilter filter {m_excluded, m_includesDeclined, false};
-        auto events = m_loading->eventsWork(now, calendar.startOfDay(calendar.dayOf(now).addDays(2)), filter);
+        const QDate today = calendar.dayOf(now);
+        const std::vector<QDateTime> dayEnds {calendar.startOfDay(today.addDays(1)),
+                                              calendar.startOfDay(today.addDays(2))};
+        auto events = m_loading->eventsWork(now, dayEnds, filter);
         auto work = [events = std::move(events), latest, generation]() {
             // A later look queued behind this one makes it moot.
             return latest->load() == generation ? std::optional(events()) : std::nullopt;

@@ -25,6 +25,10 @@ struct ExtensionBrowserTabs::Connection {
     struct Pending {
         std::shared_ptr<QPromise<Reply>> promise;
         Subscription timer;
+        // The tabs of each part of a long answer so far, by part number from 1; as many as the
+        // first part that came says there are.
+        std::vector<std::optional<QJsonArray>> parts;
+        qsizetype partsMissing = 0;
     };
     std::map<qint64, Pending> pending;
 
@@ -38,6 +42,45 @@ struct ExtensionBrowserTabs::Connection {
         pending.erase(found);
         promise->addResult(std::move(reply));
         promise->finish();
+    }
+    // Keeps one part of the long answer to request `id`; once every part is there, the answer is
+    // the last part with the tabs of all parts, in part order. A part that does not fit the
+    // others (another count, a number outside it or one that came before, more parts than are
+    // joined, no tab list) fails the request, and what was kept goes with it.
+    void takePart(qint64 id, const QJsonObject& message)
+    {
+        Pending& request = pending.at(id);
+        const std::optional<qint64> count = json::integer(message.value(QStringLiteral("parts")));
+        const std::optional<qint64> number = json::integer(message.value(QStringLiteral("part")));
+        const QJsonValue tabs = message.value(QStringLiteral("tabs"));
+        const bool fits = count && *count >= 1 && *count <= kMaxExtensionAnswerParts && number && *number >= 1
+            && *number <= *count && tabs.isArray()
+            && (request.parts.empty()
+                || (qsizetype(request.parts.size()) == *count && !request.parts[std::size_t(*number - 1)]));
+        if (!fits) {
+            qCInfo(lcBrowserTabs) << "a browser extension's answer came in parts that do not fit together";
+            finish(id, Reply {std::nullopt, BrowserTabErrors::noAnswer});
+            return;
+        }
+        if (request.parts.empty()) {
+            request.parts.resize(std::size_t(*count));
+            request.partsMissing = *count;
+        }
+        request.parts[std::size_t(*number - 1)] = tabs.toArray();
+        if (--request.partsMissing > 0) {
+            return;
+        }
+        QJsonArray joined;
+        for (const std::optional<QJsonArray>& part : request.parts) {
+            for (const QJsonValue& tab : *part) {
+                joined.append(tab);
+            }
+        }
+        QJsonObject answer = message;
+        answer.remove(QStringLiteral("part"));
+        answer.remove(QStringLiteral("parts"));
+        answer.insert(QStringLiteral("tabs"), joined);
+        finish(id, Reply {answer, 0});
     }
     void failAll(int code)
     {
@@ -145,6 +188,10 @@ void ExtensionBrowserTabs::received(Connection* connection, const QByteArray& me
     const std::optional<qint64> id = json::integer(object.value(QStringLiteral("id")));
     if (!id || !connection->pending.count(*id)) {
         qCInfo(lcBrowserTabs) << "dropped a message from a browser extension that answers no request";
+        return;
+    }
+    if (object.contains(QStringLiteral("parts"))) {
+        connection->takePart(*id, object);
         return;
     }
     connection->finish(*id, Reply {object, 0});

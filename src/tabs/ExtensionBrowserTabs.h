@@ -18,6 +18,11 @@ namespace brenlux {
 
 class Scheduler;
 
+// The most messages one answer of the extension may come in (a tab list longer than one message
+// goes in parts); the parts of an answer are joined only up to this many (MAX_PARTS in the
+// extension's background.js).
+inline constexpr int kMaxExtensionAnswerParts = 32;
+
 // How long the extension may take to answer.
 struct ExtensionTabTimeouts {
     std::chrono::milliseconds request {10'000}; // list and select

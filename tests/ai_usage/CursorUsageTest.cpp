@@ -10,6 +10,9 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QMutex>
+#include <QSemaphore>
+#include <QThread>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -180,15 +183,19 @@ TEST(CursorStateDatabase, MissingTokensAndBrokenDatabases)
 class CursorUsageControllerTest : public ::testing::Test {
 protected:
     void SetUp() override { folder = root.filePath(QStringLiteral("Cursor/User/globalStorage")); }
-    std::unique_ptr<CursorUsageController> make(std::chrono::milliseconds timeout = std::chrono::seconds(10))
+    std::unique_ptr<CursorUsageController> make(std::chrono::milliseconds timeout = std::chrono::seconds(10),
+                                                CursorTokenReader reader = readCursorAccessToken)
     {
         auto fetcher = std::make_shared<NetworkCursorUsageFetcher>(server.origin(), timeout);
         return std::make_unique<CursorUsageController>(
-            FolderBookmarkStore(preferences, QLatin1StringView(FolderBookmarkStore::kCursorKey)), fetcher, clock);
+            FolderBookmarkStore(preferences, QLatin1StringView(FolderBookmarkStore::kCursorKey)), fetcher, clock,
+            nullptr, std::move(reader));
     }
+    // Waits until the token read and the fetch are done.
     bool settle(CursorUsageController& controller)
     {
-        return brenlux::test::waitUntil([&] { return !controller.isFetching(); }, 15000);
+        return brenlux::test::waitUntil([&] { return !controller.isReadingSignIn() && !controller.isFetching(); },
+                                        15000);
     }
 
     QTemporaryDir root;
@@ -270,10 +277,12 @@ TEST_F(CursorUsageControllerTest, FolderAndTokenStates)
     QDir().mkpath(folder);
     controller->connectFolder(folder);
     EXPECT_EQ(controller->setupMessage(), std::nullopt);
+    ASSERT_TRUE(settle(*controller));
     EXPECT_EQ(controller->reading().kind, Kind::notSignedIn);
 
     writeStateDatabase(folder, QVariant(jwt(R"({"sub":"auth0|bad.id"})")));
     controller->refresh();
+    ASSERT_TRUE(settle(*controller));
     EXPECT_EQ(controller->reading().kind, Kind::notSignedIn);
 
     QFile garbage(folder + QStringLiteral("/state.vscdb"));
@@ -281,11 +290,75 @@ TEST_F(CursorUsageControllerTest, FolderAndTokenStates)
     garbage.write(QByteArray(4096, 'z'));
     garbage.close();
     controller->refresh();
+    ASSERT_TRUE(settle(*controller));
     EXPECT_EQ(controller->reading().kind, Kind::folderUnavailable);
     EXPECT_EQ(server.requestCount(), 0);
 
     EXPECT_EQ(CursorUsageController::defaultFolder(),
               QDir::cleanPath(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Cursor/User/globalStorage")));
+}
+
+// The token is read on the usage queue, never on the main thread: a read that hangs (a state file
+// on a network mount that does not answer) holds up neither the start nor a refresh. Refreshes
+// during the read wait for it; a read that comes back after a disconnect is dropped.
+TEST_F(CursorUsageControllerTest, TheTokenIsReadAwayFromTheMainThread)
+{
+    writeStateDatabase(folder, QVariant(token));
+    preferences.values.insert(QStringLiteral("cursorUsageFolderBookmark"), folder.toUtf8());
+    QMutex lock;
+    QList<QThread*> readers;
+    QSemaphore hang;
+    const CursorTokenReader reader = [&](const QString& read) {
+        {
+            QMutexLocker locked(&lock);
+            readers << QThread::currentThread();
+        }
+        // Only away from the main thread: on it, the test would hang instead of failing.
+        if (QThread::currentThread() != QCoreApplication::instance()->thread()) {
+            hang.acquire();
+        }
+        return readCursorAccessToken(read);
+    };
+    const auto reads = [&] {
+        QMutexLocker locked(&lock);
+        return readers;
+    };
+    for (const bool disconnect : {false, true}) {
+        SCOPED_TRACE(disconnect ? "disconnected during the read" : "read at start");
+        server.enqueue(Server::Response::json(kAnswer));
+        const int requests = server.requestCount();
+        auto controller = make(std::chrono::seconds(10), reader);
+        ASSERT_TRUE(brenlux::test::waitUntil([&] { return !reads().isEmpty(); }));
+        EXPECT_NE(reads().front(), QCoreApplication::instance()->thread());
+        EXPECT_EQ(controller->reading().kind, Kind::checking);
+        controller->refresh();
+        controller->refresh();
+        if (disconnect) {
+            controller->disconnectFolder();
+        }
+        hang.release();
+        if (!disconnect) {
+            // The refreshes made during the read, folded into one more read.
+            ASSERT_TRUE(brenlux::test::waitUntil([&] { return reads().size() == 2; }));
+            hang.release();
+        }
+        ASSERT_TRUE(settle(*controller));
+        brenlux::test::waitUntil([] { return false; }, 300);
+        EXPECT_EQ(reads().size(), disconnect ? 1 : 2);
+        for (QThread* thread : reads()) {
+            EXPECT_NE(thread, QCoreApplication::instance()->thread());
+        }
+        if (disconnect) {
+            EXPECT_EQ(controller->reading().kind, Kind::notConnected);
+            EXPECT_EQ(server.requestCount(), requests);
+        } else {
+            EXPECT_EQ(controller->reading(), CursorUsageReading::reported(42, 500, std::nullopt, kNow));
+            EXPECT_EQ(server.requestCount(), requests + 1);
+        }
+        QMutexLocker locked(&lock);
+        readers.clear();
+        preferences.values.insert(QStringLiteral("cursorUsageFolderBookmark"), folder.toUtf8());
+    }
 }
 
 TEST_F(CursorUsageControllerTest, DisconnectDropsTheFetchInFlight)

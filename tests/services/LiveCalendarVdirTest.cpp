@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iostream>
+
 using namespace brenlux;
 using brenlux::test::waitUntil;
 
@@ -151,7 +154,10 @@ TEST_F(LiveCalendarVdirTest, EndlessPerSecondSeriesAreMadeAwayFromTheMainThreadW
     ASSERT_EQ(today.size(), static_cast<std::size_t>(VdirCalendarSource::kLookOccurrences));
     EXPECT_EQ(today.front().start, (CalendarTime {10, 30}));
     EXPECT_EQ(today.back().start, (CalendarTime {10, 30}));
-    EXPECT_TRUE(live->summary()->days.at(1).events.empty());
+    // Tomorrow keeps its own earliest occurrences.
+    const auto& tomorrow = live->summary()->days.at(1).events;
+    ASSERT_EQ(tomorrow.size(), static_cast<std::size_t>(VdirCalendarSource::kLookOccurrences));
+    EXPECT_EQ(tomorrow.front().start, (CalendarTime {0, 0}));
 
     // Three refreshes in a row, a minute apart: each publishes at once from the last look, and
     // only the look of the last one is made and published.
@@ -259,8 +265,10 @@ TEST_P(LiveCalendarHiddenBusyTest, TheMeetingIsListed)
     EXPECT_EQ(todayTitles(), QStringList {QStringLiteral("Planning")});
     if (row.declined) {
         live->setIncludesDeclined(true);
-        EXPECT_TRUE(waitUntil([&] { return todayTitles().size() == VdirCalendarSource::kLookOccurrences; }, 20000));
+        // The earliest occurrences of the series, and the meeting beside them.
+        EXPECT_TRUE(waitUntil([&] { return todayTitles().size() == VdirCalendarSource::kLookOccurrences + 1; }, 20000));
         EXPECT_EQ(todayTitles().front(), QStringLiteral("Busy"));
+        EXPECT_TRUE(todayTitles().contains(QStringLiteral("Planning")));
     }
 }
 
@@ -273,5 +281,90 @@ INSTANTIATE_TEST_SUITE_P(
                       HiddenBusyCase {"MoreAllDayEventsThanALookKeeps", 250,
                                       "DTSTART;VALUE=DATE:20260311\nDTEND;VALUE=DATE:20260312\n", false}),
     [](const ::testing::TestParamInfo<HiddenBusyCase>& info) { return std::string(info.param.name); });
+
+
+// A busy calendar beside the user's own events: what the look keeps for each day is chosen the way
+// the summary shows it, so neither many single events under way nor endless repeating series push
+// out a meeting later today or tomorrow's event, and today's count is its events.
+struct BusyDayCase {
+    const char* name;
+    int busy;
+    // The busy event number i, the lines between SUMMARY and END:VEVENT.
+    std::function<QByteArray(int)> busyEvent;
+    bool withMeeting;
+    std::size_t todayCount;
+    std::size_t tomorrowCount;
+};
+
+void PrintTo(const BusyDayCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class LiveCalendarBusyDayTest : public LiveCalendarVdirTest, public ::testing::WithParamInterface<BusyDayCase> {};
+
+TEST_P(LiveCalendarBusyDayTest, TheUsersOwnEventsAreListedAndCounted)
+{
+    const BusyDayCase& row = GetParam();
+    for (int i = 0; i < row.busy; ++i) {
+        write(QStringLiteral("shared/busy/busy-%1.ics").arg(i),
+              "BEGIN:VEVENT\nUID:busy-" + QByteArray::number(i) + "\nSUMMARY:Busy " + QByteArray::number(i) + "\n"
+                  + row.busyEvent(i) + "END:VEVENT\n");
+    }
+    if (row.withMeeting) {
+        write("work/me/board.ics",
+              "BEGIN:VEVENT\nUID:board\nSUMMARY:Board meeting\n"
+              "DTSTART;TZID=Europe/Berlin:20260311T123000\nDURATION:PT1H\nEND:VEVENT\n");
+    }
+    write("work/me/dentist.ics",
+          "BEGIN:VEVENT\nUID:dentist\nSUMMARY:Dentist\n"
+          "DTSTART;TZID=Europe/Berlin:20260312T090000\nDURATION:PT30M\nEND:VEVENT\n");
+    start();
+    const auto titles = [&](int day) {
+        QStringList list;
+        for (const auto& event : live->summary()->days.at(day).events) {
+            list << event.title;
+        }
+        return list;
+    };
+    // The look that follows the first published summary may still be under way.
+    waitUntil([&] { return titles(1).contains(QStringLiteral("Dentist")); }, 20000);
+    for (int day : {0, 1}) {
+        const QStringList kept = titles(day);
+        std::cout << row.name << (day == 0 ? " today" : " tomorrow") << ": " << kept.size()
+                  << " events: " << kept.join(QStringLiteral(", ")).toStdString() << "\n";
+    }
+    EXPECT_EQ(titles(0).contains(QStringLiteral("Board meeting")), row.withMeeting);
+    EXPECT_TRUE(titles(1).contains(QStringLiteral("Dentist")));
+    EXPECT_EQ(live->summary()->days.at(0).events.size(), row.todayCount);
+    EXPECT_EQ(live->summary()->days.at(1).events.size(), row.tomorrowCount);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LiveCalendarBusyDayTest,
+    ::testing::Values(
+        // Shifts that began this morning and end tonight, each a second later than the one before.
+        BusyDayCase {"SingleEventsUnderWay", 250,
+                     [](int i) {
+                         return "DTSTART;TZID=Europe/Berlin:20260311T0800" + QByteArray::number(10 + i % 50)
+                             + "\nDTEND;TZID=Europe/Berlin:20260311T2000" + QByteArray::number(10 + i % 50) + "\n";
+                     },
+                     true, 251, 1},
+        // Endless series every second that began days ago: the day holds the earliest occurrences
+        // that a look keeps of repeating series, besides the single events.
+        BusyDayCase {"EndlessSecondlySeries", 300,
+                     [](int i) {
+                         return "DTSTART;TZID=Europe/Berlin:20260308T0000" + QByteArray::number(10 + i % 50)
+                             + "\nDURATION:PT1S\nRRULE:FREQ=SECONDLY\n";
+                     },
+                     true, 1 + VdirCalendarSource::kLookOccurrences, 1 + VdirCalendarSource::kLookOccurrences},
+        // As many events later today as a look once kept in all.
+        BusyDayCase {"ADayAsFullAsALook", 200,
+                     [](int i) {
+                         return "DTSTART;TZID=Europe/Berlin:20260311T1400" + QByteArray::number(10 + i % 50)
+                             + "\nDURATION:PT1H\n";
+                     },
+                     false, 200, 1}),
+    [](const ::testing::TestParamInfo<BusyDayCase>& info) { return std::string(info.param.name); });
 
 } // namespace

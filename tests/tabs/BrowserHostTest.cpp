@@ -231,6 +231,85 @@ TEST_F(HostFixture, AMessageTooLongCostsThatMessageAndNotTheConnection)
     EXPECT_TRUE(extension.process.readAllStandardError().contains("too long"));
 }
 
+// 6,000 tabs with 180-character addresses, in parts of `perPart` tabs.
+QList<QJsonArray> tabParts(int perPart)
+{
+    QList<QJsonArray> parts;
+    for (int i = 0; i < 6000; ++i) {
+        if (i % perPart == 0) {
+            parts.append(QJsonArray());
+        }
+        const QString url = QStringLiteral("https://example.com/") + QString::number(i).rightJustified(160, u'x');
+        parts.last().append(QJsonObject {
+            {"window", 1 + i / 4000}, {"tab", 1 + i % 4000}, {"title", QStringLiteral("Tab %1").arg(i)}, {"url", url}});
+    }
+    return parts;
+}
+
+// A tab list too long for one message comes in parts with one request id; the app joins them.
+// What it joins is bounded (parts of its requests only, at most kMaxExtensionAnswerParts, each
+// once), and a part that never comes fails the read when its time is up.
+TEST_F(HostFixture, ALongTabListIsJoinedFromItsParts)
+{
+    struct Part {
+        int part;
+        int parts;
+        int of; // index into the 6,000 tabs' parts of 2,000; -1 for an empty list
+    };
+    struct Case {
+        const char* name;
+        std::vector<Part> sent;
+        std::optional<BrowserReadResult::Kind> listed; // none: failed
+        int code;
+    };
+    const std::vector<Case> cases {
+        {"in order", {{1, 3, 0}, {2, 3, 1}, {3, 3, 2}}, BrowserReadResult::Kind::tabs, 0},
+        {"in another order", {{3, 3, 2}, {1, 3, 0}, {2, 3, 1}}, BrowserReadResult::Kind::tabs, 0},
+        {"one missing", {{1, 3, 0}, {3, 3, 2}}, std::nullopt, BrowserTabErrors::timedOut},
+        {"one twice", {{1, 3, 0}, {1, 3, 0}, {2, 3, 1}, {3, 3, 2}}, std::nullopt, BrowserTabErrors::noAnswer},
+        {"counts that differ", {{1, 3, 0}, {2, 4, 1}, {3, 3, 2}}, std::nullopt, BrowserTabErrors::noAnswer},
+        {"a number outside the count", {{1, 3, 0}, {4, 3, 1}}, std::nullopt, BrowserTabErrors::noAnswer},
+        {"more parts than are joined",
+         {{1, int(kMaxExtensionAnswerParts) + 1, 0}},
+         std::nullopt,
+         BrowserTabErrors::noAnswer},
+    };
+    const QList<QJsonArray> parts = tabParts(2000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            ExtensionPlayer extension([&](const QJsonObject& request) {
+                QByteArray frames;
+                for (const Part& part : c.sent) {
+                    const QByteArray frame
+                        = reply(request, {{"tabs", parts[part.of]}, {"part", part.part}, {"parts", part.parts}});
+                    EXPECT_LT(frame.size(), qsizetype(kMaxExtensionMessageBytes));
+                    frames += frame;
+                }
+                return frames;
+            });
+            ASSERT_TRUE(waitUntil([&] { return tabs.consent(kChromium) == AutomationConsent::allowed; }, 8000));
+            const BrowserReadResult read = await(tabs.read(kChromium, std::nullopt));
+            if (c.listed) {
+                ASSERT_EQ(read.kind, *c.listed);
+                ASSERT_EQ(read.tabs.size(), 6000);
+                for (int i : {0, 1999, 2000, 3999, 4000, 5999}) {
+                    EXPECT_EQ(read.tabs[i].title, QStringLiteral("Tab %1").arg(i));
+                    EXPECT_EQ(read.tabs[i].window, 1 + i / 4000);
+                    EXPECT_EQ(read.tabs[i].index, 1 + i % 4000);
+                }
+            } else {
+                EXPECT_EQ(read, BrowserReadResult::failure(c.code));
+            }
+            // A later read on the same connection is answered on its own.
+            if (!c.listed) {
+                EXPECT_EQ(await(tabs.read(kChromium, std::nullopt)), BrowserReadResult::failure(c.code));
+            }
+        }
+        ASSERT_TRUE(waitUntil([&] { return tabs.consent(kChromium) == AutomationConsent::notAsked; }, 8000));
+    }
+}
+
 // The host ends when the browser closes its end, and ends cleanly, every time (the browser's
 // end closed at once makes the host end while it is still starting).
 TEST(BrowserHostExits, CleanlyWhenTheBrowserLetsGo)

@@ -8,9 +8,12 @@ const RETRY_MS = 5000;
 
 // What one message may hold. The host and the app drop a message above 1 MiB
 // (kMaxExtensionMessageBytes in src/platform/socket/ExtensionMessageLimit.h); the extension keeps
-// each answer below MESSAGE_BUDGET, counted as the browser may write it out at worst. A page's
-// address or title above its limit is cut; a tab list that would still be too long ends early.
+// each message below MESSAGE_BUDGET, counted as the browser may write it out at worst. A page's
+// address or title above its limit is cut. A tab list longer than one message goes in parts, each
+// a message of its own, at most MAX_PARTS of them (kMaxExtensionAnswerParts in
+// src/tabs/ExtensionBrowserTabs.h, as many as the app joins); a list longer still ends early.
 const MESSAGE_BUDGET = 768 * 1024;
+const MAX_PARTS = 32;
 const MAX_URL_CHARS = 8192;
 const MAX_TITLE_CHARS = 1024;
 
@@ -47,6 +50,8 @@ function jsonBytes(text) {
 
 // Room for the braces, the keys and the numbers of one tab in a list.
 const TAB_ENTRY_BYTES = 64;
+// Room for a message's own keys and numbers: its id and, in a part, the part's number and count.
+const MESSAGE_ENVELOPE_BYTES = 128;
 
 let port = null;
 
@@ -54,22 +59,37 @@ async function normalWindows() {
   return api.windows.getAll({ populate: true, windowTypes: ["normal"] });
 }
 
-// The tabs in window order, as many as fit in one message.
-async function listTabs() {
+// The tabs in window order, split into parts that each fit in one message.
+async function listTabParts() {
   const windows = await normalWindows();
-  const tabs = [];
-  let bytes = TAB_ENTRY_BYTES;
+  const parts = [[]];
+  let bytes = MESSAGE_ENVELOPE_BYTES;
   for (const [w, window] of windows.entries()) {
     for (const [t, tab] of (window.tabs ?? []).entries()) {
       const entry = { window: w + 1, tab: t + 1, title: tabTitle(tab), url: tabURL(tab) };
-      bytes += TAB_ENTRY_BYTES + jsonBytes(entry.title) + jsonBytes(entry.url);
-      if (bytes > MESSAGE_BUDGET) {
-        return tabs;
+      const entryBytes = TAB_ENTRY_BYTES + jsonBytes(entry.title) + jsonBytes(entry.url);
+      if (bytes + entryBytes > MESSAGE_BUDGET) {
+        if (parts.length === MAX_PARTS) {
+          return parts;
+        }
+        parts.push([]);
+        bytes = MESSAGE_ENVELOPE_BYTES;
       }
-      tabs.push(entry);
+      bytes += entryBytes;
+      parts[parts.length - 1].push(entry);
     }
   }
-  return tabs;
+  return parts;
+}
+
+// The messages of a tab list: one that holds the whole list, as before parts existed, or each
+// part with its number (from 1) and the count of parts, in order.
+async function listAnswers() {
+  const parts = await listTabParts();
+  if (parts.length === 1) {
+    return [{ tabs: parts[0] }];
+  }
+  return parts.map((tabs, index) => ({ tabs, part: index + 1, parts: parts.length }));
 }
 
 // Selects tab `index` of window `windowNumber` only while it still shows `url` (as listed, so cut).
@@ -103,19 +123,20 @@ function isCount(value) {
   return Number.isInteger(value) && value >= 1;
 }
 
-async function answer(request) {
+// The messages that answer a request, in order.
+async function answers(request) {
   switch (request.op) {
     case "list":
-      return { tabs: await listTabs() };
+      return listAnswers();
     case "select":
       if (!isCount(request.window) || !isCount(request.tab) || typeof request.url !== "string") {
-        return { selected: false };
+        return [{ selected: false }];
       }
-      return { selected: await selectTab(request.window, request.tab, request.url) };
+      return [{ selected: await selectTab(request.window, request.tab, request.url) }];
     case "front":
-      return { front: await frontTab() };
+      return [{ front: await frontTab() }];
     default:
-      return { error: "unknown request" };
+      return [{ error: "unknown request" }];
   }
 }
 
@@ -137,14 +158,17 @@ function connect() {
     if (typeof request !== "object" || request === null || !Number.isInteger(request.id)) {
       return; // keep-alives and anything else without a request id
     }
-    let reply;
+    let replies;
     try {
-      reply = await answer(request);
+      replies = await answers(request);
     } catch {
-      reply = { error: "failed" };
+      replies = [{ error: "failed" }];
     }
     // The answer goes back on the port that asked, unless that one has closed meanwhile.
-    if (port === channel) {
+    for (const reply of replies) {
+      if (port !== channel) {
+        return;
+      }
       channel.postMessage({ id: request.id, ...reply });
     }
   });

@@ -78,7 +78,7 @@ public:
     virtual void setOnChange(std::function<void()> onChange) = 0;
 };
 
-// The occurrences a look leaves out, before it keeps the earliest.
+// The occurrences a look leaves out, before it keeps the earliest of each day.
 struct CalendarLookFilter {
     std::set<QString> excludedCalendarIDs;
     bool includesDeclined = true;
@@ -90,14 +90,17 @@ struct CalendarLookFilter {
 class CalendarEventLoading {
 public:
     virtual ~CalendarEventLoading() = default;
-    // Work that answers the occurrences overlapping [from, to) over the calendars as known now,
-    // leaving out those `filter` leaves out, to run on any thread. Its cost is bounded whatever
-    // the calendars hold: past the bound it keeps the earliest occurrences. The excluded
-    // calendars neither spend the bound nor take a place among the earliest, and the occurrences
-    // left out take no place among the earliest.
-    virtual std::function<std::vector<CalendarEventRecord>()> eventsWork(const QDateTime& from, const QDateTime& to,
-                                                                         const CalendarLookFilter& filter)
-        = 0;
+    // Work that answers the occurrences of some days over the calendars as known now, leaving
+    // out those `filter` leaves out, to run on any thread. The first day runs from `from` to
+    // dayEnds[0] and holds what ends after `from` and starts before its end, what is under way
+    // included; each later day runs from the end of the one before to its own and holds what
+    // starts in it. Its cost is bounded whatever the calendars hold: each repeating series is
+    // expanded within a share of the steps, and each day keeps its single events and the
+    // earliest occurrences of repeating series, each up to a bound of its own, so that neither
+    // crowds out the other nor one day the next. The excluded calendars spend nothing, and the
+    // occurrences left out take no place among the earliest.
+    virtual std::function<std::vector<CalendarEventRecord>()>
+    eventsWork(const QDateTime& from, const std::vector<QDateTime>& dayEnds, const CalendarLookFilter& filter) = 0;
 };
 
 // The calendars by account, for the settings' calendar list.

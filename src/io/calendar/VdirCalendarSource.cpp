@@ -288,6 +288,13 @@ icaltimetype icalDate(const QDate& date)
     return t;
 }
 
+// Whether the wall clock of `zone` is UTC's between `start` and `end`: no offset, and no daylight
+// saving time that could bring one.
+bool isUtcClock(const QTimeZone& zone, const QDateTime& start, const QDateTime& end)
+{
+    return zone.offsetFromUtc(start) == 0 && zone.offsetFromUtc(end) == 0 && !zone.hasDaylightTime();
+}
+
 icaltimetype icalTime(const QDateTime& moment)
 {
     icaltimetype t = icaltime_null_time();
@@ -446,84 +453,131 @@ CalendarEventRecord makeRecord(const VdirCalendarSource::Calendar& calendar, con
 } // namespace
 
 std::vector<CalendarEventRecord> snapshotEvents(const VdirCalendarSource::Snapshot& snapshot, const QDateTime& from,
-                                                const QDateTime& to, const QTimeZone& local, const QStringList& owners,
-                                                bool bounded, const CalendarLookFilter& filter)
+                                                const QDateTime& to, const QTimeZone& local, const QStringList& owners)
 {
-    using Source = VdirCalendarSource;
-    std::vector<const Source::Calendar*> shown;
-    for (const Source::Calendar& calendar : snapshot.calendars) {
-        if (!filter.excludedCalendarIDs.contains(calendar.id)) {
-            shown.push_back(&calendar);
-        }
-    }
-    ics::ExpansionLimits limits;
-    if (bounded) {
-        // Every repeating series gets an even share of the steps; none may keep more
-        // occurrences than the whole look does.
-        qsizetype repeating = 0;
-        for (const Source::Calendar* calendar : shown) {
-            for (const auto& [name, file] : calendar->files) {
-                repeating += std::count_if(file->series.cbegin(), file->series.cend(),
-                                           [](const ics::Series& series) { return ics::repeats(series); });
+    std::vector<CalendarEventRecord> records;
+    for (const VdirCalendarSource::Calendar& calendar : snapshot.calendars) {
+        for (const auto& [name, file] : calendar.files) {
+            for (const ics::Series& series : file->series) {
+                for (const ics::Occurrence& occurrence : ics::expand(series, from, to, local)) {
+                    records.push_back(makeRecord(calendar, series, occurrence, owners + calendar.owners));
+                }
             }
         }
-        const qsizetype share = repeating > 0 ? Source::kLookSteps / repeating : ics::kMaxIteratorSteps;
-        limits.iteratorSteps = static_cast<int>(std::clamp<qsizetype>(share, Source::kMinSeriesSteps, ics::kMaxIteratorSteps));
-        limits.occurrences = std::min(ics::kMaxOccurrences, Source::kLookOccurrences);
     }
+    return records;
+}
+
+std::vector<CalendarEventRecord> lookEvents(const VdirCalendarSource::Snapshot& snapshot, const QDateTime& from,
+                                            const std::vector<QDateTime>& dayEnds, const QTimeZone& local,
+                                            const QStringList& owners, const CalendarLookFilter& filter)
+{
+    using Source = VdirCalendarSource;
+    if (dayEnds.empty()) {
+        return {};
+    }
+    std::vector<const Source::Calendar*> shown;
+    qsizetype repeating = 0;
+    for (const Source::Calendar& calendar : snapshot.calendars) {
+        if (filter.excludedCalendarIDs.contains(calendar.id)) {
+            continue;
+        }
+        shown.push_back(&calendar);
+        for (const auto& [name, file] : calendar.files) {
+            repeating += std::count_if(file->series.cbegin(), file->series.cend(),
+                                       [](const ics::Series& series) { return ics::repeats(series); });
+        }
+    }
+    const auto days = static_cast<qsizetype>(dayEnds.size());
+    // Every repeating series gets an even share of the steps for each day, and keeps no more of
+    // a day's occurrences than the day does.
+    const qsizetype share = repeating > 0 ? Source::kLookSteps / (repeating * days) : ics::kMaxIteratorSteps;
+    ics::ExpansionLimits limits;
+    limits.iteratorSteps
+        = static_cast<int>(std::clamp<qsizetype>(share, Source::kMinSeriesSteps, ics::kMaxIteratorSteps));
+    limits.occurrences = std::min(ics::kMaxOccurrences, Source::kLookOccurrences);
+
+    const auto dayStart = [&](qsizetype day) { return day == 0 ? from : dayEnds[std::size_t(day - 1)]; };
+    // The day an occurrence is listed on, as the summary lists it; -1 for none.
+    const auto dayOf = [&](const ics::Occurrence& occurrence) -> qsizetype {
+        if (occurrence.start < dayEnds.front()) {
+            return occurrence.end > from ? 0 : -1;
+        }
+        for (qsizetype day = 1; day < days; ++day) {
+            if (occurrence.start < dayEnds[std::size_t(day)]) {
+                return day;
+            }
+        }
+        return -1;
+    };
     struct Found {
         const Source::Calendar* calendar;
         const ics::Series* series;
         ics::Occurrence occurrence;
     };
-    std::vector<Found> found;
+    // By day: the single events, then the occurrences of repeating series.
+    std::vector<std::vector<Found>> singles(dayEnds.size());
+    std::vector<std::vector<Found>> repeated(dayEnds.size());
     for (const Source::Calendar* calendar : shown) {
         const QStringList calendarOwners = owners + calendar->owners;
+        const auto take = [&](const ics::Series& series, const ics::Occurrence& occurrence, qsizetype onlyDay,
+                              std::vector<std::vector<Found>>& into) {
+            // Left out before the earliest are kept, so that they crowd out nothing.
+            if ((!filter.includesAllDay && occurrence.event->start.isDate)
+                || (!filter.includesDeclined && isDeclined(*occurrence.event, calendarOwners))) {
+                return;
+            }
+            const qsizetype day = dayOf(occurrence);
+            if (day >= 0 && (onlyDay < 0 || day == onlyDay)) {
+                into[std::size_t(day)].push_back({calendar, &series, occurrence});
+            }
+        };
         for (const auto& [name, file] : calendar->files) {
             for (const ics::Series& series : file->series) {
-                for (const ics::Occurrence& occurrence : ics::expand(series, from, to, local, limits)) {
-                    // Left out before the earliest are kept, so that they crowd out nothing.
-                    if ((!filter.includesAllDay && occurrence.event->start.isDate)
-                        || (!filter.includesDeclined && isDeclined(*occurrence.event, calendarOwners))) {
-                        continue;
+                if (!ics::repeats(series)) {
+                    for (const ics::Occurrence& occurrence : ics::expand(series, from, dayEnds.back(), local)) {
+                        take(series, occurrence, -1, singles);
                     }
-                    found.push_back({calendar, &series, occurrence});
+                    continue;
+                }
+                // Each day on its own, so that one day's occurrences leave the next its share.
+                for (qsizetype day = 0; day < days; ++day) {
+                    for (const ics::Occurrence& occurrence :
+                         ics::expand(series, dayStart(day), dayEnds[std::size_t(day)], local, limits)) {
+                        take(series, occurrence, day, repeated);
+                    }
                 }
             }
         }
     }
-    if (bounded && found.size() > static_cast<std::size_t>(Source::kLookOccurrences)) {
-        // The earliest occurrences, in the order they were found.
-        std::vector<QDateTime> starts;
-        starts.reserve(found.size());
-        for (const Found& f : found) {
-            starts.push_back(f.occurrence.start);
+    // The earliest of each, in the summary's order (start, then title).
+    const auto keepEarliest = [](std::vector<Found>& found, int count) {
+        if (found.size() <= static_cast<std::size_t>(count)) {
+            return;
         }
-        auto last = starts.begin() + (Source::kLookOccurrences - 1);
-        std::nth_element(starts.begin(), last, starts.end());
-        const QDateTime cut = *last;
-        qsizetype atCut = std::count(starts.begin(), last + 1, cut);
-        std::erase_if(found, [&](const Found& f) {
-            if (f.occurrence.start < cut) {
-                return false;
+        std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+            if (a.occurrence.start != b.occurrence.start) {
+                return a.occurrence.start < b.occurrence.start;
             }
-            if (f.occurrence.start == cut && atCut > 0) {
-                --atCut;
-                return false;
-            }
-            return true;
+            return QString::compare(a.occurrence.event->title, b.occurrence.event->title, Qt::CaseSensitive) < 0;
         });
-    }
+        found.resize(static_cast<std::size_t>(count));
+    };
     std::vector<CalendarEventRecord> records;
-    records.reserve(found.size());
-    for (const Found& f : found) {
-        records.push_back(makeRecord(*f.calendar, *f.series, f.occurrence, owners + f.calendar->owners));
+    for (qsizetype day = 0; day < days; ++day) {
+        keepEarliest(singles[std::size_t(day)], Source::kLookSingleEvents);
+        keepEarliest(repeated[std::size_t(day)], Source::kLookOccurrences);
+        for (const auto* kept : {&singles[std::size_t(day)], &repeated[std::size_t(day)]}) {
+            for (const Found& f : *kept) {
+                records.push_back(makeRecord(*f.calendar, *f.series, f.occurrence, owners + f.calendar->owners));
+            }
+        }
     }
     return records;
 }
 
 std::function<std::vector<CalendarEventRecord>()> VdirCalendarSource::eventsWork(const QDateTime& from,
-                                                                                 const QDateTime& to,
+                                                                                 const std::vector<QDateTime>& dayEnds,
                                                                                  const CalendarLookFilter& filter)
 {
     if (authorizationStatus() != CalendarAuthorization::allowed) {
@@ -532,8 +586,8 @@ std::function<std::vector<CalendarEventRecord>()> VdirCalendarSource::eventsWork
     if (!m_reading) {
         reload();
     }
-    return [snapshot = m_snapshot, from, to, local = localZone(), owners = ownerAddresses(), filter] {
-        return snapshot ? snapshotEvents(*snapshot, from, to, local, owners, true, filter)
+    return [snapshot = m_snapshot, from, dayEnds, local = localZone(), owners = ownerAddresses(), filter] {
+        return snapshot ? lookEvents(*snapshot, from, dayEnds, local, owners, filter)
                         : std::vector<CalendarEventRecord>();
     };
 }
@@ -565,7 +619,7 @@ std::vector<CalendarEventRecord> VdirCalendarSource::events(const QDateTime& fro
     if (!m_snapshot) {
         return {};
     }
-    return snapshotEvents(*m_snapshot, from, to, localZone(), ownerAddresses(), false);
+    return snapshotEvents(*m_snapshot, from, to, localZone(), ownerAddresses());
 }
 
 std::vector<CalendarAccountGroup> VdirCalendarSource::calendarGroups() const
@@ -649,13 +703,21 @@ std::optional<CalendarSaveError> VdirCalendarSource::saveEvent(const QString& ti
         icalcomponent_add_property(event, icalproperty_new_dtstart(icalDate(first)));
         icalcomponent_add_property(event, icalproperty_new_dtend(icalDate(after)));
     } else {
+        // Times in the user's zone name it only beside its rules (a TZID needs its VTIMEZONE);
+        // in UTC, or in a zone whose rules libical does not have, they are UTC times ("Z").
         const QByteArray zoneId = local.id();
-        icaltimezone* zone = zoneId.isEmpty() ? nullptr : icaltimezone_get_builtin_timezone(zoneId.constData());
-        if (zone != nullptr) {
+        icalcomponent* rules = nullptr;
+        if (!isUtcClock(local, start, end) && !zoneId.isEmpty()) {
+            icaltimezone* zone = icaltimezone_get_builtin_timezone(zoneId.constData());
+            icalcomponent* known = zone != nullptr ? icaltimezone_get_component(zone) : nullptr;
+            rules = known != nullptr ? icalcomponent_new_clone(known) : nullptr;
+        }
+        if (rules != nullptr) {
             // The zone's rules under the plain name the events use.
-            icalcomponent* rules = icalcomponent_new_clone(icaltimezone_get_component(zone));
             if (icalproperty* id = icalcomponent_get_first_property(rules, ICAL_TZID_PROPERTY)) {
                 icalproperty_set_tzid(id, zoneId.constData());
+            } else {
+                icalcomponent_add_property(rules, icalproperty_new_tzid(zoneId.constData()));
             }
             icalcomponent_add_component(calendarComponent, rules);
             for (const auto& [moment, isStart] : {std::pair {start, true}, std::pair {end, false}}) {

@@ -49,11 +49,13 @@ public:
 
     static constexpr std::chrono::milliseconds kWatchDelay {500};
     // What one look at the calendars for the live calendar may cost, whatever they hold: the
-    // steps of all rules together (each repeating series gets an even share, at least
-    // kMinSeriesSteps), and the occurrences kept (the earliest).
+    // steps of all rules over all days together (each repeating series gets an even share for
+    // each day, at least kMinSeriesSteps), and what each day keeps: the earliest kLookOccurrences
+    // occurrences of repeating series, and the earliest kLookSingleEvents single events.
     static constexpr int kLookSteps = 100000;
     static constexpr int kMinSeriesSteps = 500;
     static constexpr int kLookOccurrences = 200;
+    static constexpr int kLookSingleEvents = 1000;
 
     explicit VdirCalendarSource(Access access, QObject* parent = nullptr);
     ~VdirCalendarSource() override;
@@ -64,8 +66,8 @@ public:
     std::vector<CalendarEventRecord> events(const QDateTime& from, const QDateTime& to) override;
     void setOnChange(std::function<void()> onChange) override;
     // The same over the records read so far, as bounded work for the caller's queue.
-    std::function<std::vector<CalendarEventRecord>()> eventsWork(const QDateTime& from, const QDateTime& to,
-                                                                 const CalendarLookFilter& filter) override;
+    std::function<std::vector<CalendarEventRecord>()>
+    eventsWork(const QDateTime& from, const std::vector<QDateTime>& dayEnds, const CalendarLookFilter& filter) override;
 
 signals:
     void readFinished();
@@ -131,11 +133,13 @@ private:
 VdirCalendarSource::Snapshot readVdirFolder(const QString& root, const VdirCalendarSource::Snapshot* previous,
                                             ics::ZoneRegistry& zones);
 
-// The occurrences of `snapshot` that overlap [from, to) as records, none that `filter` leaves
-// out; `bounded` keeps to the costs of one look (VdirCalendarSource::kLookSteps and
-// kLookOccurrences).
+// The occurrences of `snapshot` that overlap [from, to) as records.
 std::vector<CalendarEventRecord> snapshotEvents(const VdirCalendarSource::Snapshot& snapshot, const QDateTime& from,
-                                                const QDateTime& to, const QTimeZone& local, const QStringList& owners,
-                                                bool bounded, const CalendarLookFilter& filter = {});
+                                                const QDateTime& to, const QTimeZone& local, const QStringList& owners);
+// What one look of the live calendar keeps of `snapshot`, day by day, within the costs of a look
+// (CalendarEventLoading::eventsWork).
+std::vector<CalendarEventRecord> lookEvents(const VdirCalendarSource::Snapshot& snapshot, const QDateTime& from,
+                                            const std::vector<QDateTime>& dayEnds, const QTimeZone& local,
+                                            const QStringList& owners, const CalendarLookFilter& filter);
 
 } // namespace brenlux

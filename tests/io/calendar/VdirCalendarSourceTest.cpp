@@ -5,6 +5,7 @@
 #include <QCoroTask>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -658,6 +659,85 @@ TEST_F(VdirCalendarSourceTest, SavedEventsAreNewFilesThatReadBack)
         EXPECT_EQ(failure->kind, CalendarSaveError::Kind::calendarUnavailable);
     }
     EXPECT_FALSE(QFileInfo::exists(QDir(root.path()).filePath("../outside")));
+}
+
+// A new event names a zone (TZID) only beside that zone's rules (VTIMEZONE) in its file, as
+// iCalendar requires; in UTC, or in a zone without rules to write, its times are UTC times ("Z").
+TEST_F(VdirCalendarSourceTest, SavedTimesNameOnlyZonesTheFileDefines)
+{
+    struct Row {
+        const char* name;
+        QTimeZone zone;
+        bool utcTimes;
+    };
+    const Row rows[] = {
+        {"UTC", QTimeZone::utc(), true},
+        {"UTC by name", QTimeZone("UTC"), true},
+        {"Etc/UTC", QTimeZone("Etc/UTC"), true},
+        {"a fixed offset", QTimeZone(3600), true},
+        {"Berlin", kBerlin, false},
+        {"New York", QTimeZone("America/New_York"), false},
+    };
+    write("work/team/displayname", "Team");
+    reload();
+    const QDir calendar(QDir(root.path()).filePath("work/team"));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(row.zone.isValid());
+        local = row.zone;
+        const QStringList before = calendar.entryList({"*.ics"}, QDir::Files);
+        const QDateTime start = at(3, 12, 9, 15);
+        ASSERT_FALSE(source->saveEvent(QString::fromLatin1(row.name), start, start.addSecs(1800), false, "work/team"));
+        QStringList added = calendar.entryList({"*.ics"}, QDir::Files);
+        for (const QString& name : before) {
+            added.removeAll(name);
+        }
+        ASSERT_EQ(added.size(), 1);
+        QFile file(calendar.filePath(added.front()));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        // Unfolded lines.
+        const QStringList lines = QString::fromUtf8(file.readAll())
+                                      .replace(QStringLiteral("\r\n "), QString())
+                                      .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QStringList defined;
+        QStringList named;
+        QStringList times;
+        bool inZone = false;
+        for (const QString& line : lines) {
+            if (line == QStringLiteral("BEGIN:VTIMEZONE") || line == QStringLiteral("END:VTIMEZONE")) {
+                inZone = line.startsWith(QStringLiteral("BEGIN"));
+            } else if (inZone && line.startsWith(QStringLiteral("TZID:"))) {
+                defined << line.mid(5);
+            } else if (line.startsWith(QStringLiteral("DTSTART")) || line.startsWith(QStringLiteral("DTEND"))) {
+                if (!inZone) {
+                    times << line;
+                }
+                static const QRegularExpression tzid(QStringLiteral(";TZID=([^;:]+)"));
+                if (const auto match = tzid.match(line); match.hasMatch()) {
+                    named << match.captured(1);
+                }
+            }
+        }
+        for (const QString& zone : named) {
+            EXPECT_TRUE(defined.contains(zone)) << "TZID " << zone.toStdString() << " without its VTIMEZONE in\n"
+                                                << lines.join(QLatin1Char('\n')).toStdString();
+        }
+        if (row.utcTimes) {
+            EXPECT_EQ(times, QStringList({"DTSTART:20260312T081500Z", "DTEND:20260312T084500Z"}));
+        } else {
+            ASSERT_EQ(times.size(), 2);
+            for (const QString& time : times) {
+                EXPECT_TRUE(time.contains(QStringLiteral(";TZID=") + QString::fromUtf8(row.zone.id()) + u':'))
+                    << time.toStdString();
+            }
+        }
+        const auto records = events(start, start.addSecs(1800));
+        const auto saved = std::find_if(records.begin(), records.end(),
+                                        [&](const auto& r) { return r.title == QString::fromLatin1(row.name); });
+        ASSERT_NE(saved, records.end());
+        EXPECT_EQ(saved->start, start);
+        EXPECT_EQ(saved->end, start.addSecs(1800));
+    }
 }
 
 TEST_F(VdirCalendarSourceTest, AccessFollowsTheChosenFolder)
