@@ -1,5 +1,6 @@
 #include "ai_usage/CLISignIn.h"
 
+#include "ai_usage/CLITool.h"
 #include "ai_usage/CLIUsage.h"
 #include "ai_usage/UsageLog.h"
 
@@ -17,21 +18,8 @@ namespace brenlux {
 
 std::optional<CLISignIn> CLISignIn::forService(AIService service)
 {
-    switch (service) {
-    case AIService::grok:
-        return CLISignIn {QStringLiteral("Grok"), Method::tool(QStringLiteral("grok"), {QStringLiteral("login")}, false),
-                          QUrl(QStringLiteral("https://x.ai/cli"))};
-    case AIService::kimi:
-        return CLISignIn {QStringLiteral("Kimi"), Method::tool(QStringLiteral("kimi"), {QStringLiteral("login")}, true),
-                          QUrl(QStringLiteral("https://www.kimi.com/code/docs/en/kimi-cli/getting-started.html"))};
-    case AIService::gemini:
-        return CLISignIn {QStringLiteral("Gemini"), Method::google(),
-                          QUrl(QStringLiteral("https://github.com/google-gemini/gemini-cli"))};
-    case AIService::claude:
-    case AIService::codex:
-    case AIService::cursor:
-    case AIService::other:
-        return std::nullopt;
+    if (const auto tool = cliTool(service)) {
+        return tool->signIn;
     }
     return std::nullopt;
 }

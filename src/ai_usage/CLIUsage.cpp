@@ -178,6 +178,19 @@ std::optional<double> parseWholeNumber(QStringView text)
     return value;
 }
 
+std::optional<CLIUsageReading> cliFailedCallReading(const CLIHTTPResult& result)
+{
+    switch (result.kind) {
+    case CLIHTTPResult::Kind::unauthorized:
+        return CLIUsageReading::of(CLIUsageReading::Kind::signInExpired);
+    case CLIHTTPResult::Kind::failed:
+        return CLIUsageReading::of(CLIUsageReading::Kind::unavailable);
+    case CLIHTTPResult::Kind::body:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 std::optional<QJsonObject> cliJSONObject(const QByteArray& bytes)
 {
     QJsonParseError error {};

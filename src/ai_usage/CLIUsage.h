@@ -55,6 +55,11 @@ struct CLIUsageReading {
 // The result of one HTTP call of a command-line provider.
 using CLIHTTPResult = UsageFetchResult;
 
+// The reading a reader stops with when a call to its service brings no answer to read (the ring
+// then shows only the status, as unknown): refused is `signInExpired`, failed is `unavailable`;
+// none when the call brought a body.
+std::optional<CLIUsageReading> cliFailedCallReading(const CLIHTTPResult& result);
+
 // Reads the usage of one command-line tool. Runs on the caller's thread; suspends only while it
 // waits for HTTP answers. Every failure is a reading case.
 class CLIUsageProvider {

@@ -1,5 +1,7 @@
 #include "ai_usage/CLIUsageController.h"
 
+#include "ai_usage/CLITool.h"
+#include "ai_usage/KimiUsage.h"
 #include "core/Clock.h"
 #include "core/Scheduler.h"
 #include "preferences/PreferenceStore.h"
@@ -21,34 +23,11 @@ QString tr(const char* text)
     return QCoreApplication::translate("CLIUsage", text);
 }
 
-QString toolName(AIService service)
+// The description the ring and the status texts read. A service that is no command-line tool
+// is never given one by the app; it is drawn as Kimi, as it always has been.
+CLITool shownTool(AIService service)
 {
-    switch (service) {
-    case AIService::grok:
-        return QStringLiteral("Grok");
-    case AIService::gemini:
-        return QStringLiteral("Gemini");
-    default:
-        return QStringLiteral("Kimi");
-    }
-}
-
-struct RingLook {
-    QString name;
-    RingLogo logo;
-    RingAccent accent;
-};
-
-RingLook ringLook(AIService service)
-{
-    switch (service) {
-    case AIService::grok:
-        return {QStringLiteral("Grok"), {QStringLiteral("icon/grok"), QSizeF(16, 15.5)}, RingAccent::blue};
-    case AIService::gemini:
-        return {QStringLiteral("Gemini"), {QStringLiteral("icon/gemini"), QSizeF(16, 16)}, RingAccent::cyan};
-    default:
-        return {QStringLiteral("Kimi"), {QStringLiteral("icon/kimi"), QSizeF(16, 16)}, RingAccent::violet};
-    }
+    return cliTool(service).value_or(KimiUsageProvider::tool());
 }
 
 double ringFraction(double usedPercent)
@@ -69,9 +48,9 @@ QString statusText(const CLIUsageReading& reading, AIService service)
     case Kind::notConnected:
         return tr("Not connected");
     case Kind::notSignedIn:
-        return tr("Not signed in to %1: click Sign In").arg(toolName(service));
+        return tr("Not signed in to %1: click Sign In").arg(shownTool(service).name);
     case Kind::signInExpired:
-        return tr("%1 sign-in expired: click Sign In").arg(toolName(service));
+        return tr("%1 sign-in expired: click Sign In").arg(shownTool(service).name);
     case Kind::checking:
         return tr("Checking\u2026");
     case Kind::unavailable:
@@ -107,13 +86,13 @@ std::optional<UsageRing> usageRing(const CLIUsageReading& reading, AIService ser
     if (reading.kind == Kind::notConnected || reading.kind == Kind::notSignedIn) {
         return std::nullopt;
     }
-    const RingLook look = ringLook(service);
+    const CLITool tool = shownTool(service);
     UsageRing ring;
     ring.id = cliRingID(service);
-    ring.logo = look.logo;
-    ring.accent = look.accent;
+    ring.logo = tool.logo;
+    ring.accent = tool.accent;
     AIUsageDetails details;
-    details.serviceName = look.name;
+    details.serviceName = tool.name;
     if (reading.kind != Kind::reported) {
         ring.fraction = 0;
         ring.isUnknown = true;

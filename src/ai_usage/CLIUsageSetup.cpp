@@ -1,5 +1,6 @@
 #include "ai_usage/CLIUsageSetup.h"
 
+#include "ai_usage/CLITool.h"
 #include "ai_usage/GoogleSignIn.h"
 #include "core/Clock.h"
 
@@ -53,7 +54,7 @@ CLIUsageControllers makeCLIUsageControllers(PreferenceStore& store, const Clock&
         services.setEnabled = [flag](bool enabled) { flag->setEnabled(enabled); };
         services.provider = provider;
         services.runner = runner;
-        if (service == AIService::gemini) {
+        if (const auto tool = cliTool(service); tool && tool->signIn.method.kind == CLISignIn::Method::Kind::google) {
             services.google = google;
         }
         services.openURL = openURL;

@@ -50,6 +50,29 @@ void GeminiTokenCache::store(const QString& refreshToken, const QString& token, 
     m_value = Value {refreshToken, token, expiresAt};
 }
 
+CLITool GeminiUsageProvider::tool()
+{
+    const QString name = QStringLiteral("Gemini");
+    return {
+        AIService::gemini,
+        name,
+        {QStringLiteral("icon/gemini"), QSizeF(16, 16)},
+        RingAccent::cyan,
+        {name, CLISignIn::Method::google(), QUrl(QStringLiteral("https://github.com/google-gemini/gemini-cli"))},
+        QCoreApplication::translate(
+            "GeminiUsage",
+            "Gemini CLI keeps your Google sign-in on this computer. Connect it and Brenlux shows the "
+            "busiest model's quota, as Gemini reports it. Not signed in yet? Sign In opens Google's "
+            "sign-in page in your browser, and Gemini CLI is signed in too."),
+        QCoreApplication::translate("GeminiUsage", "Gemini CLI"),
+        QCoreApplication::translate(
+            "GeminiUsage",
+            "Uses the sign-in issued to Gemini CLI, not to Brenlux, and renews it with Gemini CLI's "
+            "own app credentials, as other tools built on Gemini CLI do. It may stop working when "
+            "Google updates Gemini CLI. Connect only if you accept that."),
+    };
+}
+
 GeminiUsageProvider::GeminiUsageProvider(QString credentialsPath, std::shared_ptr<CLIFileReading> files,
                                          std::shared_ptr<CLIUsageHTTP> http, ClientFinder client,
                                          std::shared_ptr<GeminiTokenCache> cache, GeminiEndpoints endpoints)

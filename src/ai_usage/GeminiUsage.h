@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai_usage/CLITool.h"
 #include "ai_usage/CLIUsage.h"
 #include "ai_usage/GeminiOAuthClient.h"
 
@@ -65,6 +66,9 @@ struct GeminiEndpoints {
 class GeminiUsageProvider final : public CLIUsageProvider {
 public:
     using ClientFinder = std::function<std::optional<GeminiOAuthClient>()>;
+
+    // Gemini CLI's name, ring, sign-in and settings texts.
+    static CLITool tool();
 
     GeminiUsageProvider(QString credentialsPath, std::shared_ptr<CLIFileReading> files,
                         std::shared_ptr<CLIUsageHTTP> http, ClientFinder client,

@@ -219,6 +219,26 @@ QString grokAccountLabel(const QJsonObject& billing, const GrokAuth::Session& se
     return label;
 }
 
+CLITool GrokUsageProvider::tool()
+{
+    const QString name = QStringLiteral("Grok");
+    return {
+        AIService::grok,
+        name,
+        {QStringLiteral("icon/grok"), QSizeF(16, 15.5)},
+        RingAccent::blue,
+        {name, CLISignIn::Method::tool(QStringLiteral("grok"), {QStringLiteral("login")}, false),
+         QUrl(QStringLiteral("https://x.ai/cli"))},
+        QCoreApplication::translate(
+            "GrokUsage",
+            "Grok's command-line tool keeps your xAI sign-in on this computer. Connect it and Brenlux "
+            "shows your plan's weekly credits (or the month's use), as Grok reports them. Not signed in "
+            "yet? Sign In opens xAI's sign-in page in your browser."),
+        QCoreApplication::translate("GrokUsage", "Grok's command-line tool"),
+        {},
+    };
+}
+
 GrokUsageProvider::GrokUsageProvider(QString home, std::shared_ptr<CLIFileReading> files,
                                      std::shared_ptr<CLIUsageHTTP> http, QUrl host)
     : m_home(std::move(home))
@@ -272,11 +292,8 @@ QCoro::Task<CLIUsageReading> GrokUsageProvider::usage(QDateTime now)
         co_return CLIUsageReading::of(Kind::signInExpired);
     }
     const CLIHTTPResult credits = co_await m_http->send(grokBillingRequest(creditsEndpoint(), session));
-    if (credits.kind == CLIHTTPResult::Kind::unauthorized) {
-        co_return CLIUsageReading::of(Kind::signInExpired);
-    }
-    if (credits.kind == CLIHTTPResult::Kind::failed) {
-        co_return CLIUsageReading::of(Kind::unavailable);
+    if (auto stopped = cliFailedCallReading(credits)) {
+        co_return *stopped;
     }
     const auto billing = grokBillingObject(credits.body);
     if (!billing) {
@@ -292,11 +309,8 @@ QCoro::Task<CLIUsageReading> GrokUsageProvider::usage(QDateTime now)
     }
 
     const CLIHTTPResult second = co_await m_http->send(grokBillingRequest(billingEndpoint(), session));
-    if (second.kind == CLIHTTPResult::Kind::unauthorized) {
-        co_return CLIUsageReading::of(Kind::signInExpired);
-    }
-    if (second.kind == CLIHTTPResult::Kind::failed) {
-        co_return CLIUsageReading::of(Kind::unavailable);
+    if (auto stopped = cliFailedCallReading(second)) {
+        co_return *stopped;
     }
     const auto root = cliJSONObject(second.body);
     if (!root) {

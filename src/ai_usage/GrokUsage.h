@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai_usage/CLITool.h"
 #include "ai_usage/CLIUsage.h"
 
 #include <QJsonObject>
@@ -61,6 +62,8 @@ QString grokAccountLabel(const QJsonObject& billing, const GrokAuth::Session& se
 class GrokUsageProvider final : public CLIUsageProvider {
 public:
     static QUrl defaultHost() { return QUrl(QStringLiteral("https://cli-chat-proxy.grok.com")); }
+    // The Grok tool's name, ring, sign-in and settings texts.
+    static CLITool tool();
 
     GrokUsageProvider(QString home, std::shared_ptr<CLIFileReading> files, std::shared_ptr<CLIUsageHTTP> http,
                       QUrl host = defaultHost());

@@ -156,6 +156,26 @@ CLIUsageReading kimiReading(const QByteArray& data, const QDateTime& now)
     return CLIUsageReading::reported(session, weekly, std::nullopt, now);
 }
 
+CLITool KimiUsageProvider::tool()
+{
+    const QString name = QStringLiteral("Kimi");
+    return {
+        AIService::kimi,
+        name,
+        {QStringLiteral("icon/kimi"), QSizeF(16, 16)},
+        RingAccent::violet,
+        {name, CLISignIn::Method::tool(QStringLiteral("kimi"), {QStringLiteral("login")}, true),
+         QUrl(QStringLiteral("https://www.kimi.com/code/docs/en/kimi-cli/getting-started.html"))},
+        QCoreApplication::translate(
+            "KimiUsage",
+            "Kimi Code keeps your sign-in on this computer. Connect it and Brenlux shows your plan's "
+            "5-hour and weekly limits, as Kimi reports them. Not signed in yet? Sign In opens Kimi's "
+            "sign-in page in your browser."),
+        QCoreApplication::translate("KimiUsage", "Kimi's command-line tool"),
+        {},
+    };
+}
+
 KimiUsageProvider::KimiUsageProvider(QString home, std::shared_ptr<CLIFileReading> files,
                                      std::shared_ptr<CLIUsageHTTP> http, QUrl host)
     : m_home(std::move(home))
@@ -196,13 +216,8 @@ QCoro::Task<CLIUsageReading> KimiUsageProvider::usage(QDateTime now)
         break;
     }
     const CLIHTTPResult result = co_await m_http->send(kimiUsageRequest(credentials.accessToken));
-    switch (result.kind) {
-    case CLIHTTPResult::Kind::unauthorized:
-        co_return CLIUsageReading::of(Kind::signInExpired);
-    case CLIHTTPResult::Kind::failed:
-        co_return CLIUsageReading::of(Kind::unavailable);
-    case CLIHTTPResult::Kind::body:
-        break;
+    if (auto stopped = cliFailedCallReading(result)) {
+        co_return *stopped;
     }
     co_return kimiReading(result.body, now);
 }

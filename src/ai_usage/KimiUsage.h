@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai_usage/CLITool.h"
 #include "ai_usage/CLIUsage.h"
 
 #include <QJsonValue>
@@ -36,6 +37,8 @@ QString kimiWindowTitle(qint64 minutes);
 class KimiUsageProvider final : public CLIUsageProvider {
 public:
     static QUrl defaultHost() { return QUrl(QStringLiteral("https://api.kimi.com")); }
+    // Kimi Code's name, ring, sign-in and settings texts.
+    static CLITool tool();
 
     KimiUsageProvider(QString home, std::shared_ptr<CLIFileReading> files, std::shared_ptr<CLIUsageHTTP> http,
                       QUrl host = defaultHost());

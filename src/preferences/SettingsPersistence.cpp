@@ -1,6 +1,7 @@
 #include "preferences/SettingsPersistence.h"
 
 #include "core/Observe.h"
+#include "preferences/SettingsFields.h"
 #include "preferences/StoredValues.h"
 
 #include <algorithm>
@@ -9,54 +10,6 @@
 namespace brenlux {
 
 namespace {
-
-template <typename E>
-std::vector<E> casesNamed(const QStringList& texts)
-{
-    std::vector<E> result;
-    for (const auto& text : texts) {
-        if (auto value = fromText<E>(text)) {
-            result.push_back(*value);
-        }
-    }
-    return result;
-}
-
-template <typename Container>
-QVariantList texts(const Container& values)
-{
-    QVariantList list;
-    for (const auto& value : values) {
-        list.append(toText(value));
-    }
-    return list;
-}
-
-void readBool(const QVariantMap& map, const char* key, bool& field)
-{
-    if (auto value = storedBool(map.value(QString::fromLatin1(key)))) {
-        field = *value;
-    }
-}
-
-template <typename E>
-void readCase(const QVariantMap& map, const char* key, E& field)
-{
-    if (auto text = storedText(map.value(QString::fromLatin1(key)))) {
-        if (auto value = fromText<E>(*text)) {
-            field = *value;
-        }
-    }
-}
-
-std::optional<qint64> integerWithin(const QVariant& stored, qint64 low, qint64 high)
-{
-    const auto value = storedInteger(stored);
-    if (!value || *value < low || *value > high) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 // Subscribes to one section: each new stored form that differs from the last is written;
 // the value current at subscription is only remembered.
@@ -117,10 +70,8 @@ void SettingsSaver::load(SettingsModel& model)
     }
     const QVariant shortcuts = m_store.object(SettingsKey::shortcuts);
     if (shortcuts.typeId() == QMetaType::QVariantMap) {
-        const QVariantMap map = shortcuts.toMap();
         ShortcutSettings value = model.shortcuts();
-        readBool(map, "quickSwitch", value.quickSwitch);
-        readBool(map, "selectOnKeyRelease", value.selectOnKeyRelease);
+        decodeFields(shortcutFields(), shortcuts.toMap(), value);
         model.setShortcuts(value);
     }
     const auto sectionText = [](const QVariant& stored) {
@@ -188,19 +139,8 @@ AIUsageSettings SettingsSaver::decodeAIUsage(const QVariant& stored, const AIUsa
     if (stored.typeId() != QMetaType::QVariantMap) {
         return fallback;
     }
-    const QVariantMap map = stored.toMap();
     AIUsageSettings value = fallback;
-    readBool(map, "session", value.showSessionUsage);
-    readBool(map, "weekly", value.showWeeklyUsage);
-    readBool(map, "resetTime", value.showResetTime);
-    readBool(map, "remaining", value.showRemainingUsage);
-    readBool(map, "lastActivity", value.showLastActivity);
-    readBool(map, "percentageBelowRing", value.showPercentageBelowRing);
-    readBool(map, "resetTimeOnHover", value.showResetTimeOnHover);
-    readCase(map, "percentageMode", value.percentageMode);
-    if (auto order = storedTexts(map.value(QStringLiteral("ringOrder")))) {
-        value.ringOrder = casesNamed<AIService>(*order);
-    }
+    decodeFields(aiUsageFields(), stored.toMap(), value);
     value.ringOrder = AIUsageSettings::normalizeRingOrder(value.ringOrder);
     value.connected.clear();
     value.claudeAccount.reset();
@@ -212,26 +152,8 @@ ActivitySettings SettingsSaver::decodeActivity(const QVariant& stored, const Act
     if (stored.typeId() != QMetaType::QVariantMap) {
         return fallback;
     }
-    const QVariantMap map = stored.toMap();
     ActivitySettings value = fallback;
-    readBool(map, "weekdayLabels", value.showWeekdayLabels);
-    readBool(map, "monthLabels", value.showMonthLabels);
-    readBool(map, "detailsOnHover", value.showDetailsOnHover);
-    readBool(map, "productivityStatus", value.showProductivityStatus);
-    readBool(map, "productiveOnly", value.countProductiveDaysOnly);
-    readBool(map, "currentStreak", value.showCurrentStreak);
-    readBool(map, "bestStreak", value.showBestStreak);
-    if (auto sources = storedTexts(map.value(QStringLiteral("sources")))) {
-        const auto list = casesNamed<ActivitySource>(*sources);
-        value.enabledSources = {list.begin(), list.end()};
-    }
-    if (auto hours = integerWithin(map.value(QStringLiteral("goalHours")), 0, 23)) {
-        value.dailyGoalHours = hours;
-    }
-    if (auto minutes = integerWithin(map.value(QStringLiteral("goalMinutes")), 0, 59)) {
-        value.dailyGoalMinutes = minutes;
-    }
-    readCase(map, "history", value.history);
+    decodeFields(activityFields(), stored.toMap(), value);
     return value;
 }
 
@@ -240,20 +162,8 @@ CalendarSettings SettingsSaver::decodeCalendar(const QVariant& stored, const Cal
     if (stored.typeId() != QMetaType::QVariantMap) {
         return fallback;
     }
-    const QVariantMap map = stored.toMap();
     CalendarSettings value = fallback;
-    if (auto count = integerWithin(map.value(QStringLiteral("upcomingEvents")), 1, 5)) {
-        value.upcomingEventCount = *count;
-    }
-    readBool(map, "declined", value.showDeclinedEvents);
-    readBool(map, "location", value.showEventLocation);
-    readBool(map, "meetingLinks", value.showMeetingLinks);
-    readBool(map, "duration", value.showEventDuration);
-    readBool(map, "detailOnClick", value.showDetailOnClick);
-    readCase(map, "timeFormat", value.timeFormat);
-    if (auto excluded = storedTexts(map.value(QStringLiteral("excludedCalendars")))) {
-        value.excludedCalendarIDs = *excluded;
-    }
+    decodeFields(calendarFields(), stored.toMap(), value);
     return value;
 }
 
@@ -262,88 +172,40 @@ AppearanceSettings SettingsSaver::decodeAppearance(const QVariant& stored, const
     if (stored.typeId() != QMetaType::QVariantMap) {
         return fallback;
     }
-    const QVariantMap map = stored.toMap();
     AppearanceSettings value = fallback;
-    if (auto transparency = storedFraction(map.value(QStringLiteral("transparency")))) {
-        value.transparency = *transparency;
-    }
-    if (auto speed = storedFraction(map.value(QStringLiteral("animationSpeed")))) {
-        value.animationSpeed = *speed;
-    }
+    decodeFields(appearanceFields(), stored.toMap(), value);
     return value;
 }
 
 QVariantMap SettingsSaver::encodeWidgets(const WidgetSettings& value)
 {
-    return {{QStringLiteral("shown"), texts(value.visibleWidgets())}, {QStringLiteral("order"), texts(value.order)}};
+    return {{QStringLiteral("shown"), caseTexts(value.visibleWidgets())},
+            {QStringLiteral("order"), caseTexts(value.order)}};
 }
 
 QVariantMap SettingsSaver::encodeAIUsage(const AIUsageSettings& value)
 {
-    return {
-        {QStringLiteral("session"), value.showSessionUsage},
-        {QStringLiteral("weekly"), value.showWeeklyUsage},
-        {QStringLiteral("resetTime"), value.showResetTime},
-        {QStringLiteral("remaining"), value.showRemainingUsage},
-        {QStringLiteral("lastActivity"), value.showLastActivity},
-        {QStringLiteral("percentageMode"), toText(value.percentageMode)},
-        {QStringLiteral("percentageBelowRing"), value.showPercentageBelowRing},
-        {QStringLiteral("resetTimeOnHover"), value.showResetTimeOnHover},
-        {QStringLiteral("ringOrder"), texts(value.ringOrder)},
-    };
+    return encodeFields(aiUsageFields(), value);
 }
 
 QVariantMap SettingsSaver::encodeActivity(const ActivitySettings& value)
 {
-    QStringList sources;
-    for (const auto source : value.enabledSources) {
-        sources.append(toText(source));
-    }
-    sources.sort();
-    QVariantMap map {
-        {QStringLiteral("weekdayLabels"), value.showWeekdayLabels},
-        {QStringLiteral("monthLabels"), value.showMonthLabels},
-        {QStringLiteral("detailsOnHover"), value.showDetailsOnHover},
-        {QStringLiteral("productivityStatus"), value.showProductivityStatus},
-        {QStringLiteral("sources"), QVariant(sources).toList()},
-        {QStringLiteral("productiveOnly"), value.countProductiveDaysOnly},
-        {QStringLiteral("currentStreak"), value.showCurrentStreak},
-        {QStringLiteral("bestStreak"), value.showBestStreak},
-        {QStringLiteral("history"), toText(value.history)},
-    };
-    if (value.dailyGoalHours) {
-        map.insert(QStringLiteral("goalHours"), *value.dailyGoalHours);
-    }
-    if (value.dailyGoalMinutes) {
-        map.insert(QStringLiteral("goalMinutes"), *value.dailyGoalMinutes);
-    }
-    return map;
+    return encodeFields(activityFields(), value);
 }
 
 QVariantMap SettingsSaver::encodeCalendar(const CalendarSettings& value)
 {
-    return {
-        {QStringLiteral("upcomingEvents"), value.upcomingEventCount},
-        {QStringLiteral("declined"), value.showDeclinedEvents},
-        {QStringLiteral("location"), value.showEventLocation},
-        {QStringLiteral("meetingLinks"), value.showMeetingLinks},
-        {QStringLiteral("timeFormat"), toText(value.timeFormat)},
-        {QStringLiteral("duration"), value.showEventDuration},
-        {QStringLiteral("detailOnClick"), value.showDetailOnClick},
-        {QStringLiteral("excludedCalendars"), QVariant(value.excludedCalendarIDs).toList()},
-    };
+    return encodeFields(calendarFields(), value);
 }
 
 QVariantMap SettingsSaver::encodeAppearance(const AppearanceSettings& value)
 {
-    return {{QStringLiteral("transparency"), value.transparency},
-            {QStringLiteral("animationSpeed"), value.animationSpeed}};
+    return encodeFields(appearanceFields(), value);
 }
 
 QVariantMap SettingsSaver::encodeShortcuts(const ShortcutSettings& value)
 {
-    return {{QStringLiteral("quickSwitch"), value.quickSwitch},
-            {QStringLiteral("selectOnKeyRelease"), value.selectOnKeyRelease}};
+    return encodeFields(shortcutFields(), value);
 }
 
 void SettingsSaver::applyStandardSections(SettingsModel& model)

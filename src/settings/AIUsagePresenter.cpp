@@ -1,10 +1,12 @@
 #include "settings/AIUsagePresenter.h"
 
 #include "ai_usage/ClaudeUsage.h"
+#include "ai_usage/CLITool.h"
 #include "ai_usage/CLIUsageController.h"
 #include "ai_usage/CodexUsage.h"
 #include "ai_usage/CursorUsage.h"
 #include "ai_usage/UsageRing.h"
+#include "preferences/SettingsFields.h"
 #include "preferences/SettingsModel.h"
 
 #include <QCoreApplication>
@@ -15,11 +17,6 @@
 namespace brenlux {
 
 namespace {
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("AIUsagePresenter", text);
-}
 
 // The services the list shows, in order.
 constexpr std::array<AIService, 5> kListed {AIService::claude, AIService::grok, AIService::codex, AIService::cursor,
@@ -42,32 +39,6 @@ QVariantList buttons(std::initializer_list<QVariantMap> list)
 bool folderExists(const QString& path)
 {
     return QFileInfo::exists(path);
-}
-
-QString cliIntroduction(AIService service)
-{
-    switch (service) {
-    case AIService::gemini:
-        return tr("Gemini CLI keeps your Google sign-in on this computer. Connect it and Brenlux shows the busiest "
-                  "model's quota, as Gemini reports it. Not signed in yet? Sign In opens Google's sign-in page in your "
-                  "browser, and Gemini CLI is signed in too.");
-    case AIService::grok:
-        return tr("Grok's command-line tool keeps your xAI sign-in on this computer. Connect it and Brenlux shows your "
-                  "plan's weekly credits (or the month's use), as Grok reports them. Not signed in yet? Sign In opens "
-                  "xAI's sign-in page in your browser.");
-    default:
-        return tr("Kimi Code keeps your sign-in on this computer. Connect it and Brenlux shows your plan's 5-hour and "
-                  "weekly limits, as Kimi reports them. Not signed in yet? Sign In opens Kimi's sign-in page in your "
-                  "browser.");
-    }
-}
-
-QString cliLongName(AIService service)
-{
-    if (service == AIService::gemini) {
-        return tr("Gemini CLI");
-    }
-    return tr("%1's command-line tool").arg(title(service));
 }
 
 } // namespace
@@ -184,17 +155,7 @@ QVariantMap AIUsagePresenter::details() const
     if (!m_model) {
         return {};
     }
-    const AIUsageSettings& usage = m_model->aiUsage();
-    return {
-        {QStringLiteral("showSessionUsage"), usage.showSessionUsage},
-        {QStringLiteral("showWeeklyUsage"), usage.showWeeklyUsage},
-        {QStringLiteral("showResetTime"), usage.showResetTime},
-        {QStringLiteral("showRemainingUsage"), usage.showRemainingUsage},
-        {QStringLiteral("showLastActivity"), usage.showLastActivity},
-        {QStringLiteral("percentageMode"), toText(usage.percentageMode)},
-        {QStringLiteral("showPercentageBelowRing"), usage.showPercentageBelowRing},
-        {QStringLiteral("showResetTimeOnHover"), usage.showResetTimeOnHover},
-    };
+    return shownFields(aiUsageFields(), m_model->aiUsage());
 }
 
 QVariantList AIUsagePresenter::ringOrder() const
@@ -315,28 +276,7 @@ void AIUsagePresenter::setDetail(const QString& field, const QVariant& value)
         return;
     }
     AIUsageSettings usage = m_model->aiUsage();
-    const std::map<QString, bool AIUsageSettings::*> switches {
-        {QStringLiteral("showSessionUsage"), &AIUsageSettings::showSessionUsage},
-        {QStringLiteral("showWeeklyUsage"), &AIUsageSettings::showWeeklyUsage},
-        {QStringLiteral("showResetTime"), &AIUsageSettings::showResetTime},
-        {QStringLiteral("showRemainingUsage"), &AIUsageSettings::showRemainingUsage},
-        {QStringLiteral("showLastActivity"), &AIUsageSettings::showLastActivity},
-        {QStringLiteral("showPercentageBelowRing"), &AIUsageSettings::showPercentageBelowRing},
-        {QStringLiteral("showResetTimeOnHover"), &AIUsageSettings::showResetTimeOnHover},
-    };
-    if (const auto found = switches.find(field); found != switches.end()) {
-        // The hover switch keeps its value while reset times are off.
-        if (field == QLatin1String("showResetTimeOnHover") && !usage.showResetTime) {
-            return;
-        }
-        usage.*(found->second) = value.toBool();
-    } else if (field == QLatin1String("percentageMode")) {
-        const auto mode = fromText<UsagePercentageMode>(value.toString());
-        if (!mode) {
-            return;
-        }
-        usage.percentageMode = *mode;
-    } else {
+    if (!setField(aiUsageFields(), field, value, usage)) {
         return;
     }
     m_model->setAIUsage(usage);
@@ -398,13 +338,14 @@ QVariantMap AIUsagePresenter::servicePage() const
         return codexPage();
     case AIService::cursor:
         return cursorPage();
-    default:
-        break;
-    }
-    if (m_cli.count(service) > 0 && m_cli.at(service)) {
-        return cliPage(service);
-    }
-    if (service == AIService::other) {
+    case AIService::grok:
+    case AIService::gemini:
+    case AIService::kimi:
+        if (m_cli.count(service) > 0 && m_cli.at(service)) {
+            return cliPage(service);
+        }
+        return {};
+    case AIService::other: {
         QVariantMap page {{QStringLiteral("service"), toText(service)}, {QStringLiteral("title"), title(service)}};
         if (const auto& id = m_model->unavailableDetail()) {
             if (const auto entry = AICatalog::entry(*id)) {
@@ -413,6 +354,7 @@ QVariantMap AIUsagePresenter::servicePage() const
             }
         }
         return page;
+    }
     }
     return {};
 }
@@ -511,6 +453,10 @@ QVariantMap AIUsagePresenter::cursorPage() const
 QVariantMap AIUsagePresenter::cliPage(AIService service) const
 {
     const CLIUsageController* usage = m_cli.at(service).data();
+    const std::optional<CLITool> tool = cliTool(service);
+    if (!tool) {
+        return {};
+    }
     const QString name = title(service);
     const CLIUsageReading& reading = usage->reading();
     const bool connected = usage->isConnected();
@@ -519,26 +465,23 @@ QVariantMap AIUsagePresenter::cliPage(AIService service) const
         {QStringLiteral("service"), toText(service)},
         {QStringLiteral("title"), name},
         {QStringLiteral("hasController"), true},
-        {QStringLiteral("intro"), cliIntroduction(service)},
+        {QStringLiteral("intro"), tool->introduction},
         {QStringLiteral("status"), connected ? usage->statusText() : tr("Not connected")},
         {QStringLiteral("reported"), reported},
         {QStringLiteral("account"), reported && reading.account ? *reading.account : QString()},
-        {QStringLiteral("showsPicker"),
-         reported && reading.session && reading.weekly && reading.session->minutes > 0},
-        {QStringLiteral("buttons"), connected ? buttons({button(QStringLiteral("signInAgain"), tr("Sign In Again")),
-                                                         button(QStringLiteral("refresh"), tr("Refresh")),
-                                                         button(QStringLiteral("disconnect"), tr("Disconnect"))})
-                                              : buttons({button(QStringLiteral("signIn"), tr("Sign In"))})},
+        {QStringLiteral("showsPicker"), reported && reading.session && reading.weekly && reading.session->minutes > 0},
+        {QStringLiteral("buttons"),
+         connected ? buttons({button(QStringLiteral("signInAgain"), tr("Sign In Again")),
+                              button(QStringLiteral("refresh"), tr("Refresh")),
+                              button(QStringLiteral("disconnect"), tr("Disconnect"))})
+                   : buttons({button(QStringLiteral("signIn"), tr("Sign In"))})},
         {QStringLiteral("privacy"),
          tr("Brenlux reads only %1's sign-in, uses it for the request to %1's own service, and never stores, copies "
             "or logs it. You sign in on %1's own page in your browser: Brenlux never sees your password.")
              .arg(name)},
     };
-    if (service == AIService::gemini) {
-        page.insert(QStringLiteral("warning"),
-                    tr("Uses the sign-in issued to Gemini CLI, not to Brenlux, and renews it with Gemini CLI's own app "
-                       "credentials, as other tools built on Gemini CLI do. It may stop working when Google updates "
-                       "Gemini CLI. Connect only if you accept that."));
+    if (!tool->warning.isEmpty()) {
+        page.insert(QStringLiteral("warning"), tool->warning);
     }
     switch (usage->signInState()) {
     case CLISignInState::idle:
@@ -552,7 +495,7 @@ QVariantMap AIUsagePresenter::cliPage(AIService service) const
         page.insert(QStringLiteral("message"),
                     tr("%1 isn't on this computer, so its install page opened in your browser. Install it, then click "
                        "Sign In again.")
-                        .arg(cliLongName(service)));
+                        .arg(tool->longName));
         page.insert(QStringLiteral("messageIsError"), true);
         break;
     case CLISignInState::failed:
@@ -645,11 +588,15 @@ void AIUsagePresenter::refreshShown()
             m_cursor->refresh();
         }
         return;
-    default:
-        break;
-    }
-    if (const auto found = m_cli.find(*m_model->aiUsageDetail()); found != m_cli.end() && found->second) {
-        found->second->refresh();
+    case AIService::grok:
+    case AIService::gemini:
+    case AIService::kimi:
+        if (const auto found = m_cli.find(*m_model->aiUsageDetail()); found != m_cli.end() && found->second) {
+            found->second->refresh();
+        }
+        return;
+    case AIService::other:
+        return;
     }
 }
 

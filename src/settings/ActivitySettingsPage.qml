@@ -12,6 +12,15 @@ Column {
     width: parent ? parent.width : implicitWidth
     spacing: 16
 
+    // A switch of one field of the section, named once: its row, what it shows and what it sets.
+    component FieldSwitch: SettingsSwitchRow {
+        id: row
+        required property string field
+        objectName: field
+        isOn: root.activity[row.field] === true
+        onToggledTo: function (on) { root.settings.setActivityValue(row.field, on) }
+    }
+
     Column {
         objectName: "activityOptions"
         width: parent.width
@@ -71,26 +80,20 @@ Column {
         }
         SettingsSection {
             title: qsTr("Streak")
-            SettingsSwitchRow {
-                objectName: "countProductiveDaysOnly"
+            FieldSwitch {
+                field: "countProductiveDaysOnly"
                 title: qsTr("Count Productive Days Only")
                 description: qsTr("Only days that meet your productivity goal will continue your streak.")
-                isOn: root.activity.countProductiveDaysOnly
-                onToggledTo: function (on) { root.settings.setActivityValue("countProductiveDaysOnly", on) }
             }
-            SettingsSwitchRow {
-                objectName: "showCurrentStreak"
+            FieldSwitch {
+                field: "showCurrentStreak"
                 title: qsTr("Show Current Streak")
                 description: qsTr("Display the number of consecutive productive days in your Activity widget.")
-                isOn: root.activity.showCurrentStreak
-                onToggledTo: function (on) { root.settings.setActivityValue("showCurrentStreak", on) }
             }
-            SettingsSwitchRow {
-                objectName: "showBestStreak"
+            FieldSwitch {
+                field: "showBestStreak"
                 title: qsTr("Show Best Streak")
                 description: qsTr("Show your longest recorded productivity streak.")
-                isOn: root.activity.showBestStreak
-                onToggledTo: function (on) { root.settings.setActivityValue("showBestStreak", on) }
             }
         }
         SettingsSection {
@@ -106,33 +109,25 @@ Column {
                     onPicked: function (value) { root.settings.setActivityValue("history", value) }
                 }
             }
-            SettingsSwitchRow {
-                objectName: "showWeekdayLabels"
+            FieldSwitch {
+                field: "showWeekdayLabels"
                 title: qsTr("Show Weekday Labels")
                 description: qsTr("Display weekday labels beside the activity grid.")
-                isOn: root.activity.showWeekdayLabels
-                onToggledTo: function (on) { root.settings.setActivityValue("showWeekdayLabels", on) }
             }
-            SettingsSwitchRow {
-                objectName: "showMonthLabels"
+            FieldSwitch {
+                field: "showMonthLabels"
                 title: qsTr("Show Month Labels")
                 description: qsTr("Display month names below the activity grid.")
-                isOn: root.activity.showMonthLabels
-                onToggledTo: function (on) { root.settings.setActivityValue("showMonthLabels", on) }
             }
-            SettingsSwitchRow {
-                objectName: "showDetailsOnHover"
+            FieldSwitch {
+                field: "showDetailsOnHover"
                 title: qsTr("Show Activity Details on Hover")
                 description: qsTr("Show time, sessions, commits, and other activity when you hover over a day.")
-                isOn: root.activity.showDetailsOnHover
-                onToggledTo: function (on) { root.settings.setActivityValue("showDetailsOnHover", on) }
             }
-            SettingsSwitchRow {
-                objectName: "showProductivityStatus"
+            FieldSwitch {
+                field: "showProductivityStatus"
                 title: qsTr("Show Productivity Status")
                 description: qsTr("Show the green, yellow, or red productivity indicator in day details.")
-                isOn: root.activity.showProductivityStatus
-                onToggledTo: function (on) { root.settings.setActivityValue("showProductivityStatus", on) }
             }
         }
     }

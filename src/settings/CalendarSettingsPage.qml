@@ -12,6 +12,15 @@ Column {
     width: parent ? parent.width : implicitWidth
     spacing: 16
 
+    // A switch of one field of the section, named once: its row, what it shows and what it sets.
+    component FieldSwitch: SettingsSwitchRow {
+        id: row
+        required property string field
+        objectName: field
+        isOn: root.calendar[row.field] === true
+        onToggledTo: function (on) { root.settings.setCalendarValue(row.field, on) }
+    }
+
     SettingsSection {
         title: qsTr("Sources")
         SettingsLinkRow {
@@ -42,26 +51,20 @@ Column {
                     onPicked: function (value) { root.settings.setCalendarValue("upcomingEventCount", value) }
                 }
             }
-            SettingsSwitchRow {
-                objectName: "showDeclinedEvents"
+            FieldSwitch {
+                field: "showDeclinedEvents"
                 title: qsTr("Show Declined Events")
                 description: qsTr("Include events you have declined.")
-                isOn: root.calendar.showDeclinedEvents
-                onToggledTo: function (on) { root.settings.setCalendarValue("showDeclinedEvents", on) }
             }
-            SettingsSwitchRow {
-                objectName: "showEventLocation"
+            FieldSwitch {
+                field: "showEventLocation"
                 title: qsTr("Show Event Location")
                 description: qsTr("Display locations or meeting services when available.")
-                isOn: root.calendar.showEventLocation
-                onToggledTo: function (on) { root.settings.setCalendarValue("showEventLocation", on) }
             }
-            SettingsSwitchRow {
-                objectName: "showMeetingLinks"
+            FieldSwitch {
+                field: "showMeetingLinks"
                 title: qsTr("Show Meeting Links")
                 description: qsTr("Show joinable links for services such as Google Meet, Zoom, or Teams.")
-                isOn: root.calendar.showMeetingLinks
-                onToggledTo: function (on) { root.settings.setCalendarValue("showMeetingLinks", on) }
             }
         }
         SettingsSection {
@@ -77,12 +80,10 @@ Column {
                     onPicked: function (value) { root.settings.setCalendarValue("timeFormat", value) }
                 }
             }
-            SettingsSwitchRow {
-                objectName: "showEventDuration"
+            FieldSwitch {
+                field: "showEventDuration"
                 title: qsTr("Show Event Duration")
                 description: qsTr("Display how long each event lasts.")
-                isOn: root.calendar.showEventDuration
-                onToggledTo: function (on) { root.settings.setCalendarValue("showEventDuration", on) }
             }
         }
         SettingsSection {
@@ -98,12 +99,10 @@ Column {
                     selection: root.calendar.openEventsIn
                 }
             }
-            SettingsSwitchRow {
-                objectName: "showDetailOnClick"
+            FieldSwitch {
+                field: "showDetailOnClick"
                 title: qsTr("Show Calendar Detail on Click")
                 description: qsTr("Open the agenda popover when you click the calendar widget.")
-                isOn: root.calendar.showDetailOnClick
-                onToggledTo: function (on) { root.settings.setCalendarValue("showDetailOnClick", on) }
             }
         }
     }

@@ -5,6 +5,7 @@
 #include "services/updates/UpdateCenter.h"
 #include "panels/PanelShortcutController.h"
 #include "preferences/AppPreferences.h"
+#include "preferences/SettingsFields.h"
 #include "preferences/SettingsModel.h"
 #include "preferences/SettingsServices.h"
 #include "settings/AIUsagePresenter.h"
@@ -37,25 +38,6 @@ QVariantList choices(const std::vector<E>& cases)
         list.append(QVariantMap {{QStringLiteral("value"), toText(value)}, {QStringLiteral("title"), title(value)}});
     }
     return list;
-}
-
-// A whole number from QML (a number, or a text of digits); none for empty or anything else.
-std::optional<qint64> wholeNumber(const QVariant& value)
-{
-    if (!value.isValid() || value.isNull()) {
-        return std::nullopt;
-    }
-    bool ok = false;
-    const double number = value.toDouble(&ok);
-    if (!ok || number != number) {
-        return std::nullopt;
-    }
-    return static_cast<qint64>(std::llround(number));
-}
-
-QVariant optionalNumber(const std::optional<qint64>& value)
-{
-    return value ? QVariant(*value) : QVariant();
 }
 
 QVariantMap widgetRow(const WidgetSettings& widgets, SettingsWidget widget)
@@ -374,7 +356,7 @@ void SettingsPresenter::setScreenEdge(const QString& field, const QVariant& valu
         }
         edges.showPanelOn = *display;
     } else if (field == QLatin1String("activationDelay") || field == QLatin1String("closeDelay")) {
-        const auto delay = wholeNumber(value);
+        const auto delay = pageWholeNumber(value);
         if (!delay) {
             return;
         }
@@ -392,10 +374,7 @@ QVariantMap SettingsPresenter::appearance() const
     if (!m_model) {
         return {};
     }
-    return {
-        {QStringLiteral("transparency"), m_model->appearance().transparency},
-        {QStringLiteral("animationSpeed"), m_model->appearance().animationSpeed},
-    };
+    return shownFields(appearanceFields(), m_model->appearance());
 }
 
 void SettingsPresenter::setTransparency(double value)
@@ -404,8 +383,9 @@ void SettingsPresenter::setTransparency(double value)
         return;
     }
     AppearanceSettings appearance = m_model->appearance();
-    appearance.transparency = std::clamp(value, 0.0, 1.0);
-    m_model->setAppearance(appearance);
+    if (setField(appearanceFields(), QStringLiteral("transparency"), value, appearance)) {
+        m_model->setAppearance(appearance);
+    }
 }
 
 void SettingsPresenter::setAnimationSpeed(double value)
@@ -414,8 +394,9 @@ void SettingsPresenter::setAnimationSpeed(double value)
         return;
     }
     AppearanceSettings appearance = m_model->appearance();
-    appearance.animationSpeed = std::clamp(value, 0.0, 1.0);
-    m_model->setAppearance(appearance);
+    if (setField(appearanceFields(), QStringLiteral("animationSpeed"), value, appearance)) {
+        m_model->setAppearance(appearance);
+    }
 }
 
 bool SettingsPresenter::reduceMotionPreference() const
@@ -440,10 +421,7 @@ QVariantMap SettingsPresenter::shortcutSettings() const
     if (!m_model) {
         return {};
     }
-    return {
-        {QStringLiteral("quickSwitch"), m_model->shortcuts().quickSwitch},
-        {QStringLiteral("selectOnKeyRelease"), m_model->shortcuts().selectOnKeyRelease},
-    };
+    return shownFields(shortcutFields(), m_model->shortcuts());
 }
 
 void SettingsPresenter::setShortcutSetting(const QString& field, bool on)
@@ -452,14 +430,9 @@ void SettingsPresenter::setShortcutSetting(const QString& field, bool on)
         return;
     }
     ShortcutSettings shortcuts = m_model->shortcuts();
-    if (field == QLatin1String("quickSwitch")) {
-        shortcuts.quickSwitch = on;
-    } else if (field == QLatin1String("selectOnKeyRelease")) {
-        shortcuts.selectOnKeyRelease = on;
-    } else {
-        return;
+    if (setField(shortcutFields(), field, on, shortcuts)) {
+        m_model->setShortcuts(shortcuts);
     }
-    m_model->setShortcuts(shortcuts);
 }
 
 // Widgets.
@@ -529,21 +502,16 @@ QVariantMap SettingsPresenter::calendar() const
         return {};
     }
     const CalendarSettings& calendar = m_model->calendar();
-    return {
-        {QStringLiteral("upcomingEventCount"), QString::number(calendar.upcomingEventCount)},
-        {QStringLiteral("showDeclinedEvents"), calendar.showDeclinedEvents},
-        {QStringLiteral("showEventLocation"), calendar.showEventLocation},
-        {QStringLiteral("showMeetingLinks"), calendar.showMeetingLinks},
-        {QStringLiteral("timeFormat"), toText(calendar.timeFormat)},
-        {QStringLiteral("showEventDuration"), calendar.showEventDuration},
+    QVariantMap shown = shownFields(calendarFields(), calendar);
+    shown.insert(QVariantMap {
         {QStringLiteral("openEventsIn"), toText(CalendarEventDestination::defaultCalendarApp)},
-        {QStringLiteral("showDetailOnClick"), calendar.showDetailOnClick},
         {QStringLiteral("accessStatus"), toText(calendar.accessStatus)},
         {QStringLiteral("accessTitle"), title(calendar.accessStatus)},
         {QStringLiteral("grantsAccess"), grantsAccess(calendar.accessStatus)},
         {QStringLiteral("canRequestAccess"), static_cast<bool>(m_model->requestCalendarAccess)},
         {QStringLiteral("canOpenPrivacySettings"), static_cast<bool>(m_model->openCalendarPrivacySettings)},
-    };
+    });
+    return shown;
 }
 
 QVariantList SettingsPresenter::calendarGroups() const
@@ -578,30 +546,7 @@ void SettingsPresenter::setCalendarValue(const QString& field, const QVariant& v
         return;
     }
     CalendarSettings calendar = m_model->calendar();
-    if (field == QLatin1String("upcomingEventCount")) {
-        const auto count = wholeNumber(value);
-        const auto& allowed = CalendarSettings::eventCountChoices;
-        if (!count || std::find(allowed.begin(), allowed.end(), *count) == allowed.end()) {
-            return;
-        }
-        calendar.upcomingEventCount = *count;
-    } else if (field == QLatin1String("timeFormat")) {
-        const auto format = fromText<CalendarTimeFormat>(value.toString());
-        if (!format) {
-            return;
-        }
-        calendar.timeFormat = *format;
-    } else if (field == QLatin1String("showDeclinedEvents")) {
-        calendar.showDeclinedEvents = value.toBool();
-    } else if (field == QLatin1String("showEventLocation")) {
-        calendar.showEventLocation = value.toBool();
-    } else if (field == QLatin1String("showMeetingLinks")) {
-        calendar.showMeetingLinks = value.toBool();
-    } else if (field == QLatin1String("showEventDuration")) {
-        calendar.showEventDuration = value.toBool();
-    } else if (field == QLatin1String("showDetailOnClick")) {
-        calendar.showDetailOnClick = value.toBool();
-    } else {
+    if (!setField(calendarFields(), field, value, calendar)) {
         return;
     }
     m_model->setCalendar(calendar);
@@ -635,29 +580,7 @@ QVariantMap SettingsPresenter::activity() const
     if (!m_model) {
         return {};
     }
-    const ActivitySettings& activity = m_model->activity();
-    QVariantList sources;
-    for (const ActivitySource source : allCases<ActivitySource>()) {
-        sources.append(QVariantMap {
-            {QStringLiteral("id"), toText(source)},
-            {QStringLiteral("title"), title(source)},
-            {QStringLiteral("summary"), summary(source)},
-            {QStringLiteral("enabled"), activity.enabledSources.count(source) > 0},
-        });
-    }
-    return {
-        {QStringLiteral("sources"), sources},
-        {QStringLiteral("dailyGoalHours"), optionalNumber(activity.dailyGoalHours)},
-        {QStringLiteral("dailyGoalMinutes"), optionalNumber(activity.dailyGoalMinutes)},
-        {QStringLiteral("countProductiveDaysOnly"), activity.countProductiveDaysOnly},
-        {QStringLiteral("showCurrentStreak"), activity.showCurrentStreak},
-        {QStringLiteral("showBestStreak"), activity.showBestStreak},
-        {QStringLiteral("history"), toText(activity.history)},
-        {QStringLiteral("showWeekdayLabels"), activity.showWeekdayLabels},
-        {QStringLiteral("showMonthLabels"), activity.showMonthLabels},
-        {QStringLiteral("showDetailsOnHover"), activity.showDetailsOnHover},
-        {QStringLiteral("showProductivityStatus"), activity.showProductivityStatus},
-    };
+    return shownFields(activityFields(), m_model->activity());
 }
 
 void SettingsPresenter::setActivityValue(const QString& field, const QVariant& value)
@@ -666,45 +589,7 @@ void SettingsPresenter::setActivityValue(const QString& field, const QVariant& v
         return;
     }
     ActivitySettings activity = m_model->activity();
-    static const QString sourcePrefix = QStringLiteral("sources:");
-    if (field.startsWith(sourcePrefix)) {
-        const auto source = fromText<ActivitySource>(field.mid(sourcePrefix.size()));
-        if (!source) {
-            return;
-        }
-        if (value.toBool()) {
-            activity.enabledSources.insert(*source);
-        } else {
-            activity.enabledSources.erase(*source);
-        }
-    } else if (field == QLatin1String("dailyGoalHours") || field == QLatin1String("dailyGoalMinutes")) {
-        const bool hours = field == QLatin1String("dailyGoalHours");
-        std::optional<qint64> number = wholeNumber(value);
-        if (number) {
-            number = std::clamp<qint64>(*number, 0, hours ? 23 : 59);
-        }
-        (hours ? activity.dailyGoalHours : activity.dailyGoalMinutes) = number;
-    } else if (field == QLatin1String("history")) {
-        const auto range = fromText<ActivityHistoryRange>(value.toString());
-        if (!range) {
-            return;
-        }
-        activity.history = *range;
-    } else if (field == QLatin1String("countProductiveDaysOnly")) {
-        activity.countProductiveDaysOnly = value.toBool();
-    } else if (field == QLatin1String("showCurrentStreak")) {
-        activity.showCurrentStreak = value.toBool();
-    } else if (field == QLatin1String("showBestStreak")) {
-        activity.showBestStreak = value.toBool();
-    } else if (field == QLatin1String("showWeekdayLabels")) {
-        activity.showWeekdayLabels = value.toBool();
-    } else if (field == QLatin1String("showMonthLabels")) {
-        activity.showMonthLabels = value.toBool();
-    } else if (field == QLatin1String("showDetailsOnHover")) {
-        activity.showDetailsOnHover = value.toBool();
-    } else if (field == QLatin1String("showProductivityStatus")) {
-        activity.showProductivityStatus = value.toBool();
-    } else {
+    if (!setField(activityFields(), field, value, activity)) {
         return;
     }
     if (activity == m_model->activity()) {

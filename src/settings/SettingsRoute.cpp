@@ -16,29 +16,24 @@ SettingsRoute aiUsageRoute(const SettingsModel& model)
     case AIService::claude:
         return SettingsRoute::claudeService;
     case AIService::codex:
-        if (model.codexUsage != nullptr) {
-            return SettingsRoute::codexService;
-        }
-        break;
+        return model.codexUsage != nullptr ? SettingsRoute::codexService : SettingsRoute::aiUsageList;
     case AIService::cursor:
-        if (model.cursorUsage != nullptr) {
-            return SettingsRoute::cursorService;
-        }
-        break;
-    default:
-        break;
+        return model.cursorUsage != nullptr ? SettingsRoute::cursorService : SettingsRoute::aiUsageList;
+    case AIService::grok:
+    case AIService::gemini:
+    case AIService::kimi: {
+        const auto cli = model.cliUsage.find(*detail);
+        const bool attached = cli != model.cliUsage.end() && cli->second != nullptr;
+        return attached ? SettingsRoute::cliService : SettingsRoute::aiUsageList;
     }
-    const auto cli = model.cliUsage.find(*detail);
-    if (cli != model.cliUsage.end() && cli->second != nullptr) {
-        return SettingsRoute::cliService;
-    }
-    if (*detail == AIService::other) {
+    case AIService::other:
         if (model.unavailableDetail() && AICatalog::entry(*model.unavailableDetail())) {
             return SettingsRoute::unavailableAI;
         }
         if (model.claudeUsage != nullptr) {
             return SettingsRoute::otherAIs;
         }
+        break;
     }
     return SettingsRoute::aiUsageList;
 }

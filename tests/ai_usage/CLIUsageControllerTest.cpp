@@ -1,5 +1,6 @@
 #include "ai_usage/CLIUsageController.h"
 #include "ai_usage/CLIUsageSetup.h"
+#include "ai_usage/CLITool.h"
 
 #include "CLITestSupport.h"
 #include "core/Clock.h"
@@ -447,6 +448,41 @@ TEST(CLIUsagePresentation, Rings)
     // Reset texts: empty once the reset has passed.
     EXPECT_EQ(cliResetText(window(1, QString(), 60, now), now, calendar), QString());
     EXPECT_EQ(cliResetText(std::nullopt, now, calendar), QString());
+}
+
+// Each command-line tool has one description, which its ring, its status texts and its sign-in
+// read; the other services have none.
+TEST(CLIUsagePresentation, EachToolHasOneDescriptionThatItsRingTextsAndSignInRead)
+{
+    const QDateTime now(QDate(2026, 1, 5), QTime(9, 0), Qt::UTC);
+    const CLIUsageReading checking = CLIUsageReading::of(Kind::checking);
+    for (const AIService service : allCases<AIService>()) {
+        SCOPED_TRACE(toText(service).toStdString());
+        const std::optional<CLITool> tool = cliTool(service);
+        ASSERT_EQ(tool.has_value(), AIServices::isCommandLineService(service));
+        if (!tool) {
+            EXPECT_FALSE(CLISignIn::forService(service));
+            continue;
+        }
+        const auto ring = usageRing(checking, service, now, AIRingWindow::session);
+        const QString notSignedIn = statusText(CLIUsageReading::of(Kind::notSignedIn), service);
+        EXPECT_EQ(tool->service, service);
+        EXPECT_EQ(tool->name, title(service));
+        EXPECT_EQ(tool->signIn.name, tool->name);
+        EXPECT_EQ(CLISignIn::forService(service), tool->signIn);
+        ASSERT_TRUE(ring);
+        EXPECT_EQ(ring->logo, tool->logo);
+        EXPECT_EQ(ring->accent, tool->accent);
+        EXPECT_EQ(ring->details->serviceName, tool->name);
+        EXPECT_EQ(notSignedIn, QStringLiteral("Not signed in to %1: click Sign In").arg(tool->name));
+        EXPECT_FALSE(tool->introduction.isEmpty());
+        EXPECT_FALSE(tool->longName.isEmpty());
+    }
+    EXPECT_EQ(cliTool(AIService::kimi)->logo, (RingLogo {QStringLiteral("icon/kimi"), QSizeF(16, 16)}));
+    EXPECT_EQ(cliTool(AIService::gemini)->longName, QStringLiteral("Gemini CLI"));
+    EXPECT_EQ(cliTool(AIService::grok)->longName, QStringLiteral("Grok's command-line tool"));
+    EXPECT_TRUE(cliTool(AIService::grok)->warning.isEmpty());
+    EXPECT_FALSE(cliTool(AIService::gemini)->warning.isEmpty());
 }
 
 } // namespace

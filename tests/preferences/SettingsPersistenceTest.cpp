@@ -1,7 +1,9 @@
 #include "fakes/InMemoryPreferenceStore.h"
 #include "preferences/SettingsPersistence.h"
 #include "preferences/UserDefaultsPreferenceStore.h"
+#include "support/TestEnvironment.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -269,6 +271,109 @@ TEST(SettingsSaver, EverySectionRoundTripsThroughTheRealFile)
     EXPECT_EQ(second.shortcuts(), first.shortcuts());
     EXPECT_EQ(second.general().showMenuBarIcon, false);
     EXPECT_EQ(second.general().defaultSection, DefaultPanelSection::workspaces);
+}
+
+
+// Every stored field away from its standard value, as the fixture holds it.
+void changeEveryStoredField(SettingsModel& model)
+{
+    WidgetSettings widgets = model.widgets();
+    widgets.shown = {SettingsWidget::calendar, SettingsWidget::aiUsage};
+    widgets.order
+        = {SettingsWidget::music, SettingsWidget::calendar, SettingsWidget::aiUsage, SettingsWidget::activity};
+    model.setWidgets(widgets);
+    AIUsageSettings usage = model.aiUsage();
+    usage.showSessionUsage = false;
+    usage.showWeeklyUsage = true;
+    usage.showResetTime = true;
+    usage.showRemainingUsage = false;
+    usage.showLastActivity = false;
+    usage.percentageMode = UsagePercentageMode::remaining;
+    usage.showPercentageBelowRing = false;
+    usage.showResetTimeOnHover = true;
+    usage.ringOrder = AIUsageSettings::normalizeRingOrder({AIService::kimi, AIService::cursor});
+    model.setAIUsage(usage);
+    ActivitySettings activity = model.activity();
+    activity.enabledSources
+        = {ActivitySource::workspaceActivity, ActivitySource::codingTime, ActivitySource::aiSessions};
+    activity.dailyGoalHours = 6;
+    activity.dailyGoalMinutes = 45;
+    activity.countProductiveDaysOnly = true;
+    activity.showCurrentStreak = false;
+    activity.showBestStreak = true;
+    activity.history = ActivityHistoryRange::threeMonths;
+    activity.showWeekdayLabels = false;
+    activity.showMonthLabels = true;
+    activity.showDetailsOnHover = false;
+    activity.showProductivityStatus = true;
+    model.setActivity(activity);
+    CalendarSettings calendar = model.calendar();
+    calendar.upcomingEventCount = 2;
+    calendar.showDeclinedEvents = true;
+    calendar.showEventLocation = false;
+    calendar.showMeetingLinks = true;
+    calendar.timeFormat = CalendarTimeFormat::twelveHour;
+    calendar.showEventDuration = false;
+    calendar.showDetailOnClick = true;
+    calendar.excludedCalendarIDs = {QStringLiteral("home"), QStringLiteral("work"), QStringLiteral("home")};
+    model.setCalendar(calendar);
+    AppearanceSettings appearance = model.appearance();
+    appearance.transparency = 0.35;
+    appearance.animationSpeed = 1.0;
+    model.setAppearance(appearance);
+    ShortcutSettings shortcuts = model.shortcuts();
+    shortcuts.quickSwitch = false;
+    shortcuts.selectOnKeyRelease = true;
+    model.setShortcuts(shortcuts);
+    GeneralSettings general = model.general();
+    general.showMenuBarIcon = false;
+    general.defaultSection = DefaultPanelSection::pinned;
+    model.setGeneral(general);
+}
+
+QString fixturePath()
+{
+    return brenlux::test::sourceDir() + QStringLiteral("/tests/preferences/fixtures/settings-defaults.json");
+}
+
+// A file written before the sections' fields became tables reads into the same model, and that
+// model is written back as the same bytes.
+TEST(SettingsSaver, AFileWrittenBeforeTheFieldTablesReadsAndWritesTheSameBytes)
+{
+    QFile fixture(fixturePath());
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly)) << fixturePath().toStdString();
+    const QByteArray bytes = fixture.readAll();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("defaults.json"));
+    ASSERT_TRUE(QFile::copy(fixturePath(), path));
+
+    UserDefaultsPreferenceStore store(path);
+    SettingsModel loaded;
+    installStandard(loaded);
+    SettingsSaver saver(store);
+    saver.attach(loaded);
+    SettingsModel expected;
+    installStandard(expected);
+    changeEveryStoredField(expected);
+    EXPECT_EQ(loaded.widgets(), expected.widgets());
+    EXPECT_EQ(loaded.aiUsage(), expected.aiUsage());
+    EXPECT_EQ(loaded.activity(), expected.activity());
+    EXPECT_EQ(loaded.calendar(), expected.calendar());
+    EXPECT_EQ(loaded.appearance(), expected.appearance());
+    EXPECT_EQ(loaded.shortcuts(), expected.shortcuts());
+    EXPECT_EQ(loaded.general(), expected.general());
+
+    const QVariantMap written {
+        {SettingsKey::widgets, SettingsSaver::encodeWidgets(loaded.widgets())},
+        {SettingsKey::aiUsage, SettingsSaver::encodeAIUsage(loaded.aiUsage())},
+        {SettingsKey::activity, SettingsSaver::encodeActivity(loaded.activity())},
+        {SettingsKey::calendar, SettingsSaver::encodeCalendar(loaded.calendar())},
+        {SettingsKey::appearance, SettingsSaver::encodeAppearance(loaded.appearance())},
+        {SettingsKey::shortcuts, SettingsSaver::encodeShortcuts(loaded.shortcuts())},
+        {SettingsKey::showMenuBarIcon, loaded.general().showMenuBarIcon},
+        {SettingsKey::defaultSection, toText(loaded.general().defaultSection)},
+    };
+    EXPECT_EQ(UserDefaultsPreferenceStore::encode(written).toStdString(), bytes.toStdString());
 }
 
 } // namespace
