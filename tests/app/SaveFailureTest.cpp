@@ -320,7 +320,7 @@ TEST_F(SaveFailureTest, WhatCannotBeSavedIsLoggedAndToldOnce)
              return home.readOnly(home.stores());
          },
          {},
-         {"Brenlux can't save your pins, workspaces and recents."},
+         {"Brenlux can't save your pins, workspaces, recents and activity records."},
          QStringLiteral("Read-only file system"),
          0,
          kept,
@@ -471,8 +471,9 @@ TEST_F(SaveFailureTest, WhatCannotBeSavedIsLoggedAndToldOnce)
         });
         EXPECT_EQ(loadFailures, c.loadFailuresLogged) << log.lines().join('\n').toStdString();
         // The preferences' failure once, with the real cause.
-        const bool settingsTold = !c.told.isEmpty() && c.told.contains(QStringLiteral("settings"));
-        EXPECT_EQ(log.count(QStringLiteral("the preferences could not be saved")), settingsTold ? 1 : 0);
+        const bool settingsTold = c.told.contains(QStringLiteral("settings")) || c.told.contains(QStringLiteral("any of your data"));
+        EXPECT_EQ(log.count(QStringLiteral("the preferences could not be saved")), settingsTold ? 1 : 0)
+            << log.lines().join('\n').toStdString();
         if (settingsTold) {
             EXPECT_EQ(log.count(QStringLiteral("/.config/brenlux could not be made: Read-only file system")), 1)
                 << log.lines().join('\n').toStdString();

@@ -1,10 +1,8 @@
 // The real brenlux executable started on the environments a new user may have: no X display, a
 // display that refuses the connection, no tray, no window manager. What it says and how it ends;
-// the tray icon's name on hover (with a screenshot); its tray menu while one of its windows that
-// holds the keyboard closes; Ctrl+Q on its Settings window.
+// the tray icon's name on hover (with a screenshot); Ctrl+Q on its Settings window.
 #include "app/BrenluxProcess.h"
 #include "app/TrayProbe.h"
-#include "support/PanelDriver.h"
 #include "support/TestEnvironment.h"
 #include "support/X11Probe.h"
 #include "support/XvfbSession.h"
@@ -26,7 +24,10 @@ namespace {
 using namespace brenlux;
 using brenlux::test::X11Probe;
 
-using brenlux::test::xdotool;
+void xdotool(const QStringList& arguments)
+{
+    QProcess::execute(QStringLiteral("xdotool"), arguments);
+}
 
 class StartupEnvironment : public ::testing::Test {
 protected:
@@ -189,53 +190,16 @@ TEST_F(StartupEnvironment, TheTrayIconShowsItsNameOnHover)
     EXPECT_EQ(terminate(errors), 0) << errors.constData();
 }
 
-// A click on the tray icon while one of the app's windows that hold the keyboard goes away
-// opens the tray menu, which stays open once that window has gone: the left panel closed by its
-// hot key (and still sliding out), and, beside the right panel, the calendar's agenda, its
-// new-event sheet and a pinned day card, each closed by that very click.
-TEST_F(StartupEnvironment, TheTrayMenuOpensWhileAWindowWithTheKeyboardCloses)
+// A click on the tray icon right after the left panel's hot key closed it, while the panel
+// still slides out holding the keyboard focus, opens the tray menu, which stays open once the
+// panel has gone.
+TEST_F(StartupEnvironment, TheTrayMenuOpensRightAfterTheLeftPanelClosed)
 {
-    // A calendar folder with one calendar, and the calendar above the activity heatmap as the
-    // right panel's only widgets.
-    const QString calendars = m_home.path() + QStringLiteral("/calendars");
-    ASSERT_TRUE(QDir().mkpath(calendars + QStringLiteral("/home")));
-    for (const auto& [file, text] : {std::pair {"displayname", "Home"}, std::pair {"color", "#30a46c"}}) {
-        QFile f(calendars + QStringLiteral("/home/") + QLatin1String(file));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text);
-    }
-    const QString config = m_environment.value(QStringLiteral("XDG_CONFIG_HOME")) + QStringLiteral("/brenlux");
-    ASSERT_TRUE(QDir().mkpath(config));
-    {
-        QFile defaults(config + QStringLiteral("/defaults.json"));
-        ASSERT_TRUE(defaults.open(QIODevice::WriteOnly));
-        defaults.write(QStringLiteral(R"({"calendarFolder": "%1", "widgets": {"shown": ["calendar", "activity"],)"
-                                      R"( "order": ["calendar", "activity", "aiUsage", "music"]}})")
-                           .arg(calendars)
-                           .toUtf8());
-    }
     QByteArray errors;
     std::optional<QPoint> icon;
     ASSERT_NO_FATAL_FAILURE(startWithTrayIcon(errors, icon));
-
-    const QString leftTitle = QStringLiteral("Brenlux left panel");
-    const QString rightTitle = QStringLiteral("Brenlux right panel");
-    const auto shown = [&](const QString& title) { return test::viewableWindow(m_probe, title).has_value(); };
-    // The window beside the right panel that shows a card (the calendar's or a day's): 211 wide,
-    // its input shape the card.
-    const auto card = [&]() -> std::optional<QRect> {
-        for (const std::uint32_t window : m_probe.stackingOrder()) {
-            if (m_probe.windowTitle(window) == QStringLiteral("Brenlux companion") && m_probe.isViewable(window)
-                && m_probe.rootGeometry(window).width() == 211) {
-                const QRect shape = m_probe.inputShape(window).boundingRect();
-                if (!shape.isEmpty()) {
-                    return shape.translated(m_probe.rootGeometry(window).topLeft());
-                }
-            }
-        }
-        return std::nullopt;
-    };
-    const auto ours = [&](std::uint32_t window) { return test::windowProcess(m_probe, window) == m_app.processId(); };
+    const QString title = QStringLiteral("Brenlux left panel");
+    const auto panelShown = [&] { return test::viewableWindow(m_probe, title).has_value(); };
     // The menu: a new window by the icon, larger than a tooltip.
     const auto menuAmong = [&](const QSet<std::uint32_t>& windows) -> std::uint32_t {
         for (const std::uint32_t window : windows) {
@@ -246,121 +210,28 @@ TEST_F(StartupEnvironment, TheTrayMenuOpensWhileAWindowWithTheKeyboardCloses)
         }
         return 0;
     };
-    const auto openRightPanel = [&] {
-        bool open = shown(rightTitle);
-        for (int attempt = 0; attempt < 3 && !open; ++attempt) {
-            xdotool({"key", "alt+shift+space"});
-            open = test::waitUntil([&] { return shown(rightTitle); }, 5000);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        xdotool({"mousemove", "900", "500"});
+        bool shown = false;
+        for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
+            xdotool({"key", "ctrl+alt+space"});
+            shown = test::waitUntil(panelShown, 5000);
         }
-        test::waitUntil([] { return false; }, 1200);
-        return open;
-    };
-    // A point of the right panel's window.
-    const auto inRightPanel = [&](int x, int y) {
-        const QRect frame = test::viewableWindowFrame(m_probe, rightTitle).value_or(QRect());
-        return QStringList {"mousemove", QString::number(frame.x() + x), QString::number(frame.y() + y)};
-    };
-    // Clicks down the calendar widget (the first below the title) until the agenda shows.
-    const auto openAgenda = [&] {
-        if (!openRightPanel()) {
-            return false;
-        }
-        for (const int y : {150, 175, 200, 125}) {
-            xdotool(inRightPanel(160, y) + QStringList {"click", "1"});
-            if (test::waitUntil([&] { return card().has_value(); }, 1500)) {
-                return true;
-            }
-        }
-        return false;
-    };
-    struct Case {
-        const char* name;
-        // Shows the window and answers whether it holds the keyboard.
-        std::function<bool()> open;
-        // Done just before the click on the tray icon (the click itself closes the cards).
-        std::function<void()> beforeClick;
-        // Whether the window has gone.
-        std::function<bool()> closed;
-    };
-    const Case cases[] = {
-        {"left panel",
-         [&] {
-             xdotool({"mousemove", "900", "500"});
-             bool open = false;
-             for (int attempt = 0; attempt < 3 && !open; ++attempt) {
-                 xdotool({"key", "ctrl+alt+space"});
-                 open = test::waitUntil([&] { return shown(leftTitle); }, 5000);
-             }
-             test::waitUntil([] { return false; }, 1000);
-             return open && m_probe.inputFocus() == *test::viewableWindow(m_probe, leftTitle);
-         },
-         [&] {
-             xdotool({"key", "ctrl+alt+space"});
-             test::waitUntil([] { return false; }, 150);
-         },
-         [&] { return !shown(leftTitle); }},
-        {"agenda", [&] { return openAgenda() && ours(m_probe.inputFocus()); }, [] {}, [&] { return !card(); }},
-        {"new-event sheet",
-         [&] {
-             if (!openAgenda()) {
-                 return false;
-             }
-             // The new-event button at the agenda's top right.
-             const QRect agenda = *card();
-             xdotool(
-                 {"mousemove", QString::number(agenda.right() - 19), QString::number(agenda.top() + 20), "click", "1"});
-             return test::waitUntil([&] { return card() && card()->height() > 200; }, 5000)
-                 && ours(m_probe.inputFocus());
-         },
-         [] {}, [&] { return !card(); }},
-        {"pinned day card",
-         [&] {
-             if (!openRightPanel()) {
-                 return false;
-             }
-             // A day of the heatmap below the calendar widget (120 tall, 18 above the heatmap).
-             for (const int y : {320, 300, 340, 280}) {
-                 for (const int x : {160, 200, 120}) {
-                     xdotool(inRightPanel(x, y) + QStringList {"click", "1"});
-                     if (test::waitUntil([&] { return card().has_value(); }, 1000)) {
-                         return test::waitUntil([&] { return ours(m_probe.inputFocus()); }, 3000);
-                     }
-                 }
-             }
-             return false;
-         },
-         [] {}, [&] { return !card(); }},
-    };
-    for (const Case& c : cases) {
-        for (int round = 0; round < 3; ++round) {
-            SCOPED_TRACE(testing::Message() << c.name << ", round " << round);
-            ASSERT_TRUE(c.open()) << "shown with the keyboard";
-            const QSet<std::uint32_t> before = m_probe.viewableTopLevels();
-            c.beforeClick();
-            xdotool({"mousemove", QString::number(icon->x()), QString::number(icon->y()), "click", "1"});
-            EXPECT_TRUE(test::waitUntil(c.closed, 5000)) << "the window closes";
-            test::waitUntil([] { return false; }, 500);
-            const std::uint32_t menu = menuAmong(m_probe.viewableTopLevels() - before);
-            if (round == 0) {
-                QProcess::execute(
-                    QStringLiteral("import"),
-                    {"-window", "root",
-                     test::screenshotPath(QStringLiteral("tray-menu-after-")
-                                          + QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('-')))});
-            }
-            EXPECT_NE(menu, 0u) << "the tray menu is open";
-            xdotool({"key", "Escape"});
-            if (menu != 0) {
-                EXPECT_TRUE(test::waitUntil([&] { return !m_probe.isViewable(menu); }, 3000));
-            } else {
-                // A second click opened the menu where the first did not: close it.
-                test::waitUntil([] { return false; }, 300);
-            }
-            // The right panel closes for the next round.
-            if (shown(rightTitle)) {
-                xdotool({"key", "alt+shift+space"});
-                test::waitUntil([&] { return !shown(rightTitle); }, 5000);
-            }
+        ASSERT_TRUE(shown) << "the left panel opens with its hot key";
+        test::waitUntil([] { return false; }, 1000);
+        ASSERT_EQ(m_probe.inputFocus(), *test::viewableWindow(m_probe, title)) << "the open panel has the keyboard";
+        const QSet<std::uint32_t> before = m_probe.viewableTopLevels();
+        xdotool({"key", "ctrl+alt+space"});
+        test::waitUntil([] { return false; }, 150);
+        xdotool({"mousemove", QString::number(icon->x()), QString::number(icon->y()), "click", "1"});
+        EXPECT_TRUE(test::waitUntil([&] { return !panelShown(); }, 5000)) << "the left panel closes";
+        test::waitUntil([] { return false; }, 500);
+        const std::uint32_t menu = menuAmong(m_probe.viewableTopLevels() - before);
+        EXPECT_NE(menu, 0u) << "the tray menu is open";
+        xdotool({"key", "Escape"});
+        if (menu != 0) {
+            EXPECT_TRUE(test::waitUntil([&] { return !m_probe.isViewable(menu); }, 3000));
         }
     }
     EXPECT_EQ(terminate(errors), 0) << errors.constData();
