@@ -471,7 +471,8 @@ TEST_F(SaveFailureTest, WhatCannotBeSavedIsLoggedAndToldOnce)
         });
         EXPECT_EQ(loadFailures, c.loadFailuresLogged) << log.lines().join('\n').toStdString();
         // The preferences' failure once, with the real cause.
-        const bool settingsTold = c.told.contains(QStringLiteral("settings")) || c.told.contains(QStringLiteral("any of your data"));
+        const bool settingsTold
+            = c.told.contains(QStringLiteral("settings")) || c.told.contains(QStringLiteral("any of your data"));
         EXPECT_EQ(log.count(QStringLiteral("the preferences could not be saved")), settingsTold ? 1 : 0)
             << log.lines().join('\n').toStdString();
         if (settingsTold) {

@@ -202,18 +202,21 @@ TEST_F(BrenluxStoreTest, APinAddedAfterPinsBelowZeroTakesTheNextPosition)
     const auto y = pin("y", "Y", 3);
     const auto b = pin("b", "B", 4);
     BrenluxStore store(StoreLocation::file(path()));
-    for (const QList<PinnedAppRecord>& saved : QList<QList<PinnedAppRecord>> {{a}, {x, a}, {y, x, a}, {y, x}, {y, x, b}}) {
+    for (const QList<PinnedAppRecord>& saved :
+         QList<QList<PinnedAppRecord>> {{a}, {x, a}, {y, x, a}, {y, x}, {y, x, b}}) {
         ASSERT_TRUE(store.save(saved));
         EXPECT_EQ(BrenluxStore(StoreLocation::file(path())).loadAll(), saved);
     }
     RawDatabase raw(path());
     QList<QVariantList> positions;
-    for (const QVariantList& row : raw.rows(QStringLiteral("SELECT bundleIdentifier, position FROM PinnedApp ORDER BY position"))) {
+    for (const QVariantList& row :
+         raw.rows(QStringLiteral("SELECT bundleIdentifier, position FROM PinnedApp ORDER BY position"))) {
         positions << QVariantList {row.at(0).toString(), row.at(1).toLongLong()};
     }
-    EXPECT_EQ(positions, (QList<QVariantList> {{QStringLiteral("y"), qint64(-2)},
-                                               {QStringLiteral("x"), qint64(-1)},
-                                               {QStringLiteral("b"), qint64(0)}}));
+    EXPECT_EQ(positions,
+              (QList<QVariantList> {{QStringLiteral("y"), qint64(-2)},
+                                    {QStringLiteral("x"), qint64(-1)},
+                                    {QStringLiteral("b"), qint64(0)}}));
 }
 
 // A seeded random run of what people do with pins: pin at the end or at the top, insert again and
@@ -222,7 +225,8 @@ TEST_F(BrenluxStoreTest, APinAddedAfterPinsBelowZeroTakesTheNextPosition)
 TEST_F(BrenluxStoreTest, ARandomRunOfChangesReadsBackAsEachList)
 {
     std::mt19937 random(20260302);
-    const auto below = [&](qsizetype bound) { return qsizetype(std::uniform_int_distribution<qsizetype>(0, bound - 1)(random)); };
+    const auto below
+        = [&](qsizetype bound) { return qsizetype(std::uniform_int_distribution<qsizetype>(0, bound - 1)(random)); };
     QList<PinnedAppRecord> list;
     int made = 0;
     BrenluxStore store(StoreLocation::file(path()));
@@ -232,12 +236,24 @@ TEST_F(BrenluxStoreTest, ARandomRunOfChangesReadsBackAsEachList)
             return pin(QStringLiteral("org.example.P%1").arg(made), QStringLiteral("P%1").arg(made), made % 60);
         };
         switch (list.size() < 2 ? below(3) : below(6)) {
-        case 0: list.append(fresh()); break;
-        case 1: list.prepend(fresh()); break;
-        case 2: list.insert(std::min<qsizetype>(1, list.size()), fresh()); break;
-        case 3: list.removeAt(below(list.size())); break;
-        case 4: list.move(below(list.size()), below(list.size())); break;
-        default: list.removeLast(); break;
+        case 0:
+            list.append(fresh());
+            break;
+        case 1:
+            list.prepend(fresh());
+            break;
+        case 2:
+            list.insert(std::min<qsizetype>(1, list.size()), fresh());
+            break;
+        case 3:
+            list.removeAt(below(list.size()));
+            break;
+        case 4:
+            list.move(below(list.size()), below(list.size()));
+            break;
+        default:
+            list.removeLast();
+            break;
         }
         SCOPED_TRACE(step);
         ASSERT_TRUE(store.save(list));
