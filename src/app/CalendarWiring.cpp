@@ -247,15 +247,33 @@ void CalendarWiring::wireCalendarApp(RightPanelWiring* rightPanel, const Desktop
     }
     auto opener = std::make_shared<PinnedAppOpener>(std::move(runningInstance), std::move(launcher));
     QPointer<const DesktopEntryIndex> indexGuard(&index);
-    panel->openCalendarApp = [opener, indexGuard, listFiles = std::move(listFiles)] {
+    const auto calendarApp = [indexGuard, listFiles = std::move(listFiles)]() -> std::optional<QString> {
         if (!indexGuard) {
-            return;
+            return std::nullopt;
         }
-        if (const auto app = preferredApplication(QStringLiteral("text/calendar"), *indexGuard, listFiles)) {
+        return preferredApplication(QStringLiteral("text/calendar"), *indexGuard, listFiles);
+    };
+    const std::function<void()> open = [opener, calendarApp] {
+        if (const auto app = calendarApp()) {
             opener->open(*app);
         }
     };
-    Q_EMIT panel->changed();
+    // The action is offered only while an app takes calendar files, so that the card dims the
+    // button otherwise; apps installed or removed later are seen through the index.
+    QPointer<RightPanelModel> panelGuard(panel);
+    const auto offer = [panelGuard, calendarApp, open] {
+        if (!panelGuard) {
+            return;
+        }
+        const bool available = calendarApp().has_value();
+        const bool changed = available != static_cast<bool>(panelGuard->openCalendarApp);
+        panelGuard->openCalendarApp = available ? open : std::function<void()>();
+        if (changed) {
+            Q_EMIT panelGuard->changed();
+        }
+    };
+    offer();
+    QObject::connect(&index, &DesktopEntryIndex::changed, panel, offer);
 }
 
 } // namespace brenlux

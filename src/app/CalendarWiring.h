@@ -66,7 +66,8 @@ public:
     // The right panel's "Open in Calendar": the preferred application for calendar files
     // (text/calendar, chosen by the mimeapps.list files `listFiles` among the apps of `index`,
     // both read at each use), brought to the front when `runningInstance` has it, otherwise
-    // launched by `launcher`. Nothing happens when no installed app takes calendar files.
+    // launched by `launcher`. While no installed app takes calendar files the panel has no such
+    // action (the card dims the button); a change of the index offers it again.
     static void wireCalendarApp(RightPanelWiring* rightPanel, const DesktopEntryIndex& index,
                                 std::function<RunningAppInstancePtr(const QString&)> runningInstance,
                                 std::shared_ptr<AppLaunching> launcher, QStringList listFiles);

@@ -189,11 +189,21 @@ TEST_F(CalendarWiringTest, OpenInCalendarBringsThePreferredCalendarAppForwardOrL
     panel().openCalendarApp();
     EXPECT_EQ(started, (QStringList {"/opt/zcal/zcal --new", "/opt/agenda/agenda"}));
 
-    // Without any app for calendar files the action does nothing.
-    const DesktopEntryIndex none({xdg.filePath("empty")});
+    // Without any app for calendar files there is no action (the card dims "Open in Calendar");
+    // one installed later brings it.
+    const QString later = xdg.filePath("later");
+    QDir().mkpath(later);
+    const DesktopEntryIndex none({later});
     CalendarWiring::wireCalendarApp(&panelWiring, none, {}, launcher, mimeAppsListFiles({config}, {}, {}));
+    EXPECT_FALSE(panel().openCalendarApp);
+    int changes = 0;
+    QObject::connect(&panel(), &RightPanelModel::changed, [&changes] { ++changes; });
+    write(later + "/zcal.desktop",
+          "[Desktop Entry]\nType=Application\nName=Zcal\nExec=/opt/zcal/zcal --new\nMimeType=text/calendar;\n");
+    ASSERT_TRUE(waitUntil([&] { return bool(panel().openCalendarApp); })) << "the index sees the new app";
+    EXPECT_GT(changes, 0) << "the card is told";
     panel().openCalendarApp();
-    EXPECT_EQ(started.size(), 2);
+    EXPECT_EQ(started.size(), 3);
 }
 
 } // namespace

@@ -33,10 +33,14 @@ Rectangle {
         onEscapePressed: root.cancelled()
         onOutsideClick: root.cancelled()
     }
-    // A press inside the panel that no control takes goes nowhere else.
+    // A press inside the panel that no control takes goes nowhere else, and the rows under it
+    // are not hovered through it.
     MouseArea {
         anchors.fill: parent
         acceptedButtons: Qt.AllButtons
+    }
+    HoverHandler {
+        blocking: true
     }
 
     Column {

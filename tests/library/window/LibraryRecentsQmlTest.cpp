@@ -6,6 +6,7 @@
 #include "library/window/LibraryWindowViewHarness.h"
 
 #include <QAccessible>
+#include <QDir>
 #include <QAccessibleActionInterface>
 #include <QMenu>
 #include <QPointer>
@@ -146,4 +147,49 @@ TEST(LibraryRecentsView, TheMoreButtonOpensTheMenuFromSpaceAClickAndAssistiveTec
     ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
     actions->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(menus, 3);
+}
+
+// The Clear Recents dialog covers the rows under it: the pointer over the dialog hovers none of
+// them (no More button shows through), and leaving the dialog hovers the rows again.
+TEST(LibraryRecentsView, TheClearDialogTakesTheHoverFromTheRowsUnderIt)
+{
+    QStringList ids;
+    for (int i = 0; i < 10; ++i) {
+        ids << QStringLiteral("r%1").arg(i);
+    }
+    LibraryWindowViewHarness view(recentsWithIDs(ids));
+    view.library.model->selectPage(LibraryPage::recents);
+    ASSERT_NE(view.load(), nullptr) << view.harness.lastError().toStdString();
+    view.click("clearData");
+    QQuickItem* panel = view.find("clearRecentsPanel");
+    ASSERT_NE(panel, nullptr);
+    const QRectF dialog = panel->mapRectToScene(QRectF(0, 0, panel->width(), panel->height()));
+
+    // A row under the dialog, and a point on the dialog over it that no control of the dialog takes.
+    QString covered;
+    QPointF over;
+    for (const QString& id : ids) {
+        QQuickItem* row = view.find(qPrintable(QStringLiteral("recentRow-") + id));
+        if (row == nullptr) {
+            continue;
+        }
+        const QRectF rect = row->mapRectToScene(QRectF(0, 0, row->width(), row->height()));
+        if (dialog.contains(QPointF(dialog.right() - 4, rect.center().y()))) {
+            covered = id;
+            over = QPointF(dialog.right() - 4, rect.center().y());
+            break;
+        }
+    }
+    ASSERT_FALSE(covered.isEmpty()) << "the dialog lies over a row";
+    QTest::mouseMove(view.harness.window(), over.toPoint());
+    QQuickItem* row = view.find(qPrintable(QStringLiteral("recentRow-") + covered));
+    EXPECT_FALSE(row->property("hovered").toBool());
+    EXPECT_EQ(view.find(qPrintable(QStringLiteral("recentMore-") + covered))->opacity(), 0);
+    const QString folder = qEnvironmentVariable("BRENLUX_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    view.harness.grab().save(folder + QStringLiteral("/library-clear-recents-hover-offscreen.png"));
+
+    // Beside the dialog, the same row is hovered.
+    QTest::mouseMove(view.harness.window(), QPoint(int(dialog.right()) + 40, int(over.y())));
+    EXPECT_TRUE(row->property("hovered").toBool());
 }
