@@ -64,6 +64,14 @@ protected:
                         .arg(QStringLiteral(BRENLUX_X11_TEST_CLIENT))
                         .toUtf8());
         entry.close();
+        // An app that takes calendar files: without one, "Open in Calendar" is not offered.
+        QFile calendar(applications + QStringLiteral("/almanac.desktop"));
+        ASSERT_TRUE(calendar.open(QIODevice::WriteOnly));
+        calendar.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=Almanac\nExec=\"%1\" --title "
+                                      "\"Almanac window\" --class almanac,Almanac\nMimeType=text/calendar;\n")
+                           .arg(QStringLiteral(BRENLUX_X11_TEST_CLIENT))
+                           .toUtf8());
+        calendar.close();
         ASSERT_EQ(m_lock.tryAcquire(), SingleInstanceLock::Status::acquired) << m_lock.errorText().toStdString();
     }
 
