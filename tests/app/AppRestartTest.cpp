@@ -57,21 +57,19 @@ protected:
     {
         const QString applications = test::applicationsFolder();
         ASSERT_TRUE(QDir().mkpath(applications));
-        QFile entry(applications + QStringLiteral("/atlas.desktop"));
-        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
-        entry.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=Atlas\nExec=\"%1\" --title \"Atlas window\" "
-                                   "--class atlas,Atlas\n")
-                        .arg(QStringLiteral(BRENLUX_X11_TEST_CLIENT))
-                        .toUtf8());
-        entry.close();
-        // An app that takes calendar files: without one, "Open in Calendar" is not offered.
-        QFile calendar(applications + QStringLiteral("/almanac.desktop"));
-        ASSERT_TRUE(calendar.open(QIODevice::WriteOnly));
-        calendar.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=Almanac\nExec=\"%1\" --title "
-                                      "\"Almanac window\" --class almanac,Almanac\nMimeType=text/calendar;\n")
-                           .arg(QStringLiteral(BRENLUX_X11_TEST_CLIENT))
-                           .toUtf8());
-        calendar.close();
+        // A test client as an app; the second one takes calendar files, without which "Open in
+        // Calendar" is not offered.
+        const auto install = [&](const QString& id, const QString& name, const QString& extra) {
+            QFile entry(applications + QLatin1Char('/') + id + QStringLiteral(".desktop"));
+            return entry.open(QIODevice::WriteOnly)
+                && entry.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=%2\nExec=\"%1\" --title \"%2 "
+                                              "window\" --class %3,%2\n%4")
+                                   .arg(QStringLiteral(BRENLUX_X11_TEST_CLIENT), name, id, extra)
+                                   .toUtf8())
+                > 0;
+        };
+        ASSERT_TRUE(install(QStringLiteral("atlas"), QStringLiteral("Atlas"), {}));
+        ASSERT_TRUE(install(QStringLiteral("almanac"), QStringLiteral("Almanac"), QStringLiteral("MimeType=text/calendar;\n")));
         ASSERT_EQ(m_lock.tryAcquire(), SingleInstanceLock::Status::acquired) << m_lock.errorText().toStdString();
     }
 
