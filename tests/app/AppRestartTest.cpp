@@ -69,7 +69,8 @@ protected:
                 > 0;
         };
         ASSERT_TRUE(install(QStringLiteral("atlas"), QStringLiteral("Atlas"), {}));
-        ASSERT_TRUE(install(QStringLiteral("almanac"), QStringLiteral("Almanac"), QStringLiteral("MimeType=text/calendar;\n")));
+        ASSERT_TRUE(
+            install(QStringLiteral("almanac"), QStringLiteral("Almanac"), QStringLiteral("MimeType=text/calendar;\n")));
         ASSERT_EQ(m_lock.tryAcquire(), SingleInstanceLock::Status::acquired) << m_lock.errorText().toStdString();
     }
 
